@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <mutex>
+
+// The one append-only log file. Each line: "YYYY-MM-DD HH:MM:SS +0000 message\n".
+// Lines from several threads never interleave: one O_APPEND write per line.
+class DateiLog {
+public:
+    // Default: $XDG_STATE_HOME/vokami/vokami.log.
+    DateiLog();
+    explicit DateiLog(QString pfad);
+
+    void schreibe(const QString& text);
+    const QString& pfad() const { return pfad_; }
+
+    // The date as the line prefix gives it (UTC).
+    static QString datumText(const QDateTime& zeit);
+
+private:
+    QString pfad_;
+    std::mutex sperre_;
+};
+
+// The global log of the run, created on first use.
+DateiLog& log();

@@ -1,0 +1,7 @@
+#include "VokamiCore/Planer.h"
+
+#include <QTimer>
+
+void QtPlaner::plane(int ms, QObject* kontext, std::function<void()> schritt) {
+    QTimer::singleShot(ms, kontext, std::move(schritt));
+}

@@ -1,0 +1,428 @@
+#include "VokamiCore/Speicher.h"
+
+#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Pfade.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+// Values keep their exact type in the file: {"b":true}, {"i":"42"}, {"d":1.5},
+// {"s":"…"}, {"y":"<base64>"}, {"a":[…]}, {"m":{…}}. Int64 travels as text so
+// no digit is lost to JSON's doubles.
+QJsonValue kodiere(const QVariant& wert);
+
+std::optional<QVariant> normalisiere(const QVariant& wert) {
+    switch (wert.typeId()) {
+    case QMetaType::Bool:
+        return QVariant(wert.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QVariant(wert.toLongLong());
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (wert.toULongLong() > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return QVariant(wert.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(wert.toDouble());
+    case QMetaType::QString:
+        return wert;
+    case QMetaType::QByteArray:
+        return wert;
+    case QMetaType::QStringList: {
+        QVariantList liste;
+        for (const auto& s : wert.toStringList()) liste.append(s);
+        return QVariant(liste);
+    }
+    case QMetaType::QVariantList: {
+        QVariantList liste;
+        for (const auto& element : wert.toList()) {
+            auto n = normalisiere(element);
+            if (!n) return std::nullopt;
+            liste.append(*n);
+        }
+        return QVariant(liste);
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QVariantMap karte;
+        const QVariantMap quelle = wert.toMap();
+        for (auto it = quelle.begin(); it != quelle.end(); ++it) {
+            auto n = normalisiere(it.value());
+            if (!n) return std::nullopt;
+            karte.insert(it.key(), *n);
+        }
+        return QVariant(karte);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QJsonValue kodiere(const QVariant& wert) {
+    QJsonObject o;
+    switch (wert.typeId()) {
+    case QMetaType::Bool:
+        o.insert(QStringLiteral("b"), wert.toBool());
+        break;
+    case QMetaType::LongLong:
+        o.insert(QStringLiteral("i"), QString::number(wert.toLongLong()));
+        break;
+    case QMetaType::Double:
+        o.insert(QStringLiteral("d"), wert.toDouble());
+        break;
+    case QMetaType::QString:
+        o.insert(QStringLiteral("s"), wert.toString());
+        break;
+    case QMetaType::QByteArray:
+        o.insert(QStringLiteral("y"), QString::fromLatin1(wert.toByteArray().toBase64()));
+        break;
+    case QMetaType::QVariantList: {
+        QJsonArray a;
+        for (const auto& element : wert.toList()) a.append(kodiere(element));
+        o.insert(QStringLiteral("a"), a);
+        break;
+    }
+    case QMetaType::QVariantMap: {
+        QJsonObject m;
+        const QVariantMap karte = wert.toMap();
+        for (auto it = karte.begin(); it != karte.end(); ++it) m.insert(it.key(), kodiere(it.value()));
+        o.insert(QStringLiteral("m"), m);
+        break;
+    }
+    default:
+        break;
+    }
+    return o;
+}
+
+std::optional<QVariant> dekodiere(const QJsonValue& json) {
+    if (!json.isObject()) return std::nullopt;
+    const QJsonObject o = json.toObject();
+    if (o.size() != 1) return std::nullopt;
+    const QString typ = o.begin().key();
+    const QJsonValue v = o.begin().value();
+    if (typ == u"b" && v.isBool()) return QVariant(v.toBool());
+    if (typ == u"i" && v.isString()) {
+        bool ok = false;
+        const qint64 zahl = v.toString().toLongLong(&ok);
+        if (ok) return QVariant(zahl);
+        return std::nullopt;
+    }
+    if (typ == u"d" && v.isDouble()) return QVariant(v.toDouble());
+    if (typ == u"s" && v.isString()) return QVariant(v.toString());
+    if (typ == u"y" && v.isString()) {
+        auto ergebnis = QByteArray::fromBase64Encoding(v.toString().toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+        if (!ergebnis) return std::nullopt;
+        return QVariant(*ergebnis);
+    }
+    if (typ == u"a" && v.isArray()) {
+        QVariantList liste;
+        for (const auto& element : v.toArray()) {
+            auto d = dekodiere(element);
+            if (!d) return std::nullopt;
+            liste.append(*d);
+        }
+        return QVariant(liste);
+    }
+    if (typ == u"m" && v.isObject()) {
+        QVariantMap karte;
+        const QJsonObject m = v.toObject();
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            auto d = dekodiere(it.value());
+            if (!d) return std::nullopt;
+            karte.insert(it.key(), *d);
+        }
+        return QVariant(karte);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class Speicher::Backend {
+public:
+    explicit Backend(QString pfad) : pfad_(std::move(pfad)) { lade(); }
+
+    QVariant lies(const QString& schluessel) {
+        std::lock_guard lock(sperre_);
+        return werte_.value(schluessel);
+    }
+
+    QStringList schluessel() {
+        std::lock_guard lock(sperre_);
+        return werte_.keys();
+    }
+
+    void schreibe(const QString& schluessel, const std::optional<QVariant>& wert) {
+        std::lock_guard lock(sperre_);
+        if (wert)
+            werte_.insert(schluessel, *wert);
+        else if (!werte_.remove(schluessel) && !fremd_.contains(schluessel))
+            return;
+        fremd_.remove(schluessel);
+        sichere();
+    }
+
+    const QString& pfad() const { return pfad_; }
+
+private:
+    void lade() {
+        if (pfad_.isEmpty()) return;
+        QFile datei(pfad_);
+        if (!datei.exists()) return;
+        if (!datei.open(QIODevice::ReadOnly)) {
+            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar: ") + pfad_);
+            return;
+        }
+        const QByteArray inhalt = datei.readAll();
+        datei.close();
+        QJsonParseError fehler{};
+        const QJsonDocument doc = QJsonDocument::fromJson(inhalt, &fehler);
+        if (fehler.error != QJsonParseError::NoError || !doc.isObject()) {
+            stelleBeiseite(fehler.errorString());
+            return;
+        }
+        const QJsonObject o = doc.object();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (auto wert = dekodiere(it.value()))
+                werte_.insert(it.key(), *wert);
+            else
+                fremd_.insert(it.key(), it.value()); // kept as it stands, never dropped
+        }
+    }
+
+    void stelleBeiseite(const QString& grund) {
+        const QString ziel = pfad_ + QStringLiteral(".kaputt-") +
+                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const bool ok = QFile::rename(pfad_, ziel);
+        log().schreibe(QStringLiteral("FEHLER: Einstellungsdatei beschädigt (") + grund +
+                       QStringLiteral("), ") +
+                       (ok ? QStringLiteral("beiseitegelegt als ") + ziel
+                           : QStringLiteral("konnte nicht beiseitegelegt werden: ") + pfad_));
+        if (!ok) nurLesen_ = true;
+    }
+
+    void sichere() {
+        if (pfad_.isEmpty() || nurLesen_) return;
+        QJsonObject o = fremd_;
+        for (auto it = werte_.begin(); it != werte_.end(); ++it) o.insert(it.key(), kodiere(it.value()));
+        Pfade::erzeugePrivatenOrdner(QFileInfo(pfad_).absolutePath());
+        QSaveFile datei(pfad_);
+        if (!datei.open(QIODevice::WriteOnly)) {
+            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht speicherbar: ") + pfad_);
+            return;
+        }
+        datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        datei.write(QJsonDocument(o).toJson(QJsonDocument::Indented));
+        if (!datei.commit())
+            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht speicherbar: ") + pfad_);
+    }
+
+    std::mutex sperre_;
+    QString pfad_;
+    QVariantMap werte_;
+    QJsonObject fremd_;
+    bool nurLesen_ = false;
+};
+
+std::shared_ptr<Speicher> Speicher::oeffne(const QString& suite) {
+    static std::mutex sperre;
+    static std::map<QString, std::weak_ptr<Backend>> offen;
+    const QString pfad = Pfade::konfiguration() + QLatin1Char('/') + suite + QStringLiteral(".json");
+    std::lock_guard lock(sperre);
+    auto& eintrag = offen[pfad];
+    auto backend = eintrag.lock();
+    if (!backend) {
+        backend = std::make_shared<Backend>(pfad);
+        eintrag = backend;
+    }
+    return std::make_shared<Speicher>(backend);
+}
+
+std::shared_ptr<Speicher> Speicher::standard() { return oeffne(QStringLiteral("vokami")); }
+
+std::shared_ptr<Speicher> Speicher::imSpeicher() {
+    return std::make_shared<Speicher>(std::make_shared<Backend>(QString()));
+}
+
+Speicher::Speicher(std::shared_ptr<Backend> backend) : backend_(std::move(backend)) {}
+
+QVariant Speicher::objekt(const QString& schluessel) const { return backend_->lies(schluessel); }
+
+bool Speicher::enthaelt(const QString& schluessel) const {
+    return backend_->lies(schluessel).isValid();
+}
+
+QStringList Speicher::schluessel() const { return backend_->schluessel(); }
+
+std::optional<bool> Speicher::boolObjekt(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    if (v.typeId() != QMetaType::Bool) return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<qint64> Speicher::ganzzahlObjekt(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    if (v.typeId() != QMetaType::LongLong) return std::nullopt;
+    return v.toLongLong();
+}
+
+std::optional<double> Speicher::kommazahlObjekt(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
+    return std::nullopt;
+}
+
+std::optional<QString> Speicher::textObjekt(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    if (v.typeId() != QMetaType::QString) return std::nullopt;
+    return v.toString();
+}
+
+bool Speicher::boolWert(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::LongLong:
+        return v.toLongLong() != 0;
+    case QMetaType::Double:
+        return v.toDouble() != 0.0;
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed().toLower();
+        return s == u"true" || s == u"yes" || s == u"1";
+    }
+    default:
+        return false;
+    }
+}
+
+qint64 Speicher::ganzzahlWert(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double:
+        return static_cast<qint64>(v.toDouble());
+    case QMetaType::QString:
+        return v.toString().trimmed().toLongLong();
+    default:
+        return 0;
+    }
+}
+
+double Speicher::kommazahlWert(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QString:
+        return v.toString().trimmed().toDouble();
+    default:
+        return 0.0;
+    }
+}
+
+std::optional<QString> Speicher::text(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double:
+        return QString::number(v.toDouble());
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> Speicher::daten(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    if (v.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return v.toByteArray();
+}
+
+std::optional<QStringList> Speicher::textListe(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    if (v.typeId() != QMetaType::QVariantList) return std::nullopt;
+    QStringList ergebnis;
+    for (const auto& element : v.toList()) {
+        if (element.typeId() != QMetaType::QString) return std::nullopt;
+        ergebnis.append(element.toString());
+    }
+    return ergebnis;
+}
+
+std::optional<QMap<QString, QString>> Speicher::textMap(const QString& schluessel) const {
+    const QVariant v = objekt(schluessel);
+    if (v.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    QMap<QString, QString> ergebnis;
+    const QVariantMap karte = v.toMap();
+    for (auto it = karte.begin(); it != karte.end(); ++it) {
+        if (it.value().typeId() != QMetaType::QString) return std::nullopt;
+        ergebnis.insert(it.key(), it.value().toString());
+    }
+    return ergebnis;
+}
+
+void Speicher::setze(const QString& schluessel, const QVariant& wert) {
+    if (!wert.isValid()) {
+        entferne(schluessel);
+        return;
+    }
+    auto n = normalisiere(wert);
+    if (!n) {
+        log().schreibe(QStringLiteral("FEHLER: Wert für \"") + schluessel +
+                       QStringLiteral("\" hat einen nicht speicherbaren Typ: ") +
+                       QString::fromLatin1(wert.typeName()));
+        return;
+    }
+    backend_->schreibe(schluessel, n);
+}
+
+void Speicher::setzeBool(const QString& schluessel, bool wert) { setze(schluessel, QVariant(wert)); }
+void Speicher::setzeGanzzahl(const QString& schluessel, qint64 wert) {
+    setze(schluessel, QVariant(wert));
+}
+void Speicher::setzeKommazahl(const QString& schluessel, double wert) {
+    setze(schluessel, QVariant(wert));
+}
+void Speicher::setzeText(const QString& schluessel, const QString& wert) {
+    setze(schluessel, QVariant(wert));
+}
+void Speicher::setzeDaten(const QString& schluessel, const QByteArray& wert) {
+    setze(schluessel, QVariant(wert));
+}
+void Speicher::setzeTextListe(const QString& schluessel, const QStringList& wert) {
+    setze(schluessel, QVariant(wert));
+}
+void Speicher::setzeTextMap(const QString& schluessel, const QMap<QString, QString>& wert) {
+    QVariantMap karte;
+    for (auto it = wert.begin(); it != wert.end(); ++it) karte.insert(it.key(), it.value());
+    setze(schluessel, QVariant(karte));
+}
+
+void Speicher::entferne(const QString& schluessel) { backend_->schreibe(schluessel, std::nullopt); }
+
+QString Speicher::dateipfad() const { return backend_->pfad(); }

@@ -1,0 +1,31 @@
+#include "VokamiCore/Speicher.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+// Settings are read on every access, so reads must stay cheap.
+static void LesenGanzzahl(benchmark::State& state) {
+    auto s = Speicher::imSpeicher();
+    s->setzeGanzzahl("startVerzoegerungMs", 500);
+    for (auto _ : state) benchmark::DoNotOptimize(s->ganzzahlObjekt("startVerzoegerungMs"));
+}
+BENCHMARK(LesenGanzzahl);
+
+// Every set writes the file through; this is what one settings change costs.
+static void SchreibenDurch(benchmark::State& state) {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    auto s = Speicher::oeffne("bench");
+    for (int i = 0; i < 60; ++i) s->setzeText(QString("k%1").arg(i), QString(200, 'x'));
+    qint64 i = 0;
+    for (auto _ : state) s->setzeGanzzahl("zaehler", ++i);
+}
+BENCHMARK(SchreibenDurch);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+}

@@ -1,0 +1,10 @@
+# Every sub-folder with its own CMakeLists.txt adds its sources to the folder's library.
+function(vokami_unterordner)
+  file(GLOB kinder LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT kinder)
+  foreach(kind IN LISTS kinder)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${kind} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${kind}/CMakeLists.txt)
+      add_subdirectory(${kind})
+    endif()
+  endforeach()
+endfunction()
