@@ -15,7 +15,8 @@
 namespace {
 pid_t starte(const QList<QByteArray>& argumente, const QByteArray& display, int offenesFd = -1) {
     std::vector<char*> argv;
-    for (const auto& a : argumente) argv.push_back(const_cast<char*>(a.constData()));
+    for (const auto& a : argumente)
+        argv.push_back(const_cast<char*>(a.constData()));
     argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -39,15 +40,16 @@ bool hatFensterManager(Display* d) {
     int format = 0;
     unsigned long n = 0, rest = 0;
     unsigned char* daten = nullptr;
-    const int ok = XGetWindowProperty(d, DefaultRootWindow(d), pruef, 0, 1, False, XA_WINDOW,
-                                      &typ, &format, &n, &rest, &daten);
+    const int ok = XGetWindowProperty(d, DefaultRootWindow(d), pruef, 0, 1, False, XA_WINDOW, &typ,
+                                      &format, &n, &rest, &daten);
     const bool da = ok == Success && typ == XA_WINDOW && n == 1;
     if (daten) XFree(daten);
     return da;
 }
 } // namespace
 
-XvfbSitzung::XvfbSitzung() : XvfbSitzung(Optionen{}) {}
+XvfbSitzung::XvfbSitzung()
+    : XvfbSitzung(Optionen{}) {}
 
 XvfbSitzung::XvfbSitzung(Optionen optionen) {
     int rohr[2];
@@ -90,7 +92,8 @@ bool XvfbSitzung::starteFensterManager() {
     if (!d) return false;
     QDeadlineTimer frist(10000);
     bool bereit = false;
-    while (!(bereit = hatFensterManager(d)) && !frist.hasExpired()) QThread::msleep(20);
+    while (!(bereit = hatFensterManager(d)) && !frist.hasExpired())
+        QThread::msleep(20);
     XCloseDisplay(d);
     return bereit;
 }
