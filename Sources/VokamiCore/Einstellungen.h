@@ -164,6 +164,24 @@ public:
     // startVerzoegerungMs / 1000 while the delay is on, else 0.
     double startVerzoegerungSek() const;
 
+    // Prompts. The texts are byte-exact: the backend splits the composed clean-up
+    // prompt at the separator.
+    static QString standardCleanup();
+    static QString standardEdit();
+    // U+241E: the shared base prompt ends here, the user's additions follow.
+    static QString cleanupZusatzTrenner();
+    // The server's version when one is stored, else the built-in prompt.
+    QString cleanupPrompt() const;
+    QString editPrompt() const;
+    // Stores the trimmed text; a blank text removes the server version.
+    void setzeServerCleanupPrompt(const QString& text);
+    void setzeServerEditPrompt(const QString& text);
+    // Removes the dropped legacy prompt setting (every launch).
+    void migriereCleanupPrompt();
+    // The base prompt, and when there are additions the separator and the style,
+    // profile, glossary and snippet lines.
+    QString effektiverCleanupPrompt() const;
+
 private:
     Hotkey ladeHotkey(const QString& schluessel, const Hotkey& standard) const;
     void sichereHotkey(const QString& schluessel, const Hotkey& hotkey);
@@ -171,6 +189,7 @@ private:
     bool flagObjekt(const QString& schluessel, bool standard) const;
     void migriereBYOKSlots() const;
     void migriereThinking() const;
+    void setzeServerPrompt(const QString& schluessel, const QString& text);
 
     std::shared_ptr<Speicher> speicher_;
 };
