@@ -2,7 +2,12 @@
 // on screen as the dotted key. Literal keys are found in the sources (the convention is
 // in VokamiCore/Lokalisierung.h); keys composed at run time are listed here through the
 // enumerations that compose them.
+#include "VokamiCore/AppZustand.h"
+#include "VokamiCore/Berechtigung.h"
+#include "VokamiCore/DiktatProfil.h"
+#include "VokamiCore/HUDStil.h"
 #include "VokamiCore/Lokalisierung.h"
+#include "VokamiCore/Schreibstil.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -52,6 +57,17 @@ QMap<QString, QString> schluesselDerQuellen() {
 // Keys composed at run time, from the lists of the enumerations and catalogues.
 QMap<QString, QString> berechneteSchluessel() {
     QMap<QString, QString> alle;
+    for (const AppZustand z : {AppZustand::idle, AppZustand::aufnehmend,
+                               AppZustand::transkribierend, AppZustand::einfuegend})
+        alle.insert(statusSchluessel(z), QStringLiteral("AppZustand"));
+    for (const Schreibstil s : Schreibstil::alle())
+        alle.insert(s.titelKey(), QStringLiteral("Schreibstil"));
+    for (const DiktatProfil p : DiktatProfil::alle())
+        alle.insert(p.titelKey(), QStringLiteral("DiktatProfil"));
+    for (const HUDStil h : HUDStil::alle())
+        alle.insert(h.titelKey(), QStringLiteral("HUDStil"));
+    for (const Berechtigung b : Berechtigung::alle())
+        alle.insert(b.meldungsSchluessel(), QStringLiteral("Berechtigung"));
     return alle;
 }
 
