@@ -2,6 +2,7 @@
 // on screen as the dotted key. Literal keys are found in the sources (the convention is
 // in VokamiCore/Lokalisierung.h); keys composed at run time are listed here through the
 // enumerations that compose them.
+#include "VokamiCore/Erfolge.h"
 #include "VokamiCore/Lokalisierung.h"
 
 #include <QDirIterator>
@@ -52,6 +53,11 @@ QMap<QString, QString> schluesselDerQuellen() {
 // Keys composed at run time, from the lists of the enumerations and catalogues.
 QMap<QString, QString> berechneteSchluessel() {
     QMap<QString, QString> alle;
+    for (const Erfolg& e : Erfolge::katalog()) {
+        alle.insert(e.nameKey, QStringLiteral("Erfolge::katalog"));
+        if (e.metrik == Erfolg::Metrik::spezial)
+            alle.insert(e.nameKey + QStringLiteral(".hint"), QStringLiteral("Erfolge::katalog"));
+    }
     return alle;
 }
 
