@@ -201,6 +201,8 @@ void HttpGegenstelle::vergiss() {
     anfragen_.clear();
 }
 
+void HttpGegenstelle::vergissSkripte() { skripte_.clear(); }
+
 void HttpGegenstelle::trenneAlle() {
     for (auto* v : verbindungen_)
         if (v->socket) v->socket->abort();

@@ -95,7 +95,8 @@ public:
     int anzahlVerbindungen() const { return verbindungsZaehler_; }
     QList<WsVerbindung*> wsVerbindungen() const;
     WsVerbindung* letzteWsVerbindung() const;
-    void vergiss(); // forget the recorded requests
+    void vergiss();        // forget the recorded requests
+    void vergissSkripte(); // drop queued scripted answers
     void trenneAlle();
 
 signals:
