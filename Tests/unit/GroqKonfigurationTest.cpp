@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QMap>
 
+#include "Hilfen/QtAusgabe.h"
+
 #include <gtest/gtest.h>
 
 namespace {

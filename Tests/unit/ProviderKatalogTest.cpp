@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include "Hilfen/QtAusgabe.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "Hilfen/QtAusgabe.h"
+
 #include <gtest/gtest.h>
 
 namespace {

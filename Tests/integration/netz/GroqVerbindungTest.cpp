@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTcpServer>
 
+#include "Hilfen/QtAusgabe.h"
+
 #include <gtest/gtest.h>
 
 namespace {
