@@ -9,7 +9,8 @@
 static void LesenGanzzahl(benchmark::State& state) {
     auto s = Speicher::imSpeicher();
     s->setzeGanzzahl("startVerzoegerungMs", 500);
-    for (auto _ : state) benchmark::DoNotOptimize(s->ganzzahlObjekt("startVerzoegerungMs"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s->ganzzahlObjekt("startVerzoegerungMs"));
 }
 BENCHMARK(LesenGanzzahl);
 
@@ -18,9 +19,11 @@ static void SchreibenDurch(benchmark::State& state) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     auto s = Speicher::oeffne("bench");
-    for (int i = 0; i < 60; ++i) s->setzeText(QString("k%1").arg(i), QString(200, 'x'));
+    for (int i = 0; i < 60; ++i)
+        s->setzeText(QString("k%1").arg(i), QString(200, 'x'));
     qint64 i = 0;
-    for (auto _ : state) s->setzeGanzzahl("zaehler", ++i);
+    for (auto _ : state)
+        s->setzeGanzzahl("zaehler", ++i);
 }
 BENCHMARK(SchreibenDurch);
 

@@ -1,3 +1,5 @@
 #include "Vokami/Programm.h"
 
-int main(int argc, char** argv) { return Programm::laufe(argc, argv); }
+int main(int argc, char** argv) {
+    return Programm::laufe(argc, argv);
+}

@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-DateiLog::DateiLog() : DateiLog(Pfade::zustand() + QStringLiteral("/vokami.log")) {}
+DateiLog::DateiLog()
+    : DateiLog(Pfade::zustand() + QStringLiteral("/vokami.log")) {}
 
-DateiLog::DateiLog(QString pfad) : pfad_(std::move(pfad)) {
+DateiLog::DateiLog(QString pfad)
+    : pfad_(std::move(pfad)) {
     Pfade::erzeugePrivatenOrdner(QFileInfo(pfad_).absolutePath());
     ::chmod(QFile::encodeName(pfad_).constData(), 0600);
 }

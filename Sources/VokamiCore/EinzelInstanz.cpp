@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 
-EinzelInstanz::EinzelInstanz() : EinzelInstanz(Pfade::laufzeit() + QStringLiteral("/vokami.lock")) {}
+EinzelInstanz::EinzelInstanz()
+    : EinzelInstanz(Pfade::laufzeit() + QStringLiteral("/vokami.lock")) {}
 
-EinzelInstanz::EinzelInstanz(QString pfad) : pfad_(std::move(pfad)) {}
+EinzelInstanz::EinzelInstanz(QString pfad)
+    : pfad_(std::move(pfad)) {}
 
 EinzelInstanz::~EinzelInstanz() = default;
 

@@ -46,7 +46,8 @@ std::optional<QVariant> normalisiere(const QVariant& wert) {
         return wert;
     case QMetaType::QStringList: {
         QVariantList liste;
-        for (const auto& s : wert.toStringList()) liste.append(s);
+        for (const auto& s : wert.toStringList())
+            liste.append(s);
         return QVariant(liste);
     }
     case QMetaType::QVariantList: {
@@ -94,14 +95,16 @@ QJsonValue kodiere(const QVariant& wert) {
         break;
     case QMetaType::QVariantList: {
         QJsonArray a;
-        for (const auto& element : wert.toList()) a.append(kodiere(element));
+        for (const auto& element : wert.toList())
+            a.append(kodiere(element));
         o.insert(QStringLiteral("a"), a);
         break;
     }
     case QMetaType::QVariantMap: {
         QJsonObject m;
         const QVariantMap karte = wert.toMap();
-        for (auto it = karte.begin(); it != karte.end(); ++it) m.insert(it.key(), kodiere(it.value()));
+        for (auto it = karte.begin(); it != karte.end(); ++it)
+            m.insert(it.key(), kodiere(it.value()));
         o.insert(QStringLiteral("m"), m);
         break;
     }
@@ -158,7 +161,10 @@ std::optional<QVariant> dekodiere(const QJsonValue& json) {
 
 class Speicher::Backend {
 public:
-    explicit Backend(QString pfad) : pfad_(std::move(pfad)) { lade(); }
+    explicit Backend(QString pfad)
+        : pfad_(std::move(pfad)) {
+        lade();
+    }
 
     QVariant lies(const QString& schluessel) {
         std::lock_guard lock(sperre_);
@@ -209,8 +215,9 @@ private:
     }
 
     void stelleBeiseite(const QString& grund) {
-        const QString ziel = pfad_ + QStringLiteral(".kaputt-") +
-                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString ziel =
+            pfad_ + QStringLiteral(".kaputt-") +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         const bool ok = QFile::rename(pfad_, ziel);
         log().schreibe(QStringLiteral("FEHLER: Einstellungsdatei beschädigt (") + grund +
                        QStringLiteral("), ") +
@@ -222,7 +229,8 @@ private:
     void sichere() {
         if (pfad_.isEmpty() || nurLesen_) return;
         QJsonObject o = fremd_;
-        for (auto it = werte_.begin(); it != werte_.end(); ++it) o.insert(it.key(), kodiere(it.value()));
+        for (auto it = werte_.begin(); it != werte_.end(); ++it)
+            o.insert(it.key(), kodiere(it.value()));
         Pfade::erzeugePrivatenOrdner(QFileInfo(pfad_).absolutePath());
         QSaveFile datei(pfad_);
         if (!datei.open(QIODevice::WriteOnly)) {
@@ -245,7 +253,8 @@ private:
 std::shared_ptr<Speicher> Speicher::oeffne(const QString& suite) {
     static std::mutex sperre;
     static std::map<QString, std::weak_ptr<Backend>> offen;
-    const QString pfad = Pfade::konfiguration() + QLatin1Char('/') + suite + QStringLiteral(".json");
+    const QString pfad =
+        Pfade::konfiguration() + QLatin1Char('/') + suite + QStringLiteral(".json");
     std::lock_guard lock(sperre);
     auto& eintrag = offen[pfad];
     auto backend = eintrag.lock();
@@ -256,21 +265,28 @@ std::shared_ptr<Speicher> Speicher::oeffne(const QString& suite) {
     return std::make_shared<Speicher>(backend);
 }
 
-std::shared_ptr<Speicher> Speicher::standard() { return oeffne(QStringLiteral("vokami")); }
+std::shared_ptr<Speicher> Speicher::standard() {
+    return oeffne(QStringLiteral("vokami"));
+}
 
 std::shared_ptr<Speicher> Speicher::imSpeicher() {
     return std::make_shared<Speicher>(std::make_shared<Backend>(QString()));
 }
 
-Speicher::Speicher(std::shared_ptr<Backend> backend) : backend_(std::move(backend)) {}
+Speicher::Speicher(std::shared_ptr<Backend> backend)
+    : backend_(std::move(backend)) {}
 
-QVariant Speicher::objekt(const QString& schluessel) const { return backend_->lies(schluessel); }
+QVariant Speicher::objekt(const QString& schluessel) const {
+    return backend_->lies(schluessel);
+}
 
 bool Speicher::enthaelt(const QString& schluessel) const {
     return backend_->lies(schluessel).isValid();
 }
 
-QStringList Speicher::schluessel() const { return backend_->schluessel(); }
+QStringList Speicher::schluessel() const {
+    return backend_->schluessel();
+}
 
 std::optional<bool> Speicher::boolObjekt(const QString& schluessel) const {
     const QVariant v = objekt(schluessel);
@@ -401,7 +417,9 @@ void Speicher::setze(const QString& schluessel, const QVariant& wert) {
     backend_->schreibe(schluessel, n);
 }
 
-void Speicher::setzeBool(const QString& schluessel, bool wert) { setze(schluessel, QVariant(wert)); }
+void Speicher::setzeBool(const QString& schluessel, bool wert) {
+    setze(schluessel, QVariant(wert));
+}
 void Speicher::setzeGanzzahl(const QString& schluessel, qint64 wert) {
     setze(schluessel, QVariant(wert));
 }
@@ -419,10 +437,15 @@ void Speicher::setzeTextListe(const QString& schluessel, const QStringList& wert
 }
 void Speicher::setzeTextMap(const QString& schluessel, const QMap<QString, QString>& wert) {
     QVariantMap karte;
-    for (auto it = wert.begin(); it != wert.end(); ++it) karte.insert(it.key(), it.value());
+    for (auto it = wert.begin(); it != wert.end(); ++it)
+        karte.insert(it.key(), it.value());
     setze(schluessel, QVariant(karte));
 }
 
-void Speicher::entferne(const QString& schluessel) { backend_->schreibe(schluessel, std::nullopt); }
+void Speicher::entferne(const QString& schluessel) {
+    backend_->schreibe(schluessel, std::nullopt);
+}
 
-QString Speicher::dateipfad() const { return backend_->pfad(); }
+QString Speicher::dateipfad() const {
+    return backend_->pfad();
+}

@@ -14,10 +14,10 @@
 //     auto text = co_await finale.warte(6000ms);   // nullopt on time-out
 // erfuelle() may be called from any thread; only the first call counts. Waiters are
 // always resumed on the main thread through the event loop, never inside erfuelle().
-template <typename T>
-class Zusage {
+template <typename T> class Zusage {
 public:
-    Zusage() : z_(std::make_shared<Zustand>()) {}
+    Zusage()
+        : z_(std::make_shared<Zustand>()) {}
 
     bool erfuelle(T wert) const {
         std::vector<std::coroutine_handle<>> wecken;
@@ -25,12 +25,13 @@ public:
             std::lock_guard lock(z_->sperre);
             if (z_->wert) return false;
             z_->wert = std::move(wert);
-            for (auto& w : z_->wartende) wecken.push_back(w.griff);
+            for (auto& w : z_->wartende)
+                wecken.push_back(w.griff);
             z_->wartende.clear();
         }
         for (auto griff : wecken)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [griff] { griff.resume(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [griff] { griff.resume(); }, Qt::QueuedConnection);
         return true;
     }
 

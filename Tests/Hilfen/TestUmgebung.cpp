@@ -15,8 +15,8 @@ QTemporaryDir* ordner() {
 
 void setzeOrdner(const char* variable, const QString& pfad) {
     QDir().mkpath(pfad);
-    QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                    QFileDevice::ExeOwner);
+    QFile::setPermissions(pfad,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv(variable, QFile::encodeName(pfad));
 }
 } // namespace
@@ -32,6 +32,8 @@ void richteEin() {
     setzeOrdner("XDG_RUNTIME_DIR", basis + QStringLiteral("/run"));
 }
 
-QString wurzel() { return ordner()->path(); }
+QString wurzel() {
+    return ordner()->path();
+}
 
 } // namespace TestUmgebung

@@ -10,9 +10,7 @@ class EigeneEingabe {
 public:
     static constexpr std::chrono::milliseconds nachlauf{150};
 
-    void beginne() {
-        laufend_.fetch_add(1, std::memory_order_acq_rel);
-    }
+    void beginne() { laufend_.fetch_add(1, std::memory_order_acq_rel); }
     void beende() {
         ende_.store(jetzt(), std::memory_order_release);
         laufend_.fetch_sub(1, std::memory_order_acq_rel);

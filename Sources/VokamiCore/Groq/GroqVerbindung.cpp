@@ -4,8 +4,9 @@
 #include "VokamiCore/Groq/Adressen.h"
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/NetzWarten.h"
-#include "VokamiCore/Groq/Transportfehler.h"
 #include "VokamiCore/Planer.h"
+#include "VokamiCore/TransportFehler.h"
+#include "VokamiCore/VokamiFehler.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
@@ -46,10 +47,6 @@ bool istTransportfehler(QNetworkReply::NetworkError fehler) {
     return fehler > 0 && fehler < 200;
 }
 
-bool istWiederholbarerStatus(int status) {
-    return status == 408 || status == 429 || (status >= 500 && status <= 599);
-}
-
 // The start of an error body as text; empty unless those bytes are valid UTF-8.
 QString anfangAlsText(const QByteArray& koerper) {
     const QByteArray anfang = koerper.left(300);
@@ -83,12 +80,13 @@ QCoro::Task<Versuchsergebnis> versuch(QNetworkAccessManager* session, const Http
     if (istTransportfehler(fehler)) {
         // Nobody asked to cancel: the transfer time-out aborted it.
         if (fehler == QNetworkReply::OperationCanceledError)
-            throw Transportfehler::zeitueberschreitung();
-        throw Transportfehler::aus(fehler, reply->errorString());
+            throw TransportFehler(QNetworkReply::TimeoutError,
+                                  QStringLiteral("Zeitüberschreitung"));
+        throw TransportFehler(fehler, reply->errorString());
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid()) co_return Versuchsergebnis{true, status.toInt(), reply->readAll()};
-    if (fehler != QNetworkReply::NoError) throw Transportfehler::aus(fehler, reply->errorString());
+    if (fehler != QNetworkReply::NoError) throw TransportFehler(fehler, reply->errorString());
     co_return Versuchsergebnis{};
 }
 
@@ -148,14 +146,14 @@ QCoro::Task<QByteArray> GroqVerbindung::sende(HttpAnfrage anfrage, std::stop_tok
         std::optional<Versuchsergebnis> ergebnis;
         try {
             ergebnis = co_await versuch(session_, anfrage, stop);
-        } catch (const Transportfehler& f) {
-            if (!f.wiederholbar() || n >= zeit_.wiederholungen) throw;
+        } catch (const TransportFehler& f) {
+            if (!VokamiFehler::istWiederholbar(f.code) || n >= zeit_.wiederholungen) throw;
         }
         if (ergebnis) {
             if (!ergebnis->http) throw GroqFehler::ungueltigeAntwort();
             const int status = ergebnis->status;
             if (status >= 200 && status <= 299) co_return ergebnis->koerper;
-            if (!istWiederholbarerStatus(status) || n >= zeit_.wiederholungen)
+            if (!VokamiFehler::istWiederholbar(status) || n >= zeit_.wiederholungen)
                 throw GroqFehler::http(status, anfangAlsText(ergebnis->koerper));
         }
         if (!co_await NetzWarten::pause(*planer_, zeit_.pauseMs, stop)) throw Abbruch{};

@@ -17,7 +17,7 @@ class QNetworkAccessManager;
 // server-sent-event payloads, and runs the backend's web search. Main thread only; the
 // stop token must be triggered on the main thread too.
 //
-// Errors: GroqFehler for service answers, Transportfehler when the transport failed,
+// Errors: GroqFehler for service answers, TransportFehler when the transport failed,
 // Abbruch when the stop token fired.
 class GroqVerbindung {
 public:

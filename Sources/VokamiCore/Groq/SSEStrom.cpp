@@ -2,7 +2,7 @@
 
 #include "VokamiCore/Abbruch.h"
 #include "VokamiCore/Groq/NetzWarten.h"
-#include "VokamiCore/Groq/Transportfehler.h"
+#include "VokamiCore/TransportFehler.h"
 
 #include <QNetworkReply>
 
@@ -60,6 +60,6 @@ void SSEStrom::pruefeFehler() const {
     if (fehler == QNetworkReply::NoError || fehler >= 200) return;
     // Nobody asked to cancel: the transfer time-out aborted it.
     if (fehler == QNetworkReply::OperationCanceledError)
-        throw Transportfehler::zeitueberschreitung();
-    throw Transportfehler::aus(fehler, reply_->errorString());
+        throw TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
+    throw TransportFehler(fehler, reply_->errorString());
 }

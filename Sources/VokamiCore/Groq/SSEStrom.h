@@ -22,7 +22,7 @@ public:
     // Waits for the response head: the HTTP status, or -1 for an answer that is not HTTP.
     QCoro::Task<int> warteAufKopf();
     // The next payload; nothing at "[DONE]" or at the end of the body. Throws
-    // Transportfehler when the transfer fails and Abbruch when the stop token fired.
+    // TransportFehler when the transfer fails and Abbruch when the stop token fired.
     QCoro::Task<std::optional<QString>> naechste();
 
 private:

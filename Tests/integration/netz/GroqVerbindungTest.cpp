@@ -1,7 +1,7 @@
 #include "VokamiCore/Groq/GroqVerbindung.h"
 #include "VokamiCore/Abbruch.h"
 #include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/Groq/Transportfehler.h"
+#include "VokamiCore/TransportFehler.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Fakes/SofortPlaner.h"
@@ -58,17 +58,17 @@ template <typename F> GroqFehler groqFehler(F&& f) {
         return e;
     }
     ADD_FAILURE() << "kein GroqFehler";
-    return {};
+    return GroqFehler::ungueltigeAntwort();
 }
 
-template <typename F> Transportfehler transportFehler(F&& f) {
+template <typename F> TransportFehler transportFehler(F&& f) {
     try {
         f();
-    } catch (const Transportfehler& e) {
+    } catch (const TransportFehler& e) {
         return e;
     }
-    ADD_FAILURE() << "kein Transportfehler";
-    return {};
+    ADD_FAILURE() << "kein TransportFehler";
+    return TransportFehler(QNetworkReply::NoError, {});
 }
 
 } // namespace
@@ -229,7 +229,7 @@ TEST_F(Verbindung, AbgebrocheneVerbindungWirdWiederholt) {
     // Qt itself resends once on a connection closed before any answer, so every answer drops.
     backend.http().route("POST", chatPfad(), [](const Anfrage&) { return Antwort::trennt(); });
     const auto f = transportFehler([&] { ergebnis(v.sende(post(v))); });
-    EXPECT_EQ(f.art, Transportfehler::Art::verbindungVerloren);
+    EXPECT_EQ(f.code, QNetworkReply::RemoteHostClosedError);
     EXPECT_EQ(planer.verzoegerungen(), std::vector<int>(3, 400));
     EXPECT_GE(backend.http().anfragen().size(), 4);
 }
@@ -254,7 +254,7 @@ TEST_F(Verbindung, VerweigerteVerbindungWirdWiederholt) {
     auto v = verbindung(
         backendKonfig(QStringLiteral("http://127.0.0.1:%1/openai/v1").arg(port), "t", "g"));
     const auto f = transportFehler([&] { ergebnis(v.sende(post(v))); });
-    EXPECT_EQ(f.art, Transportfehler::Art::keineVerbindung);
+    EXPECT_EQ(f.code, QNetworkReply::ConnectionRefusedError);
     EXPECT_EQ(planer.verzoegerungen(), std::vector<int>(3, 400));
 }
 
@@ -262,7 +262,7 @@ TEST_F(Verbindung, UnbekannterHostWirdNichtWiederholt) {
     auto v =
         verbindung(backendKonfig(QStringLiteral("http://nirgends.invalid/openai/v1"), "t", "g"));
     const auto f = transportFehler([&] { ergebnis(v.sende(post(v))); });
-    EXPECT_EQ(f.art, Transportfehler::Art::hostUnbekannt);
+    EXPECT_EQ(f.code, QNetworkReply::HostNotFoundError);
     EXPECT_TRUE(planer.verzoegerungen().empty());
 }
 
@@ -275,7 +275,7 @@ TEST_F(Verbindung, ZeitueberschreitungWirdWiederholt) {
     const HttpAnfrage a = post(v);
     EXPECT_EQ(a.zeitlimitMs(), 150);
     const auto f = transportFehler([&] { ergebnis(v.sende(a)); });
-    EXPECT_EQ(f.art, Transportfehler::Art::zeitueberschreitung);
+    EXPECT_EQ(f.code, QNetworkReply::TimeoutError);
     EXPECT_EQ(backend.http().anfragen().size(), 4);
 }
 
@@ -352,8 +352,8 @@ TEST_F(Verbindung, StromBrichtAbMitFehler) {
     auto strom = ergebnis(v.sendeZeilen(post(v)));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("eins"));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("zwei"));
-    EXPECT_EQ(transportFehler([&] { ergebnis(strom->naechste()); }).art,
-              Transportfehler::Art::verbindungVerloren);
+    EXPECT_EQ(transportFehler([&] { ergebnis(strom->naechste()); }).code,
+              QNetworkReply::RemoteHostClosedError);
 }
 
 TEST_F(Verbindung, StromZeitlimitUndAbbruch) {
@@ -365,8 +365,8 @@ TEST_F(Verbindung, StromZeitlimitUndAbbruch) {
     backend.http().skripte("POST", chatPfad(), langsam);
     auto strom = ergebnis(v.sendeZeilen(post(v)));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("eins"));
-    EXPECT_EQ(transportFehler([&] { ergebnis(strom->naechste()); }).art,
-              Transportfehler::Art::zeitueberschreitung);
+    EXPECT_EQ(transportFehler([&] { ergebnis(strom->naechste()); }).code,
+              QNetworkReply::TimeoutError);
 
     backend.http().skripte("POST", chatPfad(), Antwort::sse({"eins"}, false, 0));
     auto offen = Antwort::sse({"a", "b"});

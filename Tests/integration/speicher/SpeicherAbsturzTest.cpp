@@ -22,7 +22,8 @@ TEST(SpeicherAbsturz, DateiIstImmerAltOderNeu) {
         ASSERT_TRUE(p.waitForStarted());
         // Let it commit a few times, then kill it somewhere inside a write.
         QByteArray gelesen;
-        while (gelesen.count('\n') < 3 && p.waitForReadyRead(5000)) gelesen += p.readAll();
+        while (gelesen.count('\n') < 3 && p.waitForReadyRead(5000))
+            gelesen += p.readAll();
         QThread::usleep(QRandomGenerator::global()->bounded(3000));
         ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
         p.waitForFinished();

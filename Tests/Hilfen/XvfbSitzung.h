@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <sys/types.h>
+
+// A private X server for one test (Xvfb -displayfd, so parallel tests never collide),
+// optionally with openbox as window manager. Stops everything in the destructor.
+class XvfbSitzung {
+public:
+    struct Optionen {
+        QSize groesse{1280, 800};
+        bool fensterManager = false;
+        bool setzeDisplay = true; // export DISPLAY for this process
+    };
+
+    XvfbSitzung();
+    explicit XvfbSitzung(Optionen optionen);
+    ~XvfbSitzung();
+    XvfbSitzung(const XvfbSitzung&) = delete;
+    XvfbSitzung& operator=(const XvfbSitzung&) = delete;
+
+    bool laeuft() const { return !display_.isEmpty(); }
+    QString display() const { return display_; } // ":N"
+
+private:
+    bool starteFensterManager();
+    static void beende(pid_t& pid);
+
+    QString display_;
+    QByteArray altesDisplay_;
+    bool displayGesetzt_ = false;
+    pid_t xvfb_ = -1;
+    pid_t wm_ = -1;
+};
