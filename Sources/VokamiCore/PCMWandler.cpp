@@ -68,8 +68,8 @@ QByteArray PCMWandler::wandle(QByteArrayView roh) {
         const double f = position_ - static_cast<double>(i);
         const double a = mono_[i];
         const double b = i + 1 < mono_.size() ? mono_[i + 1] : a;
-        const double x = std::clamp(a + (b - a) * f, -1.0, 1.0);
-        const auto s = static_cast<std::int16_t>(std::lround(x * 32767.0));
+        const double x = std::clamp((a + (b - a) * f) * 32768.0, -32768.0, 32767.0);
+        const auto s = static_cast<std::int16_t>(std::lround(x));
         char b2[2];
         qToLittleEndian(s, b2);
         aus.append(b2, 2);

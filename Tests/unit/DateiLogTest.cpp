@@ -26,7 +26,7 @@ QByteArray inhalt(const QString& pfad) {
     return f.readAll();
 }
 int modus(const QString& pfad) {
-    struct stat st{};
+    struct stat st {};
     ::stat(QFile::encodeName(pfad).constData(), &st);
     return st.st_mode & 0777;
 }
@@ -89,7 +89,8 @@ TEST(DateiLog, AchtSchreiberOhneZerrisseneOderVerloreneZeilen) {
             for (int i = 0; i < proFaden; ++i)
                 log.schreibe(QStringLiteral("F%1 Z%2 ").arg(f).arg(i) + fuell + "|");
         });
-    for (auto& x : t) x.join();
+    for (auto& x : t)
+        x.join();
     const QStringList zeilen = QString::fromUtf8(inhalt(pfad)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(zeilen.size(), faeden * proFaden);
     QSet<QString> gesehen;

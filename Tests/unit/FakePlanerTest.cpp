@@ -8,7 +8,10 @@ TEST(FakePlaner, SchritteInZeitUndPlanungsreihenfolge) {
     QStringList spur;
     p.plane(600, &kontext, [&] { spur << "600"; });
     p.plane(80, &kontext, [&] { spur << "80a"; });
-    p.plane(80, &kontext, [&] { spur << "80b"; p.plane(10, &kontext, [&] { spur << "90"; }); });
+    p.plane(80, &kontext, [&] {
+        spur << "80b";
+        p.plane(10, &kontext, [&] { spur << "90"; });
+    });
     p.vorspulen(100);
     EXPECT_EQ(spur, (QStringList{"80a", "80b", "90"}));
     {

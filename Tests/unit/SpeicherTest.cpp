@@ -11,7 +11,9 @@
 #include <thread>
 
 namespace {
-QString neueSuite() { return QStringLiteral("t-") + QUuid::createUuid().toString(QUuid::Id128); }
+QString neueSuite() {
+    return QStringLiteral("t-") + QUuid::createUuid().toString(QUuid::Id128);
+}
 } // namespace
 
 TEST(Speicher, ObjektLesenNurMitPassendemTyp) {
@@ -27,8 +29,8 @@ TEST(Speicher, ObjektLesenNurMitPassendemTyp) {
         bool istBool, istGanz, istKomma, istText;
     };
     const Fall faelle[] = {
-        {"b", true, false, false, false}, {"i", false, true, true, false},
-        {"d", false, false, true, false}, {"s", false, false, false, true},
+        {"b", true, false, false, false},  {"i", false, true, true, false},
+        {"d", false, false, true, false},  {"s", false, false, false, true},
         {"y", false, false, false, false}, {"fehlt", false, false, false, false},
     };
     for (const auto& f : faelle) {
@@ -100,7 +102,7 @@ TEST(Speicher, DateiUeberlebtNeuesOeffnenMitAllenTypen) {
         pfad = s->dateipfad();
     }
     ASSERT_TRUE(QFile::exists(pfad));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(pfad).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     auto s = Speicher::oeffne(suite);
@@ -135,8 +137,8 @@ TEST(Speicher, KaputteDateiWirdBeiseitegelegtNichtUeberschrieben) {
     }
     auto s = Speicher::oeffne(suite);
     EXPECT_TRUE(s->schluessel().isEmpty());
-    const QStringList beiseite = QDir(QFileInfo(pfad).absolutePath())
-                                     .entryList({QFileInfo(pfad).fileName() + ".kaputt-*"});
+    const QStringList beiseite =
+        QDir(QFileInfo(pfad).absolutePath()).entryList({QFileInfo(pfad).fileName() + ".kaputt-*"});
     ASSERT_EQ(beiseite.size(), 1);
     QFile alt(QFileInfo(pfad).absolutePath() + "/" + beiseite.first());
     ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
@@ -173,6 +175,7 @@ TEST(Speicher, GleichzeitigeSchreiberVerlierenNichts) {
             for (int i = 0; i < 50; ++i)
                 s->setzeGanzzahl(QStringLiteral("f%1-%2").arg(t).arg(i), i);
         });
-    for (auto& f : faeden) f.join();
+    for (auto& f : faeden)
+        f.join();
     EXPECT_EQ(s->schluessel().size(), 200);
 }
