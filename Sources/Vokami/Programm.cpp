@@ -1,7 +1,10 @@
 #include "Vokami/Programm.h"
 
+#include "Plattform/Lautstaerke.h"
+#include "Plattform/Unix/Beendigungssignale.h"
 #include "VokamiCore/DateiLog.h"
 #include "VokamiCore/EinzelInstanz.h"
+#include "VokamiCore/Stummschalter.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -21,5 +24,10 @@ int Programm::laufe(int argc, char** argv) {
         return 1;
     }
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
+    // A logout or Ctrl+C ends the event loop normally, so the destructors below run.
+    Beendigungssignale signale;
+    // Undoes a lowering a crashed run left behind; restores its own one at the end.
+    Stummschalter stummschalter(erzeugeLautstaerke());
+    stummschalter.raeumeAuf();
     return app.exec();
 }

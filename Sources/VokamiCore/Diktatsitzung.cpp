@@ -1,5 +1,7 @@
 #include "VokamiCore/Diktatsitzung.h"
 
+#include <algorithm>
+
 Diktatsitzung::Diktatsitzung(Aufnahmemodus modus, QObject* besitzer,
                              std::shared_ptr<LiveAnzeige> liveBox)
     : modus(modus)
@@ -26,6 +28,10 @@ void Diktatsitzung::setzeEuStream(std::shared_ptr<EUStreamClient> client) {
 
 void Diktatsitzung::haengeAn(QByteArrayView chunk) {
     std::lock_guard g(lock_);
+    // QByteArray grows in small steps here; doubling keeps a long recording's appends
+    // from copying the whole buffer again and again while the lock is held.
+    const qsizetype noetig = pcm_.size() + chunk.size();
+    if (pcm_.capacity() < noetig) pcm_.reserve(std::max<qsizetype>(2 * noetig, 64 * 1024));
     pcm_.append(chunk.data(), chunk.size());
 }
 
