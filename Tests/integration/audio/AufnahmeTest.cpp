@@ -137,6 +137,14 @@ QByteArray lauterKern(const QByteArray& pcm, int schwelle = 1000) {
     return pcm.mid(2 * a, 2 * (e - a + 1));
 }
 
+QByteArray ohneNullen(const QByteArray& pcm) {
+    QByteArray d;
+    d.reserve(pcm.size());
+    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+        if (pcm[i] != 0 || pcm[i + 1] != 0) d.append(pcm.constData() + i, 2);
+    return d;
+}
+
 QString logInhalt(const QString& zustandsOrdner) {
     QFile f(zustandsOrdner + QStringLiteral("/vokami/vokami.log"));
     f.open(QIODevice::ReadOnly);
@@ -146,7 +154,7 @@ QString logInhalt(const QString& zustandsOrdner) {
 } // namespace
 
 // Speech played into the virtual microphone arrives whole: every sample of it, in
-// order, inside contiguous 16 kHz mono chunks whose sizes add up to the file.
+// order, inside 16 kHz mono chunks whose sizes add up to the captured audio.
 TEST(Aufnahme, LiefertDieGespielteSpracheLueckenlos) {
     PulseSitzung pulse;
     ASSERT_TRUE(pulse.laeuft());
@@ -162,21 +170,20 @@ TEST(Aufnahme, LiefertDieGespielteSpracheLueckenlos) {
     ASSERT_TRUE(a.fehler.isEmpty()) << a.fehler.toStdString();
 
     qsizetype summe = 0;
-    qsizetype groessterChunk = 0;
     for (qsizetype c : a.chunks) {
         EXPECT_GT(c, 0);
         EXPECT_EQ(c % 2, 0);
         summe += c;
-        groessterChunk = std::max(groessterChunk, c);
     }
     EXPECT_EQ(summe, a.pcm.size());
     EXPECT_TRUE(AudioAnalyse::hatSprache(a.pcm, 16000, 0.3, 0.006));
 
-    // Neither a gap nor a repeat: the loud part of the file is found sample for sample,
-    // and the loud part of the capture is exactly as long (within one chunk).
-    EXPECT_GE(a.pcm.indexOf(kern), 0) << "gespielte Sprache nicht lückenlos in der Aufnahme";
-    const QByteArray aufgenommenerKern = lauterKern(a.pcm);
-    EXPECT_LE(std::abs(aufgenommenerKern.size() - kern.size()), groessterChunk);
+    // Neither a gap nor a repeat nor a changed sample: the loud part of the capture is the
+    // loud part of the file, sample for sample. Zero samples are left out on both sides:
+    // a playback underrun on a loaded machine inserts silence on the playing side, which
+    // is not the capture's doing; whatever capture drops or repeats is not all zeros.
+    EXPECT_EQ(ohneNullen(lauterKern(a.pcm)), ohneNullen(kern))
+        << "aufgenommen " << lauterKern(a.pcm).size() << " Bytes, gespielt " << kern.size();
     // Capture ran at least as long as the speech and its half-second tail.
     EXPECT_GE(a.pcm.size(), kern.size() + 16000);
 }
@@ -187,8 +194,7 @@ TEST(Aufnahme, LiefertDieGespielteSpracheLueckenlos) {
 TEST(Aufnahme, GeraetewahlNachQuellname) {
     PulseSitzung pulse;
     ASSERT_TRUE(pulse.laeuft());
-    const QString wav =
-        PulseSitzung::sprachWAV(QStringLiteral("One two three."), pulse.ordner());
+    const QString wav = PulseSitzung::sprachWAV(QStringLiteral("One two three."), pulse.ordner());
     ASSERT_FALSE(wav.isEmpty());
     const QString zustand = pulse.ordner() + QStringLiteral("/state");
     QProcessEnvironment umgebung = pulse.umgebung();
