@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -246,4 +247,21 @@ TEST(Aufnahme, GeraetewahlNachQuellname) {
                   f.logZeile)
             << log.toStdString();
     }
+}
+
+// Without any sound server there is no input: the start fails with a description the
+// coordinator can log, instead of a recording that never delivers.
+TEST(Aufnahme, OhneEingabegeraetScheitertDerStart) {
+    QTemporaryDir leer;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("PULSE_SERVER"),
+                    QStringLiteral("unix:") + leer.path() + QStringLiteral("/native"));
+    QProcess p;
+    p.setProcessEnvironment(umgebung);
+    p.start(QStringLiteral(AUFNAHME_HELFER),
+            {QStringLiteral("aufnahme"), QString(), leer.filePath(QStringLiteral("x.pcm"))});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              QStringLiteral("fehler Kein Mikrofon angeschlossen"));
 }
