@@ -20,6 +20,7 @@ struct Aufnahme {
     QString fehler;
     QByteArray pcm;
     std::vector<qsizetype> chunks;
+    qsizetype spaeteChunks = 0;
 };
 
 // One run of the capture helper: start, optionally speak into the microphone, keep
@@ -59,6 +60,9 @@ public:
         const QString chunks = naechsteZeile(p, {QStringLiteral("chunks")});
         p.waitForFinished(10000);
         a.abgestuerzt = p.exitStatus() == QProcess::CrashExit;
+        // Once stoppe() has returned, no chunk may arrive any more.
+        a.spaeteChunks =
+            QString::fromUtf8(p.readAllStandardOutput()).count(QLatin1String("bytes "));
         if (chunks.isEmpty()) {
             a.fehler = QStringLiteral("keine Chunk-Liste");
             return a;
@@ -177,6 +181,7 @@ TEST(Aufnahme, LiefertDieGespielteSpracheLueckenlos) {
         summe += c;
     }
     EXPECT_EQ(summe, a.pcm.size());
+    EXPECT_EQ(a.spaeteChunks, 0);
     EXPECT_TRUE(AudioAnalyse::hatSprache(a.pcm, 16000, 0.3, 0.006));
 
     // Neither a gap nor a repeat nor a changed sample: the loud part of the capture is the
