@@ -26,10 +26,10 @@ int Programm::laufe(int argc, char** argv) {
         return 1;
     }
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
-    SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
-    Netzwerk::geteilt().starte();
     // A logout or Ctrl+C ends the event loop normally, so the destructors below run.
     Beendigungssignale signale;
+    SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
+    Netzwerk::geteilt().starte();
     // Undoes a lowering a crashed run left behind; restores its own one at the end.
     Stummschalter stummschalter(erzeugeLautstaerke());
     stummschalter.raeumeAuf();

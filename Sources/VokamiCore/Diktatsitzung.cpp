@@ -37,7 +37,9 @@ void Diktatsitzung::haengeAn(QByteArrayView chunk) {
 
 QByteArray Diktatsitzung::kopiePCM() const {
     std::lock_guard g(lock_);
-    return pcm_;
+    // A deep copy: the buffer's storage is never shared between threads, so the capture
+    // thread's appends never have to detach it and no reader sees it change.
+    return QByteArray(pcm_.constData(), pcm_.size());
 }
 
 void Diktatsitzung::leerePCM() {

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct Aufnahme {
     QString fehler;
     QByteArray pcm;
     std::vector<qsizetype> chunks;
+    qsizetype spaeteChunks = 0;
 };
 
 // One run of the capture helper: start, optionally speak into the microphone, keep
@@ -58,6 +60,9 @@ public:
         const QString chunks = naechsteZeile(p, {QStringLiteral("chunks")});
         p.waitForFinished(10000);
         a.abgestuerzt = p.exitStatus() == QProcess::CrashExit;
+        // Once stoppe() has returned, no chunk may arrive any more.
+        a.spaeteChunks =
+            QString::fromUtf8(p.readAllStandardOutput()).count(QLatin1String("bytes "));
         if (chunks.isEmpty()) {
             a.fehler = QStringLiteral("keine Chunk-Liste");
             return a;
@@ -176,6 +181,7 @@ TEST(Aufnahme, LiefertDieGespielteSpracheLueckenlos) {
         summe += c;
     }
     EXPECT_EQ(summe, a.pcm.size());
+    EXPECT_EQ(a.spaeteChunks, 0);
     EXPECT_TRUE(AudioAnalyse::hatSprache(a.pcm, 16000, 0.3, 0.006));
 
     // Neither a gap nor a repeat nor a changed sample: the loud part of the capture is the
@@ -246,4 +252,21 @@ TEST(Aufnahme, GeraetewahlNachQuellname) {
                   f.logZeile)
             << log.toStdString();
     }
+}
+
+// Without any sound server there is no input: the start fails with a description the
+// coordinator can log, instead of a recording that never delivers.
+TEST(Aufnahme, OhneEingabegeraetScheitertDerStart) {
+    QTemporaryDir leer;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("PULSE_SERVER"),
+                    QStringLiteral("unix:") + leer.path() + QStringLiteral("/native"));
+    QProcess p;
+    p.setProcessEnvironment(umgebung);
+    p.start(QStringLiteral(AUFNAHME_HELFER),
+            {QStringLiteral("aufnahme"), QString(), leer.filePath(QStringLiteral("x.pcm"))});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              QStringLiteral("fehler Kein Mikrofon angeschlossen"));
 }
