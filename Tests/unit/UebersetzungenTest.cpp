@@ -8,6 +8,7 @@
 #include "VokamiCore/HUDStil.h"
 #include "VokamiCore/Lokalisierung.h"
 #include "VokamiCore/Schreibstil.h"
+#include "VokamiCore/Verarbeitung/ThinkingProtokoll.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -68,6 +69,11 @@ QMap<QString, QString> berechneteSchluessel() {
         alle.insert(h.titelKey(), QStringLiteral("HUDStil"));
     for (const Berechtigung b : Berechtigung::alle())
         alle.insert(b.meldungsSchluessel(), QStringLiteral("Berechtigung"));
+    for (const ThinkingProtokoll p : {ThinkingProtokoll::keins, ThinkingProtokoll::deepseekZai,
+                                      ThinkingProtokoll::openAIReasoning,
+                                      ThinkingProtokoll::anthropic, ThinkingProtokoll::kimiCoding})
+        for (const ThinkingStufe& s : p.stufen())
+            alle.insert(s.labelKey, QStringLiteral("ThinkingStufe"));
     return alle;
 }
 
