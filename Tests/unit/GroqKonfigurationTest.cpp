@@ -1,10 +1,14 @@
 #include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/SchluesselTresor.h"
+#include "VokamiCore/Speicher.h"
 #include "VokamiCore/Verarbeitung/BYOKProviderKatalog.h"
 #include "VokamiCore/Verarbeitung/Modellwahl.h"
 
 #include <QJsonDocument>
 #include <QMap>
 
+#include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/QtAusgabe.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +241,44 @@ TEST(Modellwahl, Tabelle) {
     EXPECT_EQ(Modellwahl::backendUndModell(Aufgabe::vision, false),
               M("mistral", "mistral-medium-latest"));
     EXPECT_EQ(Modellwahl::backendUndModell(Aufgabe::vision, true, M("x", "y")), M("x", "y"));
+}
+
+// The same factories over the real settings store and keychain store.
+TEST_F(Konfiguration, AusDenEinstellungen) {
+    SchluesselTresor::installiere(std::make_unique<FakeGeheimnisSpeicher>());
+    Einstellungen einst(Speicher::imSpeicher());
+
+    // Nothing stored: GDPR mode is on by default.
+    auto k = GroqKonfiguration::fuer(Aufgabe::cleanup, einst);
+    EXPECT_EQ(k.backend, "mistral");
+    EXPECT_EQ(k.chatModell, "mistral-medium-latest");
+    EXPECT_EQ(k.zweck, QString("cleanup"));
+    EXPECT_FALSE(k.thinkingParams);
+
+    einst.setzeProxyURL("http://127.0.0.1:8000/openai/v1");
+    einst.setzeDsgvoModus(false);
+    einst.setzeDiktatModell("openai/gpt-4o-mini");
+    k = GroqKonfiguration::fuer(Aufgabe::cleanup, einst);
+    EXPECT_EQ(k.baseURL.toString(), "http://127.0.0.1:8000/openai/v1");
+    EXPECT_EQ(k.backend, "openrouter");
+    EXPECT_EQ(kompakt(k.thinkingParams), R"({"reasoning_effort":"low"})");
+
+    einst.setzeByokDiktatProvider("anthropic");
+    einst.setzeByokDiktatModell("claude");
+    k = GroqKonfiguration::fuer(Aufgabe::cleanup, einst);
+    EXPECT_FALSE(k.direkt); // no key stored yet
+    ASSERT_TRUE(SchluesselTresor::speichere("ak-1", "anthropic"));
+    einst.setzeThinkingStufe("gross", "anthropic", "claude");
+    k = GroqKonfiguration::fuer(Aufgabe::cleanup, einst);
+    EXPECT_TRUE(k.direkt);
+    EXPECT_TRUE(k.anthropic);
+    EXPECT_EQ(k.apiKey, "ak-1");
+    EXPECT_EQ(kompakt(k.thinkingParams),
+              R"({"thinking":{"budget_tokens":32768,"type":"enabled"}})");
+
+    const auto batch = GroqKonfiguration::ausEinstellungen(einst);
+    EXPECT_FALSE(batch.direkt);
+    EXPECT_EQ(batch.apiKey, "konto-token");
+    EXPECT_EQ(batch.baseURL.toString(), "http://127.0.0.1:8000/openai/v1");
+    SchluesselTresor::installiere(nullptr);
 }

@@ -58,6 +58,14 @@ QUrl GroqKonfiguration::backendBasis(const QString& proxyURL) {
     return *url;
 }
 
+GroqKonfiguration GroqKonfiguration::ausEinstellungen(const Einstellungen& einstellungen) {
+    return ausEinstellungen(KonfigEingaben::aus(einstellungen));
+}
+
+GroqKonfiguration GroqKonfiguration::fuer(Aufgabe aufgabe, const Einstellungen& einstellungen) {
+    return fuer(aufgabe, KonfigEingaben::aus(einstellungen));
+}
+
 GroqKonfiguration GroqKonfiguration::ausEinstellungen(const KonfigEingaben& e) {
     GroqKonfiguration k;
     k.baseURL = backendBasis(e.proxyURL);

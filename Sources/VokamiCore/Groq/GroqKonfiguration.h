@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class Einstellungen;
+
 // Everything one language-model or batch speech request needs to know about its service:
 // where it goes, with which credential, models and backend headers.
 struct GroqKonfiguration {
@@ -32,8 +34,10 @@ struct GroqKonfiguration {
     static std::function<std::optional<QString>()> geraeteIDQuelle;
 
     // The plain backend configuration (batch speech-to-text, web search).
+    static GroqKonfiguration ausEinstellungen(const Einstellungen& einstellungen);
     static GroqKonfiguration ausEinstellungen(const KonfigEingaben& e);
     // The configuration of one language-model task.
+    static GroqKonfiguration fuer(Aufgabe aufgabe, const Einstellungen& einstellungen);
     static GroqKonfiguration fuer(Aufgabe aufgabe, const KonfigEingaben& e);
     static GroqKonfiguration byok(const QString& baseURL, const QString& key, const QString& modell,
                                   bool anthropic, std::optional<QJsonObject> thinkingParams,

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Einstellungen;
+
 #include <functional>
 #include <optional>
 
@@ -19,4 +21,7 @@ struct KonfigEingaben {
     std::function<QString(const QString& provider, const QString& modell)> thinkingStufe;
     // The keychain entry of an account (a provider id); nothing when none is stored.
     std::function<std::optional<QString>(const QString& konto)> schluessel;
+
+    // The current settings, keys from the keychain store.
+    static KonfigEingaben aus(const Einstellungen& einstellungen);
 };
