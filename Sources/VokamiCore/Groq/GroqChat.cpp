@@ -1,5 +1,6 @@
 #include "VokamiCore/Groq/GroqChat.h"
 
+#include "VokamiCore/Groq/DenkFilter.h"
 #include "VokamiCore/Groq/SSEStrom.h"
 
 #include <QJsonDocument>
@@ -201,27 +202,14 @@ QCoro::Task<QString> GroqChat::fuehreAusGestreamt(QString system, QString nutzer
     koerper.insert(QStringLiteral("stream"), true);
     HttpAnfrage a = jsonAnfrage(v, QStringLiteral("chat/completions"), koerper);
 
-    QString empfangen;
-    QString geliefert;
-    // Hands out what the clean text has beyond what was delivered, as long as it still
-    // continues the delivered text.
-    auto liefere = [&](const QString& sauber) {
-        if (sauber.size() <= geliefert.size() || !sauber.startsWith(geliefert)) return;
-        const QString inkrement = sauber.mid(geliefert.size());
-        geliefert = sauber;
-        if (onDelta) onDelta(inkrement);
+    DenkFilter filter;
+    auto liefere = [&onDelta](const QString& inkrement) {
+        if (!inkrement.isEmpty() && onDelta) onDelta(inkrement);
     };
-
     const auto strom = co_await v.sendeZeilen(std::move(a), stop);
-    while (const auto nutzlast = co_await strom->naechste()) {
-        const auto teil = streamInhalt(*nutzlast);
-        if (!teil) continue;
-        empfangen += *teil;
-        const QString sauber = ohneDenkenRohtext(empfangen);
-        liefere(sauber.left(sauber.size() - offenerTagAnfang(sauber)));
-    }
-    // The stream is over: a held-back "<thi" was text after all.
-    liefere(ohneDenkenRohtext(empfangen));
-    if (empfangen.trimmed().isEmpty()) co_return QString();
-    co_return ohneDenken(empfangen);
+    while (const auto nutzlast = co_await strom->naechste())
+        if (const auto teil = streamInhalt(*nutzlast)) liefere(filter.fuettere(*teil));
+    liefere(filter.beende());
+    if (filter.empfangen().trimmed().isEmpty()) co_return QString();
+    co_return ohneDenken(filter.empfangen());
 }

@@ -1,5 +1,6 @@
 #include "VokamiCore/Groq/GroqChatSender.h"
 
+#include "VokamiCore/Groq/DenkFilter.h"
 #include "VokamiCore/Groq/GroqChat.h"
 #include "VokamiCore/Groq/SSEStrom.h"
 #include "VokamiCore/Werkzeuge/TextFeldStrom.h"
@@ -105,9 +106,12 @@ QCoro::Task<QJsonObject> GroqChatSender::sendeGestreamt(HttpAnfrage anfrage) {
     if (beiNeueNachricht_) beiNeueNachricht_();
     const auto strom = co_await verbindung_.sendeZeilen(std::move(anfrage), stop_);
 
-    QString sichtbar;
+    DenkFilter sichtbar;
     std::map<qint64, WerkzeugAufruf> tabelle;
     TextFeldStrom textFeld;
+    auto liefere = [this](const QString& inkrement) {
+        if (!inkrement.isEmpty()) beiDelta_(inkrement);
+    };
     while (const auto nutzlast = co_await strom->naechste()) {
         const QJsonDocument doc = QJsonDocument::fromJson(nutzlast->toUtf8());
         const QJsonArray choices = doc.object().value(QStringLiteral("choices")).toArray();
@@ -116,11 +120,9 @@ QCoro::Task<QJsonObject> GroqChatSender::sendeGestreamt(HttpAnfrage anfrage) {
         if (!deltaWert.isObject()) continue;
         const QJsonObject delta = deltaWert.toObject();
 
-        const QString inhalt = nichtLeererText(delta, QStringLiteral("content"));
-        if (!inhalt.isEmpty()) {
-            sichtbar += inhalt;
-            beiDelta_(inhalt);
-        }
+        if (const QString inhalt = nichtLeererText(delta, QStringLiteral("content"));
+            !inhalt.isEmpty())
+            liefere(sichtbar.fuettere(inhalt));
         for (const QJsonValue& element : delta.value(QStringLiteral("tool_calls")).toArray()) {
             if (!element.isObject()) continue;
             const QJsonObject aufruf = element.toObject();
@@ -133,14 +135,15 @@ QCoro::Task<QJsonObject> GroqChatSender::sendeGestreamt(HttpAnfrage anfrage) {
             const QString argumente = nichtLeererText(funktion, QStringLiteral("arguments"));
             eintrag.argumente += argumente;
             if (!argumente.isEmpty() && index == 0 && istAntwortWerkzeug(eintrag.name)) {
-                const QString text = textFeld.fuettere(argumente);
-                if (!text.isEmpty()) beiDelta_(text);
+                liefere(textFeld.fuettere(argumente));
             }
         }
     }
 
+    liefere(sichtbar.beende());
+
     QJsonObject ergebnis{{QStringLiteral("role"), QStringLiteral("assistant")},
-                         {QStringLiteral("content"), GroqChat::ohneDenken(sichtbar)}};
+                         {QStringLiteral("content"), GroqChat::ohneDenken(sichtbar.empfangen())}};
     if (!tabelle.empty()) ergebnis.insert(QStringLiteral("tool_calls"), werkzeugAufrufe(tabelle));
     co_return ergebnis;
 }

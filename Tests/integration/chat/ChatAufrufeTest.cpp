@@ -9,6 +9,7 @@
 #include "Gegenstellen/AnthropicGegenstelle.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/TestKonfiguration.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,15 +30,8 @@ protected:
     AnthropicGegenstelle anthropic;
     SofortPlaner planer;
 
-    GroqKonfiguration backendKonfig() {
-        GroqKonfiguration k;
-        k.baseURL = QUrl(backend.basisURL());
-        k.apiKey = QStringLiteral("tok");
-        k.geraeteID = QStringLiteral("geraet-1");
-        k.chatModell = QStringLiteral("mistral-medium-latest");
-        k.backend = QStringLiteral("mistral");
-        k.zweck = QStringLiteral("cleanup");
-        return k;
+    GroqKonfiguration backendCleanup() {
+        return backendKonfig(backend.basisURL(), "tok", "geraet-1", QStringLiteral("cleanup"));
     }
     GroqKonfiguration providerKonfig(std::optional<QJsonObject> thinking = std::nullopt,
                                      bool ohneTemperatur = false) {
@@ -72,7 +66,7 @@ struct Strom {
 TEST_F(ChatAufrufe, EinfachUeberDasBackend) {
     backend.chatAntwort = "<think>erst denken</think>\n\n Hallo Welt. ";
     const QString text =
-        ergebnis(chat(backendKonfig()).fuehreAus("A" + trenner + "B", "N" + trenner + "U"));
+        ergebnis(chat(backendCleanup()).fuehreAus("A" + trenner + "B", "N" + trenner + "U"));
     EXPECT_EQ(text, "Hallo Welt.");
     const auto anfragen = backend.chatAnfragen();
     ASSERT_EQ(anfragen.size(), 1);
@@ -156,7 +150,7 @@ TEST_F(ChatAufrufe, AntwortOhneTextIstLeerUndKeinFehler) {
 
 TEST_F(ChatAufrufe, FehlerWerdenWeitergereicht) {
     // A backend request without token and device id is refused before anything is sent.
-    GroqKonfiguration ohneKey = backendKonfig();
+    GroqKonfiguration ohneKey = backendCleanup();
     ohneKey.apiKey.clear();
     ohneKey.geraeteID.reset();
     EXPECT_THROW(ergebnis(chat(ohneKey).fuehreAus("S", "N")), GroqFehler);
@@ -228,7 +222,7 @@ TEST_F(ChatAufrufe, GestreamteInkremente) {
 
 TEST_F(ChatAufrufe, GestreamterKoerperUndTrenner) {
     backend.chatTeile = {"a"};
-    ergebnis(chat(backendKonfig()).fuehreAusGestreamt("A" + trenner + "B", "N" + trenner, {}));
+    ergebnis(chat(backendCleanup()).fuehreAusGestreamt("A" + trenner + "B", "N" + trenner, {}));
     EXPECT_EQ(einzigerKoerper(backend.chatAnfragen()),
               (QJsonObject{{"model", "mistral-medium-latest"},
                            {"stream", true},

@@ -158,11 +158,22 @@ TEST_F(ChatSenderTest, GestreamteAufrufeNachIndex) {
                   {"content", "Ich schaue nach."},
                   {"tool_calls", QJsonArray{aufruf("id-a", "lies_datei", "{\"pfad\":\"a\"}"),
                                             aufruf("id-b", "lies_datei", "{\"pfad\":\"b\"}")}}}));
-    // Increments are passed on as they came, reasoning and all.
-    EXPECT_EQ(deltas, (QStringList{"<think>plane</think>Ich ", "schaue nach."}));
+    // Only clean text is shown.
+    EXPECT_EQ(deltas, (QStringList{"Ich ", "schaue nach."}));
     EXPECT_EQ(neueNachrichten, 1);
     EXPECT_EQ(letzterKoerper().value("stream"), QJsonValue(true));
     EXPECT_EQ(letzterKoerper().value("tools"), QJsonValue(werkzeuge));
+}
+
+TEST_F(ChatSenderTest, SichtbarerTextOhneDenken) {
+    skripteStrom({ChatGegenstelle::deltaNutzlast("Gut <thi"),
+                  ChatGegenstelle::deltaNutzlast("nk>geheim</th"),
+                  ChatGegenstelle::deltaNutzlast("ink> so"), ChatGegenstelle::deltaNutzlast(" <")});
+    auto sender = gestreamt();
+    EXPECT_EQ(ergebnis(sender.sende(nachrichten, {})),
+              (QJsonObject{{"role", "assistant"}, {"content", "Gut  so <"}}));
+    // The last "<" waits for the end of the stream.
+    EXPECT_EQ(deltas, (QStringList{"Gut ", " so", " ", "<"}));
 }
 
 TEST_F(ChatSenderTest, AufrufeOhneIdBekommenEindeutigeIds) {

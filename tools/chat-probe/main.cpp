@@ -6,8 +6,9 @@
 //
 // Without TEXT the text is read from standard input. Increments go to standard output as
 // lines `Δ "<increment>"`, the result as `= "<text>"` (JSON-quoted, so blanks and line
-// breaks stay visible); everything else goes to standard error. The account token is
-// read from a file, never from the command line, where other users could see it.
+// breaks stay visible); everything else goes to standard error. The account token comes
+// from a file or the environment (VOKAMI_TOKEN), never from the command line, where other
+// users could see it.
 
 #include "Plattform/GeheimnisSpeicher.h"
 #include "VokamiCore/Abbruch.h"
@@ -49,22 +50,6 @@ QTextStream& meldung() {
     return s;
 }
 
-KonfigEingaben eingabenAus(const Einstellungen& einst, const std::optional<QString>& proxy) {
-    KonfigEingaben e;
-    e.proxyURL = proxy.value_or(einst.proxyURL());
-    e.dsgvoModus = einst.dsgvoModus();
-    e.diktatModell = einst.diktatModell();
-    e.byokDiktatProvider = einst.byokDiktatProvider();
-    e.byokDiktatModell = einst.byokDiktatModell();
-    e.byokAgentProvider = einst.byokAgentProvider();
-    e.byokAgentModell = einst.byokAgentModell();
-    e.thinkingStufe = [einst](const QString& provider, const QString& modell) {
-        return einst.byokThinkingStufe(provider, modell);
-    };
-    e.schluessel = [](const QString& konto) { return SchluesselTresor::lade(konto); };
-    return e;
-}
-
 struct Optionen {
     QString text;
     std::optional<QString> proxy;
@@ -101,8 +86,9 @@ QCoro::Task<int> bereinige(Optionen o) {
     // Own keys live in the desktop's secret store; only a configured provider needs it.
     if (!einst.byokDiktatProvider().isEmpty())
         SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
-    const GroqKonfiguration konfig =
-        GroqKonfiguration::fuer(Aufgabe::cleanup, eingabenAus(einst, o.proxy));
+    KonfigEingaben eingaben = KonfigEingaben::aus(einst);
+    if (o.proxy) eingaben.proxyURL = *o.proxy;
+    const GroqKonfiguration konfig = GroqKonfiguration::fuer(Aufgabe::cleanup, eingaben);
     const bool gestreamt = !konfig.anthropic && !einst.zwischenablageModus() && !o.ohneStream;
     meldung() << "Dienst: " << konfig.backend << '/' << konfig.chatModell << " an "
               << konfig.baseURL.toString() << (konfig.direkt ? " (direkt)" : "")
@@ -165,7 +151,8 @@ std::optional<Optionen> leseOptionen(const QCoreApplication& app) {
                                    QStringLiteral("Basisadresse des Backends für diesen Lauf."),
                                    QStringLiteral("URL"));
     const QCommandLineOption token(QStringLiteral("token-datei"),
-                                   QStringLiteral("Datei mit dem Konto-Token."),
+                                   QStringLiteral("Datei mit dem Konto-Token (sonst "
+                                                  "VOKAMI_TOKEN)."),
                                    QStringLiteral("DATEI"));
     const QCommandLineOption ohneStream(QStringLiteral("ohne-stream"),
                                         QStringLiteral("Ein einfacher Aufruf statt Streaming."));
@@ -184,6 +171,8 @@ std::optional<Optionen> leseOptionen(const QCoreApplication& app) {
             return std::nullopt;
         }
         o.token = QString::fromUtf8(datei.readAll()).trimmed();
+    } else if (const QString t = qEnvironmentVariable("VOKAMI_TOKEN"); !t.isEmpty()) {
+        o.token = t;
     }
     if (!parser.positionalArguments().isEmpty()) {
         o.text = parser.positionalArguments().join(u' ');
