@@ -4,7 +4,9 @@
 
 QString DenkFilter::fuettere(const QString& teil) {
     empfangen_ += teil;
-    const QString sauber = GroqChat::ohneDenkenRohtext(empfangen_);
+    // Half a character waits for its other half: the patterns need whole characters.
+    const bool halb = !empfangen_.isEmpty() && empfangen_.back().isHighSurrogate();
+    const QString sauber = GroqChat::ohneDenkenRohtext(halb ? empfangen_.chopped(1) : empfangen_);
     return liefere(sauber.left(sauber.size() - GroqChat::offenerTagAnfang(sauber)));
 }
 
