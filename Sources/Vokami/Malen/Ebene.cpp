@@ -65,3 +65,9 @@ double Ebene::aufloesungFuerUnschaerfe(double radius, double pixelProPunkt) {
     if (pixel <= 6) return 1.0;
     return std::clamp(3.0 / pixel, 0.25, 1.0);
 }
+
+double Ebene::pixelProPunkt(const QPainter& p) {
+    const QTransform t = p.deviceTransform();
+    const double flaeche = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
+    return flaeche > 0 ? std::sqrt(flaeche) : 1.0;
+}

@@ -33,6 +33,9 @@ public:
 
     const QImage& bild();
 
+    // Device pixels per canvas point of a painter (its scale and the device's pixel ratio).
+    static double pixelProPunkt(const QPainter& p);
+
     // The resolution a layer blurred by this radius needs: low for wide blurs.
     static double aufloesungFuerUnschaerfe(double radius, double pixelProPunkt);
 
