@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 namespace {
 
 const QColor akzent(QStringLiteral("#4da6ff"));
@@ -103,12 +106,13 @@ TEST(HUDStilBilder, OrbPille) {
     schlicht.aiAktiv = false;
     schlicht.auroraAktiv = false;
     schlicht.solide = false;
-    for (const auto& [name, b] :
-         {std::pair{"orbpille-laut", laut}, std::pair{"orbpille-still", still},
-          std::pair{"orbpille-schlicht", schlicht}})
-        erwarteGleich(wortBild(QSizeF(360, 160),
-                               [&](QPainter& p) { OrbPilleMaler::male(p, QSizeF(360, 160), b); }),
-                      name);
+    const std::pair<const char*, OrbPilleMaler::Bild> faelle[] = {
+        {"orbpille-laut", laut}, {"orbpille-still", still}, {"orbpille-schlicht", schlicht}};
+    for (const auto& f : faelle)
+        erwarteGleich(
+            wortBild(QSizeF(360, 160),
+                     [&](QPainter& p) { OrbPilleMaler::male(p, QSizeF(360, 160), f.second); }),
+            f.first);
 }
 
 TEST(HUDStilBilder, Insel) {
@@ -122,10 +126,13 @@ TEST(HUDStilBilder, Insel) {
     NotchInselMaler::Bild schlicht = worte;
     schlicht.aiAktiv = false;
     schlicht.auroraAktiv = false;
-    for (const auto& [name, b] :
-         {std::pair{"insel-leer", leer}, std::pair{"insel-oeffnend", halb},
-          std::pair{"insel-woerter", worte}, std::pair{"insel-schlicht", schlicht}})
-        erwarteGleich(wortBild(QSizeF(560, 90),
-                               [&](QPainter& p) { NotchInselMaler::male(p, QSizeF(560, 90), b); }),
-                      name);
+    const std::pair<const char*, NotchInselMaler::Bild> faelle[] = {{"insel-leer", leer},
+                                                                    {"insel-oeffnend", halb},
+                                                                    {"insel-woerter", worte},
+                                                                    {"insel-schlicht", schlicht}};
+    for (const auto& f : faelle)
+        erwarteGleich(
+            wortBild(QSizeF(560, 90),
+                     [&](QPainter& p) { NotchInselMaler::male(p, QSizeF(560, 90), f.second); }),
+            f.first);
 }

@@ -1,6 +1,7 @@
 // Geometry and timing of the HUD styles on the style canvas: the numbers each style is
 // built from, checked at the points where they show (wave ends, ring radii, directions).
 #include "Vokami/Overlays/HUDAltViz.h"
+#include "Vokami/Overlays/HUDVorschau.h"
 #include "Vokami/Overlays/KreisStile.h"
 #include "Vokami/Overlays/LaneStile.h"
 #include "Vokami/Overlays/LichtStile.h"
@@ -361,4 +362,45 @@ TEST(OrganischeStile, Nebel) {
     }
     // Node 0 sits on the left edge on the centre line (the envelope is 0 there).
     erwartePunkt(OrganischeStile::knotenPunkt(viz(HUDStil::nebel, 0, t), canvas, 0), {0, 75});
+}
+
+TEST(HUDVorschau, SimulierteWerte) {
+    // sin(2.3·t) = −1 and 1; cos(0.6·t) = 1 and −1.
+    EXPECT_NEAR(HUDVorschau::level(-pi / 2 / 2.3), 0.32, 1e-12);
+    EXPECT_NEAR(HUDVorschau::level(pi / 2 / 2.3), 0.66, 1e-12);
+    EXPECT_NEAR(HUDVorschau::progress(0), 0, 1e-12);
+    EXPECT_NEAR(HUDVorschau::progress(pi / 0.6), 1, 1e-12);
+    for (double t = 0; t < 20; t += 0.37) {
+        EXPECT_GE(HUDVorschau::level(t), 0.32 - 1e-12);
+        EXPECT_LE(HUDVorschau::level(t), 0.66 + 1e-12);
+    }
+}
+
+// The preview draws the style over the whole preview area and scales it about the centre.
+TEST(HUDVorschau, SkaliertUmDieMitte) {
+    const QSize g(400, 130);
+    const auto bild = [&](double groesse) {
+        QImage b(g, QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::transparent);
+        QPainter p(&b);
+        HUDVorschau::male(p, QSizeF(g), HUDStil::galaxie, QColor(QStringLiteral("#ff8800")),
+                          groesse, 3.0);
+        return b;
+    };
+    // How far from the centre the drawing clearly shows along the middle row, inside the
+    // plate's outline.
+    const auto reichweite = [&](const QImage& b) {
+        const QRgb platte = b.pixel(4, 65);
+        int weitester = 0;
+        for (int x = 4; x < g.width() - 4; ++x)
+            if (std::abs(qAlpha(b.pixel(x, 65)) - qAlpha(platte)) > 40)
+                weitester = std::max(weitester, std::abs(x - 200));
+        return weitester;
+    };
+    const int normal = reichweite(bild(1.0));
+    const int klein = reichweite(bild(0.5));
+    EXPECT_GT(normal, 40) << klein;
+    EXPECT_NEAR(klein, normal / 2.0, 4);
+    QImage gross = bild(1.5);
+    EXPECT_EQ(qAlpha(gross.pixel(0, 0)), 0); // clipped to the rounded rectangle
 }

@@ -17,8 +17,9 @@ void NotchInselController::zeige() {
     fenster_->neuerInhalt(einstellungen_.aiVerlaufAktiv(), einstellungen_.auroraAktiv());
     fenster_->platziereOben();
     ++gen_;
-    // No fade-in: full opacity at once (this also stops a running fade-out).
+    // No fade-in: full opacity at once. The zero-length fade stops a running fade-out.
     fenster_->blendeEin(0);
+    fenster_->setWindowOpacity(1.0);
 }
 
 void NotchInselController::aktualisiere(const QString& text) {
