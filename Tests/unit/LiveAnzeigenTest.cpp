@@ -1,7 +1,7 @@
 // The orb pill and the island as live displays: their panels across show, hide and a show
 // within the fade-out, the level list of the orb pill, and the factory's choice.
+#include "Fakes/FakeKompositor.h"
 #include "Hilfen/Warten.h"
-#include "Plattform/Anzeige/Kompositor.h"
 #include "Vokami/Overlays/LiveAnzeigeFabrik.h"
 #include "Vokami/Overlays/LiveBoxController.h"
 #include "Vokami/Overlays/NotchInselController.h"
@@ -19,10 +19,6 @@
 #include <limits>
 
 namespace {
-
-struct MitKompositor : Kompositor {
-    bool aktiv() const override { return true; }
-};
 
 Einstellungen einstellungen() {
     return Einstellungen(Speicher::imSpeicher());
@@ -66,7 +62,7 @@ TEST(OrbPille, Masse) {
 }
 
 TEST(OrbPille, ZeigenVersteckenZeigen) {
-    OrbPilleController c(einstellungen(), std::make_shared<MitKompositor>());
+    OrbPilleController c(einstellungen(), std::make_shared<FakeKompositor>());
     c.verstecke(); // never shown: nothing happens
     EXPECT_EQ(c.fenster(), nullptr);
 
@@ -108,7 +104,7 @@ TEST(OrbPille, ZeigenVersteckenZeigen) {
 TEST(OrbPille, EinstellungenJeShow) {
     Einstellungen e = einstellungen();
     e.setzeAiVerlaufAktiv(false);
-    OrbPilleController c(e, std::make_shared<MitKompositor>());
+    OrbPilleController c(e, std::make_shared<FakeKompositor>());
     c.zeige();
     EXPECT_FALSE(c.fenster()->aiAktiv());
     EXPECT_TRUE(c.fenster()->auroraAktiv());
@@ -120,7 +116,7 @@ TEST(OrbPille, EinstellungenJeShow) {
 
 // A new level springs the bar there; the ripple and the spring are functions of time.
 TEST(OrbPille, BalkenFedern) {
-    OrbPilleController c(einstellungen(), std::make_shared<MitKompositor>());
+    OrbPilleController c(einstellungen(), std::make_shared<FakeKompositor>());
     c.zeige();
     OrbPilleView* v = c.fenster();
     const double start = 1000;
@@ -130,6 +126,20 @@ TEST(OrbPille, BalkenFedern) {
     const auto spaeter = v->bild(1e12).balken;
     EXPECT_NEAR(spaeter.back(), 1, 1e-6);
     EXPECT_NEAR(spaeter.front(), 0, 1e-6);
+}
+
+// Without a compositor both panels draw solid and are clipped to their shape.
+TEST(LiveAnzeigen, OhneKompositor) {
+    const auto komp = std::make_shared<FakeKompositor>(false);
+    OrbPilleController orb(einstellungen(), komp);
+    orb.zeige();
+    EXPECT_TRUE(orb.fenster()->bild(0).solide);
+    EXPECT_FALSE(orb.fenster()->mask().isEmpty());
+    EXPECT_TRUE(orb.fenster()->mask().boundingRect().width() < OrbPilleView::panelGroesse.width());
+    NotchInselController insel(einstellungen(), komp);
+    insel.zeige();
+    EXPECT_EQ(insel.fenster()->mask().boundingRect().width(), 454);
+    EXPECT_EQ(insel.fenster()->mask().boundingRect().top(), 0);
 }
 
 TEST(Insel, Masse) {
@@ -149,7 +159,7 @@ TEST(Insel, Masse) {
 }
 
 TEST(Insel, ZeigenVersteckenZeigen) {
-    NotchInselController c(einstellungen(), std::make_shared<MitKompositor>());
+    NotchInselController c(einstellungen(), std::make_shared<FakeKompositor>());
     c.verstecke();
     EXPECT_EQ(c.fenster(), nullptr);
 
@@ -194,7 +204,7 @@ TEST(Insel, ZeigenVersteckenZeigen) {
 }
 
 TEST(LiveAnzeigeFabrik, WaehltNachStil) {
-    const auto komp = std::make_shared<MitKompositor>();
+    const auto komp = std::make_shared<FakeKompositor>();
     const Einstellungen e = einstellungen();
     EXPECT_NE(dynamic_cast<NotchInselController*>(LiveAnzeigeFabrik::baue("insel", e, komp).get()),
               nullptr);
