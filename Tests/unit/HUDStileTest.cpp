@@ -364,6 +364,13 @@ TEST(OrganischeStile, Nebel) {
     erwartePunkt(OrganischeStile::knotenPunkt(viz(HUDStil::nebel, 0, t), canvas, 0), {0, 75});
 }
 
+TEST(HUDVorschau, StilAusText) {
+    EXPECT_EQ(HUDVorschau::stilAus(QStringLiteral("orbit")), HUDStil::orbit);
+    EXPECT_EQ(HUDVorschau::stilAus(QStringLiteral("nebel")), HUDStil::nebel);
+    for (const char* text : {"", "Orbit", "regenbogen"})
+        EXPECT_EQ(HUDVorschau::stilAus(QString::fromUtf8(text)), HUDStil::energie) << text;
+}
+
 TEST(HUDVorschau, SimulierteWerte) {
     // sin(2.3·t) = −1 and 1; cos(0.6·t) = 1 and −1.
     EXPECT_NEAR(HUDVorschau::level(-pi / 2 / 2.3), 0.32, 1e-12);

@@ -29,6 +29,10 @@ void HUDVorschau::setzeGroesse(double groesse) {
     update();
 }
 
+HUDStil HUDVorschau::stilAus(const QString& rohwert) {
+    return HUDStil::ausRohwert(rohwert).value_or(HUDStil::energie);
+}
+
 double HUDVorschau::level(double t) {
     return (std::sin(2.3 * t) * 0.5 + 0.5) * 0.34 + 0.32;
 }

@@ -21,6 +21,9 @@ public:
     void setzeGroesse(double groesse);
     bool animiert() const { return takt_.isActive(); }
 
+    // The style a settings text names; "energie" when it names none.
+    static HUDStil stilAus(const QString& rohwert);
+
     static constexpr int hoehe = 130;
     static constexpr double eckRadius = 12;
 
