@@ -411,3 +411,14 @@ TEST(HUDVorschau, SkaliertUmDieMitte) {
     QImage gross = bild(1.5);
     EXPECT_EQ(qAlpha(gross.pixel(0, 0)), 0); // clipped to the rounded rectangle
 }
+
+TEST(HUDVorschau, AnimiertNurSichtbar) {
+    HUDVorschau v(HUDStil::prisma, QColor(Qt::green), 1.0);
+    EXPECT_EQ(v.height(), HUDVorschau::hoehe);
+    EXPECT_FALSE(v.animiert());
+    v.resize(400, HUDVorschau::hoehe);
+    v.show();
+    EXPECT_TRUE(v.animiert());
+    v.hide();
+    EXPECT_FALSE(v.animiert());
+}
