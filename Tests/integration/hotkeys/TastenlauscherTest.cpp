@@ -1,5 +1,5 @@
 #include "Gegenstellen/BildschirmschonerGegenstelle.h"
-#include "Hilfen/DBusSitzung.h"
+#include "Hilfen/DbusSitzung.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/XSenke.h"
 #include "Hilfen/XTastatur.h"
@@ -272,12 +272,11 @@ TEST_F(Tastenlauscher, FremderGriffWirdGemeldetUndUebergangen) {
 // A locker's grab does not stop raw events: while the screen saver says the screen is
 // locked, nothing fires, not even Escape; when it unlocks, hotkeys work again.
 TEST_F(Tastenlauscher, GesperrterBildschirmLoestNichtsAus) {
-    DBusSitzung bus;
+    DbusSitzung bus;
     ASSERT_TRUE(bus.laeuft());
     BildschirmschonerGegenstelle schoner(bus.adresse(), true);
     ASSERT_TRUE(schoner.registriert());
-    DBusBildschirmsperre sperre(QDBusConnection::connectToBus(bus.adresse(), QStringLiteral("w")),
-                                QDBusConnection(QStringLiteral("kein-systembus")));
+    DBusBildschirmsperre sperre(bus.verbindung(), QDBusConnection(QStringLiteral("kein-systembus")));
     QObject::connect(&sperre, &Bildschirmsperre::geaendert, lauscher.get(),
                      &X11Tastenlauscher::setzeBildschirmGesperrt);
     starte({superShiftL(), modifierTaste(59)}, 1);
