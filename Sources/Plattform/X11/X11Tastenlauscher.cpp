@@ -185,10 +185,10 @@ struct X11Tastenlauscher::Faden {
         if (kc < 8 || kc > 255) return std::nullopt;
         if (!g.modifiers) return XGriff{kc, true, 0};
         unsigned int m = 0;
-        if (*g.modifiers & Modifier::shift) m |= maskeShift;
-        if (*g.modifiers & Modifier::control) m |= maskeControl;
-        if (*g.modifiers & Modifier::option) m |= maskeOption;
-        if (*g.modifiers & Modifier::command) m |= maskeCommand;
+        if (*g.modifiers & Tastennamen::flagShift) m |= maskeShift;
+        if (*g.modifiers & Tastennamen::flagControl) m |= maskeControl;
+        if (*g.modifiers & Tastennamen::flagOption) m |= maskeOption;
+        if (*g.modifiers & Tastennamen::flagCommand) m |= maskeCommand;
         return XGriff{kc, false, m};
     }
 

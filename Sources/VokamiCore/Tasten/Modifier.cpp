@@ -10,16 +10,16 @@ quint64 bitFuer(qint64 keyCode) {
     switch (keyCode) {
     case 54:
     case 55:
-        return command;
+        return Tastennamen::flagCommand;
     case 56:
     case 60:
-        return shift;
+        return Tastennamen::flagShift;
     case 58:
     case 61:
-        return option;
+        return Tastennamen::flagOption;
     case 59:
     case 62:
-        return control;
+        return Tastennamen::flagControl;
     default:
         return 0;
     }

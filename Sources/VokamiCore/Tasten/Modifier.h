@@ -1,16 +1,14 @@
 #pragma once
 
+#include "VokamiCore/Tastennamen.h"
+
 #include <QtGlobal>
 
-// Modifier bits of stored hotkeys and key events (virtual key-code numbering): shift,
-// control, option (Alt) and command (Super). Caps Lock, fn and every other bit never
-// take part in matching.
+// Modifier keys and bits as hotkey matching sees them. Only shift, control, option (Alt)
+// and command (Super) take part; Caps Lock, fn and every other bit never do.
 namespace Modifier {
-inline constexpr quint64 shift = 0x20000;
-inline constexpr quint64 control = 0x40000;
-inline constexpr quint64 option = 0x80000;
-inline constexpr quint64 command = 0x100000;
-inline constexpr quint64 maske = shift | control | option | command;
+inline constexpr quint64 maske = Tastennamen::flagShift | Tastennamen::flagControl |
+                                 Tastennamen::flagOption | Tastennamen::flagCommand;
 
 // Keys that report as a modifier change rather than as key down/up: both Commands,
 // Shifts, Options and Controls, Caps Lock (57) and fn (63).

@@ -30,7 +30,7 @@ HotkeyRegel modifierTaste(qint64 code, HotkeyRegel::Art art = HotkeyRegel::Art::
     return {code, 0, true, art, QStringLiteral("Taste %1").arg(code)};
 }
 HotkeyRegel superShiftL() {
-    return {37, Modifier::command | Modifier::shift, false, HotkeyRegel::Art::normal,
+    return {37, Tastennamen::flagCommand | Tastennamen::flagShift, false, HotkeyRegel::Art::normal,
             QStringLiteral("⌘⇧L")};
 }
 HotkeyRegel einfacheTaste(qint64 code) {
