@@ -36,7 +36,7 @@ XSenke::XSenke(Optionen optionen)
                                    unsigned(optionen.groesse.height()), 0, 0, 0xffffff);
     XSelectInput(d_, fenster_,
                  KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask);
-    const long pid = ::getpid();
+    const long pid = optionen.pid ? optionen.pid : long(::getpid());
     XChangeProperty(d_, fenster_, XInternAtom(d_, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     XStoreName(d_, fenster_, "vokami-senke");

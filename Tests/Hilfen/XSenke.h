@@ -7,13 +7,14 @@
 struct _XDisplay;
 
 // A plain X window that records the key events it receives, as an application would
-// see them. Its _NET_WM_PID is this process. Without a window manager it takes the focus
+// see them. Its _NET_WM_PID is this process unless a test poses as another program. Without a window manager it takes the focus
 // itself; with one it asks for it.
 class XSenke {
 public:
     struct Optionen {
         QSize groesse{300, 200};
         bool vollbild = false; // _NET_WM_STATE_FULLSCREEN before mapping
+        long pid = 0;          // _NET_WM_PID; 0: this process
     };
     struct Taste {
         int keycode;
