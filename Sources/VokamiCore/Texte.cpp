@@ -2,8 +2,7 @@
 
 #include "VokamiCore/Lokalisierung.h"
 #include "VokamiCore/Speicher.h"
-
-#include <QLocale>
+#include "VokamiCore/Sprache.h"
 
 #include <mutex>
 #include <optional>
@@ -19,9 +18,7 @@ std::optional<QString> gesetzt;
 
 QString anfangsSprache(const std::shared_ptr<Speicher>& speicher) {
     if (auto code = speicher->textObjekt(QStringLiteral("uiSprache"))) return *code;
-    const QString bevorzugt = QLocale::system().uiLanguages().value(0, QStringLiteral("en"));
-    const QString code = bevorzugt.left(2).toLower();
-    return Lokalisierung::sprachen().contains(code) ? code : QStringLiteral("en");
+    return Sprache::system().code();
 }
 
 QString sprache() {

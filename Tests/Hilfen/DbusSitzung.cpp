@@ -115,6 +115,10 @@ void DbusSitzung::stoppe(QProcess& prozess) {
     }
 }
 
+void DbusSitzung::stoppeDienst(QProcess* dienst) {
+    if (dienst) stoppe(*dienst);
+}
+
 QProcessEnvironment DbusSitzung::umgebung() const {
     QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
     u.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adresse_);
@@ -158,17 +162,17 @@ bool DbusSitzung::warteAufName(const QString& name, int maxMs) {
     return true;
 }
 
-bool DbusSitzung::starteSchluesselbund() {
+QProcess* DbusSitzung::starteSchluesselbund() {
     // The newline is the (empty) login password: without it no default collection is
     // created and every write fails.
     QProcess* p = starteDienst(QStringLiteral("gnome-keyring-daemon"),
                                {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
                                 QStringLiteral("--components=secrets")},
                                "\n");
-    if (!p) return false;
+    if (!p) return nullptr;
     if (!warteAufName(QStringLiteral("org.freedesktop.secrets"))) {
         melde(QStringLiteral("gnome-keyring did not appear on the bus"), *p);
-        return false;
+        return nullptr;
     }
     const QDBusConnection bus = verbindung();
     QDeadlineTimer frist(10000);
@@ -180,10 +184,10 @@ bool DbusSitzung::starteSchluesselbund() {
         const QDBusMessage antwort = bus.call(frage, QDBus::Block, 5000);
         if (antwort.type() == QDBusMessage::ReplyMessage && !antwort.arguments().isEmpty() &&
             antwort.arguments().first().value<QDBusObjectPath>().path() != QStringLiteral("/"))
-            return true;
+            return p;
         if (frist.hasExpired()) {
             melde(QStringLiteral("gnome-keyring has no default collection"), *p);
-            return false;
+            return nullptr;
         }
         QThread::msleep(10);
     }

@@ -30,9 +30,10 @@ public:
     bool laeuft() const { return !adresse_.isEmpty(); }
     const QString& adresse() const { return adresse_; }
 
-    // gnome-keyring's Secret Service, unlocked with an empty password, with its own
-    // private data folder. True once the default collection exists and takes writes.
-    bool starteSchluesselbund();
+    // gnome-keyring's Secret Service, unlocked with an empty password, with the session's
+    // private data folder (kept across a restart). Returns the daemon once the default
+    // collection exists and takes writes, else nullptr.
+    QProcess* starteSchluesselbund();
 
     // The environment for a child that should live on this bus: the process environment
     // with this bus's address and the session's private runtime and data folders.
@@ -42,6 +43,9 @@ public:
     // closed. Stopped (terminate, then kill) before the bus, newest first.
     QProcess* starteDienst(const QString& programm, const QStringList& argumente,
                            const QByteArray& eingabe = {});
+
+    // Stops a started service now (terminate, then kill) and waits until it is gone.
+    void stoppeDienst(QProcess* dienst);
 
     // Polls until `name` has an owner on this bus.
     bool warteAufName(const QString& name, int maxMs = 10000);
