@@ -314,7 +314,7 @@ struct X11Tastenlauscher::Faden {
         if (l.gesperrt_.load()) return;
 
         const qint64 code = X11Tastentabelle::virtuellerCode(kc);
-        if (runter && code == 53) l.meldeEscape();
+        if (runter && code == 53) l.melde({});
         if (l.stumm() || !regeln) return;
 
         const Tastenereignis ereignis{Tastenereignis::typFuer(code, runter), code,
@@ -422,13 +422,25 @@ bool X11Tastenlauscher::stumm() const {
 }
 
 void X11Tastenlauscher::melde(QList<HotkeyAktion> aktionen) {
-    QMetaObject::invokeMethod(
-        this, [this, a = std::move(aktionen)] { emit ausgeloest(a); }, Qt::QueuedConnection);
+    {
+        std::lock_guard g(eingangSperre_);
+        eingang_.push_back({std::move(aktionen)});
+    }
+    QMetaObject::invokeMethod(this, "leereEingang", Qt::QueuedConnection);
 }
 
-void X11Tastenlauscher::meldeEscape() {
-    QMetaObject::invokeMethod(
-        this, [this] { emit escapeGedrueckt(); }, Qt::QueuedConnection);
+void X11Tastenlauscher::leereEingang() {
+    std::deque<Meldung> meldungen;
+    {
+        std::lock_guard g(eingangSperre_);
+        meldungen.swap(eingang_);
+    }
+    for (const auto& m : meldungen) {
+        if (m.aktionen.isEmpty())
+            emit escapeGedrueckt();
+        else
+            emit ausgeloest(m.aktionen);
+    }
 }
 
 void X11Tastenlauscher::laufe() {

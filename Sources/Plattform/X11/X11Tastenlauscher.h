@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,9 @@ public:
     int anzahlGriffe() const { return anzahlGriffe_.load(); }
     quint64 verarbeitet() const { return verarbeitet_.load(); }
 
+private slots:
+    void leereEingang();
+
 private:
     struct Faden; // the listener thread's X11 state
     friend struct Faden;
@@ -42,13 +46,20 @@ private:
     void laufe();
     bool stumm() const;
     void melde(QList<HotkeyAktion> aktionen);
-    void meldeEscape();
 
     EigeneEingabe& eigeneEingabe_;
     QByteArray displayName_;
 
     std::mutex sperre_;
     std::shared_ptr<const std::vector<HotkeyRegel>> regeln_; // guarded by sperre_
+
+    // Reports travel through a queue of our own; the queued call only says "look", so the
+    // hand-over is synchronised by a mutex that every tool can see.
+    struct Meldung {
+        QList<HotkeyAktion> aktionen; // empty: Escape
+    };
+    std::mutex eingangSperre_;
+    std::deque<Meldung> eingang_; // guarded by eingangSperre_
 
     std::atomic<bool> an_{true};
     std::atomic<bool> gameMode_{false};
