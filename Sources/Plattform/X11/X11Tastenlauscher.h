@@ -17,7 +17,7 @@
 class X11Tastenlauscher final : public Tastenlauscher {
     Q_OBJECT
 public:
-    // display: X display name; empty means $DISPLAY.
+    // display: X display name; empty means $DISPLAY. eigeneEingabe outlives the listener.
     explicit X11Tastenlauscher(EigeneEingabe& eigeneEingabe, QByteArray display = {},
                                QObject* parent = nullptr);
     ~X11Tastenlauscher() override;
