@@ -13,7 +13,13 @@
 
 #include <csignal>
 
+// Xlib last: its macros clash with Qt's headers.
+#include <X11/Xlib.h>
+
 int Programm::laufe(int argc, char** argv) {
+    // Before any Xlib call: the key listener and the injector use Xlib on threads of their
+    // own.
+    XInitThreads();
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vokami"));
