@@ -150,7 +150,17 @@ std::vector<quint64> verwaltete(Display* d) {
     unsigned int n = 0;
     if (XQueryTree(d, wurzel, &r, &eltern, &kinder, &n)) {
         for (unsigned int i = 0; i < n; ++i) {
-            const Window klient = klientIn(d, kinder[i]);
+            Window klient = klientIn(d, kinder[i]);
+            // Without a window manager nobody sets WM_STATE: take mapped windows with a class.
+            XClassHint hinweis{nullptr, nullptr};
+            XWindowAttributes attribute;
+            if (klient == None && XGetWindowAttributes(d, kinder[i], &attribute) &&
+                attribute.map_state == IsViewable && !attribute.override_redirect &&
+                XGetClassHint(d, kinder[i], &hinweis)) {
+                klient = kinder[i];
+                XFree(hinweis.res_name);
+                XFree(hinweis.res_class);
+            }
             if (klient != None) liste.push_back(klient);
         }
         if (kinder) XFree(kinder);

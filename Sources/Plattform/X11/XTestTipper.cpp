@@ -46,6 +46,7 @@ void XTestTipper::bereiteVor() {
 void XTestTipper::ladeTastatur() {
     ersatz_.clear();
     vorhanden_.clear();
+    geliehen_.clear();
     int min = 0, max = 0;
     XDisplayKeycodes(d_, &min, &max);
     int breite = 0;
@@ -57,20 +58,45 @@ void XTestTipper::ladeTastatur() {
             if (modifikatoren->modifiermap[i] == taste) return true;
         return false;
     };
-    // Highest keycodes first: they are the ones least likely to exist on a real keyboard.
+    auto istMultimedia = [](const KeySym* eintrag, int breite) {
+        bool eines = false;
+        for (int i = 0; i < breite; ++i) {
+            if (eintrag[i] == NoSymbol) continue;
+            if (eintrag[i] < 0x1008FF00 || eintrag[i] > 0x1008FFFF) return false;
+            eines = true;
+        }
+        return eines;
+    };
+    auto genug = [&] {
+        return optionen_.hoechstensErsatztasten > 0 &&
+               static_cast<int>(ersatz_.size()) >= optionen_.hoechstensErsatztasten;
+    };
+    std::vector<unsigned char> multimedia;
+    // Highest keycodes first: least likely on a real keyboard, and neighbours, so one
+    // request maps a whole batch.
     for (int taste = max; syms && taste >= min; --taste) {
         const KeySym* eintrag = syms + (taste - min) * breite;
         const bool leer =
             std::all_of(eintrag, eintrag + breite, [](KeySym s) { return s == NoSymbol; });
         if (!leer) {
             vorhanden_[eintrag[0]] = static_cast<unsigned char>(taste);
+            if (!istModifikator(taste) && istMultimedia(eintrag, breite)) {
+                multimedia.push_back(static_cast<unsigned char>(taste));
+                geliehen_[static_cast<unsigned char>(taste)].assign(eintrag, eintrag + breite);
+            }
             continue;
         }
-        const bool genug = optionen_.hoechstensErsatztasten > 0 &&
-                           static_cast<int>(ersatz_.size()) >= optionen_.hoechstensErsatztasten;
-        if (!genug && !istModifikator(taste)) ersatz_.push_back(static_cast<unsigned char>(taste));
+        if (!genug() && !istModifikator(taste))
+            ersatz_.push_back(static_cast<unsigned char>(taste));
     }
-    std::sort(ersatz_.begin(), ersatz_.end());
+    constexpr std::size_t wenige = 32;
+    for (auto taste : multimedia) {
+        if (ersatz_.size() >= wenige || genug()) break;
+        ersatz_.push_back(taste);
+    }
+    std::erase_if(geliehen_, [&](const auto& e) {
+        return std::find(ersatz_.begin(), ersatz_.end(), e.first) == ersatz_.end();
+    });
     if (syms) XFree(syms);
     if (modifikatoren) XFreeModifiermap(modifikatoren);
 }
@@ -109,27 +135,47 @@ unsigned char XTestTipper::tasteFuer(unsigned long keysym, std::vector<unsigned 
     return 0;
 }
 
-// One request per run of neighbouring keycodes: every request makes clients reload.
 void XTestTipper::belege(const std::vector<unsigned char>& neu) {
     if (neu.empty()) return;
-    std::vector<unsigned char> sortiert = neu;
+    schreibe(neu, false);
+    beruhige();
+}
+
+// One request per run of neighbouring keycodes: every request makes clients reload.
+// original: the keycodes get back what they had before we used them.
+void XTestTipper::schreibe(const std::vector<unsigned char>& tasten, bool original) {
+    std::vector<unsigned char> sortiert = tasten;
     std::sort(sortiert.begin(), sortiert.end());
+    auto symboleVon = [&](unsigned char taste) -> std::vector<KeySym> {
+        if (original) {
+            const auto it = geliehen_.find(taste);
+            if (it != geliehen_.end()) return {it->second.begin(), it->second.end()};
+            return {NoSymbol};
+        }
+        const auto it = symbolAuf_.find(taste);
+        const KeySym s = it != symbolAuf_.end() ? it->second : NoSymbol;
+        return {s, s};
+    };
     std::size_t i = 0;
     while (i < sortiert.size()) {
         std::size_t j = i;
         while (j + 1 < sortiert.size() && sortiert[j + 1] == sortiert[j] + 1)
             ++j;
-        std::vector<KeySym> syms;
+        std::vector<std::vector<KeySym>> eintraege;
+        std::size_t breite = 1;
         for (std::size_t k = i; k <= j; ++k) {
-            const auto it = symbolAuf_.find(sortiert[k]);
-            const KeySym s = it != symbolAuf_.end() ? it->second : NoSymbol;
-            syms.push_back(s);
-            syms.push_back(s);
+            eintraege.push_back(symboleVon(sortiert[k]));
+            breite = std::max(breite, eintraege.back().size());
         }
-        XChangeKeyboardMapping(d_, sortiert[i], 2, syms.data(), static_cast<int>(j - i + 1));
+        std::vector<KeySym> syms;
+        for (auto& e : eintraege) {
+            e.resize(breite, NoSymbol);
+            syms.insert(syms.end(), e.begin(), e.end());
+        }
+        XChangeKeyboardMapping(d_, sortiert[i], static_cast<int>(breite), syms.data(),
+                               static_cast<int>(j - i + 1));
         i = j + 1;
     }
-    beruhige();
 }
 
 void XTestTipper::tippeFolge(const std::vector<unsigned char>& tasten) {
@@ -222,11 +268,9 @@ void XTestTipper::raeumeAuf() {
     if (symbolAuf_.empty()) return;
     beruhige(); // typed keys must be digested before their symbols go
     std::vector<unsigned char> belegt;
-    for (auto& [taste, keysym] : symbolAuf_) {
-        belegt.push_back(taste);
-        keysym = NoSymbol;
-    }
-    belege(belegt);
+    for (const auto& eintrag : symbolAuf_)
+        belegt.push_back(eintrag.first);
+    schreibe(belegt, true);
     symbolAuf_.clear();
     belegung_.clear();
     XSync(d_, False);

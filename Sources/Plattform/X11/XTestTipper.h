@@ -14,6 +14,7 @@ struct _XDisplay;
 // without any symbol) in one batch, letting clients pick up the new map, then pressing
 // those keys. The map stays in place while jobs keep coming, so a streamed text needs no
 // new map for characters it already used; raeumeAuf() puts the spare keycodes back.
+// A keymap with few empty keycodes lends the keycodes of multimedia keys (XF86 symbols).
 // Every press is followed by its release.
 class XTestTipper {
 public:
@@ -54,6 +55,7 @@ public:
 private:
     unsigned char tasteFuer(unsigned long keysym, std::vector<unsigned char>& neu, bool vorhandene);
     void belege(const std::vector<unsigned char>& neu);
+    void schreibe(const std::vector<unsigned char>& tasten, bool original);
     void druecke(unsigned char taste, bool unten);
     void tippeFolge(const std::vector<unsigned char>& tasten);
     void beruhige();
@@ -61,7 +63,10 @@ private:
 
     _XDisplay* d_;
     Optionen optionen_;
-    std::vector<unsigned char> ersatz_;                // spare keycodes we may use
+    std::vector<unsigned char> ersatz_; // spare keycodes we may use, highest first
+    // Keycodes of multimedia keys we borrow when too few keycodes are empty; their own
+    // symbols go back on cleanup.
+    std::map<unsigned char, std::vector<unsigned long>> geliehen_;
     std::map<unsigned long, unsigned char> vorhanden_; // keysym at level one -> keycode
     bool andereGruppe_ = false;                        // a layout other than the first is active
     std::map<unsigned long, unsigned char> belegung_;  // keysym -> spare keycode in use
