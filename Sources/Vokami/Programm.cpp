@@ -2,6 +2,8 @@
 
 #include "VokamiCore/DateiLog.h"
 #include "VokamiCore/EinzelInstanz.h"
+#include "VokamiCore/Netzwerk.h"
+#include "VokamiCore/SchluesselTresor.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -21,5 +23,9 @@ int Programm::laufe(int argc, char** argv) {
         return 1;
     }
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
-    return app.exec();
+    SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
+    Netzwerk::geteilt().starte();
+    const int code = app.exec();
+    SchluesselTresor::installiere(nullptr);
+    return code;
 }

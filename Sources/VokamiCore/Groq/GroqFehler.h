@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+// A failed request to a language-model or speech service. It carries no text for the
+// user: the pipeline turns it into a VokamiFehler kind.
+struct GroqFehler : std::exception {
+    enum class Art { http, keinKey, ungueltigeAntwort };
+
+    Art art = Art::ungueltigeAntwort;
+    int status = 0; // http only
+    QString text;   // http only: the start of the body, or "stream" for a refused stream
+
+    // The service answered with a status outside 200 to 299.
+    static GroqFehler http(int status, QString text) {
+        GroqFehler f(Art::http);
+        f.status = status;
+        f.text = std::move(text);
+        f.beschreibung_ = "GroqFehler.http(" + std::to_string(status) + ")";
+        return f;
+    }
+    // A backend request could carry neither an account token nor a device identifier.
+    static GroqFehler keinKey() { return GroqFehler(Art::keinKey); }
+    // The answer was no HTTP response, or an address could not be formed.
+    static GroqFehler ungueltigeAntwort() { return GroqFehler(Art::ungueltigeAntwort); }
+
+    // The body text stays out of the description: it is the service's, not ours, to log.
+    const char* what() const noexcept override { return beschreibung_.c_str(); }
+
+    friend bool operator==(const GroqFehler& a, const GroqFehler& b) {
+        if (a.art != b.art) return false;
+        return a.art != Art::http || (a.status == b.status && a.text == b.text);
+    }
+
+private:
+    explicit GroqFehler(Art a)
+        : art(a) {
+        beschreibung_ = a == Art::keinKey ? "GroqFehler.keinKey" : "GroqFehler.ungueltigeAntwort";
+    }
+    std::string beschreibung_;
+};

@@ -1,0 +1,63 @@
+#include "VokamiCore/Sprache.h"
+
+#include "VokamiCore/Rohwert.h"
+
+#include <QLocale>
+
+namespace {
+
+struct Eintrag {
+    const char16_t* rohwert;
+    const char16_t* code;
+    const char16_t* anzeige;
+};
+
+constexpr Eintrag tabelle[] = {
+    {u"deutsch", u"de", u"Deutsch"},       {u"englisch", u"en", u"English"},
+    {u"franzoesisch", u"fr", u"Français"}, {u"spanisch", u"es", u"Español"},
+    {u"japanisch", u"ja", u"日本語"},      {u"chinesisch", u"zh", u"中文"},
+};
+
+const Eintrag& eintrag(Sprache sprache) {
+    return tabelle[static_cast<int>(Sprache::Fall(sprache))];
+}
+
+} // namespace
+
+const QList<Sprache>& Sprache::alle() {
+    static const QList<Sprache> liste{deutsch,  englisch,  franzoesisch,
+                                      spanisch, japanisch, chinesisch};
+    return liste;
+}
+
+std::optional<Sprache> Sprache::ausRohwert(const QString& rohwert) {
+    return Rohwert::finde(alle(), rohwert);
+}
+
+std::optional<Sprache> Sprache::ausCode(const QString& code) {
+    for (const Sprache& s : alle())
+        if (s.code() == code) return s;
+    return std::nullopt;
+}
+
+Sprache Sprache::system() {
+    return ausBevorzugten(QLocale::system().uiLanguages());
+}
+
+Sprache Sprache::ausBevorzugten(const QStringList& bevorzugt) {
+    // "de-CH" → de, "zh-Hans" → zh, "pt-BR" → pt (none of ours, so English).
+    const QString erste = bevorzugt.isEmpty() ? QStringLiteral("en") : bevorzugt.first();
+    return ausCode(erste.left(2).toLower()).value_or(englisch);
+}
+
+QString Sprache::rohwert() const {
+    return QString::fromUtf16(eintrag(*this).rohwert);
+}
+
+QString Sprache::code() const {
+    return QString::fromUtf16(eintrag(*this).code);
+}
+
+QString Sprache::anzeige() const {
+    return QString::fromUtf16(eintrag(*this).anzeige);
+}

@@ -1,0 +1,129 @@
+#include "VokamiCore/Lokalisierung.h"
+#include "VokamiCore/Speicher.h"
+#include "VokamiCore/StatusPanelTexte.h"
+#include "VokamiCore/Tastennamen.h"
+#include "VokamiCore/Texte.h"
+
+#include <gtest/gtest.h>
+
+TEST(Lokalisierung, FallbackAufEnglischDannAufDenSchluessel) {
+    const Lokalisierung::Tabellen tabellen{
+        {"en", {{"nur.en", "English"}, {"leer", ""}, {"beide", "both"}}},
+        {"fr", {{"beide", "les deux"}, {"leer", ""}, {"nur.fr", "français"}}},
+    };
+    struct Fall {
+        const char* schluessel;
+        const char* sprache;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"beide", "fr", "les deux"}, {"nur.en", "fr", "English"}, // missing in French
+        {"fehlt", "fr", "fehlt"},                                 // missing everywhere
+        {"nur.fr", "", "nur.fr"},    // empty language: only English is tried
+        {"beide", "", "both"},       //
+        {"leer", "fr", ""},          // an empty translation stays empty
+        {"nur.en", "pt", "English"}, // no table for the language
+        {"nur.fr", "FR", "nur.fr"},  // codes are exact
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.schluessel) + " / " + f.sprache);
+        EXPECT_EQ(Lokalisierung::waehle(f.schluessel, f.sprache, tabellen), f.erwartet);
+    }
+}
+
+TEST(Lokalisierung, EingebauteTabellenSindGeladen) {
+    EXPECT_EQ(Lokalisierung::sprachen(), (QStringList{"de", "en", "fr", "es", "ja", "zh"}));
+    EXPECT_EQ(Lokalisierung::text("status.bereit", "de"), "Bereit");
+    EXPECT_EQ(Lokalisierung::text("status.bereit", "ja"), "準備完了");
+    EXPECT_EQ(Lokalisierung::text("status.bereit", "pt"), "Ready");
+    EXPECT_EQ(Lokalisierung::text("gibt.es.nicht", "fr"), "gibt.es.nicht");
+    EXPECT_EQ(Lokalisierung::schluessel("a.b"), "a.b");
+}
+
+TEST(Texte, SpracheDesLaufs) {
+    auto s = Speicher::imSpeicher();
+    s->setzeText("uiSprache", "ja");
+    EXPECT_EQ(Texte::anfangsSprache(s), "ja");
+    const QString ohne = Texte::anfangsSprache(Speicher::imSpeicher());
+    EXPECT_TRUE(Lokalisierung::sprachen().contains(ohne)) << ohne.toStdString();
+
+    Texte::setzeSprache("fr");
+    EXPECT_EQ(Texte::sprache(), "fr");
+    EXPECT_EQ(Texte::text(QStringLiteral("status.bereit")), "Prêt");
+    Texte::setzeSprache("xx");
+    EXPECT_EQ(Texte::text(QStringLiteral("status.bereit")), "Ready");
+}
+
+TEST(StatusPanelTexte, KuerzeNachGraphemen) {
+    struct Fall {
+        QString text;
+        int max;
+        QString erwartet;
+    };
+    const QString dreissig = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123");
+    const QString familie = QStringLiteral("👨‍👩‍👧"); // one grapheme, five code points
+    const Fall faelle[] = {
+        {QStringLiteral("Heute schreibe ich dir etwas  Kurzes, ok"), 30,
+         QStringLiteral("Heute schreibe ich dir etwas…")}, // blanks at the cut dropped
+        {QStringLiteral("  ") + dreissig + QStringLiteral("\n"), 30, dreissig},
+        {dreissig + QStringLiteral("x"), 30, dreissig + QStringLiteral("…")},
+        {QStringLiteral(" \n\t \n"), 30, QString()},
+        {familie + familie + familie, 2, familie + familie + QStringLiteral("…")},
+        {familie + familie, 2, familie + familie},
+        {QStringLiteral("e\u0301e\u0301e\u0301"), 2, QStringLiteral("e\u0301e\u0301…")},
+        {QStringLiteral("ab\t cd"), 3, QStringLiteral("ab…")},
+        {QStringLiteral("ab\ncd"), 3, QStringLiteral("ab\n…")}, // line breaks are kept
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.text.toStdString());
+        EXPECT_EQ(StatusPanelTexte::kuerze(f.text, f.max), f.erwartet);
+    }
+}
+
+TEST(Tastennamen, NamenUndSymbole) {
+    struct Fall {
+        quint16 code;
+        const char* name;
+        const char* zeichen;
+    };
+    const Fall faelle[] = {
+        {59, "Linke Strg", "Taste 59"},
+        {62, "Rechte Strg", "Taste 62"},
+        {55, "Linke Super", "Taste 55"},
+        {54, "Rechte Super", "Taste 54"},
+        {57, "Taste 57", "Taste 57"},
+        {49, "Leertaste", "␣"},
+        {36, "Return", "↩"},
+        {48, "Tab", "⇥"},
+        {51, "Taste 51", "⌫"},
+        {113, "F15", "Taste 113"},
+        {122, "Taste 122", "F1"},
+        {0, "Taste 0", "A"},
+        {29, "Taste 29", "0"},
+        {25, "Taste 25", "9"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.code);
+        EXPECT_EQ(Tastennamen::name(f.code, true), f.name);
+        EXPECT_EQ(Tastennamen::name(f.code, false), f.name);
+        EXPECT_EQ(Tastennamen::zeichen(f.code), f.zeichen);
+    }
+}
+
+TEST(Tastennamen, FlagsUndKombinationen) {
+    using namespace Tastennamen;
+    const std::pair<quint16, quint64> flags[] = {
+        {54, flagCommand}, {55, flagCommand}, {56, flagShift},   {60, flagShift},
+        {58, flagOption},  {61, flagOption},  {59, flagControl}, {62, flagControl},
+        {57, flagControl}, {63, flagControl}, {0, flagControl},
+    };
+    for (const auto& [code, flag] : flags) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(Tastennamen::flag(code), flag);
+    }
+    EXPECT_EQ(kombiName(0, flagCommand | flagShift | flagOption | flagControl), "⌃⌥⇧⌘A");
+    EXPECT_EQ(kombiName(0, 0), "A");
+    EXPECT_EQ(kombiName(37, flagCommand | flagShift), "⇧⌘L");
+    EXPECT_EQ(kombiName(37, flagCommand | 0x10000 | 0x800000), "⌘L"); // other bits ignored
+    EXPECT_EQ(kombiName(57, flagControl), "⌃Taste 57");
+}
