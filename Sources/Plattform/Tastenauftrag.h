@@ -8,7 +8,7 @@
 struct Tastenauftrag {
     enum class Art { akkord, text, ruecktaste };
     // Shortcuts the pipeline sends; the X11 layer maps them to Control(+Shift)+key.
-    enum class Akkord { einfuegen, einfuegenTerminal, rueckgaengig, kopieren };
+    enum class Akkord { einfuegen, einfuegenTerminal, rueckgaengig, kopieren, kopierenTerminal };
 
     Art art = Art::text;
     Akkord akkord = Akkord::einfuegen;

@@ -18,6 +18,7 @@ unsigned long tasteFuer(Tastenauftrag::Akkord akkord) {
     case Tastenauftrag::Akkord::rueckgaengig:
         return XK_z;
     case Tastenauftrag::Akkord::kopieren:
+    case Tastenauftrag::Akkord::kopierenTerminal:
         return XK_c;
     }
     return XK_v;
