@@ -83,7 +83,12 @@ void TippenQtKalt(benchmark::State& state) {
     state.counters["Zeichen/s"] =
         benchmark::Counter(double(text.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(TippenQtKalt)->Arg(20)->Arg(200)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TippenQtKalt)
+    ->Arg(20)
+    ->Arg(200)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void TippenXlib(benchmark::State& state) {
     auto& u = umgebung();

@@ -124,6 +124,30 @@ Zugang fokussiertIn(AtspiAccessible* wurzel) {
     return suche(wurzel, [](AtspiAccessible* a) { return hat(a, ATSPI_STATE_FOCUSED); });
 }
 
+// Objects that flow inside a line; everything else (headings, paragraphs, lists, ...)
+// stands on lines of its own, as a page's rendered text shows it.
+bool istImFliesstext(AtspiAccessible* a) {
+    Fehler f;
+    switch (atspi_accessible_get_role(a, &f)) {
+    case ATSPI_ROLE_LINK:
+    case ATSPI_ROLE_STATIC:
+    case ATSPI_ROLE_IMAGE:
+    case ATSPI_ROLE_MARK:
+    case ATSPI_ROLE_SUBSCRIPT:
+    case ATSPI_ROLE_SUPERSCRIPT:
+    case ATSPI_ROLE_CONTENT_DELETION:
+    case ATSPI_ROLE_CONTENT_INSERTION:
+    case ATSPI_ROLE_TEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void zeilenende(QString& s) {
+    if (!s.isEmpty() && !s.endsWith(u'\n')) s += u'\n';
+}
+
 QString text(AtspiText* t, int von, int bis) {
     Fehler f;
     gchar* roh = atspi_text_get_text(t, von, bis, &f);
@@ -171,7 +195,12 @@ QString flach(AtspiAccessible* a, int tiefe, qsizetype& budget) {
                     static_cast<AtspiAccessible*>(g_object_ref(kinderListe[eingebettete].get())));
             }
             ++eingebettete;
-            if (objekt) ergebnis += flach(objekt.get(), tiefe + 1, budget);
+            if (objekt) {
+                const bool block = !istImFliesstext(objekt.get());
+                if (block) zeilenende(ergebnis);
+                ergebnis += flach(objekt.get(), tiefe + 1, budget);
+                if (block) zeilenende(ergebnis);
+            }
         }
         ++offset;
     }

@@ -7,7 +7,12 @@
 #include "Vokami/Fremdzugriff/BrowserText.h"
 #include "Vokami/Fremdzugriff/TextInserter.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
