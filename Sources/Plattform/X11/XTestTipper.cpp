@@ -45,6 +45,7 @@ void XTestTipper::bereiteVor() {
 // From the server, not Xlib's cache: the cache may still show our own spare symbols.
 void XTestTipper::ladeTastatur() {
     ersatz_.clear();
+    naechste_ = 0;
     vorhanden_.clear();
     geliehen_.clear();
     int min = 0, max = 0;
@@ -121,12 +122,17 @@ unsigned char XTestTipper::tasteFuer(unsigned long keysym, std::vector<unsigned 
                                      bool vorhandene) {
     if (auto it = belegung_.find(keysym); it != belegung_.end()) return it->second;
     if (auto it = vorhanden_.find(keysym); vorhandene && it != vorhanden_.end()) return it->second;
-    for (auto taste : ersatz_) {
+    // Round robin: a keycode typed a moment ago is the last to get a new symbol, since a
+    // client may not have read that key yet.
+    for (std::size_t n = 0; n < ersatz_.size(); ++n) {
+        const std::size_t i = (naechste_ + n) % ersatz_.size();
+        const unsigned char taste = ersatz_[i];
         const auto frueher = symbolAuf_.find(taste);
         if (frueher != symbolAuf_.end()) {
             const auto b = belegung_.find(frueher->second);
             if (b != belegung_.end() && b->second == taste) continue; // taken in this batch
         }
+        naechste_ = i + 1;
         belegung_[keysym] = taste;
         symbolAuf_[taste] = keysym;
         neu.push_back(taste);
@@ -222,7 +228,9 @@ bool XTestTipper::tippe(const QString& text) {
             neu.clear();
             tippeFolge(lauf);
             lauf.clear();
-            beruhige();
+            // Keycodes just typed get new symbols next: give clients time to read them.
+            for (int i = 0; i < 3; ++i)
+                beruhige();
             belegung_.clear();
             taste = tasteFuer(keysym, neu, vorhandene);
         }

@@ -69,6 +69,7 @@ private:
     std::map<unsigned char, std::vector<unsigned long>> geliehen_;
     std::map<unsigned long, unsigned char> vorhanden_; // keysym at level one -> keycode
     bool andereGruppe_ = false;                        // a layout other than the first is active
+    std::size_t naechste_ = 0;                         // where the round robin over ersatz_ goes on
     std::map<unsigned long, unsigned char> belegung_;  // keysym -> spare keycode in use
     std::map<unsigned char, unsigned long> symbolAuf_; // spare keycode -> keysym
 };
