@@ -42,13 +42,17 @@ Umgebung& umgebung() {
     return *dieUmgebung;
 }
 
+// Argument 1 = 1: each run after the injector has put the keymap back, so one remap and
+// settle is included, as for the first piece of a dictation.
 void TippenQt(benchmark::State& state) {
     auto& u = umgebung();
     const QString text = diktat(static_cast<int>(state.range(0)));
+    const bool kalt = state.range(1) == 1;
     u.qt.aktiviere();
     for (auto _ : state) {
         state.PauseTiming();
         u.qt.setze("");
+        if (kalt) QTest::qWait(600);
         state.ResumeTiming();
         const auto z = TextInserter::tippe(u.echt.zugriff, text);
         if (!warteBis([&] { return z.erfuellt(); }, 60000) || !z.wert()->ausgefuehrt ||
@@ -60,35 +64,10 @@ void TippenQt(benchmark::State& state) {
     state.counters["Zeichen/s"] =
         benchmark::Counter(double(text.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(TippenQt)->Arg(20)->Arg(200)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Each run after the injector has put the keymap back: one remap and settle included,
-// as for the first piece of a dictation.
-void TippenQtKalt(benchmark::State& state) {
-    auto& u = umgebung();
-    const QString text = diktat(static_cast<int>(state.range(0)));
-    u.qt.aktiviere();
-    for (auto _ : state) {
-        state.PauseTiming();
-        u.qt.setze("");
-        QTest::qWait(600);
-        state.ResumeTiming();
-        const auto z = TextInserter::tippe(u.echt.zugriff, text);
-        if (!warteBis([&] { return z.erfuellt(); }, 60000) || !z.wert()->ausgefuehrt ||
-            !u.qt.warteAufText(text, 60000)) {
-            state.SkipWithError("Text kam nicht exakt an");
-            break;
-        }
-    }
-    state.counters["Zeichen/s"] =
-        benchmark::Counter(double(text.size()), benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(TippenQtKalt)
-    ->Arg(20)
-    ->Arg(200)
-    ->Iterations(5)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TippenQt)->Args({20, 0})->Args({200, 0})->Args({2000, 0})->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(TippenQt)->Args({20, 1})->Args({200, 1})->Iterations(5)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 void TippenXlib(benchmark::State& state) {
     auto& u = umgebung();

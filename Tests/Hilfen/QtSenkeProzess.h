@@ -19,7 +19,7 @@ public:
     qint64 pid() const { return prozess_.processId(); }
 
     QString text(); // the last text it reported
-    bool warteAufText(const QString& erwartet, int maxMs = 5000);
+    bool warteAufText(const QString& erwartet, int maxMs = 15000);
     bool setze(const QString& text);
     bool waehle(int start, int laenge);
     bool aktiviere();

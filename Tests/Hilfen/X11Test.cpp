@@ -15,30 +15,27 @@ struct Verbindung {
     }
 };
 
-Window aktivesAuf(Display* d) {
-    const Atom eigenschaft = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+// A window-valued property of the root window; None when it is not set.
+Window wurzelFenster(Display* d, const char* name) {
     Atom typ = None;
     int format = 0;
     unsigned long n = 0, rest = 0;
     unsigned char* daten = nullptr;
     Window w = None;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), eigenschaft, 0, 1, False, XA_WINDOW, &typ,
-                           &format, &n, &rest, &daten) == Success &&
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 1, False,
+                           XA_WINDOW, &typ, &format, &n, &rest, &daten) == Success &&
         daten && n == 1)
         w = *reinterpret_cast<Window*>(daten);
     if (daten) XFree(daten);
     return w;
 }
+
+Window aktivesAuf(Display* d) {
+    return wurzelFenster(d, "_NET_ACTIVE_WINDOW");
+}
+
 bool hatFensterManager(Display* d) {
-    const Atom pruef = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom typ = None;
-    int format = 0;
-    unsigned long n = 0, rest = 0;
-    unsigned char* daten = nullptr;
-    XGetWindowProperty(d, DefaultRootWindow(d), pruef, 0, 1, False, XA_WINDOW, &typ, &format, &n,
-                       &rest, &daten);
-    if (daten) XFree(daten);
-    return n == 1;
+    return wurzelFenster(d, "_NET_SUPPORTING_WM_CHECK") != None;
 }
 } // namespace
 

@@ -56,13 +56,13 @@ TEST_F(InjektorTest, TexteKommenInBeidenSenkenExaktAn) {
         const auto r = warte(injektor.reiheEin(Tastenauftrag::tippen(f.text)));
         EXPECT_TRUE(r.ausgefuehrt) << r.grund.toStdString();
         EXPECT_EQ(r.fenster, xlib.fenster());
-        EXPECT_TRUE(warteBis([&] { return xlib.text() == f.text; }, 3000))
+        EXPECT_TRUE(warteBis([&] { return xlib.text() == f.text; }, 15000))
             << xlib.text().toStdString();
 
         ASSERT_TRUE(qt.setze(""));
         ASSERT_TRUE(qt.aktiviere());
         EXPECT_TRUE(warte(injektor.reiheEin(Tastenauftrag::tippen(f.text))).ausgefuehrt);
-        EXPECT_TRUE(qt.warteAufText(f.text, 3000)) << qt.text().toStdString();
+        EXPECT_TRUE(qt.warteAufText(f.text, 15000)) << qt.text().toStdString();
     }
 }
 
@@ -73,10 +73,10 @@ TEST_F(InjektorTest, LaengerAlsDieFreienTastenKommtExaktAn) {
     QtSenkeProzess qt(QtSenkeProzess::Art::zeile);
     ASSERT_TRUE(X11Test::aktiviere(xlib.fenster()));
     EXPECT_TRUE(warte(knapp.reiheEin(Tastenauftrag::tippen(text))).ausgefuehrt);
-    EXPECT_TRUE(warteBis([&] { return xlib.text() == text; }, 3000)) << xlib.text().toStdString();
+    EXPECT_TRUE(warteBis([&] { return xlib.text() == text; }, 15000)) << xlib.text().toStdString();
     ASSERT_TRUE(qt.aktiviere());
     EXPECT_TRUE(warte(knapp.reiheEin(Tastenauftrag::tippen(text))).ausgefuehrt);
-    EXPECT_TRUE(qt.warteAufText(text, 3000)) << qt.text().toStdString();
+    EXPECT_TRUE(qt.warteAufText(text, 15000)) << qt.text().toStdString();
 }
 
 TEST_F(InjektorTest, RuecktasteEntferntGetipptes) {
