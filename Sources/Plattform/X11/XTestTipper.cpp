@@ -228,8 +228,9 @@ bool XTestTipper::tippe(const QString& text) {
             neu.clear();
             tippeFolge(lauf);
             lauf.clear();
-            // Keycodes just typed get new symbols next: give clients time to read them.
-            for (int i = 0; i < 3; ++i)
+            // Keycodes just typed get new symbols next. A client that reloads its keymap
+            // late would read those keys with the new symbols: give it ample time.
+            for (int i = 0; i < 5; ++i)
                 beruhige();
             belegung_.clear();
             taste = tasteFuer(keysym, neu, vorhandene);
