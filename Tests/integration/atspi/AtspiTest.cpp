@@ -64,15 +64,16 @@ TEST_F(AtspiTest, OhneAuswahlInhaltUndDiagnose) {
 }
 
 // Reads follow the focus, and taking typed text back never reaches another window.
+// Lower-case ASCII only: those keys exist, so openbox sees no keymap change to chew on.
 TEST_F(AtspiTest, FokuswechselWirdBeachtet) {
     QtSenkeProzess a(QtSenkeProzess::Art::zeile);
     QtSenkeProzess b(QtSenkeProzess::Art::zeile);
     ASSERT_TRUE(b.setze("in B"));
     ASSERT_TRUE(a.aktiviere());
-    const auto getippt = TextInserter::tippe(z, "tippe in A");
+    const auto getippt = TextInserter::tippe(z, "tippe in a");
     ASSERT_TRUE(warteBis([&] { return getippt.erfuellt(); }));
-    ASSERT_TRUE(a.warteAufText("tippe in A"));
-    EXPECT_EQ(liesBis([&] { return AXKontext::text(z); }, "tippe in A"), "tippe in A");
+    ASSERT_TRUE(a.warteAufText("tippe in a"));
+    EXPECT_EQ(liesBis([&] { return AXKontext::text(z); }, "tippe in a"), "tippe in a");
 
     ASSERT_TRUE(b.aktiviere());
     EXPECT_EQ(liesBis([&] { return AXKontext::text(z); }, "in B"), "in B");
@@ -85,7 +86,7 @@ TEST_F(AtspiTest, FokuswechselWirdBeachtet) {
     }
     QTest::qWait(200);
     EXPECT_EQ(b.text(), "in B");
-    EXPECT_EQ(a.text(), "tippe in A");
+    EXPECT_EQ(a.text(), "tippe in a");
 }
 
 TEST_F(AtspiTest, BrowserTextAusDemDokumentDerSeite) {

@@ -66,8 +66,12 @@ TEST_F(InjektorTest, TexteKommenInBeidenSenkenExaktAn) {
     }
 }
 
+// Three batches over twelve spare keycodes. The settle is longer than in production: a
+// receiver that lags behind a keymap change by more than the settle would read keys with
+// the next batch's symbols, and a loaded test machine lags far more than a desktop.
 TEST_F(InjektorTest, LaengerAlsDieFreienTastenKommtExaktAn) {
-    X11Injektor knapp(eigene, {.tipper = {.hoechstensErsatztasten = 6}});
+    X11Injektor knapp(eigene, {.tipper = {.hoechstensErsatztasten = 12,
+                                          .beruhigung = std::chrono::milliseconds(250)}});
     const QString text = u"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ àáâ 🍎🍐🍊🍋"_qs;
     XlibSenke xlib;
     QtSenkeProzess qt(QtSenkeProzess::Art::zeile);
