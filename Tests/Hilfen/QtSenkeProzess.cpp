@@ -18,7 +18,7 @@ QtSenkeProzess::QtSenkeProzess(Art art, const QString& klasse,
     if (!klasse.isEmpty()) argumente << QStringLiteral("--klasse") << klasse;
     prozess_.start(QStringLiteral(VOKAMI_QT_SENKE), argumente);
     if (!prozess_.waitForStarted(5000)) return;
-    warteBis([this] { return fenster_ != 0; }, 10000);
+    if (warteBis([this] { return fenster_ != 0; }, 10000)) X11Test::warteBisAngekommen(fenster_);
 }
 
 QtSenkeProzess::~QtSenkeProzess() {

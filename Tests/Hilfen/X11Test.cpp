@@ -44,6 +44,19 @@ quint64 aktives() {
     return v.d ? aktivesAuf(v.d) : 0;
 }
 
+bool warteBisAngekommen(quint64 fenster, int maxMs) {
+    Verbindung v;
+    if (!v.d) return false;
+    const bool wm = hatFensterManager(v.d);
+    return warteBis(
+        [&] {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(v.d, fenster, &a) || a.map_state != IsViewable) return false;
+            return !wm || aktivesAuf(v.d) == fenster;
+        },
+        maxMs);
+}
+
 bool aktiviere(quint64 fenster, int maxMs) {
     Verbindung v;
     if (!v.d) return false;
