@@ -49,9 +49,8 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
     if (const double bloom = bloomDeckkraft(); bloom > 0) {
         const double unschaerfe = 10;
         const double rand = 3 * unschaerfe;
-        const double ppp = Ebene::pixelProPunkt(p);
-        Ebene ebene(r.adjusted(-rand, -rand, rand, rand), ppp,
-                    Ebene::aufloesungFuerUnschaerfe(unschaerfe, ppp));
+        Ebene ebene(p, r.adjusted(-rand, -rand, rand, rand),
+                    Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
         QPainter& m = ebene.maler();
         m.setPen(QPen(QBrush(sweep(aiBloomFarben(), r, phase)), 1));
         schreibe(m, r, text, f);
