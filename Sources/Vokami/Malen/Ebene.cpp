@@ -268,6 +268,26 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     }
 }
 
+void Ebene::faerbe(const QColor& farbe) {
+    faerbe(0, 1, {{0, farbe}, {1, farbe}});
+}
+
+void Ebene::beschneide(const QPainterPath& form) {
+    // Clear what lies outside: the layer's rectangle with the shape as a hole (odd-even).
+    QPainterPath aussen;
+    aussen.setFillRule(Qt::OddEvenFill);
+    aussen.addRect(bereich_.adjusted(-1, -1, 1, 1));
+    aussen.addPath(form);
+    QPainter& p = maler();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(aussen);
+    p.restore();
+    beende();
+}
+
 void Ebene::faerbe(double von, double bis, const QGradientStops& stopps) {
     beende();
     const int w = bild_.width(), h = bild_.height();
@@ -302,7 +322,23 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
     ziel.setCompositionMode(modus);
     ziel.setOpacity(ziel.opacity() * deckkraft);
     ziel.setRenderHint(QPainter::SmoothPixmapTransform);
-    ziel.drawImage(bereich_, bild_);
+    // Qt hands large scaled blends to its thread pool; for a frame's small layers the
+    // hand-over costs more than the work. Bands of fewer rows stay on this thread.
+    const QTransform t = ziel.deviceTransform();
+    const QRectF geraet = t.mapRect(bereich_);
+    constexpr int band = 48;
+    if (t.type() <= QTransform::TxScale && geraet.height() > band) {
+        const QTransform zurueck = t.inverted();
+        for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {
+            const QRectF streifen(geraet.left() - 1, y, geraet.width() + 2, band);
+            ziel.save();
+            ziel.setClipRect(zurueck.mapRect(streifen), Qt::IntersectClip);
+            ziel.drawImage(bereich_, bild_);
+            ziel.restore();
+        }
+    } else {
+        ziel.drawImage(bereich_, bild_);
+    }
     ziel.restore();
 }
 

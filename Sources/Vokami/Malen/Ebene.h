@@ -3,6 +3,7 @@
 #include <QGradient>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
 
@@ -38,6 +39,12 @@ public:
     // with round caps and joins), over what the layer holds. For dense polylines this is
     // far cheaper than stroking a path; colour it afterwards with faerbe().
     void linie(const QPolygonF& punkte, double breite, bool geschlossen = false);
+
+    // Colours a layer drawn in white with one colour (its opacity included).
+    void faerbe(const QColor& farbe);
+
+    // Keeps the layer only inside the shape (anti-aliased), like clipping to it.
+    void beschneide(const QPainterPath& form);
 
     // Colours a layer drawn in white: each pixel becomes the colour of a horizontal gradient
     // (from x = von to x = bis) at its column, with the pixel's coverage. The same as

@@ -15,9 +15,10 @@ void male(QPainter& p, const QPainterPath& form, const QColor& farbe, double rad
                 Ebene::aufloesungFuerUnschaerfe(p, radius));
     QPainter& m = ebene.maler();
     m.setPen(Qt::NoPen);
-    m.setBrush(farbe);
+    m.setBrush(Qt::white);
     m.drawPath(verschoben);
-    ebene.weichzeichne(radius);
+    ebene.weichzeichneWeiss(radius);
+    ebene.faerbe(farbe);
     ebene.setzeAuf(p);
 }
 

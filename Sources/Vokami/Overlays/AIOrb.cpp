@@ -27,9 +27,10 @@ void AIOrb::male(QPainter& p, QPointF mitte) const {
                Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
     QPainter& g = glut.maler();
     g.setPen(Qt::NoPen);
-    g.setBrush(aiFarben()[2]);
+    g.setBrush(Qt::white);
     g.drawEllipse(QPointF(0, 0), r, r);
-    glut.weichzeichne(unschaerfe);
+    glut.weichzeichneWeiss(unschaerfe);
+    glut.faerbe(aiFarben()[2]);
     glut.setzeAuf(p);
 
     QList<QColor> ring = aiFarben();

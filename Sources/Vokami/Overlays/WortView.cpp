@@ -52,9 +52,12 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
         Ebene ebene(p, r.adjusted(-rand, -rand, rand, rand),
                     Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
         QPainter& m = ebene.maler();
-        m.setPen(QPen(QBrush(sweep(aiBloomFarben(), r, phase)), 1));
+        m.setPen(Qt::white);
         schreibe(m, r, text, f);
-        ebene.weichzeichne(unschaerfe);
+        ebene.weichzeichneWeiss(unschaerfe);
+        // Under the blur the sweep's slight tilt is invisible: colour along x only.
+        const QLinearGradient v = sweep(aiBloomFarben(), r, phase);
+        ebene.faerbe(v.start().x(), v.finalStop().x(), v.stops());
         ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, bloom);
     }
 
