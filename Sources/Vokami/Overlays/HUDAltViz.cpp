@@ -3,6 +3,10 @@
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Verlauf.h"
+#include "Vokami/Overlays/KreisStile.h"
+#include "Vokami/Overlays/LaneStile.h"
+#include "Vokami/Overlays/LichtStile.h"
+#include "Vokami/Overlays/OrganischeStile.h"
 
 #include <QPainter>
 
@@ -14,6 +18,26 @@ using Farben::mitDeckkraft;
 HUDAltViz::Zeichner HUDAltViz::zeichner(HUDStil stil) {
     // Each style adds its case here with the function that draws it.
     switch (HUDStil::Fall(stil)) {
+    case HUDStil::perlen:
+        return &LaneStile::zeichnePerlen;
+    case HUDStil::ekg:
+        return &LaneStile::zeichneEkg;
+    case HUDStil::kaskade:
+        return &LaneStile::zeichneKaskade;
+    case HUDStil::iris:
+        return &KreisStile::zeichneIris;
+    case HUDStil::galaxie:
+        return &KreisStile::zeichneGalaxie;
+    case HUDStil::orbit:
+        return &KreisStile::zeichneOrbit;
+    case HUDStil::strahlen:
+        return &LichtStile::zeichneStrahlen;
+    case HUDStil::prisma:
+        return &LichtStile::zeichnePrisma;
+    case HUDStil::flamme:
+        return &OrganischeStile::zeichneFlamme;
+    case HUDStil::nebel:
+        return &OrganischeStile::zeichneNebel;
     default:
         return nullptr;
     }

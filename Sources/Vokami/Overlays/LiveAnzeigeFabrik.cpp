@@ -2,6 +2,8 @@
 
 #include "Plattform/Anzeige/Kompositor.h"
 #include "Vokami/Overlays/LiveBoxController.h"
+#include "Vokami/Overlays/NotchInselController.h"
+#include "Vokami/Overlays/OrbPilleController.h"
 #include "VokamiCore/Einstellungen.h"
 
 namespace LiveAnzeigeFabrik {
@@ -13,9 +15,10 @@ std::shared_ptr<LiveAnzeige> baue(const QString& stil) {
 std::shared_ptr<LiveAnzeige> baue(const QString& stil, const Einstellungen& einstellungen,
                                   std::shared_ptr<const Kompositor> kompositor) {
     const QString wert = stil.normalized(QString::NormalizationForm_C);
-    // The island ("insel") and the orb pill ("orb") get their own displays here; until
-    // they exist, those values show the pill like every other value.
-    Q_UNUSED(wert);
+    if (wert == QStringLiteral("insel"))
+        return std::make_shared<NotchInselController>(einstellungen, std::move(kompositor));
+    if (wert == QStringLiteral("orb"))
+        return std::make_shared<OrbPilleController>(einstellungen, std::move(kompositor));
     return std::make_shared<LiveBoxController>(einstellungen, std::move(kompositor));
 }
 

@@ -11,6 +11,10 @@
 #include "Vokami/Overlays/HUDView.h"
 #include "Vokami/Overlays/LiveBoxController.h"
 #include "Vokami/Overlays/LiveBoxView.h"
+#include "Vokami/Overlays/NotchInselController.h"
+#include "Vokami/Overlays/NotchInselView.h"
+#include "Vokami/Overlays/OrbPilleController.h"
+#include "Vokami/Overlays/OrbPilleView.h"
 #include "VokamiCore/Einstellungen.h"
 #include "VokamiCore/Planer.h"
 
@@ -18,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -236,4 +241,42 @@ TEST(OverlayFenster, KompositorErkennung) {
     XDestroyWindow(d, besitzer);
     XCloseDisplay(d);
     EXPECT_TRUE(warteBis([&] { return !k.aktiv(); }));
+}
+
+// The orb pill sits 200 pixels above the bottom of the available area; the island hangs from
+// the top edge of the full screen, centred (these screens have no notch to hug). Both keep
+// their panel when shown again during the fade-out.
+TEST(OverlayFenster, OrbPilleUndInsel) {
+    const QScreen* schirm = QGuiApplication::primaryScreen();
+    OrbPilleController orb(einstellungen(), std::make_shared<X11Kompositor>());
+    NotchInselController insel(einstellungen(), std::make_shared<X11Kompositor>());
+    orb.zeige();
+    insel.zeige();
+    const QRect orbSoll(
+        OverlayFenster::position(schirm->availableGeometry(), OrbPilleView::panelGroesse, 200),
+        OrbPilleView::panelGroesse);
+    const QRect inselSoll(QPoint((1280 - 560) / 2, 0), NotchInselView::panelGroesse);
+    EXPECT_TRUE(warteBis([&] { return frageX(orb.fenster()->winId()).geometrie == orbSoll; }));
+    EXPECT_TRUE(warteBis([&] { return frageX(insel.fenster()->winId()).geometrie == inselSoll; }));
+    EXPECT_TRUE(frageX(insel.fenster()->winId()).ohneFensterManager);
+
+    for (LiveAnzeige* anzeige :
+         {static_cast<LiveAnzeige*>(&orb), static_cast<LiveAnzeige*>(&insel)}) {
+        const QPointer<QWidget> w = anzeige == &orb ? static_cast<QWidget*>(orb.fenster())
+                                                    : static_cast<QWidget*>(insel.fenster());
+        ASSERT_TRUE(
+            warteBis([&] { return frageX(w->winId()).sichtbar && w->windowOpacity() > 0.99; }));
+        anzeige->verstecke();
+        ASSERT_TRUE(warteBis([&] { return w->windowOpacity() < 0.9; }));
+        anzeige->zeige();
+        QDeadlineTimer spaeter(OrbPilleController::ausblendMs + 300);
+        warteBis([&] { return spaeter.hasExpired(); }, 2000);
+        EXPECT_TRUE(frageX(w->winId()).sichtbar);
+        EXPECT_GT(w->windowOpacity(), 0.99);
+        anzeige->verstecke();
+        // The completed fade-out tears the panel down.
+        EXPECT_TRUE(warteBis([&] { return w.isNull(); }));
+    }
+    EXPECT_EQ(orb.fenster(), nullptr);
+    EXPECT_EQ(insel.fenster(), nullptr);
 }
