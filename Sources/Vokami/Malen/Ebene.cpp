@@ -2,18 +2,68 @@
 
 #include "Vokami/Malen/Weichzeichner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
-Ebene::Ebene(const QRectF& bereich, double pixelProPunkt, double aufloesung)
+namespace {
+
+// Layers of the same sizes come and go every frame. Keeping a few of their buffers per
+// thread spares the allocator (large images are mapped and unmapped each time, which costs
+// more than painting them). Only reused memory, never content: each layer starts clear.
+struct Vorrat {
+    std::vector<QImage> bilder;
+    std::vector<std::uint8_t> deckung; // all zero between uses
+    struct Stueck {
+        int y, von, bis;
+    };
+    std::vector<Stueck> stuecke;
+
+    QImage nimm(QSize groesse) {
+        for (auto it = bilder.begin(); it != bilder.end(); ++it) {
+            if (it->size() == groesse) {
+                QImage b = std::move(*it);
+                bilder.erase(it);
+                return b;
+            }
+        }
+        return QImage(groesse, QImage::Format_ARGB32_Premultiplied);
+    }
+    void gib(QImage bild) {
+        if (bild.isNull()) return;
+        if (bilder.size() >= 16) bilder.erase(bilder.begin());
+        bilder.push_back(std::move(bild));
+    }
+};
+
+Vorrat& vorrat() {
+    thread_local Vorrat v;
+    return v;
+}
+
+} // namespace
+
+Ebene::Ebene(const QPainter& ziel, const QRectF& bereich, double aufloesung)
     : bereich_(bereich)
-    , massstab_(pixelProPunkt * aufloesung) {
-    const QSize groesse(std::max(1, int(std::ceil(bereich.width() * massstab_))),
-                        std::max(1, int(std::ceil(bereich.height() * massstab_))));
-    bild_ = QImage(groesse, QImage::Format_ARGB32_Premultiplied);
+    , massstab_(pixelProPunkt(ziel) * aufloesung) {
+    // Widen the area to whole device pixels of the target (for scaling and moving
+    // transforms), so a full-resolution layer is composited without resampling.
+    const QTransform t = ziel.deviceTransform();
+    if (t.type() <= QTransform::TxScale && aufloesung == 1.0) {
+        const QRectF geraet = t.mapRect(bereich).toAlignedRect();
+        bereich_ = t.inverted().mapRect(geraet);
+    }
+    const QSize groesse(std::max(1, int(std::ceil(bereich_.width() * massstab_ - 1e-6))),
+                        std::max(1, int(std::ceil(bereich_.height() * massstab_ - 1e-6))));
+    bild_ = vorrat().nimm(groesse);
     bild_.fill(Qt::transparent);
 }
 
-Ebene::~Ebene() = default;
+Ebene::~Ebene() {
+    maler_.reset();
+    vorrat().gib(std::move(bild_));
+}
 
 QPainter& Ebene::maler() {
     if (!maler_) {
@@ -35,13 +85,235 @@ void Ebene::weichzeichne(double radius) {
     Weichzeichner::weichzeichne(bild_, radius * massstab_);
 }
 
-void Ebene::maskiere(const QBrush& maske) {
+namespace {
+
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+// The gradient's straight (not premultiplied) colour at position t.
+Rgba farbeBei(const QGradientStops& stopps, double t) {
+    if (stopps.isEmpty()) return {};
+    const auto rgba = [](const QColor& c) {
+        return Rgba{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+    };
+    if (!(t > stopps.first().first)) return rgba(stopps.first().second);
+    for (qsizetype i = 1; i < stopps.size(); ++i) {
+        if (t <= stopps[i].first) {
+            const double a = stopps[i - 1].first, b = stopps[i].first;
+            const double f = b > a ? (t - a) / (b - a) : 1.0;
+            const Rgba x = rgba(stopps[i - 1].second), y = rgba(stopps[i].second);
+            return {x.r + (y.r - x.r) * f, x.g + (y.g - x.g) * f, x.b + (y.b - x.b) * f,
+                    x.a + (y.a - x.a) * f};
+        }
+    }
+    return rgba(stopps.last().second);
+}
+
+inline std::uint32_t skaliere(std::uint32_t px, std::uint32_t f) {
+    // f in 0…256; all four premultiplied channels by the same factor.
+    const std::uint32_t rb = ((px & 0x00FF00FFu) * f >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((px >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+} // namespace
+
+void Ebene::weichzeichneWeiss(double radius) {
+    beende();
+    Weichzeichner::weichzeichneWeiss(bild_, radius * massstab_);
+}
+
+void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradientStops& stopps) {
+    beende();
+    const int w = bild_.width(), h = bild_.height();
+    const bool waagrecht = achse == Qt::Horizontal;
+    const int n = waagrecht ? w : h;
+    const double anfang = waagrecht ? bereich_.left() : bereich_.top();
+    std::vector<std::uint32_t> faktor(static_cast<std::size_t>(n));
+    bool etwas = false;
+    for (int i = 0; i < n; ++i) {
+        const double c = anfang + (i + 0.5) / massstab_;
+        const double t = bis != von ? (c - von) / (bis - von) : 0.0;
+        const double a = std::clamp(farbeBei(stopps, t).a, 0.0, 1.0);
+        faktor[std::size_t(i)] = std::uint32_t(std::lround(a * 256));
+        etwas |= faktor[std::size_t(i)] < 256;
+    }
+    if (!etwas) return;
+    for (int y = 0; y < h; ++y) {
+        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(y));
+        if (waagrecht) {
+            for (int x = 0; x < w; ++x)
+                if (faktor[std::size_t(x)] < 256) z[x] = skaliere(z[x], faktor[std::size_t(x)]);
+        } else if (faktor[std::size_t(y)] < 256) {
+            for (int x = 0; x < w; ++x)
+                z[x] = skaliere(z[x], faktor[std::size_t(y)]);
+        }
+    }
+}
+
+void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
+    beende();
+    const int w = bild_.width(), h = bild_.height();
+    if (punkte.size() < 2 || !(breite > 0)) return;
+    // Kept zero between calls: only the touched rectangle is cleared after use.
+    std::vector<std::uint8_t>& deckung = vorrat().deckung;
+    if (deckung.size() < std::size_t(w) * std::size_t(h))
+        deckung.assign(std::size_t(w) * std::size_t(h), 0);
+    const double r = breite * massstab_ / 2;
+    // Lines thinner than a pixel cover at most their width.
+    const double spitze = std::min(1.0, 2 * r);
+    // The row pieces the segments touched: only those are composited and cleared (a row
+    // crossed by the line far apart would otherwise be walked end to end).
+    std::vector<Vorrat::Stueck>& stuecke = vorrat().stuecke;
+    stuecke.clear();
+    const float R = float(r) + 0.5f; // beyond this distance a pixel centre gets nothing
+    const float R2 = R * R;
+    const float rf = float(r);
+    const float spitzeF = float(spitze);
+    const auto segment = [&](QPointF pa, QPointF pb) {
+        pa = (pa - bereich_.topLeft()) * massstab_;
+        pb = (pb - bereich_.topLeft()) * massstab_;
+        const float ax = float(pa.x()), ay = float(pa.y()), bx = float(pb.x()), by = float(pb.y());
+        const int ya = std::max(0, int(std::floor(std::min(ay, by) - R)));
+        const int yb = std::min(h - 1, int(std::ceil(std::max(ay, by) + R)));
+        if (ya > yb) return;
+        const float dx = bx - ax, dy = by - ay;
+        const float laenge2 = dx * dx + dy * dy;
+        const float kehr = laenge2 > 0 ? 1.0f / laenge2 : 0.0f;
+        for (int y = ya; y <= yb; ++y) {
+            const float py = float(y) + 0.5f;
+            // The capsule is convex: its cut with this row is one interval, the hull of
+            // the cuts of both end discs and of the band along the segment.
+            float links = 1e9f, rechts = -1e9f;
+            for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+                const float q = R2 - (py - cy) * (py - cy);
+                if (q > 0) {
+                    const float s = std::sqrt(q);
+                    links = std::min(links, cx - s);
+                    rechts = std::max(rechts, cx + s);
+                }
+            }
+            if (laenge2 > 0) {
+                // Points whose projection lies on the segment and whose distance from the
+                // line is below R: two linear conditions in x.
+                float lo = -1e9f, hi = 1e9f;
+                const auto zwischen = [&](float k, float d, float min, float max) {
+                    // min <= k·x + d <= max
+                    if (std::abs(k) < 1e-6f) {
+                        if (d < min || d > max) lo = 1e9f, hi = -1e9f;
+                        return;
+                    }
+                    float u = (min - d) / k, v = (max - d) / k;
+                    if (u > v) std::swap(u, v);
+                    lo = std::max(lo, u);
+                    hi = std::min(hi, v);
+                };
+                zwischen(dx * kehr, ((py - ay) * dy - ax * dx) * kehr, 0.0f, 1.0f);
+                const float laenge = std::sqrt(laenge2);
+                zwischen(-dy / laenge, ((py - ay) * dx + ax * dy) / laenge, -R, R);
+                if (lo <= hi) {
+                    links = std::min(links, lo);
+                    rechts = std::max(rechts, hi);
+                }
+            }
+            if (links > rechts) continue;
+            const int xa = std::max(0, int(std::floor(links - 0.5f)));
+            const int xb = std::min(w - 1, int(std::ceil(rechts - 0.5f)));
+            if (xa > xb) continue;
+            stuecke.push_back({y, xa, xb});
+            std::uint8_t* zeile = &deckung[std::size_t(y) * std::size_t(w)];
+            for (int x = xa; x <= xb; ++x) {
+                const float px = float(x) + 0.5f - ax;
+                const float qy = py - ay;
+                const float t = std::clamp((px * dx + qy * dy) * kehr, 0.0f, 1.0f);
+                const float ex = px - t * dx, ey = qy - t * dy;
+                const float d2 = ex * ex + ey * ey;
+                if (d2 >= R2) continue;
+                const float c =
+                    std::min(std::clamp(rf + 0.5f - std::sqrt(d2), 0.0f, 1.0f), spitzeF);
+                const auto wert = std::uint8_t(c * 255.0f + 0.5f);
+                if (wert > zeile[x]) zeile[x] = wert;
+            }
+        }
+    };
+    // Points closer than a pixel add nothing visible at this resolution: skip them.
+    const double naehe = 1.0 / (massstab_ * massstab_);
+    QPointF vorher = punkte.first();
+    for (qsizetype i = 1; i < punkte.size(); ++i) {
+        const QPointF d = punkte[i] - vorher;
+        if (i + 1 < punkte.size() && QPointF::dotProduct(d, d) < naehe) continue;
+        segment(vorher, punkte[i]);
+        vorher = punkte[i];
+    }
+    if (geschlossen) segment(punkte.last(), punkte.first());
+    // White over what is there: a + c·(1 − a) in every premultiplied channel. A pixel is
+    // cleared once composited, so overlapping pieces take it only once.
+    for (const Vorrat::Stueck& st : stuecke) {
+        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(st.y));
+        std::uint8_t* d = &deckung[std::size_t(st.y) * std::size_t(w)];
+        for (int x = st.von; x <= st.bis; ++x) {
+            const std::uint32_t c = d[x];
+            if (!c) continue;
+            d[x] = 0;
+            const std::uint32_t rest = 255 - c;
+            const std::uint32_t px = z[x];
+            std::uint32_t neu = 0;
+            for (int k = 0; k < 4; ++k) {
+                const std::uint32_t kanal = (px >> (8 * k)) & 0xFF;
+                neu |= std::min<std::uint32_t>(255, c + (kanal * rest + 127) / 255) << (8 * k);
+            }
+            z[x] = neu;
+        }
+    }
+}
+
+void Ebene::faerbe(const QColor& farbe) {
+    faerbe(0, 1, {{0, farbe}, {1, farbe}});
+}
+
+void Ebene::beschneide(const QPainterPath& form) {
+    // Clear what lies outside: the layer's rectangle with the shape as a hole (odd-even).
+    QPainterPath aussen;
+    aussen.setFillRule(Qt::OddEvenFill);
+    aussen.addRect(bereich_.adjusted(-1, -1, 1, 1));
+    aussen.addPath(form);
     QPainter& p = maler();
     p.save();
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.fillRect(bereich_, maske);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPath(aussen);
     p.restore();
     beende();
+}
+
+void Ebene::faerbe(double von, double bis, const QGradientStops& stopps) {
+    beende();
+    const int w = bild_.width(), h = bild_.height();
+    struct Spalte {
+        std::uint32_t r, g, b, a; // premultiplied colour, 0…256
+    };
+    std::vector<Spalte> spalten(static_cast<std::size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        const double c = bereich_.left() + (x + 0.5) / massstab_;
+        const Rgba f = farbeBei(stopps, bis != von ? (c - von) / (bis - von) : 0.0);
+        const double a = std::clamp(f.a, 0.0, 1.0);
+        const auto k = [&](double v) {
+            return std::uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * a * 256));
+        };
+        spalten[std::size_t(x)] = {k(f.r), k(f.g), k(f.b), std::uint32_t(std::lround(a * 256))};
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t deckung = z[x] >> 24;
+            if (!deckung) continue;
+            const Spalte& s = spalten[std::size_t(x)];
+            z[x] = ((deckung * s.a >> 8) << 24) | ((deckung * s.r >> 8) << 16) |
+                   ((deckung * s.g >> 8) << 8) | (deckung * s.b >> 8);
+        }
+    }
 }
 
 void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double deckkraft) {
@@ -50,7 +322,23 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
     ziel.setCompositionMode(modus);
     ziel.setOpacity(ziel.opacity() * deckkraft);
     ziel.setRenderHint(QPainter::SmoothPixmapTransform);
-    ziel.drawImage(bereich_, bild_);
+    // Qt hands large scaled blends to its thread pool; for a frame's small layers the
+    // hand-over costs more than the work. Bands of fewer rows stay on this thread.
+    const QTransform t = ziel.deviceTransform();
+    const QRectF geraet = t.mapRect(bereich_);
+    constexpr int band = 48;
+    if (t.type() <= QTransform::TxScale && geraet.height() > band) {
+        const QTransform zurueck = t.inverted();
+        for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {
+            const QRectF streifen(geraet.left() - 1, y, geraet.width() + 2, band);
+            ziel.save();
+            ziel.setClipRect(zurueck.mapRect(streifen), Qt::IntersectClip);
+            ziel.drawImage(bereich_, bild_);
+            ziel.restore();
+        }
+    } else {
+        ziel.drawImage(bereich_, bild_);
+    }
     ziel.restore();
 }
 
@@ -59,11 +347,11 @@ const QImage& Ebene::bild() {
     return bild_;
 }
 
-double Ebene::aufloesungFuerUnschaerfe(double radius, double pixelProPunkt) {
-    // About three pixels of deviation keep a blur smooth after scaling back up.
-    const double pixel = radius * pixelProPunkt;
-    if (pixel <= 6) return 1.0;
-    return std::clamp(3.0 / pixel, 0.25, 1.0);
+double Ebene::aufloesungFuerUnschaerfe(const QPainter& ziel, double radius) {
+    // About two and a half pixels of deviation keep a blur smooth after scaling back up.
+    const double pixel = radius * pixelProPunkt(ziel);
+    if (pixel <= 5) return 1.0;
+    return std::clamp(2.5 / pixel, 0.2, 1.0);
 }
 
 double Ebene::pixelProPunkt(const QPainter& p) {

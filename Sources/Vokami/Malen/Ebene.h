@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QGradient>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 
 #include <memory>
@@ -12,7 +15,9 @@
 // lower resolution (aufloesung < 1): the blur hides the difference and costs far less.
 class Ebene {
 public:
-    Ebene(const QRectF& bereich, double pixelProPunkt, double aufloesung = 1.0);
+    // The layer covers at least bereich of the target's canvas; at full resolution its
+    // pixels line up with the target's device pixels, so compositing copies them 1:1.
+    Ebene(const QPainter& ziel, const QRectF& bereich, double aufloesung = 1.0);
     ~Ebene();
     Ebene(const Ebene&) = delete;
     Ebene& operator=(const Ebene&) = delete;
@@ -22,9 +27,30 @@ public:
 
     // Gaussian-like blur with the given radius in canvas points (taken as the deviation).
     void weichzeichne(double radius);
+    // The same for a layer that holds only white (as drawn by linie()), cheaper.
+    void weichzeichneWeiss(double radius);
 
-    // Multiplies every pixel by the opacity of the brush at that point (a gradient mask).
-    void maskiere(const QBrush& maske);
+    // Multiplies every pixel by the opacity of an axis-aligned linear gradient that runs
+    // from canvas coordinate von to bis along the axis (beyond them the end stops hold).
+    // Only the rows or columns it changes are touched.
+    void maskiere(Qt::Orientation achse, double von, double bis, const QGradientStops& stopps);
+
+    // Draws an anti-aliased polyline in white as the union of round-capped segments (so
+    // with round caps and joins), over what the layer holds. For dense polylines this is
+    // far cheaper than stroking a path; colour it afterwards with faerbe().
+    void linie(const QPolygonF& punkte, double breite, bool geschlossen = false);
+
+    // Colours a layer drawn in white with one colour (its opacity included).
+    void faerbe(const QColor& farbe);
+
+    // Keeps the layer only inside the shape (anti-aliased), like clipping to it.
+    void beschneide(const QPainterPath& form);
+
+    // Colours a layer drawn in white: each pixel becomes the colour of a horizontal gradient
+    // (from x = von to x = bis) at its column, with the pixel's coverage. The same as
+    // drawing with that gradient as brush wherever shapes do not overlap, at a fraction of
+    // the cost of a gradient-filled stroke.
+    void faerbe(double von, double bis, const QGradientStops& stopps);
 
     // Composites the layer onto the target (in the target's canvas coordinates).
     void setzeAuf(QPainter& ziel,
@@ -36,8 +62,8 @@ public:
     // Device pixels per canvas point of a painter (its scale and the device's pixel ratio).
     static double pixelProPunkt(const QPainter& p);
 
-    // The resolution a layer blurred by this radius needs: low for wide blurs.
-    static double aufloesungFuerUnschaerfe(double radius, double pixelProPunkt);
+    // The resolution a layer blurred by this radius needs on that target: low for wide blurs.
+    static double aufloesungFuerUnschaerfe(const QPainter& ziel, double radius);
 
 private:
     void beende();

@@ -11,14 +11,14 @@ void male(QPainter& p, const QPainterPath& form, const QColor& farbe, double rad
     if (form.isEmpty() || farbe.alpha() == 0) return;
     const QPainterPath verschoben = form.translated(versatz);
     const double rand = 3 * radius + 1;
-    const double ppp = Ebene::pixelProPunkt(p);
-    Ebene ebene(verschoben.boundingRect().adjusted(-rand, -rand, rand, rand), ppp,
-                Ebene::aufloesungFuerUnschaerfe(radius, ppp));
+    Ebene ebene(p, verschoben.boundingRect().adjusted(-rand, -rand, rand, rand),
+                Ebene::aufloesungFuerUnschaerfe(p, radius));
     QPainter& m = ebene.maler();
     m.setPen(Qt::NoPen);
-    m.setBrush(farbe);
+    m.setBrush(Qt::white);
     m.drawPath(verschoben);
-    ebene.weichzeichne(radius);
+    ebene.weichzeichneWeiss(radius);
+    ebene.faerbe(farbe);
     ebene.setzeAuf(p);
 }
 

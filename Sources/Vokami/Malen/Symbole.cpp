@@ -35,9 +35,7 @@ QPainterPath stern(double cx, double cy, double r) {
     return p;
 }
 
-} // namespace
-
-QPainterPath pokal(const QRectF& feld) {
+QPainterPath pokalRaster() {
     QPainterPath kelch;
     kelch.moveTo(6.5, 3);
     kelch.lineTo(17.5, 3);
@@ -53,10 +51,10 @@ QPainterPath pokal(const QRectF& feld) {
     QPainterPath fuss;
     fuss.addRect(10.9, 13.5, 2.2, 4.8);
     fuss.addRoundedRect(7.5, 18, 9, 3, 1.2, 1.2);
-    return aufFeld(kelch.united(strich(henkel, 1.8)).united(fuss), feld);
+    return kelch.united(strich(henkel, 1.8)).united(fuss);
 }
 
-QPainterPath warnung(const QRectF& feld) {
+QPainterPath warnungRaster() {
     QPainterPath dreieck;
     dreieck.moveTo(12, 3.2);
     dreieck.lineTo(21.6, 20);
@@ -66,10 +64,10 @@ QPainterPath warnung(const QRectF& feld) {
     QPainterPath zeichen;
     zeichen.addRoundedRect(10.9, 8.2, 2.2, 7.2, 1.1, 1.1);
     zeichen.addEllipse(QPointF(12, 17.6), 1.3, 1.3);
-    return aufFeld(koerper.subtracted(zeichen), feld);
+    return koerper.subtracted(zeichen);
 }
 
-QPainterPath schloss(const QRectF& feld) {
+QPainterPath schlossRaster() {
     QPainterPath buegel;
     buegel.moveTo(8, 11.5);
     buegel.lineTo(8, 8);
@@ -77,14 +75,38 @@ QPainterPath schloss(const QRectF& feld) {
     buegel.lineTo(16, 11.5);
     QPainterPath koerper;
     koerper.addRoundedRect(5, 10.5, 14, 10.5, 2.2, 2.2);
-    return aufFeld(koerper.united(strich(buegel, 2.3)), feld);
+    return koerper.united(strich(buegel, 2.3));
 }
 
-QPainterPath funkeln(const QRectF& feld) {
+QPainterPath funkelnRaster() {
     QPainterPath p = stern(10, 14, 7.5);
     p = p.united(stern(18.5, 6, 3.6));
     p = p.united(stern(5, 4.5, 2.2));
-    return aufFeld(p, feld);
+    return p;
+}
+
+} // namespace
+
+// The shapes are built once on the grid (unions and differences are costly) and mapped
+// onto each field.
+QPainterPath pokal(const QRectF& feld) {
+    static const QPainterPath raster = pokalRaster();
+    return aufFeld(raster, feld);
+}
+
+QPainterPath warnung(const QRectF& feld) {
+    static const QPainterPath raster = warnungRaster();
+    return aufFeld(raster, feld);
+}
+
+QPainterPath schloss(const QRectF& feld) {
+    static const QPainterPath raster = schlossRaster();
+    return aufFeld(raster, feld);
+}
+
+QPainterPath funkeln(const QRectF& feld) {
+    static const QPainterPath raster = funkelnRaster();
+    return aufFeld(raster, feld);
 }
 
 } // namespace Symbole

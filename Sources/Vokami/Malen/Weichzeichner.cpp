@@ -26,26 +26,35 @@ std::array<int, 3> boxRadien(double sigma) {
     return r;
 }
 
-// One box pass along a line of n pixels read with the given stride from von, written
-// contiguously to nach.
-void boxLinie(const std::uint32_t* von, int schritt, std::uint32_t* nach, int n, int radius) {
-    const int teiler = 2 * radius + 1;
-    int summe[4] = {0, 0, 0, 0};
-    const auto addiere = [&](std::uint32_t px, int vorzeichen) {
-        for (int k = 0; k < 4; ++k)
-            summe[k] += vorzeichen * int((px >> (8 * k)) & 0xFF);
-    };
+// A pixel's four 8-bit channels spread into four 16-bit lanes, so one addition sums all
+// channels at once; a box of up to 257 pixels cannot overflow a lane.
+inline std::uint64_t breit(std::uint32_t px) {
+    std::uint64_t v = px;
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+    v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+    return v;
+}
+
+// Divides each lane by the box width (by a fixed-point reciprocal, rounded) and packs.
+inline std::uint32_t schmal(std::uint64_t summe, std::uint32_t kehrwert) {
+    std::uint32_t px = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint64_t lane = (summe >> (16 * k)) & 0xFFFF;
+        px |= std::uint32_t((lane * kehrwert + (1u << 23)) >> 24) << (8 * k);
+    }
+    return px;
+}
+
+// Horizontal box pass over one row, from von to nach (both contiguous).
+void zeile(const std::uint32_t* von, std::uint32_t* nach, int n, int radius,
+           std::uint32_t kehrwert) {
+    std::uint64_t summe = 0;
     for (int x = 0; x < std::min(radius, n); ++x)
-        addiere(von[x * schritt], 1);
+        summe += breit(von[x]);
     for (int x = 0; x < n; ++x) {
-        const int rein = x + radius;
-        if (rein < n) addiere(von[rein * schritt], 1);
-        std::uint32_t px = 0;
-        for (int k = 0; k < 4; ++k)
-            px |= std::uint32_t((summe[k] + teiler / 2) / teiler) << (8 * k);
-        nach[x] = px;
-        const int raus = x - radius;
-        if (raus >= 0) addiere(von[raus * schritt], -1);
+        if (x + radius < n) summe += breit(von[x + radius]);
+        nach[x] = schmal(summe, kehrwert);
+        if (x - radius >= 0) summe -= breit(von[x - radius]);
     }
 }
 
@@ -57,21 +66,103 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
         bild = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int w = bild.width();
     const int h = bild.height();
-    const int zeilenSchritt = int(bild.bytesPerLine() / 4);
+    const std::ptrdiff_t schritt = bild.bytesPerLine() / 4;
     auto* daten = reinterpret_cast<std::uint32_t*>(bild.bits());
-    std::vector<std::uint32_t> puffer(std::size_t(std::max(w, h)));
+    std::vector<std::uint32_t> zeilenPuffer(static_cast<std::size_t>(w));
+    std::vector<std::uint64_t> spalten(static_cast<std::size_t>(w));
+    std::vector<std::uint32_t> kopie(std::size_t(w) * std::size_t(h));
+
     for (int radius : boxRadien(sigmaPixel)) {
+        radius = std::min(radius, 127);
         if (radius <= 0) continue;
+        const std::uint32_t kehrwert = std::uint32_t(((1u << 24) + radius) / (2 * radius + 1));
         for (int y = 0; y < h; ++y) {
-            std::uint32_t* zeile = daten + std::ptrdiff_t(y) * zeilenSchritt;
-            boxLinie(zeile, 1, puffer.data(), w, radius);
-            std::copy(puffer.begin(), puffer.begin() + w, zeile);
+            std::uint32_t* z = daten + y * schritt;
+            zeile(z, zeilenPuffer.data(), w, radius, kehrwert);
+            std::copy(zeilenPuffer.begin(), zeilenPuffer.end(), z);
         }
-        for (int x = 0; x < w; ++x) {
-            boxLinie(daten + x, zeilenSchritt, puffer.data(), h, radius);
-            for (int y = 0; y < h; ++y)
-                daten[std::ptrdiff_t(y) * zeilenSchritt + x] = puffer[std::size_t(y)];
+        // Vertical pass row by row: one running sum per column, read from a copy.
+        for (int y = 0; y < h; ++y)
+            std::copy(daten + y * schritt, daten + y * schritt + w,
+                      kopie.begin() + std::ptrdiff_t(y) * w);
+        std::fill(spalten.begin(), spalten.end(), 0);
+        for (int y = 0; y < std::min(radius, h); ++y)
+            for (int x = 0; x < w; ++x)
+                spalten[std::size_t(x)] +=
+                    breit(kopie[std::size_t(y) * std::size_t(w) + std::size_t(x)]);
+        for (int y = 0; y < h; ++y) {
+            const std::uint32_t* rein =
+                y + radius < h ? &kopie[std::size_t(y + radius) * std::size_t(w)] : nullptr;
+            const std::uint32_t* raus =
+                y - radius >= 0 ? &kopie[std::size_t(y - radius) * std::size_t(w)] : nullptr;
+            std::uint32_t* z = daten + y * schritt;
+            for (int x = 0; x < w; ++x) {
+                std::uint64_t& s = spalten[std::size_t(x)];
+                if (rein) s += breit(rein[x]);
+                z[x] = schmal(s, kehrwert);
+                if (raus) s -= breit(raus[x]);
+            }
         }
+    }
+}
+
+void weichzeichneWeiss(QImage& bild, double sigmaPixel) {
+    if (bild.isNull() || !(sigmaPixel > 0.2)) return;
+    if (bild.format() != QImage::Format_ARGB32_Premultiplied)
+        bild = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = bild.width();
+    const int h = bild.height();
+    std::vector<std::uint16_t> ebene(std::size_t(w) * std::size_t(h));
+    std::vector<std::uint16_t> zwischen(ebene.size());
+    for (int y = 0; y < h; ++y) {
+        const auto* z = reinterpret_cast<const std::uint32_t*>(bild.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            ebene[std::size_t(y) * std::size_t(w) + std::size_t(x)] = std::uint16_t(z[x] >> 24);
+    }
+    std::vector<std::uint32_t> spalten(static_cast<std::size_t>(w));
+    for (int radius : boxRadien(sigmaPixel)) {
+        radius = std::min(radius, 127);
+        if (radius <= 0) continue;
+        const std::uint32_t kehrwert = std::uint32_t(((1u << 24) + radius) / (2 * radius + 1));
+        const auto teile = [&](std::uint32_t summe) {
+            return std::uint16_t((std::uint64_t(summe) * kehrwert + (1u << 23)) >> 24);
+        };
+        for (int y = 0; y < h; ++y) {
+            const std::uint16_t* von = &ebene[std::size_t(y) * std::size_t(w)];
+            std::uint16_t* nach = &zwischen[std::size_t(y) * std::size_t(w)];
+            std::uint32_t summe = 0;
+            for (int x = 0; x < std::min(radius, w); ++x)
+                summe += von[x];
+            for (int x = 0; x < w; ++x) {
+                if (x + radius < w) summe += von[x + radius];
+                nach[x] = teile(summe);
+                if (x - radius >= 0) summe -= von[x - radius];
+            }
+        }
+        std::fill(spalten.begin(), spalten.end(), 0u);
+        for (int y = 0; y < std::min(radius, h); ++y)
+            for (int x = 0; x < w; ++x)
+                spalten[std::size_t(x)] +=
+                    zwischen[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+        for (int y = 0; y < h; ++y) {
+            const std::uint16_t* rein =
+                y + radius < h ? &zwischen[std::size_t(y + radius) * std::size_t(w)] : nullptr;
+            const std::uint16_t* raus =
+                y - radius >= 0 ? &zwischen[std::size_t(y - radius) * std::size_t(w)] : nullptr;
+            std::uint16_t* nach = &ebene[std::size_t(y) * std::size_t(w)];
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t& s = spalten[std::size_t(x)];
+                if (rein) s += rein[x];
+                nach[x] = teile(s);
+                if (raus) s -= raus[x];
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* z = reinterpret_cast<std::uint32_t*>(bild.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            z[x] = std::uint32_t(ebene[std::size_t(y) * std::size_t(w) + std::size_t(x)]) *
+                   0x01010101u;
     }
 }
 

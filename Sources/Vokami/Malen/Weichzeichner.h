@@ -9,4 +9,8 @@ namespace Weichzeichner {
 
 void weichzeichne(QImage& bild, double sigmaPixel);
 
+// The same for an image whose pixels are all white at some coverage (equal channels, as a
+// layer of white shapes is): only the coverage is blurred, a quarter of the work.
+void weichzeichneWeiss(QImage& bild, double sigmaPixel);
+
 } // namespace Weichzeichner

@@ -23,14 +23,14 @@ void AIOrb::male(QPainter& p, QPointF mitte) const {
 
     const double unschaerfe = 5 + 2 * s;
     const double rand = 3 * unschaerfe + r;
-    const double ppp = Ebene::pixelProPunkt(p);
-    Ebene glut(QRectF(-rand, -rand, 2 * rand, 2 * rand), ppp,
-               Ebene::aufloesungFuerUnschaerfe(unschaerfe, ppp));
+    Ebene glut(p, QRectF(-rand, -rand, 2 * rand, 2 * rand),
+               Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
     QPainter& g = glut.maler();
     g.setPen(Qt::NoPen);
-    g.setBrush(aiFarben()[2]);
+    g.setBrush(Qt::white);
     g.drawEllipse(QPointF(0, 0), r, r);
-    glut.weichzeichne(unschaerfe);
+    glut.weichzeichneWeiss(unschaerfe);
+    glut.faerbe(aiFarben()[2]);
     glut.setzeAuf(p);
 
     QList<QColor> ring = aiFarben();

@@ -22,9 +22,8 @@ void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
     };
     const double unschaerfe = 18;
     const double rand = 3 * unschaerfe + 75;
-    const double ppp = Ebene::pixelProPunkt(p);
-    Ebene ebene(b.adjusted(-rand, -rand, rand, rand), ppp,
-                Ebene::aufloesungFuerUnschaerfe(unschaerfe, ppp));
+    Ebene ebene(p, b.adjusted(-rand, -rand, rand, rand),
+                Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
     QPainter& m = ebene.maler();
     m.setPen(Qt::NoPen);
     for (const Fleck& f : flecken) {

@@ -5,7 +5,6 @@
 #include "Vokami/Malen/Verlauf.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 #include <numbers>
@@ -34,30 +33,49 @@ QPointF EnergyViz::punkt(QSizeF g, int i, int j) const {
     return {xw + progress * (xr - xw), yw + progress * (yr - yw)};
 }
 
-void EnergyViz::zeichne(QPainter& p, QSizeF g, double breit, double hell) const {
-    const double w = g.width();
-    const QLinearGradient verlauf =
-        Verlauf::linear({0, 0}, {w, 0},
-                        {mitDeckkraft(palette.rand, hell * 0.85), mitDeckkraft(palette.mitte, hell),
-                         mitDeckkraft(palette.hell, hell), mitDeckkraft(palette.mitte, hell),
-                         mitDeckkraft(palette.rand, hell * 0.85)});
+EnergyViz::Linien EnergyViz::linien(QSizeF g) const {
+    Linien l;
+    for (int i = 0; i < 3; ++i) {
+        l[std::size_t(i)].reserve(punkte);
+        for (int j = 0; j < punkte; ++j)
+            l[std::size_t(i)].append(punkt(g, i, j));
+    }
+    return l;
+}
+
+QGradientStops EnergyViz::verlauf(double hell) const {
+    return Verlauf::gleichmaessig(
+        {mitDeckkraft(palette.rand, hell * 0.85), mitDeckkraft(palette.mitte, hell),
+         mitDeckkraft(palette.hell, hell), mitDeckkraft(palette.mitte, hell),
+         mitDeckkraft(palette.rand, hell * 0.85)});
+}
+
+namespace {
+
+// Strokes the lines with the given brush. The polylines are dense and turn gently, so bevel
+// joins look exactly like round ones and cost far less; a finished ring is closed.
+void strich(QPainter& p, const EnergyViz::Linien& linien, const QBrush& pinsel, double breit,
+            bool geschlossen) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 3; ++i) {
-        QPainterPath pfad;
-        pfad.setFillRule(Qt::WindingFill);
-        pfad.moveTo(punkt(g, i, 0));
-        for (int j = 1; j < punkte; ++j)
-            pfad.lineTo(punkt(g, i, j));
-        if (progress > 0.98) pfad.closeSubpath();
-        QPen stift(QBrush(verlauf), breit * (1 - 0.18 * i), Qt::SolidLine, Qt::RoundCap,
-                   Qt::RoundJoin);
-        stift.setMiterLimit(10);
+        QPen stift(pinsel, breit * (1 - 0.18 * i), Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin);
         p.setPen(stift);
-        p.drawPath(pfad);
+        if (geschlossen)
+            p.drawPolygon(linien[std::size_t(i)]);
+        else
+            p.drawPolyline(linien[std::size_t(i)]);
     }
     p.restore();
+}
+
+} // namespace
+
+void EnergyViz::zeichne(QPainter& p, QSizeF g, double breit, double hell) const {
+    QLinearGradient v(0, 0, g.width(), 0);
+    v.setStops(verlauf(hell));
+    strich(p, linien(g), QBrush(v), breit, progress > 0.98);
 }
 
 void EnergyViz::male(QPainter& p, QSizeF g) const {
@@ -65,24 +83,36 @@ void EnergyViz::male(QPainter& p, QSizeF g) const {
     if (progress > 0.05) {
         const double R = (h < w ? h : w) * 0.5 - 14;
         if (R > 0) {
+            // A smooth radial fade: drawn at half resolution and scaled up unchanged.
             const QPointF c(w * 0.5, h * 0.5);
-            p.save();
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(Qt::NoPen);
-            p.setBrush(
+            Ebene glut(p, QRectF(c.x() - R - 2, c.y() - R - 2, 2 * R + 4, 2 * R + 4), 0.5);
+            QPainter& m = glut.maler();
+            m.setPen(Qt::NoPen);
+            m.setBrush(
                 Verlauf::radial(c, R,
                                 {mitDeckkraft(palette.glow1, progress * 0.42),
                                  mitDeckkraft(palette.glow2, progress * 0.16), Farben::klar()}));
-            p.drawEllipse(c, R, R);
-            p.restore();
+            m.drawEllipse(c, R, R);
+            glut.setzeAuf(p);
         }
     }
-    const double ppp = Ebene::pixelProPunkt(p);
-    const double rand = 30;
-    Ebene glut(QRectF(-rand, -rand, w + 2 * rand, h + 2 * rand), ppp,
-               Ebene::aufloesungFuerUnschaerfe(10, ppp));
-    zeichne(glut.maler(), g, 5, 0.85);
-    glut.weichzeichne(10);
+    const Linien l = linien(g);
+    const bool geschlossen = progress > 0.98;
+    // Both passes stroke in white and take the lane gradient's colours column by column
+    // afterwards: the gradient runs along x only, so this is the gradient-filled stroke.
+    // The HUD masks its edges, so glow spreading in from beyond them hardly counts.
+    const double rand = 10;
+    Ebene glut(p, QRectF(-rand, -rand, w + 2 * rand, h + 2 * rand),
+               Ebene::aufloesungFuerUnschaerfe(p, 10));
+    for (int i = 0; i < 3; ++i)
+        glut.linie(l[std::size_t(i)], 5 * (1 - 0.18 * i), geschlossen);
+    glut.weichzeichneWeiss(10);
+    glut.faerbe(0, w, verlauf(0.85));
     glut.setzeAuf(p);
-    zeichne(p, g, 1.8, 1.0);
+
+    Ebene scharf(p, QRectF(-4, -4, w + 8, h + 8));
+    for (int i = 0; i < 3; ++i)
+        scharf.linie(l[std::size_t(i)], 1.8 * (1 - 0.18 * i), geschlossen);
+    scharf.faerbe(0, w, verlauf(1.0));
+    scharf.setzeAuf(p);
 }

@@ -2,8 +2,12 @@
 
 #include "Vokami/Overlays/HUDPalette.h"
 
+#include <QGradient>
 #include <QPointF>
+#include <QPolygonF>
 #include <QSizeF>
+
+#include <array>
 
 class QPainter;
 
@@ -25,10 +29,17 @@ struct EnergyViz {
     };
     static constexpr int punkte = 151;
 
+    using Linien = std::array<QPolygonF, 3>;
+
     // Centre glow, blurred glow pass, crisp pass.
     void male(QPainter& p, QSizeF groesse) const;
-    // The three lines once, with the pass's line-width and opacity factors.
+    // The three lines once, stroked with the lane gradient, with the pass's line-width and
+    // opacity factors.
     void zeichne(QPainter& p, QSizeF groesse, double breit, double hell) const;
     // Point j (0…150) of line i, as drawn.
     QPointF punkt(QSizeF groesse, int i, int j) const;
+    // All points of the three lines (the same for every pass of a frame).
+    Linien linien(QSizeF groesse) const;
+    // The lane gradient's stops for a pass of opacity factor hell.
+    QGradientStops verlauf(double hell) const;
 };

@@ -46,7 +46,6 @@ HUDAltViz::Zeichner HUDAltViz::zeichner(HUDStil stil) {
 void HUDAltViz::male(QPainter& p, QSizeF g) const {
     const double lambda = geklemmterPegel(level);
     const Zeichner z = zeichner(stil);
-    const double ppp = Ebene::pixelProPunkt(p);
     for (const Durchgang& d : durchgaenge) {
         if (d.unschaerfe <= 0) {
             if (z) z(*this, p, g, lambda, d.breit, d.hell);
@@ -54,8 +53,8 @@ void HUDAltViz::male(QPainter& p, QSizeF g) const {
         }
         if (!z) continue; // the layer would stay empty
         const double rand = 3 * d.unschaerfe;
-        Ebene ebene(QRectF(-rand, -rand, g.width() + 2 * rand, g.height() + 2 * rand), ppp,
-                    Ebene::aufloesungFuerUnschaerfe(d.unschaerfe, ppp));
+        Ebene ebene(p, QRectF(-rand, -rand, g.width() + 2 * rand, g.height() + 2 * rand),
+                    Ebene::aufloesungFuerUnschaerfe(p, d.unschaerfe));
         QPainter& m = ebene.maler();
         m.setCompositionMode(QPainter::CompositionMode_Plus);
         z(*this, m, g, lambda, d.breit, d.hell);

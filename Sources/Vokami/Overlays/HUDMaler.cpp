@@ -55,20 +55,18 @@ void uebergang(QPainter& p, double anteil, double vonSkala) {
 }
 
 void maleViz(QPainter& p, const HUDBild& b) {
-    Ebene ebene(inhalt, Ebene::pixelProPunkt(p));
+    Ebene ebene(p, inhalt);
     QPainter& m = ebene.maler();
     if (b.stil == HUDStil::energie)
         EnergyViz{b.progress, b.level, b.t, b.palette}.male(m, inhalt.size());
     else
         HUDAltViz{b.stil, b.progress, b.level, b.t, b.palette}.male(m, inhalt.size());
     const QColor weiss(Qt::white);
-    const QColor klar = Farben::klar();
-    QLinearGradient senkrecht(0, 0, 0, inhaltHoehe);
-    senkrecht.setStops({{0, klar}, {0.05, weiss}, {0.95, weiss}, {1, klar}});
-    ebene.maskiere(senkrecht);
-    QLinearGradient waagrecht(0, 0, inhaltBreite, 0);
-    waagrecht.setStops({{0, klar}, {0.14, weiss}, {0.86, weiss}, {1, klar}});
-    ebene.maskiere(waagrecht);
+    const QColor klar(255, 255, 255, 0);
+    ebene.maskiere(Qt::Vertical, 0, inhaltHoehe,
+                   {{0, klar}, {0.05, weiss}, {0.95, weiss}, {1, klar}});
+    ebene.maskiere(Qt::Horizontal, 0, inhaltBreite,
+                   {{0, klar}, {0.14, weiss}, {0.86, weiss}, {1, klar}});
     ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, std::clamp(b.vizDeckkraft, 0.0, 1.0));
 }
 

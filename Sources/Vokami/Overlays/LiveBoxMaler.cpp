@@ -1,5 +1,6 @@
 #include "Vokami/Overlays/LiveBoxMaler.h"
 
+#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Verlauf.h"
@@ -62,10 +63,11 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
     Schatten::male(p, form, Farben::srgb(0, 0, 0, 0.3), 26, {0, 12});
     maleGlasPille(p, k, b.solide);
     if (b.auroraAktiv) {
-        p.save();
-        p.setClipPath(form);
-        AuroraFuellung{true}.male(p, k, b.zeit);
-        p.restore();
+        // Clipped to the capsule in a layer of its own (a clip path costs far more).
+        Ebene aurora(p, k);
+        AuroraFuellung{true}.male(aurora.maler(), k, b.zeit);
+        aurora.beschneide(form);
+        aurora.setzeAuf(p);
     }
     const double mitteY = k.center().y();
     AIOrb{b.zeit, b.leer}.male(p, {k.left() + 26 + AIOrb::durchmesser / 2, mitteY});

@@ -33,7 +33,7 @@ double WortBand::phase(double zeit) {
 
 void WortBand::male(QPainter& p, QPointF obenLinks) const {
     const QRectF band(obenLinks, QSizeF(breite, hoehe(groesse)));
-    Ebene ebene(band, Ebene::pixelProPunkt(p));
+    Ebene ebene(p, band);
     QPainter& m = ebene.maler();
     m.setRenderHint(QPainter::TextAntialiasing);
     if (leer) {
@@ -68,8 +68,7 @@ void WortBand::male(QPainter& p, QPointF obenLinks) const {
         }
         m.restore();
     }
-    QLinearGradient maske(band.left(), 0, band.right(), 0);
-    maske.setStops({{0, Farben::klar()}, {0.14, Qt::white}, {1, Qt::white}});
-    ebene.maskiere(maske);
+    ebene.maskiere(Qt::Horizontal, band.left(), band.right(),
+                   {{0, QColor(255, 255, 255, 0)}, {0.14, Qt::white}, {1, Qt::white}});
     ebene.setzeAuf(p);
 }

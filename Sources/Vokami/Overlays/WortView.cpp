@@ -49,13 +49,15 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
     if (const double bloom = bloomDeckkraft(); bloom > 0) {
         const double unschaerfe = 10;
         const double rand = 3 * unschaerfe;
-        const double ppp = Ebene::pixelProPunkt(p);
-        Ebene ebene(r.adjusted(-rand, -rand, rand, rand), ppp,
-                    Ebene::aufloesungFuerUnschaerfe(unschaerfe, ppp));
+        Ebene ebene(p, r.adjusted(-rand, -rand, rand, rand),
+                    Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
         QPainter& m = ebene.maler();
-        m.setPen(QPen(QBrush(sweep(aiBloomFarben(), r, phase)), 1));
+        m.setPen(Qt::white);
         schreibe(m, r, text, f);
-        ebene.weichzeichne(unschaerfe);
+        ebene.weichzeichneWeiss(unschaerfe);
+        // Under the blur the sweep's slight tilt is invisible: colour along x only.
+        const QLinearGradient v = sweep(aiBloomFarben(), r, phase);
+        ebene.faerbe(v.start().x(), v.finalStop().x(), v.stops());
         ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, bloom);
     }
 

@@ -1,0 +1,81 @@
+// Paint time of one overlay frame, as the window's paint event spends it (offscreen
+// raster, 1 device pixel per point). At 60 frames a second, 5 % of a core is 833 µs.
+#include "Vokami/Overlays/HUDMaler.h"
+#include "Vokami/Overlays/LiveBoxMaler.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void maleHUD(benchmark::State& state, HUDBild b) {
+    QImage bild(QSize(360, 180), QImage::Format_ARGB32_Premultiplied);
+    double t = 1000;
+    for (auto _ : state) {
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        b.t = (t += 1.0 / 60);
+        HUDMaler::male(p, QSizeF(bild.size()), b);
+    }
+}
+
+HUDBild aufnahme() {
+    HUDBild b;
+    b.vizAktiv = true;
+    b.vizDeckkraft = 1;
+    b.level = 0.6;
+    return b;
+}
+
+void BM_HUDAufnahme(benchmark::State& state) {
+    maleHUD(state, aufnahme());
+}
+
+void BM_HUDVerarbeitung(benchmark::State& state) {
+    HUDBild b = aufnahme();
+    b.progress = 1;
+    maleHUD(state, b);
+}
+
+void BM_HUDGesperrt(benchmark::State& state) {
+    HUDBild b = aufnahme();
+    b.sperre = 1;
+    maleHUD(state, b);
+}
+
+void BM_Pille(benchmark::State& state) {
+    LiveBoxBild b;
+    const QStringList texte =
+        QStringLiteral("eins zwei drei vier fünf sechs sieben acht").split(' ');
+    const QList<double> x =
+        WortBand::positionen(texte, LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
+    for (qsizetype k = 0; k < texte.size(); ++k)
+        b.woerter.append({k + 1, texte[k], {}, 1, int(texte.size() - 1 - k), x[k], 1, 1});
+    b.leer = false;
+    QImage bild(QSize(680, 200), QImage::Format_ARGB32_Premultiplied);
+    double t = 1000;
+    for (auto _ : state) {
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        b.zeit = (t += 1.0 / 60);
+        LiveBoxMaler::male(p, QSizeF(bild.size()), b);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_HUDAufnahme)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HUDVerarbeitung)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HUDGesperrt)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Pille)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
