@@ -1,5 +1,7 @@
 #include "VokamiCore/Einstellungen.h"
 
+#include "VokamiCore/SchluesselTresor.h"
+
 #include "VokamiCore/DiktatProfil.h"
 #include "VokamiCore/HUDStil.h"
 #include "VokamiCore/JsonListe.h"
@@ -51,6 +53,15 @@ QString Einstellungen::diktatProfil() const {
 
 void Einstellungen::setzeDiktatProfil(const QString& wert) {
     speicher_->setzeText(QStringLiteral("diktatProfil"), wert);
+}
+
+QString Einstellungen::groqAPIKey() const {
+    return SchluesselTresor::lade(QString::fromLatin1(SchluesselTresor::groqKonto))
+        .value_or(QString());
+}
+
+bool Einstellungen::setzeGroqAPIKey(const QString& wert) {
+    return SchluesselTresor::speichere(wert, QString::fromLatin1(SchluesselTresor::groqKonto));
 }
 
 QString Einstellungen::proxyURL() const {

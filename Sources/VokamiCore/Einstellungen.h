@@ -47,6 +47,10 @@ public:
     void setzeSchreibstil(const QString& wert);
     QString diktatProfil() const;
     void setzeDiktatProfil(const QString& wert);
+    // Kept in the secret store, never in the suite; "" when none is stored.
+    QString groqAPIKey() const;
+    // Returns false when the secret store did not take it (the old key stays).
+    bool setzeGroqAPIKey(const QString& wert);
     QString proxyURL() const;
     void setzeProxyURL(const QString& wert);
 

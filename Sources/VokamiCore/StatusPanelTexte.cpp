@@ -22,6 +22,10 @@ QString ohneBlanks(QString s) {
 
 } // namespace
 
+QString statusLabel(AppZustand zustand) {
+    return statusSchluessel(zustand);
+}
+
 QString kuerze(const QString& text, int max) {
     const QString getrimmt = text.trimmed();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, getrimmt);

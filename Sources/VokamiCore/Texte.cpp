@@ -1,9 +1,8 @@
 #include "VokamiCore/Texte.h"
 
+#include "VokamiCore/Einstellungen.h"
 #include "VokamiCore/Lokalisierung.h"
 #include "VokamiCore/Speicher.h"
-
-#include <QLocale>
 
 #include <mutex>
 #include <optional>
@@ -18,10 +17,7 @@ std::optional<QString> gesetzt;
 } // namespace
 
 QString anfangsSprache(const std::shared_ptr<Speicher>& speicher) {
-    if (auto code = speicher->textObjekt(QStringLiteral("uiSprache"))) return *code;
-    const QString bevorzugt = QLocale::system().uiLanguages().value(0, QStringLiteral("en"));
-    const QString code = bevorzugt.left(2).toLower();
-    return Lokalisierung::sprachen().contains(code) ? code : QStringLiteral("en");
+    return Einstellungen(speicher).uiSprache();
 }
 
 QString sprache() {

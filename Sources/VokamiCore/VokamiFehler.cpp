@@ -3,6 +3,8 @@
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/TransportFehler.h"
 
+#include <iterator>
+
 namespace {
 
 // What a transport failure means, independent of Qt's code names. Qt has one code for
@@ -64,42 +66,26 @@ VokamiFehler ausGroq(const GroqFehler& f) {
     return VokamiFehler::unbekannt;
 }
 
+struct Texte {
+    const char* name;
+    const char* meldungKey;
+};
+// In the order of the cases.
+constexpr Texte texte[] = {
+    {"offline", "fehler.offline"}, {"zeitueberschreitung", "fehler.timeout"},
+    {"auth", "fehler.auth"},       {"serverUeberlastet", "fehler.serverlast"},
+    {"keinKey", "fehler.keinKey"}, {"unbekannt", "fehler.groq"},
+};
+static_assert(std::size(texte) == VokamiFehler::unbekannt + 1);
+
 } // namespace
 
 QString VokamiFehler::meldungKey() const {
-    switch (fall_) {
-    case offline:
-        return QStringLiteral("fehler.offline");
-    case zeitueberschreitung:
-        return QStringLiteral("fehler.timeout");
-    case auth:
-        return QStringLiteral("fehler.auth");
-    case serverUeberlastet:
-        return QStringLiteral("fehler.serverlast");
-    case keinKey:
-        return QStringLiteral("fehler.keinKey");
-    case unbekannt:
-        break;
-    }
-    return QStringLiteral("fehler.groq");
+    return QLatin1String(texte[fall_].meldungKey);
 }
 
 QString VokamiFehler::name() const {
-    switch (fall_) {
-    case offline:
-        return QStringLiteral("offline");
-    case zeitueberschreitung:
-        return QStringLiteral("zeitueberschreitung");
-    case auth:
-        return QStringLiteral("auth");
-    case serverUeberlastet:
-        return QStringLiteral("serverUeberlastet");
-    case keinKey:
-        return QStringLiteral("keinKey");
-    case unbekannt:
-        break;
-    }
-    return QStringLiteral("unbekannt");
+    return QLatin1String(texte[fall_].name);
 }
 
 VokamiFehler VokamiFehler::ausFehler(const std::exception_ptr& fehler, bool online) {

@@ -1,4 +1,6 @@
 #include "VokamiCore/Einstellungen.h"
+#include "Fakes/FakeGeheimnisSpeicher.h"
+#include "VokamiCore/SchluesselTresor.h"
 #include "VokamiCore/Sprache.h"
 
 #include <QJsonArray>
@@ -380,4 +382,24 @@ TEST_F(Frisch, ZweiWerteUeberEinerSuiteSehenDasselbe) {
     Einstellungen andere(s);
     andere.setzeSoundName("glas");
     EXPECT_EQ(e.soundName(), "glas");
+}
+
+TEST(EinstellungenGroqKey, LebtImTresorNieInDerSuite) {
+    auto tresor = std::make_unique<FakeGeheimnisSpeicher>();
+    FakeGeheimnisSpeicher* fake = tresor.get();
+    SchluesselTresor::installiere(std::move(tresor));
+    auto speicher = Speicher::imSpeicher();
+    Einstellungen e(speicher);
+    EXPECT_EQ(e.groqAPIKey(), "");
+    EXPECT_TRUE(e.setzeGroqAPIKey("gsk_geheim_1234567890"));
+    EXPECT_EQ(e.groqAPIKey(), "gsk_geheim_1234567890");
+    EXPECT_EQ(fake->eintrag(SchluesselTresor::dienst, SchluesselTresor::groqKonto),
+              QByteArray("gsk_geheim_1234567890"));
+    for (const QString& k : speicher->schluessel())
+        EXPECT_FALSE(speicher->objekt(k).toString().contains("geheim")) << k.toStdString();
+    fake->setzeGesperrt(true);
+    EXPECT_FALSE(e.setzeGroqAPIKey("neu"));
+    fake->setzeGesperrt(false);
+    EXPECT_EQ(e.groqAPIKey(), "gsk_geheim_1234567890");
+    SchluesselTresor::installiere(nullptr);
 }

@@ -54,6 +54,13 @@ TEST(Texte, SpracheDesLaufs) {
     EXPECT_EQ(Texte::text(QStringLiteral("status.bereit")), "Ready");
 }
 
+TEST(StatusPanelTexte, StatusLabel) {
+    EXPECT_EQ(StatusPanelTexte::statusLabel(AppZustand::idle), "status.bereit");
+    EXPECT_EQ(StatusPanelTexte::statusLabel(AppZustand::aufnehmend), "status.hoere");
+    EXPECT_EQ(StatusPanelTexte::statusLabel(AppZustand::transkribierend), "status.denke");
+    EXPECT_EQ(StatusPanelTexte::statusLabel(AppZustand::einfuegend), "status.fuege");
+}
+
 TEST(StatusPanelTexte, KuerzeNachGraphemen) {
     struct Fall {
         QString text;

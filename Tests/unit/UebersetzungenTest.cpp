@@ -5,10 +5,13 @@
 #include "VokamiCore/AppZustand.h"
 #include "VokamiCore/Berechtigung.h"
 #include "VokamiCore/DiktatProfil.h"
+#include "VokamiCore/Erfolge.h"
 #include "VokamiCore/HUDStil.h"
 #include "VokamiCore/Lokalisierung.h"
 #include "VokamiCore/Schreibstil.h"
+#include "VokamiCore/StatusPanelTexte.h"
 #include "VokamiCore/Verarbeitung/ThinkingProtokoll.h"
+#include "VokamiCore/VokamiFehler.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -58,17 +61,25 @@ QMap<QString, QString> schluesselDerQuellen() {
 // Keys composed at run time, from the lists of the enumerations and catalogues.
 QMap<QString, QString> berechneteSchluessel() {
     QMap<QString, QString> alle;
-    for (const AppZustand z : {AppZustand::idle, AppZustand::aufnehmend,
-                               AppZustand::transkribierend, AppZustand::einfuegend})
-        alle.insert(statusSchluessel(z), QStringLiteral("AppZustand"));
-    for (const Schreibstil s : Schreibstil::alle())
-        alle.insert(s.titelKey(), QStringLiteral("Schreibstil"));
-    for (const DiktatProfil p : DiktatProfil::alle())
-        alle.insert(p.titelKey(), QStringLiteral("DiktatProfil"));
-    for (const HUDStil h : HUDStil::alle())
-        alle.insert(h.titelKey(), QStringLiteral("HUDStil"));
-    for (const Berechtigung b : Berechtigung::alle())
-        alle.insert(b.meldungsSchluessel(), QStringLiteral("Berechtigung"));
+    for (const Schreibstil& s : Schreibstil::alle())
+        alle.insert(s.titelKey(), QStringLiteral("Schreibstil::titelKey"));
+    for (const DiktatProfil& p : DiktatProfil::alle())
+        alle.insert(p.titelKey(), QStringLiteral("DiktatProfil::titelKey"));
+    for (const HUDStil& h : HUDStil::alle())
+        alle.insert(h.titelKey(), QStringLiteral("HUDStil::titelKey"));
+    for (const Berechtigung& b : Berechtigung::alle())
+        alle.insert(b.meldungsSchluessel(), QStringLiteral("Berechtigung::meldungsSchluessel"));
+    for (AppZustand z : {AppZustand::idle, AppZustand::aufnehmend, AppZustand::transkribierend,
+                         AppZustand::einfuegend})
+        alle.insert(StatusPanelTexte::statusLabel(z), QStringLiteral("StatusPanelTexte"));
+    for (int f = VokamiFehler::offline; f <= VokamiFehler::unbekannt; ++f)
+        alle.insert(VokamiFehler(static_cast<VokamiFehler::Fall>(f)).meldungKey(),
+                    QStringLiteral("VokamiFehler::meldungKey"));
+    for (const Erfolg& e : Erfolge::katalog()) {
+        alle.insert(e.nameKey, QStringLiteral("Erfolge::katalog"));
+        if (e.metrik == Erfolg::Metrik::spezial)
+            alle.insert(e.nameKey + QStringLiteral(".hint"), QStringLiteral("Erfolge::katalog"));
+    }
     for (const ThinkingProtokoll p : {ThinkingProtokoll::keins, ThinkingProtokoll::deepseekZai,
                                       ThinkingProtokoll::openAIReasoning,
                                       ThinkingProtokoll::anthropic, ThinkingProtokoll::kimiCoding})

@@ -14,7 +14,7 @@ namespace {
 
 const QString dienst = QString::fromLatin1(SchluesselTresor::dienst);
 
-// The keychain store against a real gnome-keyring on a private session bus.
+// The key store against a real gnome-keyring on a private session bus.
 class SchluesselTresorKeyring : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "VokamiCore/HUDStil.h"
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+// A live preview of the HUD's level visualisation for the settings: the chosen style in
+// the chosen colour and scale, with a simulated level and a morph that swings between the
+// wave look and the ring look. It draws through the same painters as the HUD and keeps
+// nothing between frames; it animates only while it is visible.
+class HUDVorschau final : public QWidget {
+    Q_OBJECT
+public:
+    HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* parent = nullptr);
+
+    HUDStil stil() const { return stil_; }
+    QColor farbe() const { return farbe_; }
+    double groesse() const { return groesse_; }
+    void setzeGroesse(double groesse);
+    bool animiert() const { return takt_.isActive(); }
+
+    // The style a settings text names; "energie" when it names none.
+    static HUDStil stilAus(const QString& rohwert);
+
+    static constexpr int hoehe = 130;
+    static constexpr double eckRadius = 12;
+
+    // The simulated inputs at a time (seconds since 2001-01-01 UTC).
+    static double level(double t);    // 0.32…0.66, period about 2.7 s
+    static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
+
+    // One frame into a rectangle of the given size at the origin.
+    static void male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe, double groesse,
+                     double t);
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
+    void hideEvent(QHideEvent* ereignis) override;
+
+private:
+    HUDStil stil_;
+    QColor farbe_;
+    double groesse_;
+    QTimer takt_;
+};

@@ -1,0 +1,81 @@
+#include "VokamiCore/StatistikSpeicher.h"
+
+#include "VokamiCore/Erfolge.h"
+#include "VokamiCore/JsonFelder.h"
+#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Statistik.h"
+
+#include <algorithm>
+
+namespace {
+const QString woerterKey = QStringLiteral("statWoerter");
+const QString sekundenKey = QStringLiteral("statSekundenGespart");
+const QString streakKey = QStringLiteral("statStreakTage");
+const QString diktateKey = QStringLiteral("statDiktate");
+const QString letzterTagKey = QStringLiteral("statLetzterTag");
+const QString spezialKey = QStringLiteral("statErfolgeSpezial");
+} // namespace
+
+StatistikSpeicher::StatistikSpeicher(std::shared_ptr<Speicher> speicher, Rolle rolle,
+                                     QObject* parent)
+    : QObject(parent)
+    , speicher_(std::move(speicher))
+    , rolle_(rolle)
+    , werte_(lade(*speicher_))
+    , uhr_([] { return QDateTime::currentDateTime(); }) {
+    const QStringList ids = speicher_->textListe(spezialKey).value_or(QStringList{});
+    spezialErreicht_ = QSet<QString>(ids.begin(), ids.end());
+}
+
+StatistikWerte StatistikSpeicher::lade(const Speicher& speicher) {
+    return {speicher.ganzzahlWert(woerterKey), speicher.kommazahlWert(sekundenKey),
+            speicher.ganzzahlWert(streakKey), speicher.ganzzahlWert(diktateKey)};
+}
+
+QList<Erfolg> StatistikSpeicher::erfasse(const QString& text, double sprechSek,
+                                         const std::optional<QString>& roh) {
+    if (rolle_ != Rolle::erfassend) return {};
+    const qint64 woerter = Statistik::woerterZaehlen(text);
+    if (woerter < 1) return {};
+
+    const QDateTime jetzt = uhr_();
+    const StatistikRoh alt{speicher_->ganzzahlWert(woerterKey),
+                           speicher_->kommazahlWert(sekundenKey),
+                           speicher_->ganzzahlWert(streakKey), speicher_->ganzzahlWert(diktateKey)};
+    const double letzterMoment = speicher_->kommazahlWert(letzterTagKey);
+    std::optional<QDateTime> letzterTag;
+    if (letzterMoment > 0) letzterTag = JsonFelder::datumAusSekundenSeit2001(letzterMoment);
+
+    const StatistikRoh neu{alt.woerter + woerter,
+                           alt.sekGespart +
+                               Statistik::zeitGespartSek(woerter, sprechSek, Statistik::tippWpm),
+                           Statistik::streakNach(letzterTag, jetzt, alt.streak), alt.diktate + 1};
+
+    speicher_->setzeGanzzahl(woerterKey, neu.woerter);
+    speicher_->setzeKommazahl(sekundenKey, neu.sekGespart);
+    speicher_->setzeGanzzahl(diktateKey, neu.diktate);
+    speicher_->setzeGanzzahl(streakKey, neu.streak);
+    speicher_->setzeKommazahl(letzterTagKey, JsonFelder::sekundenSeit2001(jetzt));
+    werte_ = lade(*speicher_);
+    emit werteGeaendert();
+
+    QList<Erfolg> erreicht = Erfolge::neuErreicht(alt, neu);
+    if (jetzt.toLocalTime().time().hour() < 5)
+        if (auto e = markiereSpezial(QStringLiteral("spz_nachteule"))) erreicht.append(*e);
+    if (roh && Erfolge::istUebersetzung(*roh))
+        if (auto e = markiereSpezial(QStringLiteral("spz_grenzgaenger"))) erreicht.append(*e);
+    return erreicht;
+}
+
+std::optional<Erfolg> StatistikSpeicher::markiereSpezial(const QString& id) {
+    if (rolle_ != Rolle::erfassend) return std::nullopt;
+    if (spezialErreicht_.contains(id)) return std::nullopt;
+    auto erfolg = Erfolge::spezial(id);
+    if (!erfolg) return std::nullopt;
+    spezialErreicht_.insert(id);
+    QStringList ids(spezialErreicht_.begin(), spezialErreicht_.end());
+    ids.sort();
+    speicher_->setzeTextListe(spezialKey, ids);
+    emit spezialErreichtGeaendert();
+    return erfolg;
+}

@@ -1,0 +1,39 @@
+#include "VokamiCore/VerlaufStore.h"
+
+#include "VokamiCore/JsonListe.h"
+#include "VokamiCore/Speicher.h"
+
+VerlaufStore::VerlaufStore(std::shared_ptr<Speicher> speicher, QObject* parent)
+    : QObject(parent)
+    , speicher_(std::move(speicher)) {
+    lade();
+}
+
+void VerlaufStore::hinzufuegen(const QString& art, const QString& text,
+                               const std::optional<QString>& gesagt) {
+    const QString getrimmt = text.trimmed();
+    if (getrimmt.isEmpty()) return;
+    eintraege_.prepend(VerlaufEintrag::neu(art, getrimmt, gesagt));
+    if (eintraege_.size() > maximum) eintraege_.resize(maximum);
+    sichere();
+    emit eintraegeGeaendert();
+}
+
+void VerlaufStore::leeren() {
+    eintraege_.clear();
+    sichere();
+    emit eintraegeGeaendert();
+}
+
+void VerlaufStore::lade() {
+    // Element by element: one bad entry costs only itself, and the stored original is
+    // backed up before the next addition replaces it.
+    if (auto liste =
+            JsonListe::lies<VerlaufEintrag>(*speicher_, schluessel(), &VerlaufEintrag::ausJson))
+        eintraege_ = std::move(*liste);
+}
+
+void VerlaufStore::sichere() {
+    JsonListe::schreibe<VerlaufEintrag>(*speicher_, schluessel(), eintraege_,
+                                        &VerlaufEintrag::alsJson);
+}
