@@ -7,7 +7,8 @@ StreamSocket::StreamSocket(const QNetworkRequest& anfrage, QObject* parent)
     connect(&ws_, &QWebSocket::connected, this, [this] {
         const auto rahmen = std::exchange(ausstehend_, {});
         for (const auto& r : rahmen)
-            sende(r);
+            schreibe(r);
+        if (schliessend_) ws_.close(); // asked to close while the handshake ran
     });
     connect(&ws_, &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { emit textEmpfangen(text.toUtf8()); });
@@ -45,6 +46,10 @@ bool StreamSocket::sende(const Rahmen& r) {
         ausstehend_.append(r);
         return true;
     }
+    return schreibe(r);
+}
+
+bool StreamSocket::schreibe(const Rahmen& r) {
     if (!offen()) return false;
     const qint64 n =
         r.text ? ws_.sendTextMessage(QString::fromUtf8(r.daten)) : ws_.sendBinaryMessage(r.daten);
@@ -53,17 +58,20 @@ bool StreamSocket::sende(const Rahmen& r) {
 
 void StreamSocket::schliesse() {
     if (schliessend_) return;
-    if (!offen()) {
-        verwirf();
-        return;
-    }
     schliessend_ = true;
-    ws_.close();
-    // A peer that never answers the close still lets us go.
+    // A peer that never answers the handshake or the close still lets us go.
     QTimer::singleShot(2000, this, [this] {
         ws_.abort();
         deleteLater();
     });
+    // Still connecting: the pending frames go out first, then it closes.
+    if (ws_.state() == QAbstractSocket::ConnectingState) return;
+    if (!offen()) {
+        ws_.abort();
+        deleteLater();
+        return;
+    }
+    ws_.close();
 }
 
 void StreamSocket::verwirf() {

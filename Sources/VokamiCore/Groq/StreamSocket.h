@@ -17,7 +17,8 @@ public:
     bool sendeText(const QByteArray& utf8);
     bool sendeBinaer(const QByteArray& daten);
     void ping();
-    // Sends what is pending, closes, and deletes itself.
+    // Sends what is pending (also once a running handshake completes), closes, and deletes
+    // itself.
     void schliesse();
     // Drops the connection at once and deletes itself.
     void verwirf();
@@ -32,6 +33,7 @@ private:
         QByteArray daten;
     };
     bool sende(const Rahmen& r);
+    bool schreibe(const Rahmen& r);
     void melde(const QString& grund);
 
     QWebSocket ws_;

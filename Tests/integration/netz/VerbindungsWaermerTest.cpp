@@ -7,6 +7,9 @@
 #include "Hilfen/QtAusgabe.h"
 #include "Hilfen/TestKonfiguration.h"
 
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,10 +84,11 @@ TEST(VerbindungsWaermer, EchteAnfrageNutztDieGewaermteVerbindung) {
     BackendGegenstelle backend;
     FakePlaner uhr;
     VerbindungsWaermer waermer([&] { return konfigMit(backend.basisURL()); }, &uhr);
+    QSignalSpy fertig(GroqVerbindung::geteilteSession(), &QNetworkAccessManager::finished);
     waermer.starte();
     uhr.vorspulen(2000);
-    ASSERT_TRUE(warteBis([&] { return backend.http().anfragen().size() == 1; }));
-    QCoreApplication::processEvents();
+    // The warm-up's answer must be read before the connection is free again.
+    ASSERT_TRUE(warteBis([&] { return fertig.size() == 1; }));
 
     GroqVerbindung verbindung(konfigMit(backend.basisURL()));
     HttpAnfrage a = verbindung.request("chat/completions", "POST");
