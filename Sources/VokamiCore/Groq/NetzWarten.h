@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <stop_token>
+
+class Planer;
+class QNetworkReply;
+
+// Small awaitables of the network code; main thread only.
+namespace NetzWarten {
+// Waits ms on the planner; false when the stop token fired first.
+QCoro::Task<bool> pause(Planer& planer, int ms, std::stop_token stop);
+// Waits until the reply has new data, new headers or has finished.
+QCoro::Task<> regung(QNetworkReply* reply);
+} // namespace NetzWarten

@@ -1,0 +1,91 @@
+#include "VokamiCore/Groq/StreamTranskript.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace {
+
+std::optional<QJsonObject> objekt(QByteArrayView utf8) {
+    const QJsonDocument d =
+        QJsonDocument::fromJson(QByteArray::fromRawData(utf8.data(), utf8.size()));
+    if (!d.isObject()) return std::nullopt;
+    return d.object();
+}
+
+// Blanks and tabs only; line breaks stay.
+QString ohneRandBlanks(const QString& text) {
+    qsizetype anfang = 0, ende = text.size();
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (anfang < ende && blank(text[anfang]))
+        ++anfang;
+    while (ende > anfang && blank(text[ende - 1]))
+        --ende;
+    return text.mid(anfang, ende - anfang);
+}
+
+} // namespace
+
+void StreamTranskript::leere() {
+    voll_.clear();
+    bestaetigt_.clear();
+}
+
+StreamTranskript::Wirkung StreamTranskript::backendRahmen(QByteArrayView utf8) {
+    Wirkung w;
+    const auto o = objekt(utf8);
+    if (!o) return w;
+    if (const QJsonValue v = o->value(QLatin1String("text")); v.isString()) {
+        voll_ = v.toString();
+        w.delta = true;
+    } else if (o->value(QLatin1String("segment")).isString()) {
+        w.segment = true;
+    } else if (const QJsonValue d = o->value(QLatin1String("delta")); d.isString()) {
+        voll_ += d.toString();
+        w.delta = true;
+    } else if (const QJsonValue f = o->value(QLatin1String("final")); f.isString()) {
+        w.final = true;
+        w.finalText = f.toString();
+    } else if (o->contains(QLatin1String("error"))) {
+        w.fehler = true;
+    }
+    return w;
+}
+
+StreamTranskript::Wirkung StreamTranskript::deepgramRahmen(QByteArrayView utf8, bool endeGesendet) {
+    Wirkung w;
+    const auto o = objekt(utf8);
+    if (!o || o->value(QLatin1String("type")).toString() != QLatin1String("Results")) return w;
+
+    QString transkript;
+    const QJsonValue kanal = o->value(QLatin1String("channel"));
+    if (kanal.isObject()) {
+        const QJsonValue alternativen = kanal.toObject().value(QLatin1String("alternatives"));
+        if (alternativen.isArray() && !alternativen.toArray().isEmpty()) {
+            const QJsonValue erste = alternativen.toArray().first();
+            if (erste.isObject()) {
+                const QJsonValue t = erste.toObject().value(QLatin1String("transcript"));
+                if (t.isString()) transkript = t.toString();
+            }
+        }
+    }
+    const bool istFinal = o->value(QLatin1String("is_final")).toBool(false);
+    const bool ausFinalize = o->value(QLatin1String("from_finalize")).toBool(false);
+
+    if (!transkript.isEmpty()) {
+        const QString kandidat = ohneRandBlanks(bestaetigt_ + QLatin1Char(' ') + transkript);
+        voll_ = kandidat;
+        if (istFinal) {
+            bestaetigt_ = kandidat;
+            w.segment = true;
+        }
+        w.delta = true;
+    }
+    if (ausFinalize && endeGesendet) {
+        w.final = true;
+        w.finalText = bestaetigt_;
+    }
+    return w;
+}

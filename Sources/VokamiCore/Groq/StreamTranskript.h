@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The transcript of one streaming run as the recogniser's frames build it up, for the
+// backend protocol and for Deepgram's. No I/O: the client feeds it every text frame and
+// acts on what it returns.
+class StreamTranskript {
+public:
+    struct Wirkung {
+        bool delta = false;   // voll() grew or changed: tell the live display
+        bool segment = false; // a segment is complete
+        bool final = false;   // the run's final transcript is finalText
+        bool fehler = false;  // the server reported an error
+        QString finalText;
+    };
+
+    void leere();
+
+    // Backend frames: the first of "text" (replace), "segment", "delta" (append),
+    // "final" and "error" present with the right type decides.
+    Wirkung backendRahmen(QByteArrayView utf8);
+    // Deepgram "Results": final results extend the confirmed text, interim ones only what
+    // is shown; a "from_finalize" result ends the run once the end marker went out.
+    Wirkung deepgramRahmen(QByteArrayView utf8, bool endeGesendet);
+
+    const QString& voll() const { return voll_; }
+    const QString& bestaetigt() const { return bestaetigt_; }
+
+private:
+    QString voll_;
+    QString bestaetigt_;
+};

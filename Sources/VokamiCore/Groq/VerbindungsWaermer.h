@@ -1,0 +1,39 @@
+#pragma once
+
+#include "VokamiCore/Groq/GroqKonfiguration.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class Planer;
+class QNetworkAccessManager;
+
+// Keeps a connection of the shared HTTP client open to the clean-up service: 2 s after
+// starte() and then every 30 s it sends a plain GET of "<base>/models" and ignores the
+// answer. The configuration is rebuilt at every firing. Main thread only.
+class VerbindungsWaermer {
+public:
+    // The clean-up configuration from the current settings.
+    using KonfigQuelle = std::function<GroqKonfiguration()>;
+
+    // planer and session: nullptr for the shared ones.
+    explicit VerbindungsWaermer(KonfigQuelle quelle, Planer* planer = nullptr,
+                                QNetworkAccessManager* session = nullptr);
+
+    void starte();
+    void stoppe();
+    bool laeuft() const { return laeuft_; }
+
+private:
+    void plane(int ms);
+    void feuere(quint64 generation);
+
+    KonfigQuelle quelle_;
+    Planer* planer_;
+    QNetworkAccessManager* session_;
+    std::unique_ptr<QObject> kontext_; // planned steps die with the warmer
+    quint64 generation_ = 0;
+    bool laeuft_ = false;
+};
