@@ -1,0 +1,455 @@
+#include "Plattform/X11/X11Tastenlauscher.h"
+
+#include "Plattform/X11/EigeneEingabe.h"
+#include "Plattform/X11/X11Tastentabelle.h"
+#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Tasten/HotkeyKlassifikator.h"
+
+#include <QMetaObject>
+
+#include <array>
+#include <bitset>
+#include <map>
+#include <optional>
+#include <set>
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+// X11 last: its macros clash with Qt's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+const QString fehlerPraefix =
+    QStringLiteral("FEHLER: HotkeyTap: konnte nicht erstellt werden (%1)");
+
+// One passive grab as X sees it: keycode and exact modifier state, or any state.
+struct XGriff {
+    int keycode;
+    bool beliebig;
+    unsigned int modifiers;
+    auto operator<=>(const XGriff&) const = default;
+};
+
+// Under Wayland no client sees the others' keys: say so once and do nothing.
+class KeinTastenlauscher final : public Tastenlauscher {
+public:
+    using Tastenlauscher::Tastenlauscher;
+    bool starte() override {
+        log().schreibe(
+            fehlerPraefix.arg(QStringLiteral("Wayland-Sitzung: keine globalen Hotkeys")));
+        return false;
+    }
+    void setzeRegeln(std::vector<HotkeyRegel>) override {}
+    void setzeLockPerTaste(bool) override {}
+    void setzeAn(bool) override {}
+    void setzeGameMode(bool) override {}
+    void setzeBildschirmGesperrt(bool) override {}
+};
+
+} // namespace
+
+std::unique_ptr<Tastenlauscher> erzeugeTastenlauscher(EigeneEingabe& eigeneEingabe,
+                                                      QObject* parent) {
+    if (qEnvironmentVariable("XDG_SESSION_TYPE")
+            .compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<KeinTastenlauscher>(parent);
+    return std::make_unique<X11Tastenlauscher>(eigeneEingabe, QByteArray{}, parent);
+}
+
+struct X11Tastenlauscher::Faden {
+    X11Tastenlauscher& l;
+    Display* d = nullptr;
+    xcb_connection_t* probe = nullptr; // a second client that tries core grabs
+    Window wurzel = 0;
+    int xiOpcode = 0;
+
+    std::bitset<256> gedrueckt;
+    std::set<int> xtestGeraete;
+    std::array<int, 8> modifierKeycodes{}; // X keycodes of the eight modifier keys
+    std::array<quint64, 8> modifierBits{};
+    unsigned int maskeShift = ShiftMask, maskeControl = ControlMask, maskeOption = Mod1Mask,
+                 maskeCommand = Mod4Mask, maskeNumLock = Mod2Mask;
+
+    std::shared_ptr<const std::vector<HotkeyRegel>> regeln;
+    bool lockPerTaste = false;
+    std::vector<bool> gescheitert; // per rule: its grab is another client's
+    std::set<XGriff> griffe;       // held
+    std::set<XGriff> gemeldet;     // conflicts logged for this snapshot
+
+    explicit Faden(X11Tastenlauscher& lauscher)
+        : l(lauscher) {}
+
+    ~Faden() {
+        if (probe) xcb_disconnect(probe);
+        if (d) XCloseDisplay(d);
+    }
+
+    bool oeffne(const QByteArray& name) {
+        d = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+        if (!d) {
+            log().schreibe(fehlerPraefix.arg(QStringLiteral("kein X-Server")));
+            return false;
+        }
+        int ereignis = 0, fehler = 0;
+        int major = 2, minor = 2;
+        if (!XQueryExtension(d, "XInputExtension", &xiOpcode, &ereignis, &fehler) ||
+            XIQueryVersion(d, &major, &minor) != Success || major < 2 ||
+            (major == 2 && minor < 2)) {
+            log().schreibe(fehlerPraefix.arg(QStringLiteral("XInput 2.2 fehlt")));
+            return false;
+        }
+        wurzel = DefaultRootWindow(d);
+        probe = xcb_connect(name.isEmpty() ? nullptr : name.constData(), nullptr);
+        if (xcb_connection_has_error(probe)) {
+            xcb_disconnect(probe);
+            probe = nullptr;
+        }
+
+        unsigned char maske[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(maske, XI_RawKeyPress);
+        XISetMask(maske, XI_RawKeyRelease);
+        XIEventMask roh{XIAllMasterDevices, int(sizeof maske), maske};
+        unsigned char hMaske[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(hMaske, XI_HierarchyChanged);
+        XIEventMask hierarchie{XIAllDevices, int(sizeof hMaske), hMaske};
+        XIEventMask masken[] = {roh, hierarchie};
+        XISelectEvents(d, wurzel, masken, 2);
+        XSync(d, False);
+
+        leseGeraete();
+        leseModifier();
+        char tasten[32] = {};
+        XQueryKeymap(d, tasten);
+        for (int kc = 0; kc < 256; ++kc)
+            gedrueckt[kc] = (tasten[kc / 8] >> (kc % 8)) & 1;
+        return true;
+    }
+
+    void leseGeraete() {
+        xtestGeraete.clear();
+        int anzahl = 0;
+        XIDeviceInfo* info = XIQueryDevice(d, XIAllDevices, &anzahl);
+        for (int i = 0; i < anzahl; ++i) {
+            const QByteArray name(info[i].name);
+            if (info[i].use == XISlaveKeyboard && name.contains("XTEST keyboard"))
+                xtestGeraete.insert(info[i].deviceid);
+        }
+        if (info) XIFreeDeviceInfo(info);
+    }
+
+    void leseModifier() {
+        static constexpr qint64 codes[8] = {55, 54, 56, 60, 58, 61, 59, 62};
+        for (int i = 0; i < 8; ++i) {
+            modifierKeycodes[i] = X11Tastentabelle::x11Keycode(codes[i]);
+            modifierBits[i] = Modifier::bitFuer(codes[i]);
+        }
+        std::array<unsigned int, 256> maskeFuer{};
+        if (XModifierKeymap* karte = XGetModifierMapping(d)) {
+            for (int mod = 0; mod < 8; ++mod)
+                for (int k = 0; k < karte->max_keypermod; ++k) {
+                    const int kc = karte->modifiermap[mod * karte->max_keypermod + k];
+                    if (kc > 0 && kc < 256) maskeFuer[kc] |= 1u << mod;
+                }
+            XFreeModifiermap(karte);
+        }
+        // The left key decides; the right one may be AltGr or similar in some layouts.
+        auto maske = [&](qint64 links, qint64 rechts, unsigned int standard) {
+            if (auto m = maskeFuer[X11Tastentabelle::x11Keycode(links)]) return m;
+            if (auto m = maskeFuer[X11Tastentabelle::x11Keycode(rechts)]) return m;
+            return standard;
+        };
+        maskeCommand = maske(55, 54, Mod4Mask);
+        maskeShift = maske(56, 60, ShiftMask);
+        maskeOption = maske(58, 61, Mod1Mask);
+        maskeControl = maske(59, 62, ControlMask);
+        const KeyCode numLock = XKeysymToKeycode(d, XK_Num_Lock);
+        maskeNumLock = numLock && maskeFuer[numLock] ? maskeFuer[numLock] : Mod2Mask;
+    }
+
+    quint64 gehalteneModifier() const {
+        quint64 m = 0;
+        for (int i = 0; i < 8; ++i)
+            if (modifierKeycodes[i] && gedrueckt[modifierKeycodes[i]]) m |= modifierBits[i];
+        return m;
+    }
+
+    std::optional<XGriff> zuX(const HotkeyKlassifikator::Griff& g) const {
+        const int kc = X11Tastentabelle::x11Keycode(g.keyCode);
+        if (kc < 8 || kc > 255) return std::nullopt;
+        if (!g.modifiers) return XGriff{kc, true, 0};
+        unsigned int m = 0;
+        if (*g.modifiers & Tastennamen::flagShift) m |= maskeShift;
+        if (*g.modifiers & Tastennamen::flagControl) m |= maskeControl;
+        if (*g.modifiers & Tastennamen::flagOption) m |= maskeOption;
+        if (*g.modifiers & Tastennamen::flagCommand) m |= maskeCommand;
+        return XGriff{kc, false, m};
+    }
+
+    std::vector<unsigned int> varianten(const XGriff& g) const {
+        if (g.beliebig) return {XIAnyModifier};
+        std::set<unsigned int> v{g.modifiers, g.modifiers | LockMask, g.modifiers | maskeNumLock,
+                                 g.modifiers | LockMask | maskeNumLock};
+        return {v.begin(), v.end()};
+    }
+
+    // A core grab of another client does not conflict with an XInput 2 grab, so ask the
+    // server through a core grab of our own first (and give it back at once).
+    bool kernGriffFrei(const XGriff& g) {
+        if (!probe) return true;
+        std::vector<unsigned int> mods =
+            g.beliebig ? std::vector<unsigned int>{XCB_MOD_MASK_ANY} : varianten(g);
+        std::vector<xcb_void_cookie_t> kekse;
+        for (unsigned int m : mods)
+            kekse.push_back(xcb_grab_key_checked(probe, 0, wurzel, uint16_t(m),
+                                                 xcb_keycode_t(g.keycode), XCB_GRAB_MODE_ASYNC,
+                                                 XCB_GRAB_MODE_ASYNC));
+        bool frei = true;
+        for (auto keks : kekse)
+            if (xcb_generic_error_t* fehler = xcb_request_check(probe, keks)) {
+                frei = false;
+                free(fehler);
+            }
+        for (unsigned int m : mods)
+            xcb_ungrab_key(probe, xcb_keycode_t(g.keycode), wurzel, uint16_t(m));
+        xcb_flush(probe);
+        return frei;
+    }
+
+    bool greife(const XGriff& g) {
+        if (!kernGriffFrei(g)) return false;
+        // While our grab is active the server hands raw events to us only through the
+        // grab's mask; the device events themselves are not needed.
+        unsigned char maske[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(maske, XI_KeyPress);
+        XISetMask(maske, XI_KeyRelease);
+        XISetMask(maske, XI_RawKeyPress);
+        XISetMask(maske, XI_RawKeyRelease);
+        XIEventMask em{XIAllMasterDevices, int(sizeof maske), maske};
+        std::vector<XIGrabModifiers> mods;
+        for (unsigned int m : varianten(g))
+            mods.push_back({int(m), 0});
+        const int fehlgeschlagen =
+            XIGrabKeycode(d, XIAllMasterDevices, g.keycode, wurzel, XIGrabModeAsync,
+                          XIGrabModeAsync, False, &em, int(mods.size()), mods.data());
+        if (fehlgeschlagen == 0) return true;
+        loese(g);
+        return false;
+    }
+
+    void loese(const XGriff& g) {
+        std::vector<XIGrabModifiers> mods;
+        for (unsigned int m : varianten(g))
+            mods.push_back({int(m), 0});
+        XIUngrabKeycode(d, XIAllMasterDevices, g.keycode, wurzel, int(mods.size()), mods.data());
+    }
+
+    void loeseAlle() {
+        for (const auto& g : griffe)
+            loese(g);
+        griffe.clear();
+    }
+
+    // Brings the held grabs in line with the snapshot and the silencing flags.
+    void gleicheAb() {
+        std::shared_ptr<const std::vector<HotkeyRegel>> neu;
+        {
+            std::lock_guard g(l.sperre_);
+            neu = l.regeln_;
+        }
+        if (neu != regeln) gemeldet.clear();
+        regeln = std::move(neu);
+        lockPerTaste = l.lockPerTaste_.load();
+        const std::size_t n = regeln ? regeln->size() : 0;
+
+        std::map<XGriff, std::vector<std::size_t>> gewuenscht;
+        if (!l.stumm())
+            for (std::size_t i = 0; i < n; ++i)
+                if (auto g = HotkeyKlassifikator::griff((*regeln)[i], lockPerTaste))
+                    if (auto x = zuX(*g)) gewuenscht[*x].push_back(i);
+
+        for (auto it = griffe.begin(); it != griffe.end();) {
+            if (gewuenscht.contains(*it)) {
+                ++it;
+            } else {
+                loese(*it);
+                it = griffe.erase(it);
+            }
+        }
+        gescheitert.assign(n, false);
+        for (const auto& [g, regelIndizes] : gewuenscht) {
+            if (griffe.contains(g)) continue;
+            if (greife(g)) {
+                griffe.insert(g);
+                continue;
+            }
+            for (auto i : regelIndizes)
+                gescheitert[i] = true;
+            if (gemeldet.insert(g).second) {
+                const QString& name = (*regeln)[regelIndizes.front()].name;
+                log().schreibe(fehlerPraefix.arg(
+                    QStringLiteral("%1 ist von einem anderen Programm belegt").arg(name)));
+            }
+        }
+        XFlush(d);
+        l.anzahlGriffe_.store(int(griffe.size()));
+    }
+
+    void behandleRoh(const XIRawEvent& roh, bool runter) {
+        const int kc = roh.detail;
+        if (kc < 8 || kc > 255) return;
+        if (xtestGeraete.contains(roh.sourceid) && l.eigeneEingabe_.aktiv()) return;
+        if (runter) {
+            if (gedrueckt[kc] || (roh.flags & XIKeyRepeat)) return;
+            gedrueckt[kc] = true;
+        } else {
+            gedrueckt[kc] = false;
+        }
+        if (l.gesperrt_.load()) return;
+
+        const qint64 code = X11Tastentabelle::virtuellerCode(kc);
+        if (runter && code == 53) l.meldeEscape();
+        if (l.stumm() || !regeln) return;
+
+        const Tastenereignis ereignis{Tastenereignis::typFuer(code, runter), code,
+                                      gehalteneModifier()};
+        QList<HotkeyAktion> aktionen;
+        for (std::size_t i = 0; i < regeln->size(); ++i) {
+            if (gescheitert[i]) continue;
+            if (auto e = HotkeyKlassifikator::klassifiziere((*regeln)[i], lockPerTaste, ereignis))
+                aktionen.append({int(i), e->aktion});
+        }
+        if (!aktionen.isEmpty()) l.melde(std::move(aktionen));
+    }
+
+    void behandle(XEvent& ev) {
+        if (ev.type == MappingNotify) {
+            XRefreshKeyboardMapping(&ev.xmapping);
+            leseModifier();
+            loeseAlle();
+            gleicheAb();
+            return;
+        }
+        if (ev.type != GenericEvent || ev.xcookie.extension != xiOpcode) return;
+        if (!XGetEventData(d, &ev.xcookie)) return;
+        switch (ev.xcookie.evtype) {
+        case XI_RawKeyPress:
+        case XI_RawKeyRelease:
+            behandleRoh(*static_cast<XIRawEvent*>(ev.xcookie.data),
+                        ev.xcookie.evtype == XI_RawKeyPress);
+            l.verarbeitet_.fetch_add(1);
+            break;
+        case XI_HierarchyChanged:
+            leseGeraete();
+            break;
+        default:
+            break; // the grabbed key events themselves: raw events carry everything
+        }
+        XFreeEventData(d, &ev.xcookie);
+    }
+};
+
+X11Tastenlauscher::X11Tastenlauscher(EigeneEingabe& eigeneEingabe, QByteArray display,
+                                     QObject* parent)
+    : Tastenlauscher(parent)
+    , eigeneEingabe_(eigeneEingabe)
+    , displayName_(std::move(display)) {}
+
+X11Tastenlauscher::~X11Tastenlauscher() {
+    if (thread_.joinable()) {
+        ende_.store(true);
+        wecke();
+        thread_.join();
+    }
+    faden_.reset();
+    if (weckFd_ >= 0) ::close(weckFd_);
+}
+
+bool X11Tastenlauscher::starte() {
+    if (thread_.joinable()) return true;
+    auto faden = std::make_unique<Faden>(*this);
+    if (!faden->oeffne(displayName_)) return false;
+    weckFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (weckFd_ < 0) {
+        log().schreibe(fehlerPraefix.arg(QStringLiteral("eventfd")));
+        return false;
+    }
+    faden_ = std::move(faden);
+    thread_ = std::thread([this] { laufe(); });
+    log().schreibe(QStringLiteral("HotkeyTap aktiv (eigener Thread)"));
+    return true;
+}
+
+void X11Tastenlauscher::setzeRegeln(std::vector<HotkeyRegel> regeln) {
+    {
+        std::lock_guard g(sperre_);
+        regeln_ = std::make_shared<const std::vector<HotkeyRegel>>(std::move(regeln));
+    }
+    wecke();
+}
+
+void X11Tastenlauscher::setzeLockPerTaste(bool an) {
+    setzeFlag(lockPerTaste_, an);
+}
+void X11Tastenlauscher::setzeAn(bool an) {
+    setzeFlag(an_, an);
+}
+void X11Tastenlauscher::setzeGameMode(bool an) {
+    setzeFlag(gameMode_, an);
+}
+void X11Tastenlauscher::setzeBildschirmGesperrt(bool gesperrt) {
+    setzeFlag(gesperrt_, gesperrt);
+}
+
+void X11Tastenlauscher::setzeFlag(std::atomic<bool>& flag, bool wert) {
+    if (flag.exchange(wert) != wert) wecke();
+}
+
+void X11Tastenlauscher::wecke() {
+    if (weckFd_ < 0) return;
+    const uint64_t eins = 1;
+    [[maybe_unused]] auto n = ::write(weckFd_, &eins, sizeof eins);
+}
+
+bool X11Tastenlauscher::stumm() const {
+    return !an_.load() || gameMode_.load() || gesperrt_.load();
+}
+
+void X11Tastenlauscher::melde(QList<HotkeyAktion> aktionen) {
+    QMetaObject::invokeMethod(
+        this, [this, a = std::move(aktionen)] { emit ausgeloest(a); }, Qt::QueuedConnection);
+}
+
+void X11Tastenlauscher::meldeEscape() {
+    QMetaObject::invokeMethod(
+        this, [this] { emit escapeGedrueckt(); }, Qt::QueuedConnection);
+}
+
+void X11Tastenlauscher::laufe() {
+    pthread_setname_np(pthread_self(), "vokami-hotkeys");
+    Faden& f = *faden_;
+    f.gleicheAb();
+    pollfd fds[2] = {{ConnectionNumber(f.d), POLLIN, 0}, {weckFd_, POLLIN, 0}};
+    while (!ende_.load()) {
+        while (XPending(f.d)) {
+            XEvent ev;
+            XNextEvent(f.d, &ev);
+            f.behandle(ev);
+        }
+        if (::poll(fds, 2, -1) < 0) continue;
+        if (fds[1].revents & POLLIN) {
+            uint64_t zaehler = 0;
+            [[maybe_unused]] auto n = ::read(weckFd_, &zaehler, sizeof zaehler);
+            if (ende_.load()) break;
+            f.gleicheAb();
+        }
+    }
+    f.loeseAlle();
+    XSync(f.d, False);
+}

@@ -1,0 +1,80 @@
+#include "Plattform/Fensterlage.h"
+#include "Vokami/Hotkeys/GameModeMonitor.h"
+#include "VokamiCore/DateiLog.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameModeMonitor, Groessenregel) {
+    struct Fall {
+        const char* name;
+        std::vector<QSize> fenster;
+        bool erwartet;
+    };
+    const std::vector<QSize> bildschirme{{1280, 800}, {1920, 1080}};
+    const Fall faelle[] = {
+        {"genau", {{1280, 800}}, true},
+        {"1 schmaler, 5 niedriger", {{1279, 795}}, true},
+        {"6 niedriger", {{1280, 794}}, false},
+        {"4 schmaler", {{1276, 800}}, false},
+        {"3 breiter", {{1283, 800}}, true},
+        {"maximiert unter einer leiste", {{1280, 776}}, false},
+        {"zweiter bildschirm anderer groesse", {{400, 300}, {1920, 1080}}, true},
+        {"keine fenster", {}, false},
+        {"groesse eines bildschirms, hoehe des anderen", {{1280, 1080}}, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(GameModeMonitor::istVollbild(f.fenster, bildschirme), f.erwartet);
+    }
+    EXPECT_FALSE(GameModeMonitor::istVollbild({{1280, 800}}, {}));
+}
+
+class FakeFensterlage final : public Fensterlage {
+public:
+    std::vector<QSize> vordergrundFenster() override { return fenster; }
+    void aktiviere(std::vector<QSize> f) {
+        fenster = std::move(f);
+        emit aktivesFensterGeaendert();
+    }
+    std::vector<QSize> fenster;
+};
+
+int zeilen(const QString& text) {
+    QFile f(log().pfad());
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return QString::fromUtf8(f.readAll()).count(text);
+}
+
+// Switching to a full-screen window turns game mode on at the activation, without waiting
+// for the timer, logs once and reports once; switching away turns it off again.
+TEST(GameModeMonitor, AktivierungMeldetJedenWechselEinmal) {
+    QFile::remove(log().pfad());
+    auto lage = std::make_unique<FakeFensterlage>();
+    auto* l = lage.get();
+    GameModeMonitor monitor(std::move(lage), [] { return std::vector<QSize>{{1280, 800}}; });
+    std::vector<bool> meldungen;
+    monitor.onChange = [&](bool an) { meldungen.push_back(an); };
+    monitor.starte();
+    EXPECT_FALSE(monitor.aktiv());
+
+    l->aktiviere({{1280, 800}});
+    EXPECT_TRUE(monitor.aktiv());
+    monitor.pruefe();
+    l->aktiviere({{300, 200}, {1280, 800}});
+    l->aktiviere({{300, 200}});
+    EXPECT_FALSE(monitor.aktiv());
+
+    EXPECT_EQ(meldungen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(zeilen(QStringLiteral("Game Mode AN — Hotkeys deaktiviert")), 1);
+    EXPECT_EQ(zeilen(QStringLiteral("Game Mode AUS — Hotkeys aktiv")), 1);
+
+    monitor.stoppe();
+    l->aktiviere({{1280, 800}});
+    EXPECT_FALSE(monitor.aktiv());
+}
+
+} // namespace

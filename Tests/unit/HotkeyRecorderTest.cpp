@@ -1,0 +1,132 @@
+#include "Plattform/X11/X11Tastentabelle.h"
+#include "Vokami/Hotkeys/HotkeyRecorder.h"
+#include "VokamiCore/Tastennamen.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint64 S = Tastennamen::flagShift, C = Tastennamen::flagControl,
+                  K = Tastennamen::flagCommand;
+
+// One key event as the window system delivers it: the native scan code is the X11
+// keycode; Qt's modifiers are those held before the event.
+struct Schritt {
+    qint64 code; // virtual key code
+    bool runter;
+    Qt::KeyboardModifiers qtModifier = Qt::NoModifier;
+};
+
+Schritt r(qint64 code, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return {code, true, m};
+}
+Schritt h(qint64 code, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    return {code, false, m};
+}
+
+struct Fall {
+    const char* name;
+    std::vector<Schritt> schritte;
+    std::optional<Hotkey> erwartet; // nullopt: cancelled
+};
+
+const Fall faelle[] = {
+    {"linke strg allein", {r(59), h(59, Qt::ControlModifier)}, Hotkey{59, 0, true, "Linke Strg"}},
+    {"rechte strg allein", {r(62), h(62, Qt::ControlModifier)}, Hotkey{62, 0, true, "Rechte Strg"}},
+    {"strg halten, umschalt tippen, strg los: umschalt",
+     {r(59), r(56, Qt::ControlModifier), h(56, Qt::ControlModifier | Qt::ShiftModifier),
+      h(59, Qt::ControlModifier)},
+     Hotkey{56, 0, true, "Linke Umschalt"}},
+    {"super+umschalt+L",
+     {r(55), r(56, Qt::MetaModifier), r(37, Qt::MetaModifier | Qt::ShiftModifier)},
+     Hotkey{37, S | K, false, Tastennamen::kombiName(37, S | K)}},
+    {"modifier schon vor der aufnahme gehalten", {r(37, Qt::ControlModifier)},
+     Hotkey{37, C, false, Tastennamen::kombiName(37, C)}},
+    {"einfache taste", {r(37)}, Hotkey{37, 0, false, "L"}},
+    {"feststelltaste zaehlt nicht", {r(57), h(57), r(101)}, Hotkey{101, 0, false, "F9"}},
+    {"taste ohne namen",
+     {r(X11Tastentabelle::eigenerBereich + 99)},
+     Hotkey{X11Tastentabelle::eigenerBereich + 99, 0, false,
+            QStringLiteral("Taste %1").arg(X11Tastentabelle::eigenerBereich + 99)}},
+    {"escape bricht ab", {r(53)}, std::nullopt},
+    {"escape mit modifiern bricht ab", {r(59), r(53, Qt::ControlModifier)}, std::nullopt},
+};
+
+class HotkeyRecorderTest : public ::testing::Test {
+protected:
+    // Sends the steps to a focused line edit; true when every event was swallowed.
+    bool sende(const std::vector<Schritt>& schritte) {
+        bool alleGeschluckt = true;
+        for (const auto& s : schritte) {
+            QKeyEvent e(s.runter ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_unknown,
+                        s.qtModifier, quint32(X11Tastentabelle::x11Keycode(s.code)), 0, 0,
+                        s.code == 37 ? QStringLiteral("l") : QString());
+            const QString vorher = feld.text();
+            QCoreApplication::sendEvent(&feld, &e);
+            alleGeschluckt = alleGeschluckt && feld.text() == vorher;
+        }
+        return alleGeschluckt;
+    }
+
+    QLineEdit feld;
+    HotkeyRecorder recorder;
+    std::vector<Hotkey> fertig;
+    int abgebrochen = 0;
+    void nimmAuf() {
+        recorder.nimmAuf([this](const Hotkey& h) { fertig.push_back(h); },
+                         [this] { ++abgebrochen; });
+    }
+};
+
+TEST_F(HotkeyRecorderTest, Tabelle) {
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        fertig.clear();
+        abgebrochen = 0;
+        nimmAuf();
+        EXPECT_TRUE(sende(f.schritte));
+        EXPECT_FALSE(recorder.nimmtAuf());
+        if (f.erwartet) {
+            ASSERT_EQ(fertig.size(), 1u);
+            EXPECT_EQ(fertig[0], *f.erwartet)
+                << fertig[0].keyCode << " " << fertig[0].modifiers << " "
+                << fertig[0].name.toStdString();
+            EXPECT_EQ(abgebrochen, 0);
+        } else {
+            EXPECT_TRUE(fertig.empty());
+            EXPECT_EQ(abgebrochen, 1);
+        }
+        // After the result keys reach the window again and record nothing.
+        sende({r(37), h(37)});
+        EXPECT_EQ(fertig.size() + std::size_t(abgebrochen), 1u);
+    }
+    EXPECT_EQ(feld.text(), QStringLiteral("l").repeated(int(std::size(faelle))));
+}
+
+TEST_F(HotkeyRecorderTest, ModifierLoslassenOhneDruckNimmtNichtsAuf) {
+    nimmAuf();
+    sende({h(59, Qt::ControlModifier)});
+    EXPECT_TRUE(recorder.nimmtAuf());
+    EXPECT_TRUE(fertig.empty());
+    sende({r(37)});
+    ASSERT_EQ(fertig.size(), 1u);
+    EXPECT_EQ(fertig[0].keyCode, 37);
+}
+
+// Only one recording at a time: a second request cancels the first, so whoever waited
+// for it switches the hotkeys on again.
+TEST_F(HotkeyRecorderTest, ZweiteAnfrageBrichtDieErsteAb) {
+    nimmAuf();
+    int zweiteFertig = 0;
+    recorder.nimmAuf([&](const Hotkey&) { ++zweiteFertig; }, [] {});
+    EXPECT_EQ(abgebrochen, 1);
+    sende({r(37)});
+    EXPECT_EQ(zweiteFertig, 1);
+    EXPECT_TRUE(fertig.empty());
+}
+
+} // namespace
