@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Plattform/FokusElement.h"
+#include "Plattform/Seitenlesung.h"
+#include "VokamiCore/Zusage.h"
+
+#include <memory>
+#include <optional>
+
+// Reading other applications through the accessibility bus (AT-SPI 2). Only reads; the
+// one thing it writes is the session's switch that asks toolkits to expose their trees.
+// Calls may come from any thread; answers arrive on their promises.
+class Barrierefreiheit {
+public:
+    virtual ~Barrierefreiheit() = default;
+    // The focused element inside the application with this process id (0: any).
+    virtual Zusage<std::optional<FokusElement>> fokus(qint64 pid) = 0;
+    // Sets org.a11y.Status.IsEnabled so toolkits build their trees.
+    virtual Zusage<bool> aktiviere() = 0;
+    // The switch as it stands; nullopt when it cannot be read.
+    virtual Zusage<std::optional<bool>> aktiviert() = 0;
+    // The text of the document (web page) in the active window of that application.
+    virtual Zusage<Seitenlesung> dokumenttext(qint64 pid) = 0;
+};
+
+// Linux: AtspiBarrierefreiheit (libatspi on its own thread).
+std::unique_ptr<Barrierefreiheit> erzeugeBarrierefreiheit();

@@ -1,0 +1,47 @@
+#include "Plattform/X11/QtBildschirmfoto.h"
+
+#include "Plattform/Anzeigesitzung.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+std::unique_ptr<Bildschirmfoto> erzeugeBildschirmfoto() {
+    return std::make_unique<QtBildschirmfoto>();
+}
+
+namespace {
+QImage greife(WId fenster, QString& fehler) {
+    if (Anzeigesitzung::istWayland()) {
+        fehler = QStringLiteral("unter Wayland nicht verfügbar");
+        return {};
+    }
+    QScreen* schirm = QGuiApplication::primaryScreen();
+    if (!schirm) {
+        fehler = QStringLiteral("kein Bildschirm");
+        return {};
+    }
+    QImage bild = schirm->grabWindow(fenster).toImage();
+    if (bild.isNull()) {
+        fehler = QStringLiteral("Aufnahme fehlgeschlagen");
+        return {};
+    }
+    // Logical size, as the window manager lays windows out.
+    if (bild.devicePixelRatio() != 1.0)
+        bild = bild.scaled((QSizeF(bild.size()) / bild.devicePixelRatio()).toSize(),
+                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return bild;
+}
+} // namespace
+
+QImage QtBildschirmfoto::fenster(quint64 fenster, QString& fehler) {
+    if (fenster == 0) {
+        fehler = QStringLiteral("kein Fenster");
+        return {};
+    }
+    return greife(static_cast<WId>(fenster), fehler);
+}
+
+QImage QtBildschirmfoto::bildschirm(QString& fehler) {
+    return greife(0, fehler);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Plattform/Zwischenablage.h"
+
+#include <QObject>
+
+// The CLIPBOARD selection through QClipboard. Main thread only.
+class QtZwischenablage final : public QObject, public Zwischenablage {
+    Q_OBJECT
+public:
+    QtZwischenablage();
+
+    AblageInhalt lies() const override;
+    QString text() const override;
+    void setze(const AblageInhalt& inhalt) override;
+    void setzeText(const QString& text) override;
+    bool gehoertUns() const override;
+    quint64 stand() const override { return stand_; }
+
+private:
+    quint64 stand_ = 0;
+};

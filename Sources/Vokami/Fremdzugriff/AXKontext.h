@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Plattform/FokusElement.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <optional>
+
+struct Fremdzugriff;
+
+// What the user works on in the front application, read through the accessibility bus:
+// the focused element's selection, else its text. Only reads. Main thread; the reads
+// themselves run on the accessibility worker.
+namespace AXKontext {
+
+// The selected text of the focused element, else its whole text, else "".
+QCoro::Task<QString> text(Fremdzugriff& z);
+// The selected text, trying harder (asks toolkits to expose their trees, tries again
+// after 0.35 s); "" when none is found (the reason is logged).
+QCoro::Task<QString> auswahl(Fremdzugriff& z);
+
+QCoro::Task<std::optional<FokusElement>> fokussiertesElement(Fremdzugriff& z);
+QCoro::Task<QString> diagnose(Fremdzugriff& z);
+
+} // namespace AXKontext

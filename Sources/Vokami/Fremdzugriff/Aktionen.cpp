@@ -1,0 +1,106 @@
+#include "Vokami/Fremdzugriff/Aktionen.h"
+
+#include "Plattform/Bildschirmfoto.h"
+#include "Plattform/Frontanwendung.h"
+#include "Plattform/Injektor.h"
+#include "Plattform/Terminals.h"
+#include "Plattform/Zwischenablage.h"
+#include "Vokami/Fremdzugriff/Fremdzugriff.h"
+#include "Vokami/Fremdzugriff/Warten.h"
+#include "VokamiCore/DateiLog.h"
+
+#include <QBuffer>
+#include <QCoro/QCoroFuture>
+#include <QImageWriter>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+using namespace std::chrono_literals;
+
+namespace Aktionen {
+namespace {
+constexpr int mindestBreite = 50;
+constexpr qsizetype mindestBytes = 8000;
+constexpr int jpegQualitaet = 50;
+constexpr int abfrageMs = 10;
+
+Zusage<Tastenergebnis> nichts(const QString& grund) {
+    Zusage<Tastenergebnis> z;
+    z.erfuelle({false, 0, grund});
+    return z;
+}
+} // namespace
+
+Zusage<Tastenergebnis> simuliereCmdC(Fremdzugriff& z) {
+    const auto front = z.front.aktiv();
+    const auto weg =
+        front ? Terminals::fuer(front->klasse, front->name) : Terminals::Einfuegeweg::strgV;
+    switch (weg) {
+    case Terminals::Einfuegeweg::strgV:
+        return z.injektor.reiheEin(Tastenauftrag::taste(Tastenauftrag::Akkord::kopieren));
+    case Terminals::Einfuegeweg::strgUmschaltV:
+        return z.injektor.reiheEin(Tastenauftrag::taste(Tastenauftrag::Akkord::kopierenTerminal));
+    case Terminals::Einfuegeweg::tippen:
+        break; // no copy shortcut there, and Ctrl+C would interrupt the program
+    }
+    return nichts(QStringLiteral("Terminal ohne Kopierkürzel"));
+}
+
+QCoro::Task<QString> auswahlText(Fremdzugriff& z, std::chrono::milliseconds frist) {
+    QPointer<QObject> wache(z.kontext);
+    const quint64 stand = z.ablage.stand();
+    const AblageInhalt vorher = z.ablage.lies();
+    if (!vorher.vollstaendig) {
+        log().schreibe(
+            QStringLiteral("Auswahl: Zwischenablage zu groß zum Sichern, nicht kopiert"));
+        co_return QString();
+    }
+    const auto kopiert = co_await simuliereCmdC(z).warte(5s);
+    if (!wache || !kopiert || !kopiert->ausgefuehrt) co_return QString();
+    for (int gewartet = 0; z.ablage.stand() == stand && gewartet < frist.count();
+         gewartet += abfrageMs) {
+        if (!co_await pausiere(z.planer, z.kontext, abfrageMs) || !wache) co_return QString();
+    }
+    if (z.ablage.stand() == stand) co_return QString(); // nothing selected: untouched
+    const QString text = z.ablage.text();
+    z.ablage.setze(vorher);
+    co_return text;
+}
+
+QImage screenshot(Fremdzugriff& z) {
+    const auto front = z.front.aktiv();
+    std::optional<FrontFenster> wahl;
+    if (front) {
+        auto kandidaten =
+            front->pid > 0 ? z.front.fensterVon(front->pid) : std::vector<FrontFenster>{*front};
+        for (const auto& f : kandidaten) {
+            if (!f.sichtbar || f.rahmen.width() <= mindestBreite) continue;
+            const qint64 flaeche = qint64(f.rahmen.width()) * f.rahmen.height();
+            if (!wahl || flaeche > qint64(wahl->rahmen.width()) * wahl->rahmen.height()) wahl = f;
+        }
+    }
+    QString fehler;
+    QImage bild = wahl ? z.foto.fenster(wahl->fenster, fehler) : z.foto.bildschirm(fehler);
+    if (bild.isNull()) log().schreibe(QStringLiteral("FEHLER: Bildschirmfoto-Fehler: ") + fehler);
+    return bild;
+}
+
+std::optional<QByteArray> kompakt(const QImage& bild) {
+    if (bild.isNull()) return std::nullopt;
+    QByteArray jpeg;
+    QBuffer puffer(&jpeg);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "jpeg");
+    schreiber.setQuality(jpegQualitaet);
+    if (!schreiber.write(bild.convertToFormat(QImage::Format_RGB32))) return std::nullopt;
+    if (jpeg.size() < mindestBytes) return std::nullopt;
+    return jpeg;
+}
+
+QCoro::Task<std::optional<QByteArray>> fensterShotKompakt(Fremdzugriff& z) {
+    const QImage bild = screenshot(z);
+    if (bild.isNull()) co_return std::nullopt;
+    co_return co_await QtConcurrent::run([bild] { return kompakt(bild); });
+}
+
+} // namespace Aktionen

@@ -1,0 +1,142 @@
+#include "Vokami/Fremdzugriff/TextInserter.h"
+
+#include "Plattform/Frontanwendung.h"
+#include "Plattform/Injektor.h"
+#include "Plattform/Terminals.h"
+#include "Vokami/Fremdzugriff/AblageLeihe.h"
+#include "Vokami/Fremdzugriff/Fremdzugriff.h"
+#include "Vokami/Fremdzugriff/Warten.h"
+#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Planer.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QWindow>
+
+using namespace std::chrono_literals;
+
+namespace TextInserter {
+namespace {
+constexpr int bisEinfuegen = 15;     // ms from setting the clipboard to Ctrl+V
+constexpr int bisZurueckgeben = 600; // ms from Ctrl+V to giving the clipboard back
+
+Zusage<Tastenergebnis> erledigt() {
+    Zusage<Tastenergebnis> z;
+    z.erfuelle({true, 0, {}});
+    return z;
+}
+
+std::chrono::milliseconds fristFuer(const QString& text) {
+    return 10s + std::chrono::milliseconds(text.size() * 20);
+}
+
+QString nilOder(const QString& s) {
+    return s.isEmpty() ? QStringLiteral("nil") : s;
+}
+
+QString strichOder(const QString& s) {
+    return s.isEmpty() ? QStringLiteral("-") : s;
+}
+
+QString wahr(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+} // namespace
+
+QString diagnosezeile(const QString& frontKlasse) {
+    QWindow* schluessel = QGuiApplication::focusWindow();
+    QObject* fokus = QGuiApplication::focusObject();
+    QString zeile = QStringLiteral("[DBG-CMDV] fm=") +
+                    (frontKlasse.isEmpty() ? QStringLiteral("?") : frontKlasse);
+    zeile +=
+        QStringLiteral(" kw(title=") + (schluessel ? schluessel->title() : "nil") +
+        QStringLiteral(" autosave=nil id=") +
+        (schluessel ? nilOder(schluessel->objectName()) : "nil") + QStringLiteral(") fr=") +
+        (fokus ? QString::fromLatin1(fokus->metaObject()->className()) : "nil") +
+        QStringLiteral(" fr.win=") +
+        (fokus && schluessel ? (schluessel->objectName().isEmpty() ? nilOder(schluessel->title())
+                                                                   : schluessel->objectName())
+                             : QStringLiteral("nil"));
+    QStringList fenster;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        fenster << QStringLiteral("t=") + strichOder(w->title()) + QStringLiteral("|id=") +
+                       strichOder(w->objectName()) + QStringLiteral("|key=") +
+                       wahr(w == schluessel) + QStringLiteral("|main=") + wahr(w == schluessel) +
+                       QStringLiteral("|vis=") + wahr(w->isVisible());
+    return zeile + QStringLiteral(" allWins=[") + fenster.join(QStringLiteral(" | ")) +
+           QStringLiteral("]");
+}
+
+QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalten,
+                                     bool zwischenablageModus) {
+    QPointer<QObject> wache(z.kontext);
+    const bool vertraut = z.injektor.bereit();
+    const auto front = z.front.aktiv();
+    const auto weg =
+        front ? Terminals::fuer(front->klasse, front->name) : Terminals::Einfuegeweg::strgV;
+    const bool behaelt = behalten || zwischenablageModus || !vertraut;
+
+    if (!vertraut) {
+        z.leihe.ueberlasse(text);
+        log().schreibe(QStringLiteral("Einfügen nicht möglich (keine X11-Sitzung mit XTEST): "
+                                      "Text liegt in der Zwischenablage"));
+        co_return Tastenergebnis{false, 0, QStringLiteral("keine synthetischen Tasten möglich")};
+    }
+
+    bool verliehen = false;
+    if (behaelt)
+        z.leihe.ueberlasse(text);
+    else
+        verliehen = weg != Terminals::Einfuegeweg::tippen && z.leihe.verleihe(text);
+
+    // Terminals that only paste PRIMARY, and clipboards too big to save, get the text typed.
+    if (weg == Terminals::Einfuegeweg::tippen || (!behaelt && !verliehen)) {
+        const auto r =
+            co_await z.injektor.reiheEin(Tastenauftrag::tippen(text)).warte(fristFuer(text));
+        co_return r.value_or(Tastenergebnis{false, 0, QStringLiteral("Zeitüberschreitung")});
+    }
+
+    const bool weiter = co_await pausiere(z.planer, z.kontext, bisEinfuegen);
+    if (!weiter || !wache) co_return Tastenergebnis{false, 0, QStringLiteral("abgebrochen")};
+    log().schreibe(diagnosezeile(front ? front->klasse : QString()));
+    const auto akkord = weg == Terminals::Einfuegeweg::strgUmschaltV
+                            ? Tastenauftrag::Akkord::einfuegenTerminal
+                            : Tastenauftrag::Akkord::einfuegen;
+    const auto antwort = co_await z.injektor.reiheEin(Tastenauftrag::taste(akkord)).warte(10s);
+    const Tastenergebnis ergebnis =
+        antwort.value_or(Tastenergebnis{false, 0, QStringLiteral("Zeitüberschreitung")});
+    if (!wache) co_return ergebnis;
+    if (verliehen) {
+        if (!ergebnis.ausgefuehrt) {
+            // Nothing was pasted: the text stays for the user to paste by hand.
+            z.leihe.ueberlasse(text);
+            z.leihe.gibZurueck();
+        } else {
+            AblageLeihe* leihe = &z.leihe;
+            z.planer.plane(bisZurueckgeben, z.kontext, [leihe] { leihe->gibZurueck(); });
+        }
+    }
+    if (!ergebnis.ausgefuehrt)
+        log().schreibe(QStringLiteral("Einfügen fehlgeschlagen: ") + ergebnis.grund);
+    co_return ergebnis;
+}
+
+Zusage<Tastenergebnis> tippe(Fremdzugriff& z, const QString& text) {
+    if (text.isEmpty()) return erledigt();
+    return z.injektor.reiheEin(Tastenauftrag::tippen(text));
+}
+
+Zusage<Tastenergebnis> loescheZeichen(Fremdzugriff& z, int anzahl, quint64 zielFenster) {
+    if (anzahl < 1) return erledigt();
+    return z.injektor.reiheEin(Tastenauftrag::ruecktaste(anzahl, zielFenster));
+}
+
+Zusage<Tastenergebnis> simuliereCmdZ(Fremdzugriff& z, quint64 zielFenster) {
+    auto auftrag = Tastenauftrag::taste(Tastenauftrag::Akkord::rueckgaengig);
+    auftrag.nurZumZiel = true;
+    auftrag.zielFenster = zielFenster;
+    return z.injektor.reiheEin(std::move(auftrag));
+}
+
+} // namespace TextInserter

@@ -1,0 +1,68 @@
+#include "Hilfen/QtSenkeProzess.h"
+
+#include "Hilfen/Warten.h"
+#include "Hilfen/X11Test.h"
+
+QtSenkeProzess::QtSenkeProzess(Art art, const QString& klasse,
+                               const QProcessEnvironment& umgebung) {
+    QProcessEnvironment env = umgebung;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    prozess_.setProcessEnvironment(env);
+    prozess_.setProcessChannelMode(QProcess::SeparateChannels);
+    prozess_.setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(&prozess_, &QProcess::readyReadStandardOutput, [this] { lies(); });
+    QStringList argumente{art == Art::zeile  ? QStringLiteral("zeile")
+                          : art == Art::text ? QStringLiteral("text")
+                                             : QStringLiteral("dokument")};
+    if (!klasse.isEmpty()) argumente << QStringLiteral("--klasse") << klasse;
+    prozess_.start(QStringLiteral(VOKAMI_QT_SENKE), argumente);
+    if (!prozess_.waitForStarted(5000)) return;
+    warteBis([this] { return fenster_ != 0; }, 10000);
+}
+
+QtSenkeProzess::~QtSenkeProzess() {
+    QObject::disconnect(&prozess_, nullptr, nullptr, nullptr);
+    prozess_.closeWriteChannel();
+    if (!prozess_.waitForFinished(2000)) {
+        prozess_.kill();
+        prozess_.waitForFinished(2000);
+    }
+}
+
+void QtSenkeProzess::lies() {
+    puffer_.append(prozess_.readAllStandardOutput());
+    qsizetype ende = 0;
+    while ((ende = puffer_.indexOf('\n')) >= 0) {
+        const QByteArray zeile = puffer_.left(ende);
+        puffer_.remove(0, ende + 1);
+        if (zeile.startsWith("FENSTER ")) fenster_ = zeile.mid(8).toULongLong();
+        if (zeile.startsWith("TEXT "))
+            text_ = QString::fromUtf8(QByteArray::fromBase64(zeile.mid(5)));
+        if (zeile == "GEWAEHLT") ++gewaehlt_;
+    }
+}
+
+QString QtSenkeProzess::text() {
+    QCoreApplication::processEvents();
+    return text_;
+}
+
+bool QtSenkeProzess::warteAufText(const QString& erwartet, int maxMs) {
+    return warteBis([&] { return text_ == erwartet; }, maxMs);
+}
+
+bool QtSenkeProzess::setze(const QString& text) {
+    prozess_.write("setze " + text.toUtf8().toBase64() + "\n");
+    return warteAufText(text);
+}
+
+bool QtSenkeProzess::waehle(int start, int laenge) {
+    const int vorher = gewaehlt_;
+    prozess_.write("waehle " + QByteArray::number(start) + " " + QByteArray::number(laenge) + "\n");
+    return warteBis([&] { return gewaehlt_ > vorher; });
+}
+
+bool QtSenkeProzess::aktiviere() {
+    return X11Test::aktiviere(fenster_);
+}

@@ -1,0 +1,101 @@
+#include "Hilfen/X11Test.h"
+
+#include "Hilfen/Warten.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace X11Test {
+namespace {
+struct Verbindung {
+    Display* d = XOpenDisplay(nullptr);
+    ~Verbindung() {
+        if (d) XCloseDisplay(d);
+    }
+};
+
+Window aktivesAuf(Display* d) {
+    const Atom eigenschaft = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    Window w = None;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), eigenschaft, 0, 1, False, XA_WINDOW, &typ,
+                           &format, &n, &rest, &daten) == Success &&
+        daten && n == 1)
+        w = *reinterpret_cast<Window*>(daten);
+    if (daten) XFree(daten);
+    return w;
+}
+bool hatFensterManager(Display* d) {
+    const Atom pruef = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    XGetWindowProperty(d, DefaultRootWindow(d), pruef, 0, 1, False, XA_WINDOW, &typ, &format, &n,
+                       &rest, &daten);
+    if (daten) XFree(daten);
+    return n == 1;
+}
+} // namespace
+
+quint64 aktives() {
+    Verbindung v;
+    return v.d ? aktivesAuf(v.d) : 0;
+}
+
+bool aktiviere(quint64 fenster, int maxMs) {
+    Verbindung v;
+    if (!v.d) return false;
+    if (!hatFensterManager(v.d)) {
+        XRaiseWindow(v.d, fenster);
+        XSetInputFocus(v.d, fenster, RevertToParent, CurrentTime);
+        XSync(v.d, False);
+        return warteBis(
+            [&] {
+                Window fokus = None;
+                int zustand = 0;
+                XGetInputFocus(v.d, &fokus, &zustand);
+                return fokus == fenster;
+            },
+            maxMs);
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = fenster;
+    e.xclient.message_type = XInternAtom(v.d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager: always honoured
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(v.d, DefaultRootWindow(v.d), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(v.d, False);
+    return warteBis(
+        [&] {
+            Window fokus = None;
+            int zustand = 0;
+            XGetInputFocus(v.d, &fokus, &zustand);
+            return aktivesAuf(v.d) == fenster && fokus != None && fokus != PointerRoot;
+        },
+        maxMs);
+}
+
+void halte(unsigned long keysym, bool unten) {
+    Verbindung v;
+    if (!v.d) return;
+    XTestFakeKeyEvent(v.d, XKeysymToKeycode(v.d, keysym), unten ? True : False, CurrentTime);
+    XSync(v.d, False);
+}
+
+bool istUnten(unsigned long keysym) {
+    Verbindung v;
+    if (!v.d) return false;
+    char tasten[32];
+    XQueryKeymap(v.d, tasten);
+    const KeyCode k = XKeysymToKeycode(v.d, keysym);
+    return tasten[k / 8] & (1 << (k % 8));
+}
+} // namespace X11Test

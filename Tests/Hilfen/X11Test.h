@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Small X11 actions for tests, each on a short-lived connection of its own.
+namespace X11Test {
+// Asks the window manager to activate the window and waits until it is active and
+// holds the input focus; without a window manager, focuses it directly.
+bool aktiviere(quint64 fenster, int maxMs = 5000);
+quint64 aktives();
+// Presses or releases a key through XTEST, like a user holding it.
+void halte(unsigned long keysym, bool unten);
+bool istUnten(unsigned long keysym);
+} // namespace X11Test

@@ -1,0 +1,33 @@
+#include "Hilfen/TestUmgebung.h"
+#include "Hilfen/XvfbSitzung.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+// main() for tests whose own Qt must live on a private X server: the server has to exist
+// and DISPLAY/QT_QPA_PLATFORM be set before QApplication. openbox runs as window manager
+// unless VOKAMI_TEST_FENSTERMANAGER=0 (openbox reacts slowly to keymap changes).
+int main(int argc, char** argv) {
+    TestUmgebung::richteEin();
+    ::testing::InitGoogleTest(&argc, argv);
+    std::unique_ptr<XvfbSitzung> x;
+    if (!GTEST_FLAG_GET(list_tests)) {
+        const bool wm = qEnvironmentVariable("VOKAMI_TEST_FENSTERMANAGER") != "0";
+        x = std::make_unique<XvfbSitzung>(XvfbSitzung::Optionen{.fensterManager = wm});
+        if (!x->laeuft()) {
+            std::fprintf(stderr, "Xvfb startet nicht\n");
+            return 1;
+        }
+    }
+    qputenv("QT_QPA_PLATFORM", x ? "xcb" : "offscreen");
+    int ergebnis = 0;
+    {
+        QApplication app(argc, argv);
+        ergebnis = RUN_ALL_TESTS();
+    }
+    return ergebnis;
+}

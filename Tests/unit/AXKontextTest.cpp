@@ -1,0 +1,90 @@
+#include "Fakes/FakeFremdzugriff.h"
+#include "Hilfen/Ablauf.h"
+#include "Vokami/Fremdzugriff/AXKontext.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+FokusElement feld(std::optional<QString> auswahl, std::optional<QString> wert,
+                  const QString& rolle = "entry") {
+    return FokusElement{rolle, std::move(auswahl), std::move(wert), 7};
+}
+
+class AXKontextTest : public ::testing::Test {
+protected:
+    AXKontextTest() {
+        FrontFenster vorn;
+        vorn.klasse = "Kate";
+        vorn.pid = 7;
+        f.front.vorn = vorn;
+    }
+    QString text() { return *laufeAus(AXKontext::text(f.zugriff), f.planer); }
+    QString auswahl() { return *laufeAus(AXKontext::auswahl(f.zugriff), f.planer); }
+    FakeFremdzugriff f;
+};
+} // namespace
+
+TEST_F(AXKontextTest, TextNimmtAuswahlDannInhalt) {
+    struct Fall {
+        std::optional<FokusElement> element;
+        const char* erwartet;
+        const char* log;
+    };
+    const Fall faelle[] = {
+        {feld("abc", "xx abc yy"), "abc", "AX: Auswahl (3 Z., Rolle entry)"},
+        {feld("", "ganzer Inhalt", "text"), "ganzer Inhalt", "AX: Feldinhalt (13 Z., Rolle text)"},
+        {feld(std::nullopt, std::nullopt, "push button"), "", "AX: Element ohne Text (Rolle push button)"},
+        {feld("", "", ""), "", "AX: Element ohne Text (Rolle ?)"},
+        {std::nullopt, "", "AX: kein fokussiertes Element"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.log);
+        f.ax.element = fall.element;
+        const qint64 log = loggroesse();
+        EXPECT_EQ(text(), fall.erwartet);
+        EXPECT_EQ(neueLogzeilen(log), QStringList{fall.log});
+    }
+    EXPECT_EQ(f.ax.gefragtePids.back(), 7);
+}
+
+TEST_F(AXKontextTest, AuswahlBeimErstenVersuchOhneAufwecken) {
+    f.ax.element = feld("  ", "a  b"); // only emptiness counts
+    EXPECT_EQ(auswahl(), "  ");
+    EXPECT_EQ(f.ax.aktivierungen, 0);
+    EXPECT_EQ(f.planer.jetzt(), 0);
+}
+
+TEST_F(AXKontextTest, AuswahlNachAufweckenOderPause) {
+    for (bool sofort : {true, false}) {
+        FakeFremdzugriff g;
+        g.front.vorn = f.front.vorn;
+        g.ax.element = feld("", "Inhalt");
+        g.ax.beiAktivierung = [&] {
+            if (sofort) g.ax.element = feld("gefunden", "Inhalt");
+            else g.planer.plane(300, &g.kontext, [&] { g.ax.element = feld("gefunden", "Inhalt"); });
+        };
+        EXPECT_EQ(*laufeAus(AXKontext::auswahl(g.zugriff), g.planer), "gefunden");
+        EXPECT_EQ(g.planer.jetzt(), sofort ? 0 : 350);
+    }
+}
+
+TEST_F(AXKontextTest, OhneAuswahlLeerMitDiagnose) {
+    f.ax.element = feld("", "Inhalt", "text");
+    const qint64 log = loggroesse();
+    EXPECT_EQ(auswahl(), "");
+    EXPECT_EQ(f.planer.jetzt(), 350);
+    EXPECT_EQ(neueLogzeilen(log),
+              (QStringList{"AX: ManualAccessibility für PID 7 angefordert",
+                           "AX-EDIT: keine Auswahl gefunden: bundle=Kate rolle=text "
+                           "selAttribut-da(typ:text) manualAX=true"}));
+}
+
+TEST_F(AXKontextTest, DiagnoseOhneFrontUndElement) {
+    f.front.vorn.reset();
+    f.ax.element.reset();
+    EXPECT_EQ(*laufeAus(AXKontext::diagnose(f.zugriff), f.planer),
+              "bundle=? kein-fokussiertes-element");
+    f.ax.element = feld(std::nullopt, std::nullopt, "label");
+    EXPECT_EQ(*laufeAus(AXKontext::diagnose(f.zugriff), f.planer),
+              "bundle=? rolle=label selAttribut-fehlt manualAX=?");
+}

@@ -1,0 +1,135 @@
+#include "Vokami/Fremdzugriff/TextInserter.h"
+#include "Fakes/FakeFremdzugriff.h"
+#include "Hilfen/Ablauf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using A = Tastenauftrag::Akkord;
+
+FrontFenster fenster(const QString& klasse) {
+    FrontFenster f;
+    f.fenster = 0x100;
+    f.klasse = klasse;
+    f.name = klasse.toLower();
+    f.pid = 42;
+    return f;
+}
+
+class TextInserterTest : public ::testing::Test {
+protected:
+    TextInserterTest() {
+        f.ablage.fremdKopiert(AblageInhalt::ausText("vorher"));
+        f.front.vorn = fenster("Kate");
+    }
+    Tastenergebnis fuegeEin(const QString& text, bool behalten = false, bool modus = false) {
+        return *laufeAus(TextInserter::fuegeEin(f.zugriff, text, behalten, modus), f.planer);
+    }
+    FakeFremdzugriff f;
+};
+} // namespace
+
+TEST_F(TextInserterTest, EinfuegenNach15msUndRueckgabe600msSpaeter) {
+    int vorEinfuegen = -1;
+    f.injektor.antwort = [&](const Tastenauftrag&) {
+        vorEinfuegen = f.planer.jetzt();
+        EXPECT_EQ(f.ablage.text(), "Diktat");
+        return Tastenergebnis{true, 0x100, {}};
+    };
+    const qint64 log = loggroesse();
+    const auto r = fuegeEin("Diktat");
+    EXPECT_TRUE(r.ausgefuehrt);
+    EXPECT_EQ(vorEinfuegen, 15);
+    ASSERT_EQ(f.injektor.auftraege.size(), 1u);
+    EXPECT_EQ(f.injektor.auftraege[0].akkord, A::einfuegen);
+    EXPECT_TRUE(neueLogzeilen(log).value(0).startsWith("[DBG-CMDV] fm=Kate kw(title="));
+    f.planer.vorspulen(599 - (f.planer.jetzt() - vorEinfuegen));
+    EXPECT_EQ(f.ablage.text(), "Diktat");
+    f.planer.vorspulen(1);
+    EXPECT_EQ(f.ablage.text(), "vorher");
+}
+
+TEST_F(TextInserterTest, BehaltenOderAblagemodusLassenDenTextLiegen) {
+    for (auto [behalten, modus] : {std::pair{true, false}, std::pair{false, true}}) {
+        EXPECT_TRUE(fuegeEin("bleibt", behalten, modus).ausgefuehrt);
+        f.planer.vorspulen(2000);
+        EXPECT_EQ(f.ablage.text(), "bleibt");
+    }
+    EXPECT_EQ(f.injektor.auftraege.size(), 2u);
+}
+
+TEST_F(TextInserterTest, OhneSynthetischeTastenBleibtDerTextUndMeldetFehlschlag) {
+    f.injektor.istBereit = false;
+    const auto r = fuegeEin("Diktat");
+    EXPECT_FALSE(r.ausgefuehrt);
+    EXPECT_TRUE(f.injektor.auftraege.empty());
+    f.planer.vorspulen(2000);
+    EXPECT_EQ(f.ablage.text(), "Diktat");
+}
+
+TEST_F(TextInserterTest, FehlgeschlagenesEinfuegenLaesstDenTextInDerAblage) {
+    f.injektor.antwort = [](const Tastenauftrag&) { return Tastenergebnis{false, 0, "weg"}; };
+    EXPECT_FALSE(fuegeEin("Diktat").ausgefuehrt);
+    f.planer.vorspulen(2000);
+    EXPECT_EQ(f.ablage.text(), "Diktat");
+}
+
+TEST_F(TextInserterTest, TerminalsBekommenIhrenWeg) {
+    struct Fall {
+        const char* klasse;
+        Tastenauftrag::Art art;
+        A akkord;
+        const char* ablageDanach;
+    };
+    const Fall faelle[] = {
+        {"Gnome-terminal", Tastenauftrag::Art::akkord, A::einfuegenTerminal, "vorher"},
+        {"kitty", Tastenauftrag::Art::akkord, A::einfuegenTerminal, "vorher"},
+        {"XTerm", Tastenauftrag::Art::text, A::einfuegen, "vorher"}, // typed: clipboard untouched
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.klasse);
+        f.injektor.auftraege.clear();
+        f.front.vorn = fenster(fall.klasse);
+        EXPECT_TRUE(fuegeEin("ls -l").ausgefuehrt);
+        f.planer.vorspulen(2000);
+        ASSERT_EQ(f.injektor.auftraege.size(), 1u);
+        EXPECT_EQ(f.injektor.auftraege[0].art, fall.art);
+        if (fall.art == Tastenauftrag::Art::akkord)
+            EXPECT_EQ(f.injektor.auftraege[0].akkord, fall.akkord);
+        else
+            EXPECT_EQ(f.injektor.auftraege[0].text, "ls -l");
+        EXPECT_EQ(f.ablage.text(), fall.ablageDanach);
+    }
+}
+
+TEST_F(TextInserterTest, ZuGrosseAblageWirdNichtAngefasstSondernGetippt) {
+    AblageInhalt gross = AblageInhalt::ausText("riesig");
+    gross.vollstaendig = false;
+    f.ablage.fremdKopiert(gross);
+    EXPECT_TRUE(fuegeEin("Diktat").ausgefuehrt);
+    ASSERT_EQ(f.injektor.auftraege.size(), 1u);
+    EXPECT_EQ(f.injektor.auftraege[0].art, Tastenauftrag::Art::text);
+    EXPECT_EQ(f.ablage.geschrieben, 0);
+}
+
+TEST_F(TextInserterTest, LeeresUndNichtsZuLoeschenSendetNichts) {
+    EXPECT_TRUE(TextInserter::tippe(f.zugriff, "").erfuellt());
+    EXPECT_TRUE(TextInserter::loescheZeichen(f.zugriff, 0).erfuellt());
+    EXPECT_TRUE(TextInserter::loescheZeichen(f.zugriff, -3).erfuellt());
+    EXPECT_TRUE(f.injektor.auftraege.empty());
+}
+
+TEST_F(TextInserterTest, ZuruecknehmenGehtNurAnsZielfenster) {
+    TextInserter::tippe(f.zugriff, "Hallo");
+    TextInserter::loescheZeichen(f.zugriff, 3);
+    TextInserter::simuliereCmdZ(f.zugriff, 0x200);
+    ASSERT_EQ(f.injektor.auftraege.size(), 3u);
+    EXPECT_TRUE(f.injektor.auftraege[0].liefertText);
+    EXPECT_FALSE(f.injektor.auftraege[0].nurZumZiel);
+    EXPECT_EQ(f.injektor.auftraege[1].anzahl, 3);
+    EXPECT_TRUE(f.injektor.auftraege[1].nurZumZiel);
+    EXPECT_EQ(f.injektor.auftraege[1].zielFenster, 0u);
+    EXPECT_TRUE(f.injektor.auftraege[2].nurZumZiel);
+    EXPECT_EQ(f.injektor.auftraege[2].zielFenster, 0x200u);
+    EXPECT_EQ(f.injektor.auftraege[2].akkord, A::rueckgaengig);
+}
