@@ -1,0 +1,39 @@
+#pragma once
+
+#include "VokamiCore/WortDiff.h"
+
+#include <QObject>
+
+#include <memory>
+
+class DiffBoxView;
+class Kompositor;
+class Planer;
+
+// Shows the word diff of a clean-up for a few seconds in a click-through panel near the
+// bottom of the primary screen. A show while shown replaces the content and restarts the
+// time; hiding lets go of the panel before fading it out, so a later show builds a new one.
+class DiffBoxController : public QObject {
+    Q_OBJECT
+public:
+    DiffBoxController(Planer& planer, std::shared_ptr<const Kompositor> kompositor = {});
+    ~DiffBoxController() override;
+
+    void zeige(const QList<WortDiff::Segment>& segmente, double dauer);
+    void verstecke();
+
+    DiffBoxView* fenster() const { return fenster_.get(); }
+    bool ausblenderAusstehend() const { return ausblender_ != 0; }
+
+    static constexpr int einblendMs = 300;
+    static constexpr int ausblendMs = 450;
+    static constexpr int abstandUnten = 200;
+
+private:
+    Planer& planer_;
+    std::shared_ptr<const Kompositor> kompositor_;
+    std::unique_ptr<DiffBoxView> fenster_;
+    // The pending hide: a planned step runs only while it is still the current one.
+    quint64 ausblender_ = 0;
+    quint64 ausblenderZaehler_ = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Vokami/Overlays/OverlayFenster.h"
+#include "VokamiCore/WortDiff.h"
+
+#include <QColor>
+
+// The diff panel's content: the card with the (already shortened) segments, sized to fit
+// them. It draws once per change; nothing in it moves.
+class DiffBoxView final : public OverlayFenster {
+    Q_OBJECT
+public:
+    explicit DiffBoxView(std::shared_ptr<const Kompositor> kompositor);
+
+    void setzeInhalt(QList<WortDiff::Segment> segmente, QColor akzent);
+    const QList<WortDiff::Segment>& segmente() const { return segmente_; }
+    // The size the content needs (card, shadow room; at least 320 × 120).
+    QSize passendeGroesse() const;
+
+    // Whether the environment asks for the still, solid card (VOKAMI_RENDER_DIFF).
+    static bool renderModus();
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+    QPainterPath opakeForm() const override;
+
+private:
+    QList<WortDiff::Segment> segmente_;
+    QColor akzent_;
+};

@@ -1,0 +1,39 @@
+#include "Vokami/Overlays/GlasFlaeche.h"
+
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Overlays/GlasStil.h"
+
+#include <QPainter>
+#include <QProcessEnvironment>
+
+GlasFlaeche::GlasFlaeche(Material material, bool aktiv, QWidget* parent)
+    : QWidget(parent)
+    , material_(material)
+    , aktiv_(aktiv) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void GlasFlaeche::setzeAktiv(bool aktiv) {
+    aktiv_ = aktiv;
+    update();
+}
+
+bool GlasFlaeche::erzwingeSolide() {
+    const QStringList namen = QProcessEnvironment::systemEnvironment().keys();
+    return std::any_of(namen.cbegin(), namen.cend(), [](const QString& n) {
+        return n.startsWith(QLatin1String("VOKAMI_RENDER"));
+    });
+}
+
+QColor GlasFlaeche::fuellung(Material material, bool aktiv) {
+    if (!aktiv || erzwingeSolide()) return GlasStil::fenster();
+    // A dark tint that lets the desktop show through where the window is translucent.
+    const double deckkraft = material == Material::hudFenster ? 0.62 : 0.80;
+    return Farben::mitDeckkraft(GlasStil::fenster(), deckkraft);
+}
+
+void GlasFlaeche::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), fuellung(material_, aktiv_));
+}

@@ -1,0 +1,93 @@
+#include "Vokami/Overlays/HUDView.h"
+
+#include "Vokami/Malen/Zeit.h"
+#include "Vokami/Overlays/HUDMaler.h"
+#include "Vokami/Overlays/HUDModel.h"
+
+#include <QPainter>
+
+namespace {
+using Zk = Uebergang::Zeitkurve;
+} // namespace
+
+HUDView::HUDView(HUDModel& model, std::shared_ptr<const Kompositor> kompositor)
+    : OverlayFenster(std::move(kompositor))
+    , model_(model)
+    , viz_(Zk{Zk::Art::easeInOut, 0.3})
+    , erfolg_(Kurven::Feder{0.45, 0.68})
+    , fehler_(Zk{Zk::Art::easeInOut, 0.25})
+    , sperre_(Zk{Zk::Art::easeInOut, 0.25}) {
+    setWindowTitle(QStringLiteral("Vokami HUD"));
+    takt_.setInterval(16);
+    takt_.setTimerType(Qt::PreciseTimer);
+    connect(&takt_, &QTimer::timeout, this, &HUDView::tick);
+    connect(&model_, &HUDModel::geaendert, this, [this] { uebernehme(Zeit::jetzt()); });
+    uebernehme(Zeit::jetzt());
+}
+
+void HUDView::uebernehme(double jetzt) {
+    const bool erfolg = model_.erfolg().has_value();
+    const bool fehler = !erfolg && model_.fehler().has_value();
+    if (erfolg) erfolgText_ = *model_.erfolg();
+    if (fehler) fehlerText_ = *model_.fehler();
+    viz_.setze(model_.zustand() != AppZustand::idle, jetzt);
+    erfolg_.setze(erfolg, jetzt);
+    fehler_.setze(fehler, jetzt);
+    sperre_.setze(!erfolg && !fehler && model_.gesperrt(), jetzt);
+    update();
+    pruefeTakt(jetzt);
+}
+
+void HUDView::pruefeTakt(double jetzt) {
+    const bool noetig = isVisible() &&
+                        (model_.zustand() != AppZustand::idle || viz_.laeuft(jetzt) ||
+                         erfolg_.laeuft(jetzt) || fehler_.laeuft(jetzt) || sperre_.laeuft(jetzt));
+    if (noetig && !takt_.isActive())
+        takt_.start();
+    else if (!noetig && takt_.isActive())
+        takt_.stop();
+}
+
+void HUDView::tick() {
+    update();
+    pruefeTakt(Zeit::jetzt());
+}
+
+HUDBild HUDView::bild(double jetzt) const {
+    HUDBild b;
+    b.vizAktiv = model_.zustand() != AppZustand::idle;
+    b.vizDeckkraft = viz_.wert(jetzt);
+    b.stil = model_.stil();
+    b.palette = model_.palette();
+    b.progress = model_.morphWert(jetzt);
+    b.level = double(model_.aktuellerPegel);
+    b.t = jetzt;
+    b.groesse = model_.groesse();
+    b.erfolg = {erfolgText_, erfolg_.wert(jetzt)};
+    b.fehler = {fehlerText_, fehler_.wert(jetzt)};
+    b.sperre = sperre_.wert(jetzt);
+    b.solide = solide();
+    return b;
+}
+
+void HUDView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    HUDMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()));
+}
+
+void HUDView::showEvent(QShowEvent* ereignis) {
+    OverlayFenster::showEvent(ereignis);
+    pruefeTakt(Zeit::jetzt());
+}
+
+void HUDView::hideEvent(QHideEvent* ereignis) {
+    OverlayFenster::hideEvent(ereignis);
+    takt_.stop();
+}
+
+QPainterPath HUDView::opakeForm() const {
+    return HUDMaler::opakeForm(QSizeF(size()), model_.groesse());
+}

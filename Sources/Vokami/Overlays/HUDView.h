@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Vokami/Malen/Uebergang.h"
+#include "Vokami/Overlays/HUDBild.h"
+#include "Vokami/Overlays/OverlayFenster.h"
+
+#include <QTimer>
+
+class HUDModel;
+
+// The HUD window's content: draws the model through the HUD painter. It keeps only the
+// start times of its transitions; the level visualisation is redrawn at up to 60 frames a
+// second while a dictation runs or a transition moves, and not at all otherwise.
+class HUDView final : public OverlayFenster {
+    Q_OBJECT
+public:
+    HUDView(HUDModel& model, std::shared_ptr<const Kompositor> kompositor);
+
+    // The frame at a time (seconds since 2001-01-01 UTC).
+    HUDBild bild(double jetzt) const;
+    bool animiert() const { return takt_.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
+    void hideEvent(QHideEvent* ereignis) override;
+    QPainterPath opakeForm() const override;
+
+private:
+    void uebernehme(double jetzt);
+    void pruefeTakt(double jetzt);
+    void tick();
+
+    HUDModel& model_;
+    Uebergang viz_;
+    Uebergang erfolg_;
+    Uebergang fehler_;
+    Uebergang sperre_;
+    QString erfolgText_;
+    QString fehlerText_;
+    QTimer takt_;
+};

@@ -1,0 +1,79 @@
+#include "Vokami/Overlays/LiveBoxMaler.h"
+
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Schatten.h"
+#include "Vokami/Malen/Verlauf.h"
+#include "Vokami/Overlays/AIOrb.h"
+#include "Vokami/Overlays/AuroraFuellung.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace LiveBoxMaler {
+
+QRectF kapsel(QSizeF panel) {
+    const double zeile = std::max(AIOrb::durchmesser, WortBand::hoehe(schriftGroesse));
+    const QSizeF g(26 + AIOrb::durchmesser + 11 + bandBreite + 26, 15 + zeile + 15);
+    return {(panel.width() - g.width()) / 2, (panel.height() - g.height()) / 2, g.width(),
+            g.height()};
+}
+
+QPainterPath kapselForm(const QRectF& k) {
+    QPainterPath p;
+    p.setFillRule(Qt::WindingFill);
+    const double r = std::min(k.width(), k.height()) / 2;
+    p.addRoundedRect(k, r, r);
+    return p;
+}
+
+void maleGlasPille(QPainter& p, const QRectF& k, bool solide) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Farben::srgb(0.05, 0.085, 0.13, solide ? 0.94 : 0.72));
+    p.drawPath(kapselForm(k));
+    p.restore();
+}
+
+void maleSaum(QPainter& p, const QRectF& k) {
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    const QLinearGradient saum = Verlauf::linear(
+        k.topLeft(), k.bottomLeft(),
+        {Farben::srgb(1, 1, 1, 0.4), Farben::srgb(1, 1, 1, 0.05), Farben::srgb(1, 1, 1, 0.14)});
+    p.setPen(QPen(QBrush(saum), 1));
+    p.drawPath(kapselForm(k.adjusted(0.5, 0.5, -0.5, -0.5)));
+    p.restore();
+}
+
+void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
+    if (b.kapsel <= 0) return;
+    const QRectF k = kapsel(panel);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double s = 0.9 + 0.1 * b.kapsel;
+    p.translate(k.center());
+    p.scale(s, s);
+    p.translate(-k.center());
+    p.setOpacity(std::clamp(b.kapsel, 0.0, 1.0));
+
+    const QPainterPath form = kapselForm(k);
+    Schatten::male(p, form, Farben::srgb(0, 0, 0, 0.3), 26, {0, 12});
+    maleGlasPille(p, k, b.solide);
+    if (b.auroraAktiv) {
+        p.save();
+        p.setClipPath(form);
+        AuroraFuellung{true}.male(p, k, b.zeit);
+        p.restore();
+    }
+    const double mitteY = k.center().y();
+    AIOrb{b.zeit, b.leer}.male(p, {k.left() + 26 + AIOrb::durchmesser / 2, mitteY});
+    const double bandHoehe = WortBand::hoehe(schriftGroesse);
+    WortBand{b.woerter, b.leer, b.zeit, bandBreite, schriftGroesse, b.aiAktiv}.male(
+        p, {k.left() + 26 + AIOrb::durchmesser + 11, mitteY - bandHoehe / 2});
+    maleSaum(p, k);
+    p.restore();
+}
+
+} // namespace LiveBoxMaler

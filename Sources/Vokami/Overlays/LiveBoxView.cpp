@@ -1,0 +1,94 @@
+#include "Vokami/Overlays/LiveBoxView.h"
+
+#include "Vokami/Malen/Zeit.h"
+#include "Vokami/Overlays/LiveBoxMaler.h"
+#include "Vokami/Overlays/LiveBoxModel.h"
+
+#include <QPainter>
+
+LiveBoxView::LiveBoxView(LiveBoxModel& model, std::shared_ptr<const Kompositor> kompositor)
+    : OverlayFenster(std::move(kompositor))
+    , model_(model)
+    , verlauf_(LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse)
+    , kapsel_(Uebergang::Zeitkurve{Uebergang::Zeitkurve::Art::easeInOut, 0.35}, model.aktiv()) {
+    setWindowTitle(QStringLiteral("Vokami Live"));
+    resize(panelGroesse);
+    takt_.setInterval(16);
+    takt_.setTimerType(Qt::PreciseTimer);
+    connect(&takt_, &QTimer::timeout, this, [this] {
+        update();
+        pruefeTakt(Zeit::jetzt());
+    });
+    connect(&model_, &LiveBoxModel::woerterGeaendert, this, [this] {
+        const double jetzt = Zeit::jetzt();
+        verlauf_.aktualisiere(tail(), jetzt);
+        update();
+        pruefeTakt(jetzt);
+    });
+    connect(&model_, &LiveBoxModel::aktivGeaendert, this, [this] {
+        const double jetzt = Zeit::jetzt();
+        if (model_.aktiv() && !kapsel_.ziel()) verlauf_.leere();
+        kapsel_.setze(model_.aktiv(), jetzt);
+        update();
+        pruefeTakt(jetzt);
+    });
+    verlauf_.aktualisiere(tail(), Zeit::jetzt());
+}
+
+void LiveBoxView::setzeDarstellung(bool aiAktiv, bool auroraAktiv) {
+    aiAktiv_ = aiAktiv;
+    auroraAktiv_ = auroraAktiv;
+    update();
+}
+
+bool LiveBoxView::renderModus() {
+    return qEnvironmentVariableIsSet("VOKAMI_RENDER_LIVEBOX");
+}
+
+QList<LiveBoxModel::Wort> LiveBoxView::tail() const {
+    const auto& w = model_.woerter();
+    const qsizetype n = std::min<qsizetype>(w.size(), LiveBoxMaler::sichtbar);
+    return w.mid(w.size() - n);
+}
+
+LiveBoxBild LiveBoxView::bild(double jetzt) const {
+    LiveBoxBild b;
+    b.kapsel = kapsel_.wert(jetzt);
+    b.woerter = verlauf_.eintraege(jetzt);
+    b.leer = model_.woerter().isEmpty();
+    b.zeit = jetzt;
+    b.aiAktiv = aiAktiv_;
+    b.auroraAktiv = auroraAktiv_;
+    b.solide = renderModus() || solide();
+    return b;
+}
+
+void LiveBoxView::pruefeTakt(double jetzt) {
+    const bool noetig = isVisible() && (model_.aktiv() || kapsel_.laeuft(jetzt));
+    if (noetig && !takt_.isActive())
+        takt_.start();
+    else if (!noetig && takt_.isActive())
+        takt_.stop();
+}
+
+void LiveBoxView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    LiveBoxMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()));
+}
+
+void LiveBoxView::showEvent(QShowEvent* ereignis) {
+    OverlayFenster::showEvent(ereignis);
+    pruefeTakt(Zeit::jetzt());
+}
+
+void LiveBoxView::hideEvent(QHideEvent* ereignis) {
+    OverlayFenster::hideEvent(ereignis);
+    takt_.stop();
+}
+
+QPainterPath LiveBoxView::opakeForm() const {
+    return LiveBoxMaler::kapselForm(LiveBoxMaler::kapsel(QSizeF(size())));
+}

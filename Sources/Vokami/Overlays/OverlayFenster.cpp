@@ -1,0 +1,88 @@
+#include "Vokami/Overlays/OverlayFenster.h"
+
+#include "Plattform/Anzeige/Kompositor.h"
+
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QRegion>
+#include <QScreen>
+#include <QVariantAnimation>
+
+namespace {
+
+// The ease-in-ease-out timing of the platform's fades.
+QEasingCurve easeInOut() {
+    QEasingCurve kurve(QEasingCurve::BezierSpline);
+    kurve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return kurve;
+}
+
+} // namespace
+
+OverlayFenster::OverlayFenster(std::shared_ptr<const Kompositor> kompositor)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
+                           Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint)
+    , kompositor_(std::move(kompositor)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+OverlayFenster::~OverlayFenster() = default;
+
+QPoint OverlayFenster::position(const QRect& v, QSize g, int abstandUnten) {
+    const double mitteX = v.x() + v.width() / 2.0;
+    return {int(std::lround(mitteX - g.width() * 0.5)),
+            v.y() + v.height() - abstandUnten - g.height()};
+}
+
+void OverlayFenster::platziereUnten(QSize groesse, int abstandUnten) {
+    resize(groesse);
+    if (const QScreen* schirm = QGuiApplication::primaryScreen())
+        move(position(schirm->availableGeometry(), groesse, abstandUnten));
+}
+
+void OverlayFenster::pruefeKompositor() {
+    solide_ = !(kompositor_ && kompositor_->aktiv());
+    if (solide_)
+        setMask(QRegion(opakeForm().toFillPolygon().toPolygon(), Qt::WindingFill));
+    else
+        clearMask();
+}
+
+void OverlayFenster::blendeEin(int ms) {
+    pruefeKompositor();
+    setWindowOpacity(0.0);
+    show();
+    raise();
+    blende(1.0, ms, {});
+}
+
+void OverlayFenster::blendeAus(int ms, std::function<void()> fertig) {
+    blende(0.0, ms, std::move(fertig));
+}
+
+void OverlayFenster::blende(double ziel, int ms, std::function<void()> fertig) {
+    if (blende_) {
+        blende_->stop();
+        blende_->deleteLater();
+    }
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(windowOpacity());
+    animation->setEndValue(ziel);
+    animation->setDuration(ms);
+    animation->setEasingCurve(easeInOut());
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& wert) { setWindowOpacity(wert.toDouble()); });
+    connect(animation, &QVariantAnimation::finished, this,
+            [this, animation, fertig = std::move(fertig)] {
+                if (blende_ == animation) blende_ = nullptr;
+                animation->deleteLater();
+                if (fertig) fertig();
+            });
+    blende_ = animation;
+    animation->start();
+}

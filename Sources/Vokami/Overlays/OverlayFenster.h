@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class Kompositor;
+class QVariantAnimation;
+
+// The window of an overlay: frameless, above other windows, outside the window manager
+// (so it never takes the focus and shows on every workspace), transparent for the mouse.
+// With a compositor it is translucent; without one it is clipped to the surface's opaque
+// shape and the surface draws solid. Fades animate the window opacity.
+class OverlayFenster : public QWidget {
+    Q_OBJECT
+public:
+    explicit OverlayFenster(std::shared_ptr<const Kompositor> kompositor);
+    ~OverlayFenster() override;
+
+    // Resizes and centres the window horizontally on the primary screen's available area,
+    // its bottom edge abstandUnten pixels above that area's bottom. Without a screen the
+    // position stays.
+    void platziereUnten(QSize groesse, int abstandUnten);
+    // Where platziereUnten puts a window of that size on that area.
+    static QPoint position(const QRect& verfuegbar, QSize groesse, int abstandUnten);
+
+    // Opacity 0 at once, shown above everything without activation, then 0 → 1.
+    void blendeEin(int ms);
+    // Opacity to 0; fertig runs (on the main thread) only when the fade completes, not
+    // when a newer fade replaces it.
+    void blendeAus(int ms, std::function<void()> fertig);
+
+    // No compositor at the last check: draw opaque, solid surfaces.
+    bool solide() const { return solide_; }
+    // Checks the compositor again and clips the window to opakeForm() without one.
+    void pruefeKompositor();
+
+protected:
+    // The surface's shape in window coordinates, for the opaque mode.
+    virtual QPainterPath opakeForm() const = 0;
+
+private:
+    void blende(double ziel, int ms, std::function<void()> fertig);
+
+    std::shared_ptr<const Kompositor> kompositor_;
+    QPointer<QVariantAnimation> blende_;
+    bool solide_ = false;
+};

@@ -1,0 +1,72 @@
+#include "BildVergleich.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace BildVergleich {
+
+QString referenzOrdner() {
+    return QStringLiteral(VOKAMI_REFERENZORDNER);
+}
+
+Ergebnis pruefe(const QImage& bildRoh, const QString& name, Toleranz toleranz) {
+    const QImage bild = bildRoh.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QString referenzPfad = referenzOrdner() + u'/' + name + QStringLiteral(".png");
+    if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == QStringLiteral("1")) {
+        QDir().mkpath(referenzOrdner());
+        if (!bild.save(referenzPfad)) return {false, "cannot write " + referenzPfad};
+        return {true, "written " + referenzPfad};
+    }
+    const QImage referenz =
+        QImage(referenzPfad).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QDir ausgabe(QDir::current().filePath(QStringLiteral("bildvergleich")));
+    ausgabe.mkpath(QStringLiteral("."));
+    const auto sichere = [&] { bild.save(ausgabe.filePath(name + QStringLiteral(".ist.png"))); };
+    if (referenz.isNull()) {
+        sichere();
+        return {false, "no reference image " + referenzPfad};
+    }
+    if (referenz.size() != bild.size()) {
+        sichere();
+        return {false, QStringLiteral("size %1x%2, reference %3x%4")
+                           .arg(bild.width())
+                           .arg(bild.height())
+                           .arg(referenz.width())
+                           .arg(referenz.height())};
+    }
+    QImage diff(bild.size(), QImage::Format_ARGB32_Premultiplied);
+    qint64 abweichend = 0;
+    int groessteAbweichung = 0;
+    for (int y = 0; y < bild.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(bild.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(referenz.constScanLine(y));
+        auto* d = reinterpret_cast<QRgb*>(diff.scanLine(y));
+        for (int x = 0; x < bild.width(); ++x) {
+            const int abw = std::max(
+                {std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                 std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+            groessteAbweichung = std::max(groessteAbweichung, abw);
+            if (abw > toleranz.kanal) {
+                ++abweichend;
+                d[x] = qRgba(255, 0, 0, 255);
+            } else {
+                const int grau = qGray(b[x]) / 3;
+                d[x] = qRgba(grau, grau, grau, 255);
+            }
+        }
+    }
+    const double anteil = double(abweichend) / double(qint64(bild.width()) * bild.height());
+    if (anteil <= toleranz.anteil) return {true, {}};
+    sichere();
+    diff.save(ausgabe.filePath(name + QStringLiteral(".diff.png")));
+    return {false, QStringLiteral("%1 of the pixels differ (allowed %2, largest channel "
+                                  "difference %3); see %4")
+                       .arg(anteil)
+                       .arg(toleranz.anteil)
+                       .arg(groessteAbweichung)
+                       .arg(ausgabe.absolutePath())};
+}
+
+} // namespace BildVergleich

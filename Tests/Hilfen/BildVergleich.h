@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Compares a rendered picture with its approved reference image in Tests/Referenzen.
+// Pixels differ when any channel (premultiplied ARGB) differs by more than the tolerance;
+// the picture passes when at most the allowed share of pixels differ. On failure the
+// rendered picture and a diff image (differing pixels in red over a dimmed copy) are
+// written next to the test's working directory, under "bildvergleich/".
+// With VOKAMI_REFERENZEN_SCHREIBEN=1 the reference is (re)written instead: approve it
+// only after looking at it.
+namespace BildVergleich {
+
+struct Toleranz {
+    int kanal = 10;
+    double anteil = 0.004;
+};
+
+struct Ergebnis {
+    bool gleich = false;
+    QString meldung;
+};
+
+Ergebnis pruefe(const QImage& bild, const QString& name, Toleranz toleranz = {});
+
+// The folder of the approved references.
+QString referenzOrdner();
+
+} // namespace BildVergleich

@@ -1,0 +1,69 @@
+// Reference images of the live pill and its parts.
+#include "Hilfen/BildVergleich.h"
+#include "Vokami/Overlays/LiveBoxMaler.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage male(const LiveBoxBild& b) {
+    QImage bild(QSize(680, 200), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    LiveBoxMaler::male(p, QSizeF(bild.size()), b);
+    return bild;
+}
+
+// Words standing where the band lays them out, all transitions done.
+QList<WortBandEintrag> woerter(const QString& text) {
+    const QStringList texte = text.split(' ');
+    const QList<double> x =
+        WortBand::positionen(texte, LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
+    QList<WortBandEintrag> e;
+    for (qsizetype k = 0; k < texte.size(); ++k) {
+        WortBandEintrag w;
+        w.id = k + 1;
+        w.text = texte[k];
+        w.stufe = int(texte.size() - 1 - k);
+        w.x = x[k];
+        e.append(w);
+    }
+    return e;
+}
+
+} // namespace
+
+TEST(LiveBilder, Pille) {
+    struct Fall {
+        const char* name;
+        LiveBoxBild bild;
+    };
+    LiveBoxBild mitWorten;
+    mitWorten.woerter = woerter(QStringLiteral("Ich diktiere gerade einen ziemlich langen Satz in "
+                                               "das kleine Fenster am unteren Rand"));
+    mitWorten.leer = false;
+    mitWorten.zeit = 1203.7;
+    mitWorten.solide = true;
+    LiveBoxBild schlicht = mitWorten;
+    schlicht.aiAktiv = false;
+    schlicht.auroraAktiv = false;
+    schlicht.solide = false;
+    LiveBoxBild leer;
+    leer.zeit = 1203.7;
+    leer.solide = true;
+    LiveBoxBild kurz = mitWorten;
+    kurz.woerter = woerter(QStringLiteral("Grüße aus 東京"));
+    const Fall faelle[] = {
+        {"pille-woerter", mitWorten},
+        {"pille-schlicht", schlicht},
+        {"pille-leer", leer},
+        {"pille-kurz", kurz},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto e = BildVergleich::pruefe(male(f.bild), f.name);
+        EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
+    }
+}
