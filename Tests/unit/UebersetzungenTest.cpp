@@ -10,6 +10,7 @@
 #include "VokamiCore/Lokalisierung.h"
 #include "VokamiCore/Schreibstil.h"
 #include "VokamiCore/StatusPanelTexte.h"
+#include "VokamiCore/Verarbeitung/ThinkingProtokoll.h"
 #include "VokamiCore/VokamiFehler.h"
 
 #include <QDirIterator>
@@ -79,6 +80,11 @@ QMap<QString, QString> berechneteSchluessel() {
         if (e.metrik == Erfolg::Metrik::spezial)
             alle.insert(e.nameKey + QStringLiteral(".hint"), QStringLiteral("Erfolge::katalog"));
     }
+    for (const ThinkingProtokoll p : {ThinkingProtokoll::keins, ThinkingProtokoll::deepseekZai,
+                                      ThinkingProtokoll::openAIReasoning,
+                                      ThinkingProtokoll::anthropic, ThinkingProtokoll::kimiCoding})
+        for (const ThinkingStufe& s : p.stufen())
+            alle.insert(s.labelKey, QStringLiteral("ThinkingStufe"));
     return alle;
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -394,4 +395,20 @@ TEST_F(Stream, ModuswechselSchliesstDenAltenSocket) {
     EXPECT_TRUE(client->diktatAktiv());
     EXPECT_TRUE(client->verbunden());
     EXPECT_EQ(ergebnis(client->beende()), QString("Hallo Welt"));
+}
+
+TEST_F(Stream, HandshakeOhneAntwortGibtNachSechzigSekundenAuf) {
+    QTcpServer stumm; // accepts and never answers
+    ASSERT_TRUE(stumm.listen(QHostAddress::LocalHost, 0));
+    proxy = QStringLiteral("http://127.0.0.1:%1").arg(stumm.serverPort());
+    ASSERT_TRUE(client->starte("", "de", true));
+    ASSERT_TRUE(warteBis([&] { return stumm.hasPendingConnections(); }));
+    uhr.vorspulen(59999);
+    EXPECT_TRUE(client->verbunden());
+    EXPECT_TRUE(client->diktatAktiv());
+    uhr.vorspulen(1);
+    EXPECT_FALSE(client->verbunden());
+    EXPECT_FALSE(client->diktatAktiv());
+    EXPECT_TRUE(logInhalt().contains(
+        QString::fromUtf8("EU-Stream geschlossen: Zeitüberschreitung beim Verbinden")));
 }
