@@ -128,7 +128,4 @@ private:
     bool escMonitor_ = false;
     std::optional<Einfuegung> letzteEinfuegung_;
     PegelGlaetter glaetter_;
-    // The error on the HUD stays until this monotonic time, so a result's short hide
-    // does not cut it off.
-    qint64 fehlerSichtbarBis_ = 0;
 };
