@@ -250,7 +250,7 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
     hud.setzeText(QString());
     hud.setzeGesperrt(false);
     hud.ladeDarstellung(e);
-    glaetter_ = PegelGlaetter();
+    glaetter_.reset();
     hud.aktuellerPegel = 0;
     hud.morphVon = 0;
     hud.morphZiel = 0;

@@ -127,5 +127,5 @@ private:
     int letzterPreemptivWortzahl_ = 0;
     bool escMonitor_ = false;
     std::optional<Einfuegung> letzteEinfuegung_;
-    PegelGlaetter glaetter_;
+    PegelGlaetter glaetter_{0.5f, 0.12f};
 };
