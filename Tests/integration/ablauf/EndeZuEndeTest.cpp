@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +138,22 @@ protected:
         tastatur.lasse(strg);
     }
 
+    // CPU ticks (user + system) and resident size of the running program.
+    std::pair<qint64, qint64> verbrauch() const {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(vokami.processId()));
+        if (!stat.open(QIODevice::ReadOnly)) return {0, 0};
+        const QString zeile = QString::fromLatin1(stat.readAll());
+        const QStringList felder = zeile.mid(zeile.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
+        const qint64 ticks = felder.value(11).toLongLong() + felder.value(12).toLongLong();
+        QFile status(QStringLiteral("/proc/%1/status").arg(vokami.processId()));
+        qint64 rssKB = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& z : status.readAll().split('\n'))
+                if (z.startsWith("VmRSS:"))
+                    rssKB = z.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return {ticks, rssKB};
+    }
+
     void pruefeGehoertes() {
         ASSERT_FALSE(gehoert.empty());
         const Gehoert* laengstes = nullptr;
@@ -181,6 +200,17 @@ TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
         << logText().toStdString();
     pruefeGehoertes();
     EXPECT_TRUE(logText().contains(QStringLiteral("⌘V Auto-Einfügen")));
+
+    // Figures for the notes, not a check: CPU and memory of the idle program.
+    warteBis([] { return false; }, 3000);
+    const auto [ticksVorher, rss] = verbrauch();
+    warteBis([] { return false; }, 3000);
+    const auto [ticksNachher, rssNachher] = verbrauch();
+    const double cpuProzent = (ticksNachher - ticksVorher) * 100.0 / sysconf(_SC_CLK_TCK) / 3.0;
+    RecordProperty("leerlaufCPUProzent", QString::number(cpuProzent, 'f', 1).toStdString());
+    RecordProperty("rssKB", QString::number(rssNachher).toStdString());
+    std::printf("Leerlauf: CPU %.1f %%, RSS %lld kB\n", cpuProzent,
+                static_cast<long long>(rssNachher));
 }
 
 } // namespace
