@@ -75,8 +75,8 @@ void HotkeyManager::tasteRunter() {
     }
 
     const int ms = einstellungen.startVerzoegerungAktiv()
-                       ? int(qBound<qint64>(0, einstellungen.startVerzoegerungMs(),
-                                             std::numeric_limits<int>::max()))
+                       ? int(qBound(qint64(0), einstellungen.startVerzoegerungMs(),
+                                    qint64(std::numeric_limits<int>::max())))
                        : 0;
     const quint64 ticket = ++naechsteArbeit_;
     startArbeit_ = ticket;
