@@ -213,25 +213,14 @@ void EUStreamClient::brichAb() {
 
 void EUStreamClient::empfange(StreamSocket* socket, const QByteArray& utf8) {
     if (!socket || socket != task_) return;
-    if (direktModus_) {
-        const auto w = transkript_.deepgramRahmen(utf8, endeGesendet_);
-        if (w.delta && onDelta) onDelta(transkript_.voll());
-        if (w.segment && onSegment) onSegment(transkript_.voll());
-        if (w.final) {
-            log().schreibe(
-                QStringLiteral("🏁 Deepgram-DIREKT final (%1 Z.)").arg(w.finalText.size()));
-            finalErhalten_ = true;
-            letztesFinal_ = w.finalText;
-            aufloesen(w.finalText);
-        }
-        return;
-    }
-    const auto w = transkript_.backendRahmen(utf8);
+    const auto w = direktModus_ ? transkript_.deepgramRahmen(utf8, endeGesendet_)
+                                : transkript_.backendRahmen(utf8);
     if (w.delta && onDelta) onDelta(transkript_.voll());
     if (w.segment && onSegment) onSegment(transkript_.voll());
     if (w.final) {
-        log().schreibe(
-            QStringLiteral("🏁 EU-Stream final empfangen (%1 Z.)").arg(w.finalText.size()));
+        log().schreibe((direktModus_ ? QStringLiteral("🏁 Deepgram-DIREKT final (%1 Z.)")
+                                     : QStringLiteral("🏁 EU-Stream final empfangen (%1 Z.)"))
+                           .arg(w.finalText.size()));
         finalErhalten_ = true;
         letztesFinal_ = w.finalText;
         aufloesen(w.finalText);

@@ -1,5 +1,6 @@
 #include "VokamiCore/Groq/VerbindungsWaermer.h"
 
+#include "VokamiCore/Einstellungen.h"
 #include "VokamiCore/Groq/Adressen.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
 #include "VokamiCore/Planer.h"
@@ -16,6 +17,10 @@ Planer& standardPlaner() {
     return planer;
 }
 } // namespace
+
+VerbindungsWaermer::KonfigQuelle VerbindungsWaermer::ausEinstellungen() {
+    return [] { return GroqKonfiguration::fuer(Aufgabe::cleanup, Einstellungen::standard()); };
+}
 
 VerbindungsWaermer::VerbindungsWaermer(KonfigQuelle quelle, Planer* planer,
                                        QNetworkAccessManager* session)

@@ -17,6 +17,8 @@ class VerbindungsWaermer {
 public:
     // The clean-up configuration from the current settings.
     using KonfigQuelle = std::function<GroqKonfiguration()>;
+    // The clean-up configuration of the standard settings store.
+    static KonfigQuelle ausEinstellungen();
 
     // planer and session: nullptr for the shared ones.
     explicit VerbindungsWaermer(KonfigQuelle quelle, Planer* planer = nullptr,

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -411,4 +412,21 @@ TEST_F(Stream, HandshakeOhneAntwortGibtNachSechzigSekundenAuf) {
     EXPECT_FALSE(client->diktatAktiv());
     EXPECT_TRUE(logInhalt().contains(
         QString::fromUtf8("EU-Stream geschlossen: Zeitüberschreitung beim Verbinden")));
+}
+
+// The audio thread posts chunks; they reach the socket complete and in order.
+TEST_F(Stream, AudioAusEinemAnderenFaden) {
+    ASSERT_TRUE(client->starte("", "de", true));
+    auto* ws = warteAufStream(backend.http());
+    std::thread audio([this] {
+        for (int i = 0; i < 200; ++i)
+            client->sende(QByteArray::number(i).rightJustified(2720, '.'));
+    });
+    audio.join();
+    EXPECT_EQ(ergebnis(client->beende()), QString("Hallo Welt"));
+    const auto binaer = ws->empfangen(WsRahmen::Art::binaer);
+    ASSERT_EQ(binaer.size(), 200);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(binaer[i].daten, QByteArray::number(i).rightJustified(2720, '.'));
+    EXPECT_EQ(ws->texte().last(), "END"); // after every chunk
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "Hilfen/QtAusgabe.h"
+#include "Hilfen/TestKonfiguration.h"
 
 #include <gtest/gtest.h>
 
@@ -42,17 +43,6 @@ QJsonObject mitPythonGelesen(const QByteArray& koerper) {
     p.waitForFinished(20000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
-
-GroqKonfiguration backendKonfig(const QString& basis, const QString& token, const QString& geraet) {
-    GroqKonfiguration k;
-    k.baseURL = QUrl(basis);
-    k.apiKey = token;
-    if (!geraet.isEmpty()) k.geraeteID = geraet;
-    k.sttModell = QStringLiteral("voxtral-mini-latest");
-    k.chatModell = QStringLiteral("mistral-medium-latest");
-    k.backend = QStringLiteral("mistral");
-    return k;
 }
 
 } // namespace

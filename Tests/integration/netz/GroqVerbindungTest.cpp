@@ -13,23 +13,11 @@
 #include <QTcpServer>
 
 #include "Hilfen/QtAusgabe.h"
+#include "Hilfen/TestKonfiguration.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-GroqKonfiguration backendKonfig(const QString& basis, const QString& token, const QString& geraet,
-                                std::optional<QString> zweck = QStringLiteral("cleanup")) {
-    GroqKonfiguration k;
-    k.baseURL = QUrl(basis);
-    k.apiKey = token;
-    if (!geraet.isEmpty()) k.geraeteID = geraet;
-    k.sttModell = QStringLiteral("voxtral-mini-latest");
-    k.chatModell = QStringLiteral("mistral-medium-latest");
-    k.backend = QStringLiteral("mistral");
-    k.zweck = zweck;
-    return k;
-}
 
 class Verbindung : public ::testing::Test {
 protected:
@@ -40,7 +28,8 @@ protected:
         return GroqVerbindung(std::move(k), nullptr, &planer, z);
     }
     GroqVerbindung backendVerbindung() {
-        return verbindung(backendKonfig(backend.basisURL(), "tok", "geraet-1"));
+        return verbindung(
+            backendKonfig(backend.basisURL(), "tok", "geraet-1", QStringLiteral("cleanup")));
     }
     HttpAnfrage post(const GroqVerbindung& v) {
         HttpAnfrage a = v.request(QStringLiteral("chat/completions"), "POST");
@@ -87,7 +76,7 @@ TEST_F(Verbindung, KopfzeilenJeKonfiguration) {
     auto lokal = GroqKonfiguration::byok(basis, "", "llama", false, std::nullopt, false);
     const QList<Fall> faelle = {
         {"backend mit allem",
-         backendKonfig(basis, "tok", "geraet-1"),
+         backendKonfig(basis, "tok", "geraet-1", QStringLiteral("cleanup")),
          {{"Authorization", "Bearer tok"},
           {"X-Device-Id", "geraet-1"},
           {"X-Backend", "mistral"},

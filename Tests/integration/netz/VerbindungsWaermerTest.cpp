@@ -5,18 +5,13 @@
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/QtAusgabe.h"
+#include "Hilfen/TestKonfiguration.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 GroqKonfiguration konfigMit(const QString& basis) {
-    GroqKonfiguration k;
-    k.baseURL = QUrl(basis);
-    k.apiKey = QStringLiteral("geheim");
-    k.geraeteID = QStringLiteral("geraet");
-    k.backend = QStringLiteral("mistral");
-    k.zweck = QStringLiteral("cleanup");
-    return k;
+    return backendKonfig(basis, "geheim", "geraet", QStringLiteral("cleanup"));
 }
 } // namespace
 
