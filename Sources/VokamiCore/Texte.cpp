@@ -1,8 +1,8 @@
 #include "VokamiCore/Texte.h"
 
+#include "VokamiCore/Einstellungen.h"
 #include "VokamiCore/Lokalisierung.h"
 #include "VokamiCore/Speicher.h"
-#include "VokamiCore/Sprache.h"
 
 #include <mutex>
 #include <optional>
@@ -17,8 +17,7 @@ std::optional<QString> gesetzt;
 } // namespace
 
 QString anfangsSprache(const std::shared_ptr<Speicher>& speicher) {
-    if (auto code = speicher->textObjekt(QStringLiteral("uiSprache"))) return *code;
-    return Sprache::system().code();
+    return Einstellungen(speicher).uiSprache();
 }
 
 QString sprache() {

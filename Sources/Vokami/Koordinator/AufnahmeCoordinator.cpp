@@ -25,6 +25,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <chrono>
 #include <cmath>
@@ -87,6 +89,22 @@ QString vergleichsForm(const QString& text) {
         if (QChar::isLetterOrNumber(c) || QChar::isMark(c)) aus.append(QString::fromUcs4(&c, 1));
     }
     return aus.normalized(QString::NormalizationForm_C);
+}
+
+// Words: pieces between white space (line breaks and no-break spaces included).
+int woerter(const QString& text) {
+    static const QRegularExpression leer(QStringLiteral("\\s+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    return static_cast<int>(text.trimmed().split(leer, Qt::SkipEmptyParts).size());
+}
+
+// Characters as an application counts them (grapheme clusters).
+int zeichen(const QString& text) {
+    QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    while (f.toNextBoundary() > 0)
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -542,8 +560,10 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
                 if (!self || s->abgebrochen) co_return;
             }
         }
-        const DiktatPlan plan = DiktatRouter::plane(roh, s->modus, markiert);
-        switch (plan.art) {
+        const DiktatPlan plan = DiktatRouter::plane(
+            roh, s->modus == Aufnahmemodus::aktion ? ModusKern::aktion : ModusKern::diktat,
+            markiert);
+        switch (plan.art()) {
         case DiktatPlan::Art::cleanup:
             co_await raeumeAufUndFuegeEin(roh, lauf, sttFertig);
             break;
@@ -553,7 +573,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
             co_await beende(roh, QStringLiteral("Diktat"), true, false, roh, lauf, 0, 0);
             break;
         case DiktatPlan::Art::edit:
-            co_await verarbeiteEdit(plan.roh, plan.markiert, lauf);
+            co_await verarbeiteEdit(plan.anweisung(), plan.markiert(), lauf);
             break;
         case DiktatPlan::Art::aktion:
             if (d_.aktion) {
@@ -594,7 +614,7 @@ void AufnahmeCoordinator::verwerfePreemptiv() {
 void AufnahmeCoordinator::erwaegePreemptivInterim(const QString& snapshot,
                                                   const std::shared_ptr<Lauf>& lauf) {
     if (letzterPreemptivStart_ && d_.monotonMs() - *letzterPreemptivStart_ < 1200) return;
-    if (DiktatRouter::woerter(snapshot) >= letzterPreemptivWortzahl_ + 5)
+    if (woerter(snapshot) >= letzterPreemptivWortzahl_ + 5)
         startePreemptivesCleanup(snapshot, lauf);
 }
 
@@ -603,7 +623,7 @@ void AufnahmeCoordinator::startePreemptivesCleanup(const QString& snapshot,
     const auto& s = lauf->sitzung;
     if (!d_.chat || s->modus != Aufnahmemodus::diktat || s->abgebrochen) return;
     if (s->markiertCache && !s->markiertCache->trimmed().isEmpty()) return;
-    const int woerter = DiktatRouter::woerter(snapshot);
+    const int woerter = woerter(snapshot);
     if (woerter < 3) return;
     const QString form = snapshot.normalized(QString::NormalizationForm_C);
     if (preemptiv_ && preemptiv_->first.normalized(QString::NormalizationForm_C) == form) return;
@@ -697,7 +717,7 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
                     [&](const QString& stueck) {
                         if (!ersterDelta) ersterDelta = d_.jetzt();
                         if (s->abgebrochen) return;
-                        getippt += DiktatRouter::zeichen(stueck);
+                        getippt += zeichen(stueck);
                         getipptText += stueck;
                         tippAuftraege.push_back(d_.einfueger->tippe(stueck));
                     },
@@ -725,7 +745,7 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
                         getipptIn = r->fenster;
                 }
                 tippAuftraege.clear();
-                if (getippt > 0 && (!vollstaendig || getipptText != sauber) &&
+                if (getippt > 0 && (!vollstaendig || getipptText.trimmed() != sauber.trimmed()) &&
                     !sauber.trimmed().isEmpty()) {
                     log().schreibe(QStringLiteral("Streaming-Tippen unvollständig → neu einfügen"));
                     co_await entferneGetipptes();

@@ -6,9 +6,8 @@
 
 class Speicher;
 
-// The clean-up model over the configured service: chat-completions requests (plain or
-// streamed as server-sent events) built from the clean-up configuration of the settings.
-// A provider that speaks the Anthropic protocol is asked through "messages".
+// The clean-up model through the chat client, with the clean-up configuration of the
+// settings read afresh for every request.
 class GroqChatDienst final : public ChatDienst {
 public:
     explicit GroqChatDienst(std::shared_ptr<Speicher> speicher);

@@ -1,169 +1,133 @@
 #include "VokamiCore/Handbuch/Handbuch.h"
+#include "VokamiCore/Handbuch/HandbuchBau.h"
 
 namespace HandbuchEN {
 
 const QList<HandbuchAbschnitt>& abschnitte() {
-    static const QList<HandbuchAbschnitt> a{
-        {QStringLiteral("sparkles"),
-         QStringLiteral("Getting started"),
+    static const QList<HandbuchAbschnitt> a = HandbuchBau::baue({
+        {"sparkles",
+         "Getting started",
          {
-             {std::nullopt,
-              QStringLiteral(
-                  "vokami writes what you say — anywhere a cursor blinks. Two keys, two modes.")},
-             {QStringLiteral("Left Ctrl"),
-              QStringLiteral("Dictation: speak → clean text gets inserted.")},
-             {QStringLiteral("Right Ctrl"),
-              QStringLiteral("Action: apply a command to selected text / the page.")},
-             {QStringLiteral("Hold"),
-              QStringLiteral("Hold the key down = record, release = done (push-to-talk).")},
-             {QStringLiteral("Double-tap"),
-              QStringLiteral("Hands-free: lock on without holding the key — tap again to stop.")},
-             {QStringLiteral("Esc"),
-              QStringLiteral(
-                  "Cancels any recording/processing instantly — nothing gets inserted.")},
+             {nullptr,
+              "vokami writes what you say — anywhere a cursor blinks. Two keys, two modes."},
+             {"Left Ctrl", "Dictation: speak → clean text gets inserted."},
+             {"Right Ctrl", "Action: apply a command to selected text / the page."},
+             {"Hold", "Hold the key down = record, release = done (push-to-talk)."},
+             {"Double-tap", "Hands-free: lock on without holding the key — tap again to stop."},
+             {"Esc", "Cancels any recording/processing instantly — nothing gets inserted."},
          }},
-        {QStringLiteral("mic"),
-         QStringLiteral("Dictation"),
+        {"mic",
+         "Dictation",
          {
-             {std::nullopt,
-              QStringLiteral("Press the dictation key, speak naturally, release. vokami cleans up: "
-                             "filler words removed, slips corrected, punctuation set.")},
-             {std::nullopt, QStringLiteral("You choose the writing style (e.g. natural, short, "
-                                           "formal, business) in Settings → Writing style.")},
-             {std::nullopt, QStringLiteral("If you correct yourself while speaking (“no, Tuesday "
-                                           "instead”), only the corrected version counts.")},
-             {std::nullopt,
-              QStringLiteral(
-                  "Clipboard mode (Settings → Behavior): the result also stays in the clipboard.")},
+             {nullptr, "Press the dictation key, speak naturally, release. vokami cleans up: "
+                       "filler words removed, slips corrected, punctuation set."},
+             {nullptr, "You choose the writing style (e.g. natural, short, formal, business) in "
+                       "Settings → Writing style."},
+             {nullptr, "If you correct yourself while speaking (“no, Tuesday instead”), only the "
+                       "corrected version counts."},
+             {nullptr,
+              "Clipboard mode (Settings → Behavior): the result also stays in the clipboard."},
          }},
-        {QStringLiteral("text.alignleft"),
-         QStringLiteral("Speaking formatting"),
+        {"text.alignleft",
+         "Speaking formatting",
          {
-             {QStringLiteral("new paragraph"), QStringLiteral("Inserts a line break.")},
-             {QStringLiteral("bullet list / bullet points"),
-              QStringLiteral("Turns what you said into a bulleted list.")},
-             {QStringLiteral("comma · period · colon · question mark"),
-              QStringLiteral("Sets the respective punctuation mark instead of spelling it out.")},
-             {std::nullopt,
-              QStringLiteral("If you list several things, vokami recognizes it as a list and adds "
-                             "a fitting heading above it (e.g. “Shopping list”).")},
+             {"new paragraph", "Inserts a line break."},
+             {"bullet list / bullet points", "Turns what you said into a bulleted list."},
+             {"comma · period · colon · question mark",
+              "Sets the respective punctuation mark instead of spelling it out."},
+             {nullptr, "If you list several things, vokami recognizes it as a list and adds a "
+                       "fitting heading above it (e.g. “Shopping list”)."},
          }},
-        {QStringLiteral("globe"),
-         QStringLiteral("Translating while dictating"),
+        {"globe",
+         "Translating while dictating",
          {
-             {QStringLiteral("translate to Spanish, …"),
-              QStringLiteral("Name a target language at the start → the rest gets inserted, "
-                             "idiomatically translated.")},
-             {QStringLiteral("in French: the appointment doesn’t work"),
-              QStringLiteral("Works with any language: “in French”, “into Japanese” …")},
-             {std::nullopt,
-              QStringLiteral(
-                  "Without a language cue, it stays normal dictation — nothing gets translated.")},
+             {"translate to Spanish, …", "Name a target language at the start → the rest gets "
+                                         "inserted, idiomatically translated."},
+             {"in French: the appointment doesn’t work",
+              "Works with any language: “in French”, “into Japanese” …"},
+             {nullptr,
+              "Without a language cue, it stays normal dictation — nothing gets translated."},
          }},
-        {QStringLiteral("pencil.and.outline"),
-         QStringLiteral("Editing selected text"),
+        {"pencil.and.outline",
+         "Editing selected text",
          {
-             {std::nullopt,
-              QStringLiteral("Select text → action key (right Ctrl) → say a change. vokami revises "
-                             "the selection and replaces it in place.")},
-             {QStringLiteral("make this more formal"), QStringLiteral("Raise the tone.")},
-             {QStringLiteral("make this shorter"),
-              QStringLiteral("Condense without losing content.")},
-             {QStringLiteral("fix the grammar"), QStringLiteral("Smooth out spelling/grammar.")},
-             {QStringLiteral("translate this to English"),
-              QStringLiteral("Translate the selection.")},
-             {std::nullopt,
-              QStringLiteral(
-                  "The dictation key is untouched by this — it only ever inserts your dictation.")},
+             {nullptr, "Select text → action key (right Ctrl) → say a change. vokami revises the "
+                       "selection and replaces it in place."},
+             {"make this more formal", "Raise the tone."},
+             {"make this shorter", "Condense without losing content."},
+             {"fix the grammar", "Smooth out spelling/grammar."},
+             {"translate this to English", "Translate the selection."},
+             {nullptr,
+              "The dictation key is untouched by this — it only ever inserts your dictation."},
          }},
-        {QStringLiteral("bolt"),
-         QStringLiteral("Actions"),
+        {"bolt",
+         "Actions",
          {
-             {std::nullopt,
-              QStringLiteral(
-                  "Action key (right Ctrl): apply a command to the context — selected text, "
-                  "otherwise automatically the focused spot / browser page / a screenshot.")},
-             {QStringLiteral("summarize this"),
-              QStringLiteral("Short summary into the notes window.")},
-             {QStringLiteral("turn this into an email"),
-              QStringLiteral("Drafts an email from the context.")},
-             {QStringLiteral("translate to English"), QStringLiteral("Translates the context.")},
-             {QStringLiteral("summarize the page"),
-              QStringLiteral("Reads the whole page (full text) in the browser and summarizes it.")},
-             {QStringLiteral("take a screenshot and read this"),
-              QStringLiteral("Forces screenshot + text recognition (OCR).")},
-             {std::nullopt,
-              QStringLiteral(
-                  "You set up custom commands with fixed triggers in Settings → Custom commands.")},
+             {nullptr, "Action key (right Ctrl): apply a command to the context — selected text, "
+                       "otherwise automatically the focused spot / browser page / a screenshot."},
+             {"summarize this", "Short summary into the notes window."},
+             {"turn this into an email", "Drafts an email from the context."},
+             {"translate to English", "Translates the context."},
+             {"summarize the page",
+              "Reads the whole page (full text) in the browser and summarizes it."},
+             {"take a screenshot and read this", "Forces screenshot + text recognition (OCR)."},
+             {nullptr,
+              "You set up custom commands with fixed triggers in Settings → Custom commands."},
          }},
-        {QStringLiteral("arrowshape.turn.up.left"),
-         QStringLiteral("Replying"),
+        {"arrowshape.turn.up.left",
+         "Replying",
          {
-             {std::nullopt,
-              QStringLiteral("In action mode, reply to the message currently on screen — vokami "
-                             "takes it as context and matches the tone.")},
-             {QStringLiteral("reply: say yes, but not before Monday"),
-              QStringLiteral("Writes a fitting reply with that intent.")},
-             {QStringLiteral("politely decline"),
-              QStringLiteral("Polite refusal in the tone of the message.")},
+             {nullptr, "In action mode, reply to the message currently on screen — vokami takes it "
+                       "as context and matches the tone."},
+             {"reply: say yes, but not before Monday", "Writes a fitting reply with that intent."},
+             {"politely decline", "Polite refusal in the tone of the message."},
          }},
-        {QStringLiteral("cross.case"),
-         QStringLiteral("Profiles"),
+        {"cross.case",
+         "Profiles",
          {
-             {std::nullopt, QStringLiteral("Settings → Writing style → Profile: adapts vocabulary, "
-                                           "style and formatting to your domain.")},
-             {QStringLiteral("Medical"),
-              QStringLiteral("Report structure, technical terms and abbreviations are preserved.")},
-             {QStringLiteral("Legal"), QStringLiteral("Formal, sections and case numbers exact.")},
-             {QStringLiteral("Developer"),
-              QStringLiteral("English technical terms and code identifiers stay untouched.")},
+             {nullptr, "Settings → Writing style → Profile: adapts vocabulary, style and "
+                       "formatting to your domain."},
+             {"Medical", "Report structure, technical terms and abbreviations are preserved."},
+             {"Legal", "Formal, sections and case numbers exact."},
+             {"Developer", "English technical terms and code identifiers stay untouched."},
          }},
-        {QStringLiteral("text.badge.plus"),
-         QStringLiteral("Snippets"),
+        {"text.badge.plus",
+         "Snippets",
          {
-             {std::nullopt, QStringLiteral("Settings → Snippets: store a trigger and a fixed text. "
-                                           "Say the trigger and the text gets inserted verbatim.")},
-             {QStringLiteral("greeting"), QStringLiteral("→ e.g. “Dear Sir or Madam,”.")},
-             {std::nullopt,
-              QStringLiteral("You can keep dictating right after — the rest is appended cleanly.")},
+             {nullptr, "Settings → Snippets: store a trigger and a fixed text. Say the trigger and "
+                       "the text gets inserted verbatim."},
+             {"greeting", "→ e.g. “Dear Sir or Madam,”."},
+             {nullptr, "You can keep dictating right after — the rest is appended cleanly."},
          }},
-        {QStringLiteral("slider.horizontal.3"),
-         QStringLiteral("App tone (automatic)"),
+        {"slider.horizontal.3",
+         "App tone (automatic)",
          {
-             {std::nullopt, QStringLiteral("vokami detects the app you’re writing in and adapts "
-                                           "the tone — without any switching.")},
-             {QStringLiteral("Chat (Slack, Telegram …)"), QStringLiteral("Casual and short.")},
-             {QStringLiteral("Mail (Thunderbird, Evolution …)"),
-              QStringLiteral("Polite and complete.")},
-             {QStringLiteral("Terminal / editor"), QStringLiteral("Terse and technical.")},
-             {std::nullopt, QStringLiteral("Only applies with the “Normal” style and no profile. "
-                                           "Can be turned off in Settings → Behavior.")},
+             {nullptr, "vokami detects the app you’re writing in and adapts the tone — without any "
+                       "switching."},
+             {"Chat (Slack, Telegram …)", "Casual and short."},
+             {"Mail (Thunderbird, Evolution …)", "Polite and complete."},
+             {"Terminal / editor", "Terse and technical."},
+             {nullptr, "Only applies with the “Normal” style and no profile. Can be turned off in "
+                       "Settings → Behavior."},
          }},
-        {QStringLiteral("character.book.closed"),
-         QStringLiteral("Vocabulary & custom commands"),
+        {"character.book.closed",
+         "Vocabulary & custom commands",
          {
-             {std::nullopt,
-              QStringLiteral("Settings → Vocabulary: names, technical terms, companies — vokami "
-                             "recognizes and writes them more reliably.")},
-             {std::nullopt, QStringLiteral("Settings → Custom commands: your own action triggers "
-                                           "with a fixed prompt (e.g. “Tweet”, “Bullet points”).")},
+             {nullptr, "Settings → Vocabulary: names, technical terms, companies — vokami "
+                       "recognizes and writes them more reliably."},
+             {nullptr, "Settings → Custom commands: your own action triggers with a fixed prompt "
+                       "(e.g. “Tweet”, “Bullet points”)."},
          }},
-        {QStringLiteral("lightbulb"),
-         QStringLiteral("Tips"),
+        {"lightbulb",
+         "Tips",
          {
-             {QStringLiteral("Tray icon"),
-              QStringLiteral("Open the history from its panel — everything you said and every "
-                             "result, with insert/copy.")},
-             {std::nullopt,
-              QStringLiteral("The HUD color reveals the mode: blue = dictation, red = action.")},
-             {std::nullopt,
-              QStringLiteral(
-                  "In a fullscreen game, all hotkeys are off automatically (Game Mode).")},
-             {std::nullopt,
-              QStringLiteral(
-                  "If you say nothing, nothing gets inserted — no random text on silence.")},
+             {"Tray icon", "Open the history from its panel — everything you said and every "
+                           "result, with insert/copy."},
+             {nullptr, "The HUD color reveals the mode: blue = dictation, red = action."},
+             {nullptr, "In a fullscreen game, all hotkeys are off automatically (Game Mode)."},
+             {nullptr, "If you say nothing, nothing gets inserted — no random text on silence."},
          }},
-    };
+    });
     return a;
 }
 

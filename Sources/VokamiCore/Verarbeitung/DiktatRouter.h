@@ -1,22 +1,18 @@
 #pragma once
 
-#include "VokamiCore/Aufnahmemodus.h"
 #include "VokamiCore/Verarbeitung/DiktatPlan.h"
+#include "VokamiCore/Verarbeitung/ModusKern.h"
 
 #include <QString>
 
-// Decides what a transcript becomes: cleaned up, inserted as it is, an edit of the
-// selection, an action, or nothing. Pure.
+// Decides what a finished transcript becomes. Pure; any thread.
 namespace DiktatRouter {
 
-// The longest selection, in characters, that can be edited.
-inline constexpr int maxMarkiertLaenge = 8000;
+// The longest selection, in characters, that can be edited by voice.
+inline constexpr qsizetype maxMarkiertLaenge = 8000;
 
-DiktatPlan plane(const QString& roh, Aufnahmemodus modus, const QString& markiert);
-
-// Words: pieces between white space (line breaks and no-break spaces included).
-int woerter(const QString& text);
-// User-perceived characters (grapheme clusters).
-int zeichen(const QString& text);
+// `markiert` is the selection when the recording started (empty: none or unreadable).
+// Payloads carry the transcript untrimmed; only the selection is trimmed.
+DiktatPlan plane(const QString& roh, ModusKern modus, const QString& markiert);
 
 } // namespace DiktatRouter

@@ -1,0 +1,223 @@
+// vokami-chat-probe: sends a text through the clean-up the way a finished dictation does
+// (settings, service configuration, composed prompt, streamed or plain call, fallbacks)
+// and prints every streamed increment as it arrives.
+//
+//   vokami-chat-probe [--proxy URL] [--token-datei DATEI] [--ohne-stream] [TEXT ...]
+//
+// Without TEXT the text is read from standard input. Increments go to standard output as
+// lines `Δ "<increment>"`, the result as `= "<text>"` (JSON-quoted, so blanks and line
+// breaks stay visible); everything else goes to standard error. The account token is
+// read from a file, never from the command line, where other users could see it.
+
+#include "Plattform/GeheimnisSpeicher.h"
+#include "VokamiCore/Abbruch.h"
+#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Geraet.h"
+#include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/SchluesselTresor.h"
+#include "VokamiCore/Texte.h"
+#include "VokamiCore/Verarbeitung/DiktatRouter.h"
+#include "VokamiCore/VokamiFehler.h"
+#include "VokamiCore/Zeichen.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextStream>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+QString zitiert(const QString& text) {
+    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+QTextStream& aus() {
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& meldung() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+KonfigEingaben eingabenAus(const Einstellungen& einst, const std::optional<QString>& proxy) {
+    KonfigEingaben e;
+    e.proxyURL = proxy.value_or(einst.proxyURL());
+    e.dsgvoModus = einst.dsgvoModus();
+    e.diktatModell = einst.diktatModell();
+    e.byokDiktatProvider = einst.byokDiktatProvider();
+    e.byokDiktatModell = einst.byokDiktatModell();
+    e.byokAgentProvider = einst.byokAgentProvider();
+    e.byokAgentModell = einst.byokAgentModell();
+    e.thinkingStufe = [einst](const QString& provider, const QString& modell) {
+        return einst.byokThinkingStufe(provider, modell);
+    };
+    e.schluessel = [](const QString& konto) { return SchluesselTresor::lade(konto); };
+    return e;
+}
+
+struct Optionen {
+    QString text;
+    std::optional<QString> proxy;
+    std::optional<QString> token;
+    bool ohneStream = false;
+};
+
+QString planName(DiktatPlan::Art art) {
+    switch (art) {
+    case DiktatPlan::Art::cleanup:
+        return QStringLiteral("cleanup");
+    case DiktatPlan::Art::direkt:
+        return QStringLiteral("direkt");
+    case DiktatPlan::Art::edit:
+        return QStringLiteral("edit");
+    case DiktatPlan::Art::aktion:
+        return QStringLiteral("aktion");
+    case DiktatPlan::Art::verwerfen:
+        return QStringLiteral("verwerfen");
+    }
+    return {};
+}
+
+QCoro::Task<int> bereinige(Optionen o) {
+    const Einstellungen einst = Einstellungen::standard();
+    const DiktatPlan plan = DiktatRouter::plane(o.text, ModusKern::diktat, QString());
+    meldung() << "Plan: " << planName(plan.art()) << Qt::endl;
+    if (plan.art() == DiktatPlan::Art::verwerfen) co_return 0;
+    if (plan.art() == DiktatPlan::Art::direkt) {
+        aus() << "= " << zitiert(plan.text()) << Qt::endl;
+        co_return 0;
+    }
+
+    // Own keys live in the desktop's secret store; only a configured provider needs it.
+    if (!einst.byokDiktatProvider().isEmpty())
+        SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
+    const GroqKonfiguration konfig =
+        GroqKonfiguration::fuer(Aufgabe::cleanup, eingabenAus(einst, o.proxy));
+    const bool gestreamt = !konfig.anthropic && !einst.zwischenablageModus() && !o.ohneStream;
+    meldung() << "Dienst: " << konfig.backend << '/' << konfig.chatModell << " an "
+              << konfig.baseURL.toString() << (konfig.direkt ? " (direkt)" : "")
+              << (konfig.anthropic ? " (Anthropic)" : "")
+              << (gestreamt ? ", gestreamt" : ", ein Aufruf") << Qt::endl;
+
+    const GroqChat chat{GroqVerbindung(konfig)};
+    const QString system = einst.effektiverCleanupPrompt();
+    QElapsedTimer uhr;
+    uhr.start();
+    std::optional<qint64> ersterMs;
+    qsizetype getippt = 0;
+    QString sauber;
+    try {
+        bool fertig = false;
+        if (gestreamt) {
+            try {
+                sauber = co_await chat.fuehreAusGestreamt(system, o.text, [&](const QString& t) {
+                    if (!ersterMs) ersterMs = uhr.elapsed();
+                    getippt += Zeichen::anzahl(t);
+                    aus() << "Δ " << zitiert(t) << Qt::endl;
+                });
+                fertig = true;
+            } catch (const Abbruch&) {
+                throw;
+            } catch (const std::exception& f) {
+                // As a dictation does: undo what was typed, then one plain call.
+                meldung() << "Stream fehlgeschlagen (" << f.what() << "): " << getippt
+                          << " Zeichen zurück, ein einfacher Aufruf" << Qt::endl;
+                getippt = 0;
+            }
+        }
+        if (!fertig) sauber = co_await chat.fuehreAus(system, o.text);
+    } catch (...) {
+        const VokamiFehler art = VokamiFehler::ausFehler(std::current_exception(), true);
+        meldung() << "Fehler: " << art.name() << " — " << Texte::text(art.meldungKey()) << Qt::endl;
+        co_return 1;
+    }
+
+    QString ergebnis = sauber;
+    if (sauber.trimmed().isEmpty() && !o.text.trimmed().isEmpty()) {
+        if (getippt > 0) meldung() << getippt << " Zeichen zurück" << Qt::endl;
+        meldung() << "Cleanup leer → Rohtext" << Qt::endl;
+        ergebnis = o.text;
+    }
+    aus() << "= " << zitiert(ergebnis) << Qt::endl;
+    meldung() << "Zeit: " << uhr.elapsed() << " ms";
+    if (ersterMs) meldung() << ", erstes Inkrement nach " << *ersterMs << " ms";
+    meldung() << ", " << Zeichen::anzahl(sauber) << " Zeichen" << Qt::endl;
+    co_return 0;
+}
+
+std::optional<Optionen> leseOptionen(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Schickt einen Text durch die Bereinigung wie ein Diktat und zeigt "
+                       "die gestreamten Inkremente."));
+    parser.addHelpOption();
+    const QCommandLineOption proxy(QStringLiteral("proxy"),
+                                   QStringLiteral("Basisadresse des Backends für diesen Lauf."),
+                                   QStringLiteral("URL"));
+    const QCommandLineOption token(QStringLiteral("token-datei"),
+                                   QStringLiteral("Datei mit dem Konto-Token."),
+                                   QStringLiteral("DATEI"));
+    const QCommandLineOption ohneStream(QStringLiteral("ohne-stream"),
+                                        QStringLiteral("Ein einfacher Aufruf statt Streaming."));
+    parser.addOptions({proxy, token, ohneStream});
+    parser.addPositionalArgument(QStringLiteral("text"),
+                                 QStringLiteral("Der Text; ohne ihn die Standardeingabe."));
+    parser.process(app);
+
+    Optionen o;
+    o.ohneStream = parser.isSet(ohneStream);
+    if (parser.isSet(proxy)) o.proxy = parser.value(proxy);
+    if (parser.isSet(token)) {
+        QFile datei(parser.value(token));
+        if (!datei.open(QIODevice::ReadOnly)) {
+            meldung() << "Token-Datei nicht lesbar: " << datei.fileName() << Qt::endl;
+            return std::nullopt;
+        }
+        o.token = QString::fromUtf8(datei.readAll()).trimmed();
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        o.text = parser.positionalArguments().join(u' ');
+    } else {
+        QFile eingabe;
+        if (!eingabe.open(stdin, QIODevice::ReadOnly)) return std::nullopt;
+        o.text = QString::fromUtf8(eingabe.readAll());
+    }
+    return o;
+}
+
+QCoro::Task<> laufe(Optionen o) {
+    int code = 1;
+    try {
+        code = co_await bereinige(std::move(o));
+    } catch (const std::exception& f) {
+        meldung() << "Fehler: " << f.what() << Qt::endl;
+    }
+    QCoreApplication::exit(code);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vokami-chat-probe"));
+    const auto optionen = leseOptionen(app);
+    if (!optionen) return 2;
+
+    const std::optional<QString> token = optionen->token;
+    GroqKonfiguration::tokenQuelle = [token] { return token; };
+    GroqKonfiguration::geraeteIDQuelle = [] { return std::optional<QString>(Geraet::id()); };
+    QTimer::singleShot(0, &app, [o = *optionen] { laufe(o); });
+    const int code = app.exec();
+    SchluesselTresor::installiere(nullptr);
+    return code;
+}

@@ -1,0 +1,30 @@
+#include "VokamiCore/Zeichen.h"
+
+#include <QTextBoundaryFinder>
+
+namespace Zeichen {
+
+qsizetype anzahl(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype n = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++n;
+    return n;
+}
+
+QStringList woerter(const QString& text) {
+    QStringList ergebnis;
+    qsizetype anfang = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        // Every white-space character of Unicode lies in the basic plane.
+        const bool trenner = i == text.size() || text.at(i).isSpace();
+        if (!trenner && anfang < 0) anfang = i;
+        if (trenner && anfang >= 0) {
+            ergebnis.append(text.mid(anfang, i - anfang));
+            anfang = -1;
+        }
+    }
+    return ergebnis;
+}
+
+} // namespace Zeichen

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Counting what a user sees in a text: characters are extended grapheme clusters, words
+// are separated by Unicode white space (line breaks and the no-break space included).
+namespace Zeichen {
+
+qsizetype anzahl(const QString& text);
+
+// The pieces between white space, empty pieces dropped; punctuation stays in its word.
+QStringList woerter(const QString& text);
+
+} // namespace Zeichen
