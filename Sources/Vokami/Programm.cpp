@@ -48,6 +48,9 @@
 
 #include <csignal>
 
+// Xlib last: its macros clash with Qt's headers.
+#include <X11/Xlib.h>
+
 namespace {
 
 // The render environment variables, in the order they are examined.
@@ -88,6 +91,9 @@ std::unique_ptr<HotkeyManager> baueManager(std::function<Hotkey(const Einstellun
 } // namespace
 
 int Programm::laufe(int argc, char** argv) {
+    // Before any Xlib call: the key listener and the injector use Xlib on threads of their
+    // own.
+    XInitThreads();
     std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vokami"));

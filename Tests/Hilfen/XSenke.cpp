@@ -57,7 +57,10 @@ XSenke::~XSenke() {
 }
 
 bool XSenke::fokussiere() {
-    QDeadlineTimer frist(5000);
+    QDeadlineTimer frist(10000);
+    // A window manager that is still starting may lose a map or focus request: ask again
+    // until it holds.
+    QDeadlineTimer erneut(500);
     bool sichtbar = false;
     while (!frist.hasExpired()) {
         XWindowAttributes a;
@@ -65,13 +68,22 @@ bool XSenke::fokussiere() {
             sichtbar = true;
             break;
         }
+        if (erneut.hasExpired()) {
+            XMapRaised(d_, fenster_);
+            XSync(d_, False);
+            erneut.setRemainingTime(500);
+        }
         QThread::msleep(5);
     }
     if (!sichtbar) return false;
-    sendeNetWm(d_, fenster_, "_NET_ACTIVE_WINDOW", 1, CurrentTime, 0);
-    XSetInputFocus(d_, fenster_, RevertToParent, CurrentTime);
-    XSync(d_, False);
+    erneut.setRemainingTime(0);
     while (!frist.hasExpired()) {
+        if (erneut.hasExpired()) {
+            sendeNetWm(d_, fenster_, "_NET_ACTIVE_WINDOW", 1, CurrentTime, 0);
+            XSetInputFocus(d_, fenster_, RevertToParent, CurrentTime);
+            XSync(d_, False);
+            erneut.setRemainingTime(200);
+        }
         Window fokus = 0;
         int zurueck = 0;
         XGetInputFocus(d_, &fokus, &zurueck);

@@ -7,8 +7,8 @@
 struct _XDisplay;
 
 // A plain X window that records the key events it receives, as an application would
-// see them. Its _NET_WM_PID is this process unless a test poses as another program. Without a window manager it takes the focus
-// itself; with one it asks for it.
+// see them. Its _NET_WM_PID is this process unless a test poses as another program. Without a
+// window manager it takes the focus itself; with one it asks for it.
 class XSenke {
 public:
     struct Optionen {

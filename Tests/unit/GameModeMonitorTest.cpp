@@ -1,5 +1,5 @@
-#include "Plattform/Fensterlage.h"
 #include "Vokami/Hotkeys/GameModeMonitor.h"
+#include "Plattform/Fensterlage.h"
 #include "VokamiCore/DateiLog.h"
 
 #include <QFile>

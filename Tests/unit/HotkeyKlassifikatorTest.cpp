@@ -38,49 +38,93 @@ const Fall faelle[] = {
     {"kombi", kombi, false, {Typ::runter, 37, S | K}, toggleGeschluckt},
     {"kombi extra modifier", kombi, false, {Typ::runter, 37, S | K | C}, std::nullopt},
     {"kombi fehlender modifier", kombi, false, {Typ::runter, 37, K}, std::nullopt},
-    {"kombi caps lock und fn zaehlen nicht", kombi, false, {Typ::runter, 37, S | K | capsLock | fn},
+    {"kombi caps lock und fn zaehlen nicht",
+     kombi,
+     false,
+     {Typ::runter, 37, S | K | capsLock | fn},
      toggleGeschluckt},
     {"kombi loslassen", kombi, false, {Typ::hoch, 37, S | K}, std::nullopt},
     {"kombi andere taste", kombi, false, {Typ::runter, 38, S | K}, std::nullopt},
     // Single modifier key: press and release, observed only.
-    {"modifier runter", modTaste, false, {Typ::modifierRunter, 59, C},
+    {"modifier runter",
+     modTaste,
+     false,
+     {Typ::modifierRunter, 59, C},
      Ergebnis{Art::tasteRunter, false}},
-    {"modifier hoch, andere Strg noch gehalten", modTaste, false, {Typ::modifierHoch, 59, C},
+    {"modifier hoch, andere Strg noch gehalten",
+     modTaste,
+     false,
+     {Typ::modifierHoch, 59, C},
      Ergebnis{Art::loslassen, false}},
     {"modifier andere strg", modTaste, false, {Typ::modifierRunter, 62, C}, std::nullopt},
     // Plain key: press and release, swallowed, held modifiers do not matter.
     {"einfach runter", einfach, false, {Typ::runter, 101, 0}, Ergebnis{Art::tasteRunter, true}},
-    {"einfach runter mit modifiern", einfach, false, {Typ::runter, 101, C | O},
+    {"einfach runter mit modifiern",
+     einfach,
+     false,
+     {Typ::runter, 101, C | O},
      Ergebnis{Art::tasteRunter, true}},
     {"einfach hoch", einfach, false, {Typ::hoch, 101, 0}, Ergebnis{Art::loslassen, true}},
     // Lock key: only with lockPerTaste.
-    {"lock modifier", als(modTaste, RArt::nurToggle), true, {Typ::modifierRunter, 59, C},
+    {"lock modifier",
+     als(modTaste, RArt::nurToggle),
+     true,
+     {Typ::modifierRunter, 59, C},
      Ergebnis{Art::toggle, false}},
-    {"lock modifier hoch", als(modTaste, RArt::nurToggle), true, {Typ::modifierHoch, 59, 0},
+    {"lock modifier hoch",
+     als(modTaste, RArt::nurToggle),
+     true,
+     {Typ::modifierHoch, 59, 0},
      std::nullopt},
-    {"lock modifier ohne lockPerTaste", als(modTaste, RArt::nurToggle), false,
-     {Typ::modifierRunter, 59, C}, std::nullopt},
+    {"lock modifier ohne lockPerTaste",
+     als(modTaste, RArt::nurToggle),
+     false,
+     {Typ::modifierRunter, 59, C},
+     std::nullopt},
     {"lock kombi", als(kombi, RArt::nurToggle), true, {Typ::runter, 37, S | K}, toggleGeschluckt},
-    {"lock kombi extra modifier", als(kombi, RArt::nurToggle), true, {Typ::runter, 37, S | K | O},
+    {"lock kombi extra modifier",
+     als(kombi, RArt::nurToggle),
+     true,
+     {Typ::runter, 37, S | K | O},
      std::nullopt},
-    {"lock kombi ohne lockPerTaste", als(kombi, RArt::nurToggle), false, {Typ::runter, 37, S | K},
+    {"lock kombi ohne lockPerTaste",
+     als(kombi, RArt::nurToggle),
+     false,
+     {Typ::runter, 37, S | K},
      std::nullopt},
-    {"lock einfach mit modifiern", als(einfach, RArt::nurToggle), true, {Typ::runter, 101, C},
+    {"lock einfach mit modifiern",
+     als(einfach, RArt::nurToggle),
+     true,
+     {Typ::runter, 101, C},
      toggleGeschluckt},
     {"lock einfach hoch", als(einfach, RArt::nurToggle), true, {Typ::hoch, 101, 0}, std::nullopt},
     // Raw-text key: only a combination, once per press.
-    {"ausloesen", als(kombi, RArt::nurAusloesen), false, {Typ::runter, 37, S | K},
+    {"ausloesen",
+     als(kombi, RArt::nurAusloesen),
+     false,
+     {Typ::runter, 37, S | K},
      Ergebnis{Art::ausloesen, true}},
-    {"ausloesen hoch", als(kombi, RArt::nurAusloesen), false, {Typ::hoch, 37, S | K},
+    {"ausloesen hoch", als(kombi, RArt::nurAusloesen), false, {Typ::hoch, 37, S | K}, std::nullopt},
+    {"ausloesen extra modifier",
+     als(kombi, RArt::nurAusloesen),
+     false,
+     {Typ::runter, 37, S | K | C},
      std::nullopt},
-    {"ausloesen extra modifier", als(kombi, RArt::nurAusloesen), false,
-     {Typ::runter, 37, S | K | C}, std::nullopt},
-    {"ausloesen einfache taste nie", als(einfach, RArt::nurAusloesen), false,
-     {Typ::runter, 101, 0}, std::nullopt},
-    {"ausloesen modifier nie", als(modTaste, RArt::nurAusloesen), false,
-     {Typ::modifierRunter, 59, C}, std::nullopt},
+    {"ausloesen einfache taste nie",
+     als(einfach, RArt::nurAusloesen),
+     false,
+     {Typ::runter, 101, 0},
+     std::nullopt},
+    {"ausloesen modifier nie",
+     als(modTaste, RArt::nurAusloesen),
+     false,
+     {Typ::modifierRunter, 59, C},
+     std::nullopt},
     // No hotkey configured.
-    {"kein hotkey", HotkeyRegel{-1, 0, false, RArt::nurAusloesen}, false, {Typ::runter, 0, 0},
+    {"kein hotkey",
+     HotkeyRegel{-1, 0, false, RArt::nurAusloesen},
+     false,
+     {Typ::runter, 0, 0},
      std::nullopt},
 };
 
@@ -105,15 +149,15 @@ TEST(HotkeyKlassifikator, GriffDecktGenauDieBeanspruchtenTasten) {
             const auto g = HotkeyKlassifikator::griff(regel, lockPerTaste);
             for (qint64 code : {37, 38, 59, 62, 101})
                 for (quint64 mods = 0; mods <= Modifier::maske; mods += S) {
-                    SCOPED_TRACE(testing::Message() << "regel " << regel.keyCode << "/"
-                                                    << regel.modifiers << "/" << int(regel.art)
-                                                    << " lock " << lockPerTaste << " taste "
-                                                    << code << " mods " << mods);
+                    SCOPED_TRACE(testing::Message()
+                                 << "regel " << regel.keyCode << "/" << regel.modifiers << "/"
+                                 << int(regel.art) << " lock " << lockPerTaste << " taste " << code
+                                 << " mods " << mods);
                     const Tastenereignis druck{Tastenereignis::typFuer(code, true), code, mods};
                     const auto e = HotkeyKlassifikator::klassifiziere(regel, lockPerTaste, druck);
                     const bool beansprucht = e && e->beansprucht;
-                    const bool gegriffen = g && g->keyCode == code &&
-                                           (!g->modifiers || *g->modifiers == mods);
+                    const bool gegriffen =
+                        g && g->keyCode == code && (!g->modifiers || *g->modifiers == mods);
                     EXPECT_EQ(beansprucht, gegriffen);
                 }
         }

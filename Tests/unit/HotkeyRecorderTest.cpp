@@ -1,5 +1,5 @@
-#include "Plattform/X11/X11Tastentabelle.h"
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
+#include "Plattform/X11/X11Tastentabelle.h"
 #include "VokamiCore/Tastennamen.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,8 @@ const Fall faelle[] = {
     {"super+umschalt+L",
      {r(55), r(56, Qt::MetaModifier), r(37, Qt::MetaModifier | Qt::ShiftModifier)},
      Hotkey{37, S | K, false, Tastennamen::kombiName(37, S | K)}},
-    {"modifier schon vor der aufnahme gehalten", {r(37, Qt::ControlModifier)},
+    {"modifier schon vor der aufnahme gehalten",
+     {r(37, Qt::ControlModifier)},
      Hotkey{37, C, false, Tastennamen::kombiName(37, C)}},
     {"einfache taste", {r(37)}, Hotkey{37, 0, false, "L"}},
     {"feststelltaste zaehlt nicht", {r(57), h(57), r(101)}, Hotkey{101, 0, false, "F9"}},
@@ -92,9 +93,8 @@ TEST_F(HotkeyRecorderTest, Tabelle) {
         EXPECT_FALSE(recorder.nimmtAuf());
         if (f.erwartet) {
             ASSERT_EQ(fertig.size(), 1u);
-            EXPECT_EQ(fertig[0], *f.erwartet)
-                << fertig[0].keyCode << " " << fertig[0].modifiers << " "
-                << fertig[0].name.toStdString();
+            EXPECT_EQ(fertig[0], *f.erwartet) << fertig[0].keyCode << " " << fertig[0].modifiers
+                                              << " " << fertig[0].name.toStdString();
             EXPECT_EQ(abgebrochen, 0);
         } else {
             EXPECT_TRUE(fertig.empty());

@@ -14,9 +14,9 @@ TEST(X11Tastentabelle, BekannteTasten) {
     };
     // X11 keycodes of the evdev rules (evdev + 8).
     constexpr Fall faelle[] = {
-        {37, 59},  {105, 62}, {50, 56},  {62, 60},  {64, 58},  {108, 61}, {133, 55},
-        {134, 54}, {66, 57},  {46, 37},  {38, 0},   {9, 53},   {36, 36},  {23, 48},
-        {65, 49},  {22, 51},  {67, 122}, {71, 96},  {95, 103}, {96, 111}, {191, 105},
+        {37, 59},  {105, 62}, {50, 56},   {62, 60},   {64, 58},  {108, 61}, {133, 55},
+        {134, 54}, {66, 57},  {46, 37},   {38, 0},    {9, 53},   {36, 36},  {23, 48},
+        {65, 49},  {22, 51},  {67, 122},  {71, 96},   {95, 103}, {96, 111}, {191, 105},
         {19, 29},  {10, 18},  {111, 126}, {119, 117},
     };
     for (const auto& f : faelle) {
@@ -59,8 +59,8 @@ TEST(X11Tastentabelle, Grenzen) {
 TEST(X11Tastentabelle, AlleBenanntenTastenHabenEineTaste) {
     for (quint16 code = 0; code < 128; ++code) {
         const QString unbekannt = QStringLiteral("Taste %1").arg(code);
-        const bool benannt = Tastennamen::name(code, false) != unbekannt ||
-                             Tastennamen::zeichen(code) != unbekannt;
+        const bool benannt =
+            Tastennamen::name(code, false) != unbekannt || Tastennamen::zeichen(code) != unbekannt;
         if (benannt && code != 63) {
             EXPECT_NE(x11Keycode(code), 0) << code;
         }

@@ -9,8 +9,8 @@
 
 #include <cstdlib>
 
-GameModeMonitor::GameModeMonitor(std::unique_ptr<Fensterlage> fensterlage,
-                                 Bildschirme bildschirme, QObject* parent)
+GameModeMonitor::GameModeMonitor(std::unique_ptr<Fensterlage> fensterlage, Bildschirme bildschirme,
+                                 QObject* parent)
     : QObject(parent)
     , fensterlage_(std::move(fensterlage))
     , bildschirme_(std::move(bildschirme)) {}

@@ -22,8 +22,7 @@ public:
 
     // bildschirme: physical sizes of all screens; by default Qt's screens.
     explicit GameModeMonitor(std::unique_ptr<Fensterlage> fensterlage,
-                             Bildschirme bildschirme = &qtBildschirme,
-                             QObject* parent = nullptr);
+                             Bildschirme bildschirme = &qtBildschirme, QObject* parent = nullptr);
     ~GameModeMonitor() override;
 
     void starte();

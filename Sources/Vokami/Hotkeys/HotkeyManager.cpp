@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -75,8 +76,8 @@ void HotkeyManager::tasteRunter() {
     }
 
     const int ms = einstellungen.startVerzoegerungAktiv()
-                       ? int(qBound(qint64(0), einstellungen.startVerzoegerungMs(),
-                                    qint64(std::numeric_limits<int>::max())))
+                       ? int(std::clamp<qint64>(einstellungen.startVerzoegerungMs(), 0,
+                                                std::numeric_limits<int>::max()))
                        : 0;
     const quint64 ticket = ++naechsteArbeit_;
     startArbeit_ = ticket;

@@ -34,8 +34,8 @@ public:
 
     static constexpr qint64 doppelTippFensterMs = 350;
 
-    HotkeyManager(Konfig konfig, std::shared_ptr<Speicher> speicher, Planer& planer,
-                  Uhr uhr = {}, QObject* parent = nullptr);
+    HotkeyManager(Konfig konfig, std::shared_ptr<Speicher> speicher, Planer& planer, Uhr uhr = {},
+                  QObject* parent = nullptr);
 
     // Reloads the hotkey from the configuration source; the key listener follows.
     void ladeKonfig();

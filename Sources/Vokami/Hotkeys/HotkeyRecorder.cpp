@@ -1,8 +1,8 @@
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 
 #include "Plattform/X11/X11Tastentabelle.h"
-#include "VokamiCore/Tastennamen.h"
 #include "VokamiCore/Tasten/Modifier.h"
+#include "VokamiCore/Tastennamen.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -92,8 +92,7 @@ void HotkeyRecorder::taste(QKeyEvent& e, bool runter) {
         const qint64 taste = *letzteModifierTaste_;
         auto fertig = std::move(fertig_);
         beende();
-        if (fertig)
-            fertig(Hotkey{taste, 0, true, Tastennamen::name(quint16(taste), true)});
+        if (fertig) fertig(Hotkey{taste, 0, true, Tastennamen::name(quint16(taste), true)});
         return;
     }
     if (!runter) return;

@@ -5,9 +5,9 @@
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "VokamiCore/Einstellungen.h"
 
-HotkeyTap::HotkeyTap(std::vector<HotkeyManager*> manager,
-                     std::unique_ptr<Tastenlauscher> lauscher, std::shared_ptr<Speicher> speicher,
-                     std::unique_ptr<Bildschirmsperre> sperre, QObject* parent)
+HotkeyTap::HotkeyTap(std::vector<HotkeyManager*> manager, std::unique_ptr<Tastenlauscher> lauscher,
+                     std::shared_ptr<Speicher> speicher, std::unique_ptr<Bildschirmsperre> sperre,
+                     QObject* parent)
     : QObject(parent)
     , lauscher_(std::move(lauscher))
     , speicher_(std::move(speicher))
@@ -15,8 +15,7 @@ HotkeyTap::HotkeyTap(std::vector<HotkeyManager*> manager,
     for (auto* m : manager)
         manager_.emplace_back(m);
     connect(lauscher_.get(), &Tastenlauscher::ausgeloest, this, &HotkeyTap::verteile);
-    connect(lauscher_.get(), &Tastenlauscher::escapeGedrueckt, this,
-            &HotkeyTap::escapeGedrueckt);
+    connect(lauscher_.get(), &Tastenlauscher::escapeGedrueckt, this, &HotkeyTap::escapeGedrueckt);
     if (sperre_)
         connect(sperre_.get(), &Bildschirmsperre::geaendert, lauscher_.get(),
                 &Tastenlauscher::setzeBildschirmGesperrt);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plattform/Bildschirmsperre.h"
+#include "Plattform/Tastenlauscher.h"
 #include "VokamiCore/Tasten/HotkeyAktion.h"
 
 #include <QList>
@@ -9,10 +11,8 @@
 #include <memory>
 #include <vector>
 
-class Bildschirmsperre;
 class HotkeyManager;
 class Speicher;
-class Tastenlauscher;
 
 // The global hotkeys: the key listener, fed with the managers' rules, and the managers
 // that its actions drive on the main thread, in manager order (dictation, action, lock,

@@ -91,14 +91,19 @@ TEST_F(GameMode, VollbildEinesAnderenProgrammsDahinterZaehltNicht) {
     X11Fensterlage lage;
     std::vector<QSize> fenster;
     // openbox names the active window shortly after the focus moved.
-    EXPECT_TRUE(warteBis([&] { return (fenster = lage.vordergrundFenster()).size() == 1; }));
+    EXPECT_TRUE(warteBis([&] {
+        fenster = lage.vordergrundFenster();
+        return fenster.size() == 1 && fenster[0] != QSize(1280, 800);
+    }));
     ASSERT_EQ(fenster.size(), 1u);
     EXPECT_GT(fenster[0].height(), 200); // openbox's title bar
     EXPECT_GE(fenster[0].width(), 300);
 
     monitor.pruefe();
     EXPECT_FALSE(monitor.aktiv());
-    EXPECT_EQ(GameModeMonitor::qtBildschirme(), std::vector<QSize>{QSize(1280, 800)});
+    const auto b = GameModeMonitor::qtBildschirme();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0], QSize(1280, 800)) << b[0].width() << "x" << b[0].height();
 }
 
 } // namespace

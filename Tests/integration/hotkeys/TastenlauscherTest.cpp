@@ -276,7 +276,8 @@ TEST_F(Tastenlauscher, GesperrterBildschirmLoestNichtsAus) {
     ASSERT_TRUE(bus.laeuft());
     BildschirmschonerGegenstelle schoner(bus.adresse(), true);
     ASSERT_TRUE(schoner.registriert());
-    DBusBildschirmsperre sperre(bus.verbindung(), QDBusConnection(QStringLiteral("kein-systembus")));
+    DBusBildschirmsperre sperre(bus.verbindung(),
+                                QDBusConnection(QStringLiteral("kein-systembus")));
     QObject::connect(&sperre, &Bildschirmsperre::geaendert, lauscher.get(),
                      &X11Tastenlauscher::setzeBildschirmGesperrt);
     starte({superShiftL(), modifierTaste(59)}, 1);

@@ -1,0 +1,158 @@
+#include "Vokami/Hotkeys/HotkeyTap.h"
+#include "Fakes/FakePlaner.h"
+#include "Fakes/FakeTastenlauscher.h"
+#include "Plattform/Bildschirmsperre.h"
+#include "Vokami/Hotkeys/HotkeyManager.h"
+#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Speicher.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Typ = Tastenereignis::Typ;
+constexpr quint64 S = Tastennamen::flagShift, K = Tastennamen::flagCommand;
+
+class FakeSperre final : public Bildschirmsperre {
+public:
+    void starte() override { gestartet = true; }
+    bool gesperrt() const override { return zu; }
+    void setze(bool g) {
+        zu = g;
+        emit geaendert(g);
+    }
+    bool gestartet = false;
+    bool zu = false;
+};
+
+// The four managers of the program, wired as the start-up wires them, over a fake
+// listener that classifies like the real one.
+class HotkeyTapTest : public ::testing::Test {
+protected:
+    HotkeyTapTest() {
+        auto einst = [this] { return Einstellungen(speicher); };
+        diktat = neu([=] { return einst().diktatHotkey(); }, "diktat");
+        aktion = neu([=] { return einst().aktionHotkey(); }, "aktion");
+        lock = neu([=] { return einst().lockHotkey(); }, "lock");
+        lock->nurToggle = true;
+        rohtext = neu(
+            [=] {
+                return einst().rohtextHotkey().value_or(Hotkey{-1, 0, false, QString()});
+            },
+            "rohtext");
+        rohtext->nurAusloesen = true;
+        rohtext->beiAusloesen = [this] { protokoll.push_back("rohtext"); };
+
+        auto l = std::make_unique<FakeTastenlauscher>();
+        lauscher = l.get();
+        auto s = std::make_unique<FakeSperre>();
+        sperre = s.get();
+        tap = std::make_unique<HotkeyTap>(
+            std::vector<HotkeyManager*>{diktat.get(), aktion.get(), lock.get(), rohtext.get()},
+            std::move(l), speicher, std::move(s));
+    }
+
+    std::unique_ptr<HotkeyManager> neu(HotkeyManager::Konfig k, std::string name) {
+        auto m = std::make_unique<HotkeyManager>(std::move(k), speicher, planer,
+                                                 [this] { return qint64(planer.jetzt()); });
+        m->beiStart = [=, this] { protokoll.push_back(name + " start"); };
+        m->beiStop = [=, this] { protokoll.push_back(name + " stop"); };
+        m->beiLock = [=, this] { protokoll.push_back(name + " lock"); };
+        return m;
+    }
+
+    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
+    FakePlaner planer;
+    std::vector<std::string> protokoll;
+    std::unique_ptr<HotkeyManager> diktat, aktion, lock, rohtext;
+    FakeTastenlauscher* lauscher = nullptr;
+    FakeSperre* sperre = nullptr;
+    std::unique_ptr<HotkeyTap> tap;
+};
+
+TEST_F(HotkeyTapTest, StartLaedtJedenManagerUndGibtDieRegelnInManagerReihenfolge) {
+    Einstellungen(speicher).setzeLockPerTaste(true);
+    EXPECT_TRUE(tap->starte());
+    EXPECT_TRUE(lauscher->gestartet);
+    EXPECT_TRUE(sperre->gestartet);
+    EXPECT_TRUE(lauscher->lockPerTaste);
+    ASSERT_EQ(lauscher->regeln.size(), 4u);
+    EXPECT_EQ(lauscher->regeln[0], diktat->regel());
+    EXPECT_EQ(lauscher->regeln[0].keyCode, 59);
+    EXPECT_EQ(lauscher->regeln[1].keyCode, 62);
+    EXPECT_EQ(lauscher->regeln[2], (HotkeyRegel{37, S | K, false, HotkeyRegel::Art::nurToggle,
+                                                Hotkey::lockStandard().name}));
+    EXPECT_EQ(lauscher->regeln[3].keyCode, -1);
+    EXPECT_EQ(lauscher->regeln[3].art, HotkeyRegel::Art::nurAusloesen);
+}
+
+TEST_F(HotkeyTapTest, AktionenErreichenDieManagerInReihenfolge) {
+    Einstellungen e(speicher);
+    e.setzeLockPerTaste(true);
+    // The dictation key is the lock combination too: one press drives both managers,
+    // dictation first, and is swallowed once.
+    e.setzeDiktatHotkey(Hotkey::lockStandard());
+    tap->starte();
+    EXPECT_TRUE(lauscher->taste({Typ::runter, 37, S | K}));
+    EXPECT_EQ(protokoll,
+              (std::vector<std::string>{"diktat start", "diktat lock", "lock start", "lock lock"}));
+}
+
+// A hotkey recorded in the settings window takes effect at the next press.
+TEST_F(HotkeyTapTest, NeuerHotkeyWirktSofort) {
+    tap->starte();
+    Einstellungen(speicher).setzeRohtextHotkey(Hotkey{15, S | K, false, QStringLiteral("⇧⌘R")});
+    rohtext->ladeKonfig();
+    EXPECT_TRUE(lauscher->taste({Typ::runter, 15, S | K}));
+    EXPECT_EQ(protokoll, (std::vector<std::string>{"rohtext"}));
+
+    Einstellungen(speicher).setzeRohtextHotkey(std::nullopt);
+    rohtext->ladeKonfig();
+    EXPECT_FALSE(lauscher->taste({Typ::runter, 15, S | K}));
+    EXPECT_EQ(protokoll.size(), 1u);
+}
+
+// Cancelling a hotkey recording switches the hotkeys on however often they were switched
+// off or on before.
+TEST_F(HotkeyTapTest, AusUndEinSindIdempotent) {
+    tap->starte();
+    tap->schalteAus();
+    tap->schalteAus();
+    EXPECT_FALSE(lauscher->an);
+    EXPECT_FALSE(lauscher->taste({Typ::runter, 37, S | K}));
+    tap->schalteEin();
+    EXPECT_TRUE(lauscher->an);
+    tap->schalteEin();
+    EXPECT_TRUE(tap->istAn());
+    EXPECT_TRUE(lauscher->an);
+}
+
+TEST_F(HotkeyTapTest, GameModeSperreUndEscapeErreichenDenLauscher) {
+    tap->starte();
+    tap->setzeGameMode(true);
+    EXPECT_TRUE(lauscher->gameMode);
+    EXPECT_TRUE(tap->gameModeAktiv());
+    tap->setzeGameMode(false);
+    EXPECT_FALSE(lauscher->gameMode);
+
+    sperre->setze(true);
+    EXPECT_TRUE(lauscher->gesperrt);
+    sperre->setze(false);
+    EXPECT_FALSE(lauscher->gesperrt);
+
+    QSignalSpy escape(tap.get(), &HotkeyTap::escapeGedrueckt);
+    lauscher->escape();
+    EXPECT_EQ(escape.count(), 1);
+}
+
+TEST_F(HotkeyTapTest, AktualisiereLiestLockPerTasteNeu) {
+    tap->starte();
+    EXPECT_FALSE(lauscher->lockPerTaste);
+    Einstellungen(speicher).setzeLockPerTaste(true);
+    tap->aktualisiere();
+    EXPECT_TRUE(lauscher->lockPerTaste);
+}
+
+} // namespace
