@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -128,10 +129,12 @@ QProcessEnvironment DbusSitzung::umgebung() const {
 }
 
 QProcess* DbusSitzung::starteDienst(const QString& programm, const QStringList& argumente,
-                                    const QByteArray& eingabe) {
+                                    const QByteArray& eingabe, const QProcessEnvironment& zusatz) {
     if (!laeuft()) return nullptr;
     auto p = neuerProzess();
-    p->setProcessEnvironment(umgebung());
+    QProcessEnvironment u = umgebung();
+    u.insert(zusatz);
+    p->setProcessEnvironment(u);
     p->start(programm, argumente);
     if (!p->waitForStarted(5000)) {
         melde(programm + QStringLiteral(" did not start"), *p);
@@ -191,4 +194,29 @@ QProcess* DbusSitzung::starteSchluesselbund() {
         }
         QThread::msleep(10);
     }
+}
+
+QProcess* DbusSitzung::starteAtspi() {
+    // The launcher keeps IsEnabled in GSettings; without dconf on this bus only the
+    // in-memory backend remembers it.
+    QProcessEnvironment speicher;
+    speicher.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    QProcess* p = starteDienst(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                               {QStringLiteral("--launch-immediately")}, {}, speicher);
+    if (!p) return nullptr;
+    if (!warteAufName(QStringLiteral("org.a11y.Bus"))) {
+        melde(QStringLiteral("at-spi-bus-launcher did not appear on the bus"), *p);
+        return nullptr;
+    }
+    QDBusMessage setze = QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    setze << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+          << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage antwort = verbindung().call(setze, QDBus::Block, 5000);
+    if (antwort.type() != QDBusMessage::ReplyMessage) {
+        melde(QStringLiteral("IsEnabled could not be set: ") + antwort.errorMessage(), *p);
+        return nullptr;
+    }
+    return p;
 }

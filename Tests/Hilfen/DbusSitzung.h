@@ -35,14 +35,20 @@ public:
     // collection exists and takes writes, else nullptr.
     QProcess* starteSchluesselbund();
 
+    // The accessibility bus (at-spi-bus-launcher, which brings the registry), with
+    // org.a11y.Status.IsEnabled switched on so toolkits that start afterwards expose their
+    // trees. Returns the launcher once the bus is up, else nullptr.
+    QProcess* starteAtspi();
+
     // The environment for a child that should live on this bus: the process environment
     // with this bus's address and the session's private runtime and data folders.
     QProcessEnvironment umgebung() const;
 
     // Starts a program on this bus; `eingabe` is written to its stdin, which is then
     // closed. Stopped (terminate, then kill) before the bus, newest first.
+    // `zusatz` adds variables to umgebung() for this program alone.
     QProcess* starteDienst(const QString& programm, const QStringList& argumente,
-                           const QByteArray& eingabe = {});
+                           const QByteArray& eingabe = {}, const QProcessEnvironment& zusatz = {});
 
     // Stops a started service now (terminate, then kill) and waits until it is gone.
     void stoppeDienst(QProcess* dienst);

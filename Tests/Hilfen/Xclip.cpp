@@ -1,8 +1,23 @@
 #include "Hilfen/Xclip.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 
 namespace Xclip {
+namespace {
+// xclip may be asking this very process for the clipboard: keep serving while waiting.
+bool warteAufEnde(QProcess& p) {
+    QDeadlineTimer frist(10000);
+    while (!p.waitForFinished(5)) {
+        if (p.state() == QProcess::NotRunning) break;
+        if (frist.hasExpired()) return false;
+        QCoreApplication::processEvents();
+    }
+    return p.exitStatus() == QProcess::NormalExit;
+}
+} // namespace
+
 bool setze(const QByteArray& daten, const QString& ziel) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
@@ -11,14 +26,14 @@ bool setze(const QByteArray& daten, const QString& ziel) {
     if (!p.waitForStarted(5000)) return false;
     p.write(daten);
     p.closeWriteChannel();
-    return p.waitForFinished(10000) && p.exitCode() == 0;
+    return warteAufEnde(p) && p.exitCode() == 0;
 }
 
 QByteArray lies(const QString& ziel, bool* ok) {
     QProcess p;
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start("xclip", {"-selection", "clipboard", "-t", ziel, "-o"});
-    const bool fertig = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit;
+    const bool fertig = warteAufEnde(p);
     if (ok) *ok = fertig && p.exitCode() == 0;
     return p.readAllStandardOutput();
 }

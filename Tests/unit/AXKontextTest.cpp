@@ -1,6 +1,6 @@
+#include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Fakes/FakeFremdzugriff.h"
 #include "Hilfen/Ablauf.h"
-#include "Vokami/Fremdzugriff/AXKontext.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TEST_F(AXKontextTest, TextNimmtAuswahlDannInhalt) {
     const Fall faelle[] = {
         {feld("abc", "xx abc yy"), "abc", "AX: Auswahl (3 Z., Rolle entry)"},
         {feld("", "ganzer Inhalt", "text"), "ganzer Inhalt", "AX: Feldinhalt (13 Z., Rolle text)"},
-        {feld(std::nullopt, std::nullopt, "push button"), "", "AX: Element ohne Text (Rolle push button)"},
+        {feld(std::nullopt, std::nullopt, "push button"), "",
+         "AX: Element ohne Text (Rolle push button)"},
         {feld("", "", ""), "", "AX: Element ohne Text (Rolle ?)"},
         {std::nullopt, "", "AX: kein fokussiertes Element"},
     };
@@ -60,8 +61,10 @@ TEST_F(AXKontextTest, AuswahlNachAufweckenOderPause) {
         g.front.vorn = f.front.vorn;
         g.ax.element = feld("", "Inhalt");
         g.ax.beiAktivierung = [&] {
-            if (sofort) g.ax.element = feld("gefunden", "Inhalt");
-            else g.planer.plane(300, &g.kontext, [&] { g.ax.element = feld("gefunden", "Inhalt"); });
+            if (sofort)
+                g.ax.element = feld("gefunden", "Inhalt");
+            else
+                g.planer.plane(300, &g.kontext, [&] { g.ax.element = feld("gefunden", "Inhalt"); });
         };
         EXPECT_EQ(*laufeAus(AXKontext::auswahl(g.zugriff), g.planer), "gefunden");
         EXPECT_EQ(g.planer.jetzt(), sofort ? 0 : 350);

@@ -1,6 +1,6 @@
+#include "Vokami/Fremdzugriff/Aktionen.h"
 #include "Fakes/FakeFremdzugriff.h"
 #include "Hilfen/Ablauf.h"
-#include "Vokami/Fremdzugriff/Aktionen.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -79,7 +79,9 @@ TEST(Aktionen, ScreenshotNimmtDasGroessteFensterSonstDenBildschirm) {
     };
     const Fall faelle[] = {
         {"groesstes", {fenster(1, {0, 0, 300, 200}), fenster(2, {0, 0, 800, 600})}, 2},
-        {"gleich gross: das erste", {fenster(3, {0, 0, 400, 300}), fenster(4, {9, 9, 300, 400})}, 3},
+        {"gleich gross: das erste",
+         {fenster(3, {0, 0, 400, 300}), fenster(4, {9, 9, 300, 400})},
+         3},
         {"zu schmal", {fenster(5, {0, 0, 50, 900})}, 0},
         {"keine Front", {}, 0},
     };

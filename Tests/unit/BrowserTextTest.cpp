@@ -1,6 +1,6 @@
+#include "Vokami/Fremdzugriff/BrowserText.h"
 #include "Fakes/FakeFremdzugriff.h"
 #include "Hilfen/Ablauf.h"
-#include "Vokami/Fremdzugriff/BrowserText.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +21,19 @@ TEST(BrowserText, BrowserNachFensterklasse) {
         bool browser;
     };
     const Fall faelle[] = {
-        {"Navigator", "firefox", true},        {"chromium", "Chromium", true},
-        {"google-chrome", "Google-chrome", true}, {"brave-browser", "Brave-browser", true},
-        {"microsoft-edge", "Microsoft-edge", true}, {"vivaldi-stable", "Vivaldi-stable", true},
-        {"opera", "Opera", true},              {"kate", "kate", false},
+        {"Navigator", "firefox", true},
+        {"chromium", "Chromium", true},
+        {"google-chrome", "Google-chrome", true},
+        {"brave-browser", "Brave-browser", true},
+        {"microsoft-edge", "Microsoft-edge", true},
+        {"vivaldi-stable", "Vivaldi-stable", true},
+        {"opera", "Opera", true},
+        {"kate", "kate", false},
         {"xterm", "XTerm", false},
     };
     for (const auto& fall : faelle)
-        EXPECT_EQ(BrowserText::istBrowser(vorn(fall.name, fall.klasse)), fall.browser) << fall.klasse;
+        EXPECT_EQ(BrowserText::istBrowser(vorn(fall.name, fall.klasse)), fall.browser)
+            << fall.klasse;
 }
 
 TEST(BrowserText, SeitentextGetrimmtVomFrontbrowser) {

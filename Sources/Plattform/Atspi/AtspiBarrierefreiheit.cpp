@@ -1,0 +1,114 @@
+#include <atspi/atspi.h>
+
+#include "Plattform/Atspi/AtspiBarrierefreiheit.h"
+
+#include "Plattform/Atspi/AtspiLeser.h"
+#include "VokamiCore/DateiLog.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+#include <latch>
+
+std::unique_ptr<Barrierefreiheit> erzeugeBarrierefreiheit() {
+    return std::make_unique<AtspiBarrierefreiheit>();
+}
+
+namespace {
+constexpr int antwortfristMs = 2000;
+
+QDBusMessage statusAufruf(const QString& methode) {
+    return QDBusMessage::createMethodCall(
+        QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), methode);
+}
+
+// The session's switch for accessibility: toolkits watch it and build their trees.
+bool setzeSchalter() {
+    QDBusMessage aufruf = statusAufruf(QStringLiteral("Set"));
+    aufruf << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
+           << QVariant::fromValue(QDBusVariant(true));
+    const QDBusMessage antwort =
+        QDBusConnection::sessionBus().call(aufruf, QDBus::Block, antwortfristMs);
+    if (antwort.type() == QDBusMessage::ErrorMessage) {
+        log().schreibe(QStringLiteral("AX: Barrierefreiheit nicht einschaltbar: ") +
+                       antwort.errorMessage());
+        return false;
+    }
+    return true;
+}
+
+std::optional<bool> leseSchalter() {
+    QDBusMessage aufruf = statusAufruf(QStringLiteral("Get"));
+    aufruf << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
+    const QDBusMessage antwort =
+        QDBusConnection::sessionBus().call(aufruf, QDBus::Block, antwortfristMs);
+    if (antwort.type() == QDBusMessage::ErrorMessage || antwort.arguments().isEmpty())
+        return std::nullopt;
+    const QVariant wert = antwort.arguments().front().value<QDBusVariant>().variant();
+    if (wert.typeId() != QMetaType::Bool) return std::nullopt;
+    return wert.toBool();
+}
+
+gboolean fuehreAus(gpointer daten) {
+    std::unique_ptr<std::function<void()>> arbeit(static_cast<std::function<void()>*>(daten));
+    (*arbeit)();
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+AtspiBarrierefreiheit::AtspiBarrierefreiheit() {
+    kontext_ = g_main_context_new();
+    schleife_ = g_main_loop_new(kontext_, FALSE);
+    std::latch bereit(1);
+    faden_ = std::thread([this, &bereit] {
+        g_main_context_push_thread_default(kontext_);
+        const int fehler = atspi_init();
+        // After init: only then is there a connection to move onto this thread's loop.
+        atspi_set_main_context(kontext_);
+        atspi_set_timeout(antwortfristMs, 15000);
+        bereit.count_down();
+        if (fehler > 1) log().schreibe(QStringLiteral("AX: AT-SPI nicht verfügbar"));
+        g_main_loop_run(schleife_);
+        if (fehler <= 1) atspi_exit();
+        g_main_context_pop_thread_default(kontext_);
+    });
+    bereit.wait();
+}
+
+AtspiBarrierefreiheit::~AtspiBarrierefreiheit() {
+    imFaden([this] { g_main_loop_quit(schleife_); });
+    if (faden_.joinable()) faden_.join();
+    g_main_loop_unref(schleife_);
+    g_main_context_unref(kontext_);
+}
+
+void AtspiBarrierefreiheit::imFaden(std::function<void()> arbeit) {
+    g_main_context_invoke_full(kontext_, G_PRIORITY_DEFAULT, fuehreAus,
+                               new std::function<void()>(std::move(arbeit)), nullptr);
+}
+
+Zusage<std::optional<FokusElement>> AtspiBarrierefreiheit::fokus(qint64 pid) {
+    Zusage<std::optional<FokusElement>> z;
+    imFaden([z, pid] { z.erfuelle(AtspiLeser::fokus(pid)); });
+    return z;
+}
+
+Zusage<bool> AtspiBarrierefreiheit::aktiviere() {
+    Zusage<bool> z;
+    imFaden([z] { z.erfuelle(setzeSchalter()); });
+    return z;
+}
+
+Zusage<std::optional<bool>> AtspiBarrierefreiheit::aktiviert() {
+    Zusage<std::optional<bool>> z;
+    imFaden([z] { z.erfuelle(leseSchalter()); });
+    return z;
+}
+
+Zusage<Seitenlesung> AtspiBarrierefreiheit::dokumenttext(qint64 pid) {
+    Zusage<Seitenlesung> z;
+    imFaden([z, pid] { z.erfuelle(AtspiLeser::dokumenttext(pid)); });
+    return z;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Plattform/Barrierefreiheit.h"
+
+#include <functional>
+#include <thread>
+
+struct _GMainContext;
+struct _GMainLoop;
+
+// AT-SPI 2 through libatspi on a worker thread of its own (libatspi is not
+// thread-safe): every read is queued to that thread's GLib loop and answers on its promise.
+class AtspiBarrierefreiheit final : public Barrierefreiheit {
+public:
+    AtspiBarrierefreiheit();
+    ~AtspiBarrierefreiheit() override;
+
+    Zusage<std::optional<FokusElement>> fokus(qint64 pid) override;
+    Zusage<bool> aktiviere() override;
+    Zusage<std::optional<bool>> aktiviert() override;
+    Zusage<Seitenlesung> dokumenttext(qint64 pid) override;
+
+private:
+    void imFaden(std::function<void()> arbeit);
+
+    _GMainContext* kontext_ = nullptr;
+    _GMainLoop* schleife_ = nullptr;
+    std::thread faden_;
+};

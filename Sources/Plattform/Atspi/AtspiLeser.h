@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Plattform/FokusElement.h"
+#include "Plattform/Seitenlesung.h"
+
+#include <optional>
+
+// Reads of the accessibility tree with libatspi. Not thread-safe (neither is libatspi):
+// only the accessibility worker thread calls these.
+namespace AtspiLeser {
+// The focused element in the active window of the application with this process id
+// (0: of whichever application has an active window).
+std::optional<FokusElement> fokus(qint64 pid);
+// The text of the showing web or document frame in that application's active window.
+Seitenlesung dokumenttext(qint64 pid);
+} // namespace AtspiLeser
