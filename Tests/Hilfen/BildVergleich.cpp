@@ -11,17 +11,23 @@ QString referenzOrdner() {
     return QStringLiteral(VOKAMI_REFERENZORDNER);
 }
 
-Ergebnis pruefe(const QImage& bildRoh, const QString& name, Toleranz toleranz) {
+Ergebnis pruefe(const QImage& bild, const QString& name, Toleranz toleranz) {
+    return pruefe(bild, name, toleranz, referenzOrdner(),
+                  QDir::current().filePath(QStringLiteral("bildvergleich")));
+}
+
+Ergebnis pruefe(const QImage& bildRoh, const QString& name, Toleranz toleranz,
+                const QString& referenzen, const QString& ausgabeOrdner) {
     const QImage bild = bildRoh.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QString referenzPfad = referenzOrdner() + u'/' + name + QStringLiteral(".png");
+    const QString referenzPfad = referenzen + u'/' + name + QStringLiteral(".png");
     if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == QStringLiteral("1")) {
-        QDir().mkpath(referenzOrdner());
+        QDir().mkpath(referenzen);
         if (!bild.save(referenzPfad)) return {false, "cannot write " + referenzPfad};
         return {true, "written " + referenzPfad};
     }
     const QImage referenz =
         QImage(referenzPfad).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QDir ausgabe(QDir::current().filePath(QStringLiteral("bildvergleich")));
+    QDir ausgabe(ausgabeOrdner);
     ausgabe.mkpath(QStringLiteral("."));
     const auto sichere = [&] { bild.save(ausgabe.filePath(name + QStringLiteral(".ist.png"))); };
     if (referenz.isNull()) {

@@ -13,8 +13,8 @@
 namespace BildVergleich {
 
 struct Toleranz {
-    int kanal = 10;
-    double anteil = 0.004;
+    int kanal = 8;
+    double anteil = 0.001;
 };
 
 struct Ergebnis {
@@ -23,6 +23,9 @@ struct Ergebnis {
 };
 
 Ergebnis pruefe(const QImage& bild, const QString& name, Toleranz toleranz = {});
+// The same against references in another folder, writing failures to ausgabe.
+Ergebnis pruefe(const QImage& bild, const QString& name, Toleranz toleranz,
+                const QString& referenzen, const QString& ausgabe);
 
 // The folder of the approved references.
 QString referenzOrdner();

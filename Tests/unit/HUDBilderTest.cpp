@@ -62,8 +62,6 @@ TEST(HUDBilder, Zustaende) {
         erfolg.erfolg = {QStringLiteral("Nachteule"), 1};
         erfolg.fehler = {QStringLiteral("verdeckt"), 0};
         faelle.push_back({"erfolg", erfolg});
-        for (auto& f : faelle)
-            if (!QString(f.name).contains('-')) f.name = f.name; // names get the size below
         for (auto it = faelle.end() - 5; it != faelle.end(); ++it) {
             SCOPED_TRACE(it->name);
             const auto e =

@@ -6,14 +6,13 @@
 namespace Symbole {
 namespace {
 
-QPainterPath aufFeld(QPainterPath pfad, const QRectF& feld) {
-    pfad.setFillRule(Qt::WindingFill);
+// The shapes are results of path unions and differences, which carry the fill rule that
+// keeps their holes (odd-even); mapping keeps it.
+QPainterPath aufFeld(const QPainterPath& pfad, const QRectF& feld) {
     QTransform t;
     t.translate(feld.left(), feld.top());
     t.scale(feld.width() / 24.0, feld.height() / 24.0);
-    QPainterPath ergebnis = t.map(pfad);
-    ergebnis.setFillRule(Qt::WindingFill);
-    return ergebnis;
+    return t.map(pfad);
 }
 
 QPainterPath strich(const QPainterPath& linie, double breite) {

@@ -4,7 +4,8 @@
 #include <QRectF>
 
 // Filled symbol shapes of the overlays (trophy, warning, lock, sparkles), drawn on a
-// 24-unit grid mapped onto the given square; fill them with Qt::WindingFill paths.
+// 24-unit grid mapped onto the given square. Fill them as they are: their fill rule keeps
+// the holes.
 namespace Symbole {
 
 QPainterPath pokal(const QRectF& feld);

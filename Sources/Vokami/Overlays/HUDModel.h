@@ -3,6 +3,7 @@
 #include "Vokami/Overlays/HUDPalette.h"
 #include "VokamiCore/AppZustand.h"
 #include "VokamiCore/HUDStil.h"
+#include "VokamiCore/PegelGlaetter.h"
 
 #include <QObject>
 #include <QString>
@@ -41,7 +42,9 @@ public:
     double groesse() const { return groesse_; }
     void setzeGroesse(double groesse);
 
-    // Plain fields (no notification).
+    // Plain fields (no notification). The coordinator feeds every level of the current
+    // recording through glaetter and stores the result in aktuellerPegel.
+    PegelGlaetter glaetter{0.5f, 0.12f};
     float aktuellerPegel = 0;
     double morphVon = 0;
     double morphZiel = 0;

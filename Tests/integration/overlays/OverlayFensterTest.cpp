@@ -1,0 +1,239 @@
+// The overlay windows on a real X server with a window manager: they appear without
+// taking the focus (a focused text field keeps it and keeps receiving typed keys), let
+// clicks through to the window beneath, sit where the placement rule puts them, and a
+// show during a fade-out stays shown.
+#include "Hilfen/Warten.h"
+#include "Plattform/Anzeige/X11Kompositor.h"
+#include "Vokami/Overlays/DiffBoxController.h"
+#include "Vokami/Overlays/DiffBoxView.h"
+#include "Vokami/Overlays/HUDController.h"
+#include "Vokami/Overlays/HUDModel.h"
+#include "Vokami/Overlays/HUDView.h"
+#include "Vokami/Overlays/LiveBoxController.h"
+#include "Vokami/Overlays/LiveBoxView.h"
+#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Planer.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+// Xlib last: its macros break Qt and GoogleTest headers.
+#include <X11/Xlib.h>
+
+namespace {
+
+// A focused text field in an ordinary window that counts the clicks it gets.
+class Senke : public QWidget {
+public:
+    Senke() {
+        setWindowTitle(QStringLiteral("Senke"));
+        auto* layout = new QVBoxLayout(this);
+        feld = new QLineEdit(this);
+        layout->addWidget(feld);
+        setGeometry(0, 300, 1280, 500);
+    }
+    QLineEdit* feld;
+    int klicks = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++klicks; }
+};
+
+struct XFenster {
+    bool gefunden = false;
+    bool sichtbar = false;
+    bool ohneFensterManager = false;
+    QRect geometrie;
+};
+
+XFenster frageX(WId id) {
+    XFenster e;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return e;
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, Window(id), &a)) {
+        e.gefunden = true;
+        e.sichtbar = a.map_state == IsViewable;
+        e.ohneFensterManager = a.override_redirect;
+        int x = 0, y = 0;
+        Window kind;
+        XTranslateCoordinates(d, Window(id), DefaultRootWindow(d), 0, 0, &x, &y, &kind);
+        e.geometrie = QRect(x, y, a.width, a.height);
+    }
+    XCloseDisplay(d);
+    return e;
+}
+
+WId xFokus() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    Window f = 0;
+    int zurueck = 0;
+    XGetInputFocus(d, &f, &zurueck);
+    XCloseDisplay(d);
+    return WId(f);
+}
+
+bool xdotool(const QStringList& argumente) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumente);
+    if (!p.waitForStarted(5000)) return false;
+    // Keep Qt's event loop running while xdotool talks to the server.
+    warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// The window whose X focus is the field's top-level (the window manager may give the
+// focus to the client window or its frame's child; we compare with the client).
+bool hatFokus(Senke& s) {
+    return QApplication::activeWindow() == &s && s.feld->hasFocus() && xFokus() == s.winId();
+}
+
+Senke& zeigeSenke(std::unique_ptr<Senke>& senke) {
+    senke = std::make_unique<Senke>();
+    senke->show();
+    senke->activateWindow();
+    senke->feld->setFocus();
+    EXPECT_TRUE(warteBis([&] { return hatFokus(*senke); }, 10000));
+    return *senke;
+}
+
+Einstellungen einstellungen() {
+    return Einstellungen(Speicher::imSpeicher());
+}
+
+} // namespace
+
+TEST(OverlayFenster, HUDUndPilleNehmenKeinenFokusUndLassenKlicksDurch) {
+    std::unique_ptr<Senke> senke;
+    Senke& s = zeigeSenke(senke);
+    ASSERT_TRUE(hatFokus(s));
+
+    HUDModel model;
+    model.setzeZustand(AppZustand::aufnehmend);
+    HUDController hud(model, std::make_shared<X11Kompositor>());
+    hud.zeige();
+    LiveBoxController pille(einstellungen(), std::make_shared<X11Kompositor>());
+    pille.zeige();
+    pille.aktualisiere(QStringLiteral("ich spreche gerade"));
+
+    for (QWidget* w :
+         {static_cast<QWidget*>(hud.fenster()), static_cast<QWidget*>(pille.fenster())}) {
+        ASSERT_TRUE(warteBis([&] { return frageX(w->winId()).sichtbar; }));
+        EXPECT_TRUE(frageX(w->winId()).ohneFensterManager);
+    }
+    // Let the fades finish, then check the focus is where it was.
+    QDeadlineTimer pause(400);
+    warteBis([&] { return pause.hasExpired(); }, 1000);
+    EXPECT_TRUE(hatFokus(s));
+
+    // Typed keys still reach the field.
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "hallo"}));
+    EXPECT_TRUE(warteBis([&] { return s.feld->text() == QStringLiteral("hallo"); }));
+    EXPECT_TRUE(hatFokus(s));
+
+    // A click on the HUD lands in the window beneath it.
+    const QRect g = frageX(hud.fenster()->winId()).geometrie;
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(g.center().x()),
+                         QString::number(g.center().y()), "click", "1"}));
+    EXPECT_TRUE(warteBis([&] { return s.klicks >= 1; }));
+    EXPECT_TRUE(hatFokus(s));
+}
+
+TEST(OverlayFenster, LageAufDemHauptschirm) {
+    const QRect v = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 800));
+
+    HUDModel model;
+    model.setzeGroesse(1.4);
+    HUDController hud(model, std::make_shared<X11Kompositor>());
+    hud.zeige();
+    LiveBoxController pille(einstellungen(), std::make_shared<X11Kompositor>());
+    pille.zeige();
+    QtPlaner planer;
+    DiffBoxController diff(planer, std::make_shared<X11Kompositor>());
+    diff.zeige({{"alt", WortDiff::Art::entfernt}, {"neu", WortDiff::Art::eingefuegt}}, 5);
+
+    struct Fall {
+        const char* name;
+        QWidget* fenster;
+        QSize groesse;
+        int abstand;
+    };
+    const Fall faelle[] = {
+        {"HUD", hud.fenster(), {504, 252}, 120},
+        {"Pille", pille.fenster(), {680, 200}, 220},
+        {"Diff", diff.fenster(), diff.fenster()->passendeGroesse(), 200},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(warteBis([&] { return frageX(f.fenster->winId()).sichtbar; }));
+        const QRect soll(OverlayFenster::position(v, f.groesse, f.abstand), f.groesse);
+        EXPECT_TRUE(warteBis([&] { return frageX(f.fenster->winId()).geometrie == soll; }))
+            << "at " << frageX(f.fenster->winId()).geometrie.x() << ","
+            << frageX(f.fenster->winId()).geometrie.y();
+        EXPECT_EQ(soll.center().x(), v.center().x());
+        EXPECT_EQ(soll.bottom() + 1, v.bottom() + 1 - f.abstand);
+    }
+}
+
+TEST(OverlayFenster, AnzeigeWaehrendAusblendenBleibt) {
+    HUDModel model;
+    HUDController hud(model, std::make_shared<X11Kompositor>());
+    LiveBoxController pille(einstellungen(), std::make_shared<X11Kompositor>());
+
+    const auto pruefe = [](auto& controller, auto fenster, int ausblendMs) {
+        controller.zeige();
+        QWidget* w = fenster();
+        ASSERT_TRUE(
+            warteBis([&] { return frageX(w->winId()).sichtbar && w->windowOpacity() > 0.99; }));
+        controller.verstecke();
+        ASSERT_TRUE(warteBis([&] { return w->windowOpacity() < 0.9; }));
+        controller.zeige();
+        EXPECT_EQ(fenster(), w);
+        QDeadlineTimer spaeter(ausblendMs + 300);
+        warteBis([&] { return spaeter.hasExpired(); }, 2000);
+        EXPECT_TRUE(frageX(w->winId()).sichtbar);
+        EXPECT_GT(w->windowOpacity(), 0.99);
+        // Hidden for real afterwards.
+        controller.verstecke();
+        EXPECT_TRUE(warteBis([&] { return !w->isVisible(); }));
+    };
+    pruefe(
+        hud, [&] { return static_cast<QWidget*>(hud.fenster()); }, HUDController::ausblendMs);
+    pruefe(
+        pille, [&] { return static_cast<QWidget*>(pille.fenster()); },
+        LiveBoxController::ausblendMs);
+}
+
+// Xvfb has no compositor: the overlays are clipped to their opaque shapes. Once something
+// owns _NET_WM_CM_S0 they are translucent again at the next show.
+TEST(OverlayFenster, KompositorErkennung) {
+    X11Kompositor k;
+    EXPECT_FALSE(k.aktiv());
+    HUDModel model;
+    HUDController hud(model, std::make_shared<X11Kompositor>());
+    hud.zeige();
+    EXPECT_TRUE(hud.fenster()->solide());
+    EXPECT_FALSE(hud.fenster()->mask().isEmpty());
+
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const Window besitzer = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, XInternAtom(d, "_NET_WM_CM_S0", False), besitzer, CurrentTime);
+    XSync(d, False);
+    EXPECT_TRUE(k.aktiv());
+    hud.zeige();
+    EXPECT_FALSE(hud.fenster()->solide());
+    EXPECT_TRUE(hud.fenster()->mask().isEmpty());
+    XDestroyWindow(d, besitzer);
+    XCloseDisplay(d);
+    EXPECT_TRUE(warteBis([&] { return !k.aktiv(); }));
+}

@@ -1,0 +1,36 @@
+#include "Hilfen/BildVergleich.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The comparator passes small channel noise, fails a visible change and leaves the
+// rendered picture and a diff image behind for the failure.
+TEST(BildVergleich, ToleranzUndDiffBild) {
+    if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == "1") GTEST_SKIP();
+    QTemporaryDir ordner;
+    const QString ref = ordner.filePath("ref"), aus = ordner.filePath("aus");
+    QImage referenz(100, 100, QImage::Format_ARGB32_Premultiplied);
+    referenz.fill(QColor(40, 80, 120));
+    QDir().mkpath(ref);
+    ASSERT_TRUE(referenz.save(ref + "/bild.png"));
+
+    QImage rauschen = referenz;
+    for (int x = 0; x < 100; ++x)
+        rauschen.setPixel(x, x, qRgb(46, 86, 126)); // within 8 per channel
+    rauschen.setPixel(0, 99, qRgb(255, 0, 0));      // one pixel: below the allowed share
+    EXPECT_TRUE(BildVergleich::pruefe(rauschen, "bild", {}, ref, aus).gleich);
+
+    QImage geaendert = referenz;
+    QPainter(&geaendert).fillRect(10, 10, 5, 5, Qt::white);
+    const auto e = BildVergleich::pruefe(geaendert, "bild", {}, ref, aus);
+    EXPECT_FALSE(e.gleich);
+    EXPECT_TRUE(QFile::exists(aus + "/bild.diff.png"));
+    EXPECT_TRUE(QFile::exists(aus + "/bild.ist.png"));
+    EXPECT_EQ(QImage(aus + "/bild.diff.png").pixel(12, 12), qRgb(255, 0, 0));
+
+    EXPECT_FALSE(BildVergleich::pruefe(referenz.scaled(50, 50), "bild", {}, ref, aus).gleich);
+    EXPECT_FALSE(BildVergleich::pruefe(referenz, "fehlt", {}, ref, aus).gleich);
+}
