@@ -2,6 +2,7 @@
 
 #include "Plattform/Anzeige/Kompositor.h"
 #include "Plattform/AudioRecorder.h"
+#include "Plattform/Barrierefreiheit.h"
 #include "Plattform/Bildschirmfoto.h"
 #include "Plattform/Bildschirmsperre.h"
 #include "Plattform/Fensterlage.h"
@@ -21,7 +22,6 @@
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "Vokami/Koordinator/EUStreamDienst.h"
 #include "Vokami/Koordinator/GroqChatDienst.h"
-#include "Vokami/Koordinator/OhneBarrierefreiheit.h"
 #include "Vokami/Koordinator/QtAnzeigen.h"
 #include "Vokami/Koordinator/TextEinfueger.h"
 #include "Vokami/Koordinator/Trayicon.h"
@@ -131,10 +131,9 @@ int Programm::laufe(int argc, char** argv) {
     AblageLeihe leihe(*ablage);
     auto front = erzeugeFrontanwendung();
     auto foto = erzeugeBildschirmfoto();
-    // Seam for the accessibility reader: until it lands, no selection is ever read.
-    OhneBarrierefreiheit ax;
+    auto ax = erzeugeBarrierefreiheit();
     QObject kontext;
-    Fremdzugriff zugriff{*injektor, *ablage, leihe, *front, *foto, ax, planer, &kontext};
+    Fremdzugriff zugriff{*injektor, *ablage, leihe, *front, *foto, *ax, planer, &kontext};
 
     VerlaufStore verlauf(speicher);
     StatistikSpeicher statistik(speicher, StatistikSpeicher::Rolle::erfassend);
