@@ -623,8 +623,8 @@ void AufnahmeCoordinator::startePreemptivesCleanup(const QString& snapshot,
     const auto& s = lauf->sitzung;
     if (!d_.chat || s->modus != Aufnahmemodus::diktat || s->abgebrochen) return;
     if (s->markiertCache && !s->markiertCache->trimmed().isEmpty()) return;
-    const int woerter = woerter(snapshot);
-    if (woerter < 3) return;
+    const int anzahl = woerter(snapshot);
+    if (anzahl < 3) return;
     const QString form = snapshot.normalized(QString::NormalizationForm_C);
     if (preemptiv_ && preemptiv_->first.normalized(QString::NormalizationForm_C) == form) return;
     if (preemptivLaufend_ &&
@@ -635,7 +635,7 @@ void AufnahmeCoordinator::startePreemptivesCleanup(const QString& snapshot,
     auto stop = std::make_shared<std::stop_source>();
     preemptivLaufend_ = PreemptivLaufend{snapshot, ergebnis, stop};
     letzterPreemptivStart_ = d_.monotonMs();
-    letzterPreemptivWortzahl_ = woerter;
+    letzterPreemptivWortzahl_ = anzahl;
     preemptivAufgabe(snapshot, generation, ergebnis, stop);
 }
 
