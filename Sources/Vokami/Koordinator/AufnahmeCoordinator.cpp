@@ -186,7 +186,7 @@ void AufnahmeCoordinator::waermeStreamVor() {
     log().schreibe(QStringLiteral("🔥 Stream vorverbunden (App-Start)"));
 }
 
-void AufnahmeCoordinator::brichAufnahmeAb(const std::shared_ptr<Lauf>& lauf) {
+void AufnahmeCoordinator::brichAufnahmeAb(std::shared_ptr<Lauf> lauf) {
     const auto& s = lauf->sitzung;
     s->abgebrochen = true;
     s->nochAmAufnehmen = false;

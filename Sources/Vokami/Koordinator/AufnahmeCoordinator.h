@@ -91,7 +91,8 @@ private:
     void installiereEscMonitor() { escMonitor_ = true; }
     void entferneEscMonitor() { escMonitor_ = false; }
     void aktualisiereEscMonitor();
-    void brichAufnahmeAb(const std::shared_ptr<Lauf>& lauf);
+    // By value: the recording it ends may be the one aufnahme_ holds.
+    void brichAufnahmeAb(std::shared_ptr<Lauf> lauf);
     void aktualisierePegel(float pegel, std::weak_ptr<Lauf> lauf);
     void planeFinalisierung(std::shared_ptr<Lauf> lauf);
     QCoro::Task<> arbeite();

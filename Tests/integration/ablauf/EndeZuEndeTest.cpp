@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -63,8 +64,23 @@ protected:
         };
     }
 
+    // The program itself, a child of dbus-run-session.
+    qint64 programmPid() const {
+        const qint64 huelle = vokami.processId();
+        QFile kinder(QStringLiteral("/proc/%1/task/%1/children").arg(huelle));
+        if (!kinder.open(QIODevice::ReadOnly)) return 0;
+        for (const QByteArray& pid : kinder.readAll().trimmed().split(' ')) {
+            QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "vokami")
+                return pid.toLongLong();
+        }
+        return 0;
+    }
+
     void TearDown() override {
         if (vokami.state() != QProcess::NotRunning) {
+            if (const qint64 pid = programmPid()) ::kill(static_cast<pid_t>(pid), SIGTERM);
+            vokami.waitForFinished(5000);
             vokami.terminate();
             if (!vokami.waitForFinished(5000)) vokami.kill();
             vokami.waitForFinished(2000);
@@ -107,12 +123,12 @@ protected:
         umgebung.insert(QStringLiteral("XDG_DATA_HOME"), pfad(QStringLiteral("data")));
         umgebung.insert(QStringLiteral("XDG_CACHE_HOME"), pfad(QStringLiteral("cache")));
         umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime")));
-        // No session bus: the program must start without one.
-        umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                        QStringLiteral("unix:path=") + pfad(QStringLiteral("kein-bus")));
+        // A private session bus: the key store and the screen-lock watch talk to one.
+        umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         vokami.setProcessEnvironment(umgebung);
         vokami.setProcessChannelMode(QProcess::ForwardedChannels);
-        vokami.start(QStringLiteral(VOKAMI_PROGRAMM), {});
+        vokami.start(QStringLiteral("dbus-run-session"),
+                     {QStringLiteral("--"), QStringLiteral(VOKAMI_PROGRAMM)});
         ASSERT_TRUE(vokami.waitForStarted(5000));
         ASSERT_TRUE(
             warteBis([&] { return logText().contains(QStringLiteral("App gestartet")); }, 15000))
@@ -140,12 +156,12 @@ protected:
 
     // CPU ticks (user + system) and resident size of the running program.
     std::pair<qint64, qint64> verbrauch() const {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(vokami.processId()));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(programmPid()));
         if (!stat.open(QIODevice::ReadOnly)) return {0, 0};
         const QString zeile = QString::fromLatin1(stat.readAll());
         const QStringList felder = zeile.mid(zeile.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
         const qint64 ticks = felder.value(11).toLongLong() + felder.value(12).toLongLong();
-        QFile status(QStringLiteral("/proc/%1/status").arg(vokami.processId()));
+        QFile status(QStringLiteral("/proc/%1/status").arg(programmPid()));
         qint64 rssKB = 0;
         if (status.open(QIODevice::ReadOnly))
             for (const QByteArray& z : status.readAll().split('\n'))
@@ -170,9 +186,11 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
     QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
     ASSERT_TRUE(senke.laeuft());
     starteVokami();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(senke.aktiviere());
     XTastatur tastatur;
     diktiere(tastatur);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(senke.warteAufText(backend.chatAntwort, 30000))
         << senke.text().toStdString() << "\n"
         << logText().toStdString();
@@ -192,9 +210,11 @@ TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
     QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
     ASSERT_TRUE(senke.laeuft());
     starteVokami();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(senke.aktiviere());
     XTastatur tastatur;
     diktiere(tastatur);
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(senke.warteAufText(backend.chatAntwort, 30000))
         << senke.text().toStdString() << "\n"
         << logText().toStdString();
