@@ -447,7 +447,8 @@ TEST(AufnahmeCoordinator, RevertFensterUndFokusWaechter) {
         ASSERT_TRUE(warteBis([&] { return u.einfueger.ereignisse.size() >= f.erwartet.size(); }));
         warteBis([] { return false; }, 30);
         EXPECT_EQ(u.einfueger.ereignisse, f.erwartet);
-        // One insertion is reverted once.
+        // One insertion is reverted once; a refused one stays in place.
+        if (f.erwartet.isEmpty()) continue;
         u.c->revertZuRohtext();
         u.planer.vorspulen(AufnahmeCoordinator::revertPauseMs);
         warteBis([] { return false; }, 30);
