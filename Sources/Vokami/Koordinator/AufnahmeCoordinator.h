@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Vokami/Koordinator/AufnahmeDienste.h"
+#include "VokamiCore/Aufnahmemodus.h"
+#include "VokamiCore/Erfolg.h"
+#include "VokamiCore/PegelGlaetter.h"
+#include "VokamiCore/Zusage.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+
+class AudioRecorder;
+class Diktatsitzung;
+class Einstellungen;
+class StreamDienst;
+
+// Carries a dictation or an action from the press of a hotkey to the finished result:
+// recording, an ordered finalisation queue (results reach the front application in stop
+// order while the next recording may already run), transcription with batch fallback,
+// pre-emptive and streamed clean-up, voice edit, finishing and the raw-text revert.
+//
+// Main thread only. One worker coroutine runs the queue; Escape aborts the recording
+// first, then the finalisation whose turn it is. Every fixed delay goes through the
+// planer; every delayed step re-checks the state when it runs.
+class AufnahmeCoordinator : public QObject {
+    Q_OBJECT
+public:
+    explicit AufnahmeCoordinator(AufnahmeDienste dienste, QObject* parent = nullptr);
+    ~AufnahmeCoordinator() override;
+
+    void starteAufnahme(Aufnahmemodus modus, QObject* besitzer);
+    void stoppeAufnahme(QObject* besitzer);
+    void setzeGesperrt(QObject* besitzer);
+    // Escape: the recording in progress, else the finalisation whose turn it is.
+    void abbrechen();
+    // From the key listener; acts only while the Escape monitor is installed.
+    void escapeGedrueckt();
+    void waermeStreamVor();
+    void revertZuRohtext();
+    void feiereErfolg(const Erfolg& erfolg);
+    // sitzung: none for the current recording. text: already localised.
+    void zeigeFehler(const QString& text, std::shared_ptr<Diktatsitzung> sitzung);
+
+    // Word-level equality of two transcripts: case, punctuation and spacing ignored.
+    static bool textGleich(const QString& a, const QString& b);
+
+    // For the program and tests.
+    bool escMonitorAktiv() const { return escMonitor_; }
+    std::shared_ptr<Diktatsitzung> aufnahme() const;
+    std::shared_ptr<Diktatsitzung> aktuelleFinalisierung() const;
+    bool laeuft() const { return arbeiterLaeuft_ || aufnahme_ != nullptr; }
+    // The fixed timings, in milliseconds.
+    static constexpr int nachlaufMs = 80;
+    static constexpr int absenkVerzoegerungMs = 500;
+    static constexpr int finalFristMs = 6000;
+    static constexpr int versteckenMs = 600;
+    static constexpr int fehlerMs = 1800;
+    static constexpr int erfolgMs = 2800;
+    static constexpr double diffDauer = 5.0;
+    static constexpr int revertFensterMs = 10000;
+    static constexpr int revertPauseMs = 80;
+
+signals:
+    // A finalisation has ended (finished, failed, discarded or aborted).
+    void finalisierungBeendet();
+
+private:
+    struct Lauf;
+    struct Einfuegung {
+        QString roh;
+        qint64 zeitMs = 0; // monotonic
+        int getippt = 0;
+        quint64 fenster = 0;
+    };
+    struct PreemptivLaufend {
+        QString roh;
+        std::shared_ptr<Zusage<std::optional<QString>>> ergebnis;
+        std::shared_ptr<std::stop_source> stop;
+    };
+
+    Einstellungen einst() const;
+    std::shared_ptr<Lauf> laufVon(const std::shared_ptr<Diktatsitzung>& s) const;
+    void spiele(const QString& name);
+    void installiereEscMonitor() { escMonitor_ = true; }
+    void entferneEscMonitor() { escMonitor_ = false; }
+    void aktualisiereEscMonitor();
+    // By value: the recording it ends may be the one aufnahme_ holds.
+    void brichAufnahmeAb(std::shared_ptr<Lauf> lauf);
+    void aktualisierePegel(float pegel, std::weak_ptr<Lauf> lauf);
+    void planeFinalisierung(std::shared_ptr<Lauf> lauf);
+    QCoro::Task<> arbeite();
+    QCoro::Task<> finalisiere(std::shared_ptr<Lauf> lauf);
+    QCoro::Task<> raeumeAufUndFuegeEin(QString roh, std::shared_ptr<Lauf> lauf,
+                                       QDateTime sttFertig);
+    QCoro::Task<> verarbeiteEdit(QString anweisung, QString markiert, std::shared_ptr<Lauf> lauf);
+    QCoro::Task<> beende(QString text, QString art, bool einfuegen, bool fenster,
+                         std::optional<QString> gesagt, std::shared_ptr<Lauf> lauf,
+                         int schonGetippt, quint64 getipptIn);
+    QCoro::Task<> revert(Einfuegung e);
+    void speichereDebugWAV(const QByteArray& wav);
+    void zeigeFehlerIntern(const QString& text, std::shared_ptr<Lauf> lauf);
+
+    void verwerfePreemptiv();
+    void erwaegePreemptivInterim(const QString& snapshot, const std::shared_ptr<Lauf>& lauf);
+    void startePreemptivesCleanup(const QString& snapshot, const std::shared_ptr<Lauf>& lauf);
+    QCoro::Task<> preemptivAufgabe(QString snapshot, quint64 generation,
+                                   std::shared_ptr<Zusage<std::optional<QString>>> ergebnis,
+                                   std::shared_ptr<std::stop_source> stop);
+
+    AufnahmeDienste d_;
+    std::unique_ptr<AudioRecorder> recorder_;
+    std::shared_ptr<Lauf> aufnahme_;
+    std::deque<std::shared_ptr<Lauf>> warteschlange_;
+    std::shared_ptr<Lauf> aktuell_;
+    bool arbeiterLaeuft_ = false;
+    std::shared_ptr<StreamDienst> geteilterStream_;
+    std::optional<std::pair<QString, QString>> preemptiv_;
+    quint64 preemptivGeneration_ = 0;
+    std::optional<PreemptivLaufend> preemptivLaufend_;
+    std::optional<qint64> letzterPreemptivStart_;
+    int letzterPreemptivWortzahl_ = 0;
+    bool escMonitor_ = false;
+    std::optional<Einfuegung> letzteEinfuegung_;
+    PegelGlaetter glaetter_{0.5f, 0.12f};
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class Anzeigen;
+class AudioRecorder;
+class ChatDienst;
+class Diktatsitzung;
+class Einfueger;
+class Planer;
+class Speicher;
+class StatistikSpeicher;
+class StreamDienst;
+class VerlaufStore;
+
+// Everything the recording coordinator works with, handed in by the program (or a test).
+// The pointed-to services outlive the coordinator.
+struct AufnahmeDienste {
+    std::shared_ptr<Speicher> speicher; // the settings suite
+    Planer* planer = nullptr;
+    VerlaufStore* verlauf = nullptr;
+    StatistikSpeicher* statistik = nullptr; // optional
+    Anzeigen* anzeigen = nullptr;
+    Einfueger* einfueger = nullptr;
+    ChatDienst* chat = nullptr;
+
+    std::function<std::unique_ptr<AudioRecorder>()> recorder;
+    std::function<std::unique_ptr<StreamDienst>()> stream;
+    // Batch speech-to-text of a whole WAV.
+    std::function<QCoro::Task<QString>(QByteArray wav, QString sprache, QString vokabular,
+                                       std::stop_token stop)>
+        transkribiere;
+    // The selected text of the focused element ("" when none or unreadable).
+    std::function<QCoro::Task<QString>()> auswahl;
+    // The front application's class name, nothing when there is none.
+    std::function<std::optional<QString>()> frontAnwendung;
+    std::function<bool()> online;
+    // Output ducking.
+    std::function<void(int prozent)> absenken;
+    std::function<void()> wiederherstellen;
+    // The assistant's action path; none: actions are not available yet.
+    std::function<QCoro::Task<>(QString befehl, std::shared_ptr<Diktatsitzung> sitzung)> aktion;
+
+    std::function<qint64()> monotonMs; // revert window, gates
+    std::function<QDateTime()> jetzt;  // timing lines
+    QString debugOrdner;               // private folder for the debug WAV copy
+    QString latenzPfad;                // empty: no latency file
+};

@@ -1,0 +1,61 @@
+#include "Vokami/Koordinator/QtAnzeigen.h"
+
+#include "Vokami/Overlays/DiffBoxController.h"
+#include "Vokami/Overlays/HUDController.h"
+#include "Vokami/Overlays/HUDModel.h"
+#include "Vokami/Overlays/LiveAnzeigeFabrik.h"
+#include "VokamiCore/Einstellungen.h"
+
+#include <QFile>
+#include <QSoundEffect>
+#include <QUrl>
+
+QtAnzeigen::QtAnzeigen(std::shared_ptr<Speicher> speicher, Planer& planer,
+                       std::shared_ptr<const Kompositor> kompositor)
+    : speicher_(std::move(speicher))
+    , kompositor_(kompositor)
+    , model_(std::make_unique<HUDModel>())
+    , hud_(std::make_unique<HUDController>(*model_, kompositor))
+    , diff_(std::make_unique<DiffBoxController>(planer, kompositor)) {}
+
+QtAnzeigen::~QtAnzeigen() {
+    qDeleteAll(klaenge_);
+}
+
+QStringList QtAnzeigen::klangNamen() {
+    return {QStringLiteral("bloom"), QStringLiteral("Tink"), QStringLiteral("Pop"),
+            QStringLiteral("Glass"), QStringLiteral("Ping"), QStringLiteral("Bottle")};
+}
+
+HUDModel& QtAnzeigen::hud() {
+    return *model_;
+}
+
+void QtAnzeigen::zeigeHUD() {
+    hud_->zeige();
+}
+
+void QtAnzeigen::versteckeHUD() {
+    hud_->verstecke();
+}
+
+std::shared_ptr<LiveAnzeige> QtAnzeigen::baueLiveAnzeige(const QString& stil) {
+    return LiveAnzeigeFabrik::baue(stil, Einstellungen(speicher_), kompositor_);
+}
+
+void QtAnzeigen::zeigeDiff(const QList<WortDiff::Segment>& segmente, double dauer) {
+    diff_->zeige(segmente, dauer);
+}
+
+void QtAnzeigen::spiele(const QString& name) {
+    QSoundEffect* klang = klaenge_.value(name);
+    if (!klang) {
+        const QString pfad = QStringLiteral(":/klaenge/") + name + QStringLiteral(".wav");
+        if (!QFile::exists(pfad)) return; // no such sound: skipped
+        klang = new QSoundEffect;
+        klang->setSource(QUrl(QStringLiteral("qrc") + pfad));
+        klaenge_.insert(name, klang);
+    }
+    klang->stop();
+    klang->play();
+}

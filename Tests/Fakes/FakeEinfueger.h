@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Vokami/Koordinator/Einfueger.h"
+
+#include <QStringList>
+
+// Records what would reach the focused application. `fokus` is the window that has the
+// focus now; taking text back from another window is refused as the real one does.
+class FakeEinfueger final : public Einfueger {
+public:
+    QStringList ereignisse; // "paste:<text>", "tippe:<text>", "loesche:<n>", "cmdz"
+    quint64 fokus = 7;
+    bool pasteGelingt = true;
+    bool istVertraut = false;
+
+    QCoro::Task<Tastenergebnis> fuegeEin(QString text, bool) override {
+        if (!pasteGelingt) co_return Tastenergebnis{false, 0, QStringLiteral("kein Ziel")};
+        ereignisse << QStringLiteral("paste:") + text;
+        co_return Tastenergebnis{true, fokus, {}};
+    }
+    Zusage<Tastenergebnis> tippe(const QString& text) override {
+        ereignisse << QStringLiteral("tippe:") + text;
+        return fertig({true, fokus, {}});
+    }
+    Zusage<Tastenergebnis> loescheZeichen(int anzahl, quint64 ziel) override {
+        if (ziel != 0 && ziel != fokus)
+            return fertig({false, 0, QStringLiteral("Fokus gewechselt")});
+        ereignisse << QStringLiteral("loesche:%1").arg(anzahl);
+        return fertig({true, fokus, {}});
+    }
+    Zusage<Tastenergebnis> simuliereCmdZ(quint64 ziel) override {
+        if (ziel != 0 && ziel != fokus)
+            return fertig({false, 0, QStringLiteral("Fokus gewechselt")});
+        ereignisse << QStringLiteral("cmdz");
+        return fertig({true, fokus, {}});
+    }
+    bool vertraut() const override { return istVertraut; }
+
+private:
+    static Zusage<Tastenergebnis> fertig(Tastenergebnis r) {
+        Zusage<Tastenergebnis> z;
+        z.erfuelle(std::move(r));
+        return z;
+    }
+};

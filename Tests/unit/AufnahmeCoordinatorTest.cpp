@@ -1,0 +1,501 @@
+#include "Vokami/Koordinator/AufnahmeCoordinator.h"
+#include "Fakes/FakeAnzeigen.h"
+#include "Fakes/FakeAudioRecorder.h"
+#include "Fakes/FakeChatDienst.h"
+#include "Fakes/FakeEinfueger.h"
+#include "Fakes/FakePlaner.h"
+#include "Fakes/FakeStreamDienst.h"
+#include "Hilfen/Warten.h"
+#include "VokamiCore/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Groq/WAVKodierer.h"
+#include "VokamiCore/Speicher.h"
+#include "VokamiCore/StatistikSpeicher.h"
+#include "VokamiCore/Texte.h"
+#include "VokamiCore/VerlaufStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QByteArray sprache(double sekunden, double amplitude = 0.3) {
+    const int n = static_cast<int>(sekunden * 16000);
+    QByteArray pcm(n * 2, Qt::Uninitialized);
+    auto* s = reinterpret_cast<qint16*>(pcm.data());
+    for (int i = 0; i < n; ++i)
+        s[i] = static_cast<qint16>(amplitude * 32767 * std::sin(i * 2 * M_PI * 220 / 16000.0));
+    return pcm;
+}
+
+QByteArray stille(double sekunden) {
+    return QByteArray(static_cast<int>(sekunden * 16000) * 2, '\0');
+}
+
+// The coordinator over fakes, with the fake clock of the planer as monotonic clock.
+struct Umgebung {
+    FakePlaner planer;
+    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
+    VerlaufStore verlauf{speicher};
+    StatistikSpeicher statistik{speicher, StatistikSpeicher::Rolle::erfassend};
+    FakeAnzeigen anzeigen;
+    FakeEinfueger einfueger;
+    FakeChatDienst chat;
+    std::vector<FakeAudioRecorder*> recorder;
+    std::vector<std::shared_ptr<FakeStreamDienst::Zustand>> streams;
+    bool streamStartGelingt = true;
+    std::vector<QByteArray> batchWavs;
+    QString batchAntwort = QStringLiteral("eins zwei drei vier");
+    bool online = true;
+    int absenkungen = 0;
+    int wiederherstellungen = 0;
+    QString markiert;
+    qint64 uhrVersatz = 0;
+    QTemporaryDir debugOrdner;
+    std::unique_ptr<AufnahmeCoordinator> c;
+    QObject taste1, taste2;
+
+    explicit Umgebung(bool mitStream = true) {
+        AufnahmeDienste d;
+        d.speicher = speicher;
+        d.planer = &planer;
+        d.verlauf = &verlauf;
+        d.statistik = &statistik;
+        d.anzeigen = &anzeigen;
+        d.einfueger = &einfueger;
+        d.chat = &chat;
+        d.recorder = [this] {
+            auto r = std::make_unique<FakeAudioRecorder>();
+            recorder.push_back(r.get());
+            return r;
+        };
+        if (mitStream) {
+            d.stream = [this]() -> std::unique_ptr<StreamDienst> {
+                auto z = std::make_shared<FakeStreamDienst::Zustand>();
+                z->starteGelingt = streamStartGelingt;
+                streams.push_back(z);
+                return std::make_unique<FakeStreamDienst>(z);
+            };
+        }
+        d.transkribiere = [this](QByteArray wav, QString, QString,
+                                 std::stop_token) -> QCoro::Task<QString> {
+            batchWavs.push_back(wav);
+            return [](QString text) -> QCoro::Task<QString> { co_return text; }(batchAntwort);
+        };
+        d.auswahl = [this]() -> QCoro::Task<QString> {
+            return [](QString t) -> QCoro::Task<QString> { co_return t; }(markiert);
+        };
+        d.online = [this] { return online; };
+        d.absenken = [this](int) { ++absenkungen; };
+        d.wiederherstellen = [this] { ++wiederherstellungen; };
+        d.monotonMs = [this] { return planer.jetzt() + uhrVersatz; };
+        d.debugOrdner = debugOrdner.path() + QStringLiteral("/privat");
+        c = std::make_unique<AufnahmeCoordinator>(std::move(d));
+    }
+
+    FakeAudioRecorder& rec() { return *recorder.back(); }
+    FakeStreamDienst::Zustand& stream() { return *streams.back(); }
+
+    // Press, speak, release; the 80 ms tail runs on the fake clock.
+    void spreche(QObject& taste, const QByteArray& pcm,
+                 Aufnahmemodus modus = Aufnahmemodus::diktat) {
+        c->starteAufnahme(modus, &taste);
+        rec().liefere(pcm);
+        c->stoppeAufnahme(&taste);
+        planer.vorspulen(AufnahmeCoordinator::nachlaufMs);
+    }
+    bool leerlauf() {
+        return warteBis([&] { return !c->laeuft(); });
+    }
+};
+
+TEST(AufnahmeCoordinator, ErgebnisseKommenInStoppReihenfolge) {
+    Umgebung u;
+    u.spreche(u.taste1, sprache(1.0));
+    auto erster = u.streams.back();
+    // The shared client still serves the first run: the second gets its own.
+    u.spreche(u.taste2, sprache(1.0));
+    ASSERT_EQ(u.streams.size(), 2u);
+    auto zweiter = u.streams.back();
+    zweiter->liefereFinal(QStringLiteral("zweites Diktat hier"));
+    warteBis([] { return false; }, 50);
+    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
+    erster->liefereFinal(QStringLiteral("erstes Diktat hier"));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.einfueger.ereignisse,
+              QStringList({QStringLiteral("paste:Sauber: erstes Diktat hier"),
+                           QStringLiteral("paste:Sauber: zweites Diktat hier")}));
+    ASSERT_EQ(u.verlauf.eintraege().size(), 2);
+}
+
+TEST(AufnahmeCoordinator, EscapeWaehrendDerAufnahme) {
+    Umgebung u;
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    u.rec().liefere(sprache(0.5));
+    EXPECT_TRUE(u.c->escMonitorAktiv());
+    u.c->escapeGedrueckt();
+    EXPECT_TRUE(u.rec().gestoppt);
+    EXPECT_EQ(u.stream().abbrueche, 1);
+    EXPECT_EQ(u.wiederherstellungen, 1);
+    EXPECT_FALSE(u.c->escMonitorAktiv());
+    EXPECT_FALSE(u.anzeigen.hudSichtbar);
+    EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::idle);
+    u.c->stoppeAufnahme(&u.taste1); // ignored: nothing queued
+    u.planer.vorspulen(1000);
+    EXPECT_FALSE(u.c->laeuft());
+    EXPECT_TRUE(u.chat.anfragen.empty());
+    // With nothing running, Escape changes nothing.
+    u.anzeigen.hudSichtbar = true;
+    u.c->abbrechen();
+    EXPECT_TRUE(u.anzeigen.hudSichtbar);
+}
+
+TEST(AufnahmeCoordinator, EscapeErstDieAufnahmeDannDieVerarbeitung) {
+    Umgebung u;
+    u.spreche(u.taste1, sprache(1.0)); // waits for its final
+    auto erster = u.streams.back();
+    ASSERT_TRUE(warteBis([&] { return u.c->aktuelleFinalisierung() != nullptr; }));
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste2);
+    u.c->escapeGedrueckt(); // the recording only
+    EXPECT_EQ(u.c->aufnahme(), nullptr);
+    EXPECT_NE(u.c->aktuelleFinalisierung(), nullptr);
+    EXPECT_TRUE(u.c->escMonitorAktiv());
+    u.c->escapeGedrueckt(); // now the finalisation
+    EXPECT_EQ(u.c->aktuelleFinalisierung(), nullptr);
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
+    EXPECT_FALSE(u.anzeigen.model.fehler().has_value());
+    EXPECT_FALSE(u.c->escMonitorAktiv());
+}
+
+TEST(AufnahmeCoordinator, EscapeBeiDerVerarbeitungLaesstDieNaechsteLaufen) {
+    Umgebung u;
+    u.spreche(u.taste1, sprache(1.0));
+    auto erster = u.streams.back();
+    u.spreche(u.taste2, sprache(1.0));
+    auto zweiter = u.streams.back();
+    zweiter->liefereFinal(QStringLiteral("das zweite bleibt"));
+    ASSERT_TRUE(warteBis([&] { return u.c->aktuelleFinalisierung() != nullptr; }));
+    u.c->escapeGedrueckt();
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.einfueger.ereignisse,
+              QStringList({QStringLiteral("paste:Sauber: das zweite bleibt")}));
+}
+
+TEST(AufnahmeCoordinator, SprachSchrankeVerwirftStilleUndKurzes) {
+    const std::vector<std::pair<const char*, QByteArray>> faelle = {
+        {"Stille", stille(1.0)}, {"zu kurz", sprache(0.2)}, {"zu leise", sprache(1.0, 0.003)}};
+    for (const auto& [name, pcm] : faelle) {
+        SCOPED_TRACE(name);
+        Umgebung u;
+        u.spreche(u.taste1, pcm);
+        ASSERT_TRUE(u.leerlauf());
+        EXPECT_EQ(u.stream().abbrueche, 1);
+        EXPECT_TRUE(u.batchWavs.empty());
+        EXPECT_TRUE(u.chat.anfragen.empty());
+        EXPECT_EQ(u.anzeigen.model.fehler(), Texte::text(QStringLiteral("fehler.nichts")));
+        u.planer.vorspulen(AufnahmeCoordinator::fehlerMs);
+        EXPECT_FALSE(u.anzeigen.hudSichtbar);
+    }
+}
+
+TEST(AufnahmeCoordinator, OhneFinalDieselbenBytesPerBatch) {
+    Umgebung u;
+    const QByteArray vorher = sprache(1.0);
+    const QByteArray nachlauf = sprache(0.08, 0.2);
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    u.rec().liefere(vorher);
+    u.c->stoppeAufnahme(&u.taste1);
+    // The tail arrives after the release; it must be part of what is uploaded.
+    u.rec().liefere(nachlauf);
+    u.planer.vorspulen(AufnahmeCoordinator::nachlaufMs);
+    EXPECT_EQ(u.stream().endeSignale >= 1, true);
+    u.stream().liefereFinal(std::nullopt);
+    ASSERT_TRUE(u.leerlauf());
+    ASSERT_EQ(u.batchWavs.size(), 1u);
+    EXPECT_EQ(u.batchWavs[0], WAVKodierer::wav(vorher + nachlauf, 16000, 1));
+    EXPECT_EQ(u.stream().gesendet, vorher + nachlauf);
+    EXPECT_EQ(u.einfueger.ereignisse,
+              QStringList({QStringLiteral("paste:Sauber: eins zwei drei vier")}));
+}
+
+TEST(AufnahmeCoordinator, OhneStreamGleichBatch) {
+    Umgebung u(false);
+    u.spreche(u.taste1, sprache(1.0));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.batchWavs.size(), 1u);
+    EXPECT_EQ(u.verlauf.eintraege().size(), 1);
+}
+
+TEST(AufnahmeCoordinator, OfflineStartetNichts) {
+    Umgebung u;
+    u.online = false;
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    EXPECT_EQ(u.c->aufnahme(), nullptr);
+    EXPECT_TRUE(u.recorder.empty());
+    EXPECT_TRUE(u.anzeigen.klaenge.isEmpty());
+    EXPECT_EQ(u.anzeigen.model.fehler(), Texte::text(QStringLiteral("fehler.offline")));
+    EXPECT_TRUE(u.anzeigen.hudSichtbar);
+    u.c->stoppeAufnahme(&u.taste1);
+    EXPECT_FALSE(u.c->laeuft());
+}
+
+TEST(AufnahmeCoordinator, FehlerImNetzZeigtSeineArt) {
+    Umgebung u;
+    u.chat.plainFehler = true;
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
+    EXPECT_EQ(u.anzeigen.model.fehler(), Texte::text(QStringLiteral("fehler.serverlast")));
+}
+
+TEST(AufnahmeCoordinator, PreemptivSchrankeWiederverwendungUndVerwerfen) {
+    Umgebung u;
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    u.rec().liefere(sprache(1.0));
+    auto& s = u.stream();
+    s.teil(QStringLiteral("eins zwei drei vier")); // 4 words: below the gate
+    EXPECT_TRUE(u.chat.anfragen.empty());
+    s.teil(QStringLiteral("Hallo, liebe Welt! Wie geht's")); // 5 words
+    ASSERT_EQ(u.chat.anfragen.size(), 1u);
+    u.planer.vorspulen(1000);
+    s.teil(QStringLiteral("Hallo, liebe Welt! Wie geht's dir heute so am Morgen")); // < 1.2 s
+    EXPECT_EQ(u.chat.anfragen.size(), 1u);
+    s.teil(QStringLiteral("Hallo, liebe Welt! Wie geht's")); // same snapshot, segment end
+    if (s.segment) s.segment(QStringLiteral("Hallo, liebe Welt! Wie geht's"));
+    EXPECT_EQ(u.chat.anfragen.size(), 1u);
+    u.c->stoppeAufnahme(&u.taste1);
+    u.planer.vorspulen(AufnahmeCoordinator::nachlaufMs);
+    // The final differs only in case and punctuation: the pre-emptive result is used.
+    s.liefereFinal(QStringLiteral("hallo liebe welt wie gehts"));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.chat.anfragen.size(), 1u);
+    EXPECT_EQ(u.einfueger.ereignisse,
+              QStringList({QStringLiteral("paste:Sauber: Hallo, liebe Welt! Wie geht's")}));
+
+    // A new recording throws the old result away: the next final asks again.
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    u.rec().liefere(sprache(1.0));
+    u.c->stoppeAufnahme(&u.taste1);
+    u.planer.vorspulen(AufnahmeCoordinator::nachlaufMs);
+    u.stream().liefereFinal(QStringLiteral("hallo liebe welt wie gehts"));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.chat.anfragen.size(), 2u);
+}
+
+TEST(AufnahmeCoordinator, SprachEditSchicktMarkiertesUndAnweisung) {
+    Umgebung u;
+    u.markiert = QStringLiteral("  Hallo Welt ");
+    u.chat.antwort = [](const QString&) { return QStringLiteral("Hello world"); };
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("auf Englisch"));
+    ASSERT_TRUE(u.leerlauf());
+    ASSERT_EQ(u.chat.anfragen.size(), 1u);
+    EXPECT_EQ(
+        u.chat.anfragen[0].nutzer,
+        QStringLiteral("MARKIERTER TEXT:\nHallo Welt\n\nANWEISUNG (gesprochen):\nauf Englisch"));
+    EXPECT_FALSE(u.chat.anfragen[0].mitZweck);
+    EXPECT_EQ(u.chat.anfragen[0].system, Einstellungen(u.speicher).editPrompt());
+    EXPECT_EQ(u.einfueger.ereignisse, QStringList({QStringLiteral("paste:Hello world")}));
+    ASSERT_EQ(u.verlauf.eintraege().size(), 1);
+    EXPECT_EQ(u.verlauf.eintraege()[0].gesagt, QStringLiteral("Hallo Welt"));
+}
+
+TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {
+    Umgebung u;
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(u.leerlauf());
+    ASSERT_EQ(u.verlauf.eintraege().size(), 1);
+    EXPECT_EQ(u.verlauf.eintraege()[0].art, QStringLiteral("Diktat"));
+    EXPECT_EQ(u.verlauf.eintraege()[0].text, QStringLiteral("Sauber: eins zwei drei vier"));
+    EXPECT_EQ(u.anzeigen.diffs.size(), 1u);
+    EXPECT_EQ(u.statistik.werte().diktate, 1);
+    EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::einfuegend);
+    // An achievement shows for 2.8 s, a plain result hides after 0.6 s.
+    u.planer.vorspulen(AufnahmeCoordinator::erfolgMs);
+    EXPECT_FALSE(u.anzeigen.hudSichtbar);
+    EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::idle);
+
+    // The next result hides after 0.6 s, unless a newer recording runs by then.
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(u.leerlauf());
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    u.planer.vorspulen(AufnahmeCoordinator::versteckenMs);
+    EXPECT_TRUE(u.anzeigen.hudSichtbar);
+    EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::aufnehmend);
+}
+
+TEST(AufnahmeCoordinator, KurzesDiktatOhneCleanupUndOhneDiff) {
+    Umgebung u;
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("Hallo Welt"));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_TRUE(u.chat.anfragen.empty());
+    EXPECT_EQ(u.einfueger.ereignisse, QStringList({QStringLiteral("paste:Hallo Welt")}));
+    EXPECT_TRUE(u.anzeigen.diffs.empty());
+    u.c->revertZuRohtext(); // equal texts leave nothing to revert
+    EXPECT_EQ(u.einfueger.ereignisse.size(), 1);
+}
+
+TEST(AufnahmeCoordinator, FehlgeschlagenesEinfuegenBehaeltDenText) {
+    Umgebung u;
+    u.einfueger.pasteGelingt = false;
+    u.einfueger.istVertraut = true;
+    u.chat.stuecke.clear();
+    Einstellungen(u.speicher).setzeZwischenablageModus(true); // no typing: a paste
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(u.leerlauf());
+    ASSERT_EQ(u.verlauf.eintraege().size(), 1);
+    EXPECT_EQ(u.anzeigen.model.fehler(), Texte::text(QStringLiteral("einfuegen.fehlgeschlagen")));
+    // The speaking time was read before the error emptied the buffer.
+    StatistikSpeicher vergleich(Speicher::imSpeicher(), StatistikSpeicher::Rolle::erfassend);
+    vergleich.erfasse(QStringLiteral("Sauber: eins zwei drei vier"), 1.0 + 0.0,
+                      QStringLiteral("eins zwei drei vier"));
+    EXPECT_DOUBLE_EQ(u.statistik.werte().sekundenGespart, vergleich.werte().sekundenGespart);
+    // The message outlives the result's short hide; nothing can be reverted.
+    u.planer.vorspulen(AufnahmeCoordinator::versteckenMs);
+    EXPECT_TRUE(u.anzeigen.hudSichtbar);
+    u.c->revertZuRohtext();
+    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
+}
+
+TEST(AufnahmeCoordinator, GestreamtesTippenUndReparatur) {
+    struct Fall {
+        const char* name;
+        QStringList stuecke;
+        std::optional<QString> ergebnis;
+        QStringList erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        {"passt",
+         {QStringLiteral("Eins zwei"), QStringLiteral(" drei.")},
+         std::nullopt,
+         {QStringLiteral("tippe:Eins zwei"), QStringLiteral("tippe: drei.")}},
+        {"Ende weicht ab",
+         {QStringLiteral("Eins zwei"), QStringLiteral(" drei")},
+         QStringLiteral("Eins zwei drei."),
+         {QStringLiteral("tippe:Eins zwei"), QStringLiteral("tippe: drei"),
+          QStringLiteral("loesche:14"), QStringLiteral("paste:Eins zwei drei.")}},
+        {"leer",
+         {QStringLiteral("   ")},
+         std::nullopt,
+         {QStringLiteral("tippe:   "), QStringLiteral("loesche:3"),
+          QStringLiteral("paste:eins zwei drei vier")}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Umgebung u;
+        u.einfueger.istVertraut = true;
+        u.chat.stuecke = f.stuecke;
+        u.chat.streamErgebnis = f.ergebnis;
+        u.spreche(u.taste1, sprache(1.0));
+        u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+        ASSERT_TRUE(u.leerlauf());
+        EXPECT_EQ(u.einfueger.ereignisse, f.erwartet);
+    }
+}
+
+TEST(AufnahmeCoordinator, StreamFehlerLoeschtGetipptesUndFragtNormal) {
+    Umgebung u;
+    u.einfueger.istVertraut = true;
+    u.chat.stuecke = {QStringLiteral("Zwölf Zeiche")};
+    u.chat.streamFehler = true;
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.einfueger.ereignisse,
+              QStringList({QStringLiteral("tippe:Zwölf Zeiche"), QStringLiteral("loesche:12"),
+                           QStringLiteral("paste:Sauber: eins zwei drei vier")}));
+}
+
+TEST(AufnahmeCoordinator, RevertFensterUndFokusWaechter) {
+    struct Fall {
+        const char* name;
+        qint64 nachMs;
+        bool fokusGewechselt;
+        QStringList erwartet;
+    };
+    const QString roh = QStringLiteral("eins zwei drei vier");
+    const std::vector<Fall> faelle = {
+        {"nach 3 s", 3000, false, {QStringLiteral("cmdz"), QStringLiteral("paste:") + roh}},
+        {"genau 10 s", 10000, false, {QStringLiteral("cmdz"), QStringLiteral("paste:") + roh}},
+        {"10,001 s", 10001, false, {}},
+        {"Uhr zurück", -1, false, {}},
+        {"Fokus gewechselt", 1000, true, {}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Umgebung u;
+        u.spreche(u.taste1, sprache(1.0));
+        u.stream().liefereFinal(roh);
+        ASSERT_TRUE(u.leerlauf());
+        u.einfueger.ereignisse.clear();
+        u.uhrVersatz = f.nachMs;
+        if (f.fokusGewechselt) u.einfueger.fokus = 99;
+        u.c->revertZuRohtext();
+        warteBis([] { return false; }, 30);
+        u.planer.vorspulen(AufnahmeCoordinator::revertPauseMs);
+        ASSERT_TRUE(warteBis([&] { return u.einfueger.ereignisse.size() >= f.erwartet.size(); }));
+        warteBis([] { return false; }, 30);
+        EXPECT_EQ(u.einfueger.ereignisse, f.erwartet);
+        // One insertion is reverted once; a refused one stays in place.
+        if (f.erwartet.isEmpty()) continue;
+        u.c->revertZuRohtext();
+        u.planer.vorspulen(AufnahmeCoordinator::revertPauseMs);
+        warteBis([] { return false; }, 30);
+        EXPECT_EQ(u.einfueger.ereignisse.size(), f.erwartet.size());
+    }
+}
+
+TEST(AufnahmeCoordinator, DebugKopieImPrivatenOrdner) {
+    Umgebung u;
+    u.speicher->setzeBool(QStringLiteral("audioDebugSpeichern"), true);
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("Hallo Welt"));
+    ASSERT_TRUE(u.leerlauf());
+    const QString ordner = u.debugOrdner.path() + QStringLiteral("/privat");
+    EXPECT_EQ(QFileInfo(ordner).permissions() & 0x0077, 0);
+    const QStringList dateien = QDir(ordner).entryList({QStringLiteral("vokami_test_*.wav")});
+    ASSERT_EQ(dateien.size(), 1);
+    const QFileInfo datei(ordner + QStringLiteral("/") + dateien[0]);
+    EXPECT_EQ(datei.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                     QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(datei.size(), WAVKodierer::wav(sprache(1.0), 16000, 1).size());
+}
+
+TEST(AufnahmeCoordinator, FremdeTasteStopptNichtUndSperreNurVomBesitzer) {
+    Umgebung u;
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    u.c->stoppeAufnahme(&u.taste2);
+    EXPECT_NE(u.c->aufnahme(), nullptr);
+    u.c->setzeGesperrt(&u.taste2);
+    EXPECT_FALSE(u.anzeigen.model.gesperrt());
+    u.c->setzeGesperrt(&u.taste1);
+    EXPECT_TRUE(u.anzeigen.model.gesperrt());
+    EXPECT_EQ(u.anzeigen.klaenge.last(), QStringLiteral("Tink"));
+    // With sounds on, the volume goes down 0.5 s after the start, and only while recording.
+    EXPECT_EQ(u.absenkungen, 0);
+    u.planer.vorspulen(AufnahmeCoordinator::absenkVerzoegerungMs);
+    EXPECT_EQ(u.absenkungen, 1);
+}
+
+TEST(AufnahmeCoordinator, TextGleichIgnoriertSchreibungUndSatzzeichen) {
+    EXPECT_TRUE(AufnahmeCoordinator::textGleich(QStringLiteral("Hallo, Welt!"),
+                                                QStringLiteral("hallo welt")));
+    EXPECT_FALSE(AufnahmeCoordinator::textGleich(QStringLiteral("Hallo Welt 2"),
+                                                 QStringLiteral("hallo welt 3")));
+    EXPECT_TRUE(AufnahmeCoordinator::textGleich(QStringLiteral("Mädchen"),
+                                                QStringLiteral("ma\u0308dchen")));
+}
+
+} // namespace
