@@ -5,12 +5,14 @@
 #include "Hilfen/XTastatur.h"
 #include "Hilfen/XvfbSitzung.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -199,8 +201,17 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
     ASSERT_FALSE(anfragen.isEmpty());
     EXPECT_EQ(anfragen.last().header("X-Zweck"), QByteArray("cleanup"));
     // Typed while streaming when the injector is ready, else pasted: the text is the same.
-    EXPECT_TRUE(logText().contains(QStringLiteral("⚡︎ Streaming-Einfügung")) ||
-                logText().contains(QStringLiteral("⌘V Auto-Einfügen")));
+    // The line is written when the insertion has finished, which can be after the sink saw
+    // the last typed character.
+    const auto eingefuegt = [&] {
+        const QString t = logText();
+        return t.contains(QStringLiteral("⚡︎ Streaming-Einfügung")) ||
+               t.contains(QStringLiteral("⌘V Auto-Einfügen"));
+    };
+    QDeadlineTimer frist(10000);
+    while (!eingefuegt() && !frist.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(eingefuegt());
     // The debug copy lands in the private runtime folder.
     EXPECT_FALSE(QDir(pfad(QStringLiteral("runtime/vokami")))
                      .entryList({QStringLiteral("vokami_test_*.wav")})
