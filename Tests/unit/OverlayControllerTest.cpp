@@ -50,7 +50,7 @@ TEST(HUDController, GroesseUndLage) {
         EXPECT_EQ(c.fenster()->pos(), OverlayFenster::position(v, f.fenster, 120));
         EXPECT_EQ(c.fenster()->pos().y() + f.fenster.height(), v.bottom() + 1 - 120);
     }
-    // The placement rule itself, on a frame like the spec's example.
+    // The placement rule itself, on a typical 1440×900 frame with a menu bar.
     EXPECT_EQ(OverlayFenster::position(QRect(0, 0, 1440, 880), {360, 180}, 120), QPoint(540, 580));
 }
 
