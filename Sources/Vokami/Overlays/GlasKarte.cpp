@@ -30,10 +30,10 @@ void GlasKarte::male(QPainter& p, const QRectF& r, double radius, const QColor&,
     const double innen = std::max(radius - 0.5, 0.0);
     rand.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), innen, innen);
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QBrush(Verlauf::linear(r.topLeft(), r.bottomLeft(),
-                                         {srgb(1, 1, 1, 0.3), srgb(1, 1, 1, 0.05),
-                                          srgb(1, 1, 1, 0.1)})),
-                  1));
+    p.setPen(
+        QPen(QBrush(Verlauf::linear(r.topLeft(), r.bottomLeft(),
+                                    {srgb(1, 1, 1, 0.3), srgb(1, 1, 1, 0.05), srgb(1, 1, 1, 0.1)})),
+             1));
     p.drawPath(rand);
     p.restore();
 }

@@ -39,9 +39,9 @@ void HUDView::uebernehme(double jetzt) {
 }
 
 void HUDView::pruefeTakt(double jetzt) {
-    const bool noetig = isVisible() &&
-                        (model_.zustand() != AppZustand::idle || viz_.laeuft(jetzt) ||
-                         erfolg_.laeuft(jetzt) || fehler_.laeuft(jetzt) || sperre_.laeuft(jetzt));
+    const bool noetig =
+        isVisible() && (model_.zustand() != AppZustand::idle || viz_.laeuft(jetzt) ||
+                        erfolg_.laeuft(jetzt) || fehler_.laeuft(jetzt) || sperre_.laeuft(jetzt));
     if (noetig && !takt_.isActive())
         takt_.start();
     else if (!noetig && takt_.isActive())

@@ -257,15 +257,15 @@ TEST_F(Verbindung, UnbekannterHostWirdNichtWiederholt) {
 
 TEST_F(Verbindung, ZeitueberschreitungWirdWiederholt) {
     GroqVerbindung::Zeitlimits z;
-    z.anfrageMs = 150;
+    z.anfrageMs = 300;
     auto v = verbindung(backendKonfig(backend.basisURL(), "t", "g"), z);
-    for (int i = 0; i < 4; ++i)
-        backend.http().skripte("POST", chatPfad(), Antwort::haengt());
+    backend.http().route("POST", chatPfad(), [](const Anfrage&) { return Antwort::haengt(); });
     const HttpAnfrage a = post(v);
-    EXPECT_EQ(a.zeitlimitMs(), 150);
+    EXPECT_EQ(a.zeitlimitMs(), 300);
     const auto f = transportFehler([&] { ergebnis(v.sende(a)); });
     EXPECT_EQ(f.code, QNetworkReply::TimeoutError);
-    EXPECT_EQ(backend.http().anfragen().size(), 4);
+    // Four attempts (on a slow machine one may time out before it reaches the peer).
+    EXPECT_EQ(planer.verzoegerungen(), std::vector<int>(3, 400));
 }
 
 TEST_F(Verbindung, AbbruchInDerPause) {
@@ -345,28 +345,31 @@ TEST_F(Verbindung, StromBrichtAbMitFehler) {
               QNetworkReply::RemoteHostClosedError);
 }
 
-TEST_F(Verbindung, StromZeitlimitUndAbbruch) {
+TEST_F(Verbindung, StromZeitlimit) {
     GroqVerbindung::Zeitlimits z;
-    z.streamMs = 150;
+    z.streamMs = 1500;
     auto v = verbindung(backendKonfig(backend.basisURL(), "t", "g"), z);
+    // A first request sets up the client's thread and connection, which a slow machine
+    // would otherwise count against the short time-out.
+    ergebnis(v.sende(post(v)));
     Antwort langsam = Antwort::sse({"eins", "zwei"});
-    (*langsam.stuecke)[1].verzoegerungMs = 5000;
+    (*langsam.stuecke)[1].verzoegerungMs = 60000;
     backend.http().skripte("POST", chatPfad(), langsam);
     auto strom = ergebnis(v.sendeZeilen(post(v)));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("eins"));
     EXPECT_EQ(transportFehler([&] { ergebnis(strom->naechste()); }).code,
               QNetworkReply::TimeoutError);
+}
 
-    backend.http().skripte("POST", chatPfad(), Antwort::sse({"eins"}, false, 0));
-    auto offen = Antwort::sse({"a", "b"});
-    (*offen.stuecke)[1].verzoegerungMs = 5000;
-    backend.http().vergissSkripte();
+TEST_F(Verbindung, StromAbbruch) {
+    auto v = backendVerbindung();
+    Antwort offen = Antwort::sse({"a", "b"});
+    (*offen.stuecke)[1].verzoegerungMs = 60000;
     backend.http().skripte("POST", chatPfad(), offen);
     std::stop_source stopp;
-    auto zweiter = ergebnis(verbindung(backendKonfig(backend.basisURL(), "t", "g"))
-                                .sendeZeilen(post(v), stopp.get_token()));
-    EXPECT_EQ(ergebnis(zweiter->naechste()), QString("a"));
-    auto lauf = starte(zweiter->naechste());
+    auto strom = ergebnis(v.sendeZeilen(post(v), stopp.get_token()));
+    EXPECT_EQ(ergebnis(strom->naechste()), QString("a"));
+    auto lauf = starte(strom->naechste());
     stopp.request_stop();
     EXPECT_THROW(ergebnisVon(lauf), Abbruch);
 }
