@@ -5,14 +5,12 @@
 #include "Hilfen/XTastatur.h"
 #include "Hilfen/XvfbSitzung.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -200,18 +198,13 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
     const auto anfragen = backend.chatAnfragen();
     ASSERT_FALSE(anfragen.isEmpty());
     EXPECT_EQ(anfragen.last().header("X-Zweck"), QByteArray("cleanup"));
-    // Typed while streaming when the injector is ready, else pasted: the text is the same.
-    // The line is written when the insertion has finished, which can be after the sink saw
-    // the last typed character.
-    const auto eingefuegt = [&] {
-        const QString t = logText();
-        return t.contains(QStringLiteral("⚡︎ Streaming-Einfügung")) ||
-               t.contains(QStringLiteral("⌘V Auto-Einfügen"));
-    };
-    QDeadlineTimer frist(10000);
-    while (!eingefuegt() && !frist.hasExpired())
-        QThread::msleep(50);
-    EXPECT_TRUE(eingefuegt());
+    // Typed while the clean-up streams in, not pasted afterwards. The line is written when
+    // the insertion has finished, which can be after the sink saw the last character.
+    EXPECT_TRUE(warteBis(
+        [&] { return logText().contains(QStringLiteral("⚡︎ Streaming-Einfügung")); }, 10000))
+        << logText().toStdString();
+    EXPECT_FALSE(logText().contains(QStringLiteral("⌘V Auto-Einfügen")));
+    EXPECT_FALSE(logText().contains(QStringLiteral("Streaming-Tippen unvollständig")));
     // The debug copy lands in the private runtime folder.
     EXPECT_FALSE(QDir(pfad(QStringLiteral("runtime/vokami")))
                      .entryList({QStringLiteral("vokami_test_*.wav")})
