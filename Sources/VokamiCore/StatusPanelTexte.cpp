@@ -1,26 +1,10 @@
 #include "VokamiCore/StatusPanelTexte.h"
 
+#include "VokamiCore/Leerraum.h"
+
 #include <QTextBoundaryFinder>
 
 namespace StatusPanelTexte {
-
-namespace {
-
-bool istBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-QString ohneBlanks(QString s) {
-    qsizetype anfang = 0;
-    while (anfang < s.size() && istBlank(s[anfang]))
-        ++anfang;
-    qsizetype ende = s.size();
-    while (ende > anfang && istBlank(s[ende - 1]))
-        --ende;
-    return s.mid(anfang, ende - anfang);
-}
-
-} // namespace
 
 QString statusLabel(AppZustand zustand) {
     return statusSchluessel(zustand);
@@ -38,7 +22,7 @@ QString kuerze(const QString& text, int max) {
         ++zeichen;
     }
     if (schnitt >= getrimmt.size()) return getrimmt;
-    return ohneBlanks(getrimmt.left(schnitt)) + QStringLiteral("…");
+    return Leerraum::ohneRandBlanks(getrimmt.left(schnitt)) + QStringLiteral("…");
 }
 
 } // namespace StatusPanelTexte

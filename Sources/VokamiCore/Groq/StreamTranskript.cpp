@@ -1,5 +1,7 @@
 #include "VokamiCore/Groq/StreamTranskript.h"
 
+#include "VokamiCore/Leerraum.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,17 +15,6 @@ std::optional<QJsonObject> objekt(QByteArrayView utf8) {
         QJsonDocument::fromJson(QByteArray::fromRawData(utf8.data(), utf8.size()));
     if (!d.isObject()) return std::nullopt;
     return d.object();
-}
-
-// Blanks and tabs only; line breaks stay.
-QString ohneRandBlanks(const QString& text) {
-    qsizetype anfang = 0, ende = text.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (anfang < ende && blank(text[anfang]))
-        ++anfang;
-    while (ende > anfang && blank(text[ende - 1]))
-        --ende;
-    return text.mid(anfang, ende - anfang);
 }
 
 } // namespace
@@ -75,7 +66,8 @@ StreamTranskript::Wirkung StreamTranskript::deepgramRahmen(QByteArrayView utf8, 
     const bool ausFinalize = o->value(QLatin1String("from_finalize")).toBool(false);
 
     if (!transkript.isEmpty()) {
-        const QString kandidat = ohneRandBlanks(bestaetigt_ + QLatin1Char(' ') + transkript);
+        const QString kandidat =
+            Leerraum::ohneRandBlanks(bestaetigt_ + QLatin1Char(' ') + transkript);
         voll_ = kandidat;
         if (istFinal) {
             bestaetigt_ = kandidat;
