@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <vector>
+
 #include <map>
 #include <mutex>
 
@@ -177,13 +179,21 @@ public:
     }
 
     void schreibe(const QString& schluessel, const std::optional<QVariant>& wert) {
+        schreibeAlle({{schluessel, wert}});
+    }
+
+    void schreibeAlle(const std::vector<std::pair<QString, std::optional<QVariant>>>& aenderungen) {
         std::lock_guard lock(sperre_);
-        if (wert)
-            werte_.insert(schluessel, *wert);
-        else if (!werte_.remove(schluessel) && !fremd_.contains(schluessel))
-            return;
-        fremd_.remove(schluessel);
-        sichere();
+        bool geaendert = false;
+        for (const auto& [schluessel, wert] : aenderungen) {
+            if (wert)
+                werte_.insert(schluessel, *wert);
+            else if (!werte_.remove(schluessel) && !fremd_.contains(schluessel))
+                continue;
+            fremd_.remove(schluessel);
+            geaendert = true;
+        }
+        if (geaendert) sichere();
     }
 
     const QString& pfad() const { return pfad_; }
@@ -403,18 +413,26 @@ std::optional<QMap<QString, QString>> Speicher::textMap(const QString& schluesse
 }
 
 void Speicher::setze(const QString& schluessel, const QVariant& wert) {
-    if (!wert.isValid()) {
-        entferne(schluessel);
-        return;
+    setzeAlle({{schluessel, wert}});
+}
+
+void Speicher::setzeAlle(const QVariantMap& werte) {
+    std::vector<std::pair<QString, std::optional<QVariant>>> aenderungen;
+    for (auto it = werte.begin(); it != werte.end(); ++it) {
+        if (!it.value().isValid()) {
+            aenderungen.emplace_back(it.key(), std::nullopt);
+            continue;
+        }
+        auto n = normalisiere(it.value());
+        if (!n) {
+            log().schreibe(QStringLiteral("FEHLER: Wert für \"") + it.key() +
+                           QStringLiteral("\" hat einen nicht speicherbaren Typ: ") +
+                           QString::fromLatin1(it.value().typeName()));
+            continue;
+        }
+        aenderungen.emplace_back(it.key(), std::move(n));
     }
-    auto n = normalisiere(wert);
-    if (!n) {
-        log().schreibe(QStringLiteral("FEHLER: Wert für \"") + schluessel +
-                       QStringLiteral("\" hat einen nicht speicherbaren Typ: ") +
-                       QString::fromLatin1(wert.typeName()));
-        return;
-    }
-    backend_->schreibe(schluessel, n);
+    backend_->schreibeAlle(aenderungen);
 }
 
 void Speicher::setzeBool(const QString& schluessel, bool wert) {

@@ -65,6 +65,9 @@ public:
     void setzeTextListe(const QString& schluessel, const QStringList& wert);
     void setzeTextMap(const QString& schluessel, const QMap<QString, QString>& wert);
     void entferne(const QString& schluessel);
+    // Several values as setze() would take them one by one, with a single write of the
+    // file: each write is synced to disk, which costs milliseconds.
+    void setzeAlle(const QVariantMap& werte);
 
     // The file behind the suite; empty for an in-memory suite.
     QString dateipfad() const;

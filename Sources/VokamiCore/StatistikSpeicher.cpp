@@ -51,11 +51,12 @@ QList<Erfolg> StatistikSpeicher::erfasse(const QString& text, double sprechSek,
                                Statistik::zeitGespartSek(woerter, sprechSek, Statistik::tippWpm),
                            Statistik::streakNach(letzterTag, jetzt, alt.streak), alt.diktate + 1};
 
-    speicher_->setzeGanzzahl(woerterKey, neu.woerter);
-    speicher_->setzeKommazahl(sekundenKey, neu.sekGespart);
-    speicher_->setzeGanzzahl(diktateKey, neu.diktate);
-    speicher_->setzeGanzzahl(streakKey, neu.streak);
-    speicher_->setzeKommazahl(letzterTagKey, JsonFelder::sekundenSeit2001(jetzt));
+    // One write: this runs between the paste and the application asking us for the text.
+    speicher_->setzeAlle({{woerterKey, QVariant(qint64(neu.woerter))},
+                          {sekundenKey, QVariant(double(neu.sekGespart))},
+                          {diktateKey, QVariant(qint64(neu.diktate))},
+                          {streakKey, QVariant(qint64(neu.streak))},
+                          {letzterTagKey, QVariant(double(JsonFelder::sekundenSeit2001(jetzt)))}});
     werte_ = lade(*speicher_);
     emit werteGeaendert();
 

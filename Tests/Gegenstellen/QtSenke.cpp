@@ -2,7 +2,8 @@
 // outside. Argument 1: "zeile" (QLineEdit), "text" (QPlainTextEdit) or "dokument" (a
 // read-only page exposed to accessibility as a document). --klasse sets WM_CLASS.
 // stdin commands: "setze <base64>", "waehle <start> <laenge>", "lies", "fokus".
-// stdout: "FENSTER <id>" once shown, "TEXT <base64>" on every change and on "lies".
+// stdout: "FENSTER <id>" once shown, "TEXT <base64> <µs>" on every change and on "lies",
+// with the steady clock's time of the report (comparable across processes on Linux).
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -90,7 +92,11 @@ int main(int argc, char** argv) {
         if (text) return text->toPlainText();
         return dokument->inhalt;
     };
-    auto melde = [&] { schreibe("TEXT " + inhalt().toUtf8().toBase64()); };
+    auto melde = [&] {
+        const auto jetzt = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now().time_since_epoch());
+        schreibe("TEXT " + inhalt().toUtf8().toBase64() + ' ' + QByteArray::number(jetzt.count()));
+    };
 
     if (art == QLatin1String("text")) {
         feld = text = new QPlainTextEdit;

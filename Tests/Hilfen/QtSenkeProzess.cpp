@@ -37,8 +37,12 @@ void QtSenkeProzess::lies() {
         const QByteArray zeile = puffer_.left(ende);
         puffer_.remove(0, ende + 1);
         if (zeile.startsWith("FENSTER ")) fenster_ = zeile.mid(8).toULongLong();
-        if (zeile.startsWith("TEXT "))
-            text_ = QString::fromUtf8(QByteArray::fromBase64(zeile.mid(5)));
+        if (zeile.startsWith("TEXT ")) {
+            const QList<QByteArray> teile = zeile.split(' ');
+            text_ = QString::fromUtf8(QByteArray::fromBase64(teile.value(1)));
+            textZeit_ = std::chrono::steady_clock::time_point(
+                std::chrono::microseconds(teile.value(2).toLongLong()));
+        }
         if (zeile == "GEWAEHLT") ++gewaehlt_;
     }
 }

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <chrono>
+
 // The Qt sink program (Tests/Gegenstellen/QtSenke.cpp) as a child process: a Qt window
 // with a line edit, a text edit or a document, reporting its text on every change.
 class QtSenkeProzess {
@@ -19,6 +21,8 @@ public:
     qint64 pid() const { return prozess_.processId(); }
 
     QString text(); // the last text it reported
+    // When the sink reported that text (the sink's own clock reading, steady clock).
+    std::chrono::steady_clock::time_point textZeit() const { return textZeit_; }
     bool warteAufText(const QString& erwartet, int maxMs = 15000);
     bool setze(const QString& text);
     bool waehle(int start, int laenge);
@@ -31,5 +35,6 @@ private:
     QByteArray puffer_;
     quint64 fenster_ = 0;
     QString text_;
+    std::chrono::steady_clock::time_point textZeit_;
     int gewaehlt_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSize>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,29 @@ TEST(Speicher, DateiUeberlebtNeuesOeffnenMitAllenTypen) {
     ASSERT_EQ(a.size(), 3);
     EXPECT_EQ(a[2].toMap().value("k").typeId(), QMetaType::Double);
     EXPECT_FALSE(s->enthaelt("weg"));
+}
+
+// Several values at once: stored and removed as one by one, unstorable ones left out,
+// and the file holds them all afterwards.
+TEST(Speicher, SetzeAlleWieEinzeln) {
+    const QString suite = neueSuite();
+    {
+        auto s = Speicher::oeffne(suite);
+        s->setzeText("weg", "x");
+        s->setzeText("bleibt", "y");
+        s->setzeAlle({{"i", qint64(7)},
+                      {"d", 2.5},
+                      {"weg", QVariant()},
+                      {"kaputt", QVariant::fromValue(QSize(1, 2))},
+                      {"l", QStringList{"a", "b"}}});
+    }
+    auto s = Speicher::oeffne(suite);
+    EXPECT_EQ(s->ganzzahlObjekt("i"), 7);
+    EXPECT_EQ(s->kommazahlObjekt("d"), 2.5);
+    EXPECT_EQ(s->textListe("l"), QStringList({"a", "b"}));
+    EXPECT_EQ(s->textObjekt("bleibt"), QString("y"));
+    EXPECT_FALSE(s->enthaelt("weg"));
+    EXPECT_FALSE(s->enthaelt("kaputt"));
 }
 
 TEST(Speicher, ZweimalGeoeffnetTeiltEinenStand) {

@@ -18,7 +18,6 @@ using namespace std::chrono_literals;
 
 namespace TextInserter {
 namespace {
-constexpr int bisEinfuegen = 15;     // ms from setting the clipboard to Ctrl+V
 constexpr int bisZurueckgeben = 600; // ms from Ctrl+V to giving the clipboard back
 
 Zusage<Tastenergebnis> erledigt() {
@@ -97,7 +96,7 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
         co_return r.value_or(Tastenergebnis{false, 0, QStringLiteral("Zeitüberschreitung")});
     }
 
-    const bool weiter = co_await pausiere(z.planer, z.kontext, bisEinfuegen);
+    const bool weiter = co_await pausiere(z.planer, z.kontext, bisEinfuegenMs);
     if (!weiter || !wache) co_return Tastenergebnis{false, 0, QStringLiteral("abgebrochen")};
     log().schreibe(diagnosezeile(front ? front->klasse : QString()));
     const auto akkord = weg == Terminals::Einfuegeweg::strgUmschaltV

@@ -14,6 +14,9 @@ struct Fremdzugriff;
 // received our last text, or the one named.
 namespace TextInserter {
 
+// From setting the clipboard to Ctrl+V: the application must find our text there.
+inline constexpr int bisEinfuegenMs = 15;
+
 // Pastes through the clipboard (Ctrl+V; Ctrl+Shift+V in terminals; typed where a
 // terminal cannot paste the clipboard). Unless the text is to stay on the clipboard
 // (behalten, clipboard mode, or no paste possible) the user's content comes back 0.6 s

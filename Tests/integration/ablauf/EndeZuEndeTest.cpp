@@ -1,6 +1,7 @@
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
+#include "Hilfen/VokamiProzess.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/XTastatur.h"
 #include "Hilfen/XvfbSitzung.h"
@@ -46,8 +47,8 @@ protected:
     PulseSitzung pulse;
     BackendGegenstelle backend;
     QTemporaryDir xdg;
-    QProcess vokami;
     std::map<WsVerbindung*, Gehoert> gehoert;
+    VokamiProzess vokami{xdg.path()};
 
     void SetUp() override {
         ASSERT_TRUE(x.laeuft());
@@ -64,33 +65,9 @@ protected:
         };
     }
 
-    // The program itself, a child of dbus-run-session.
-    qint64 programmPid() const {
-        const qint64 huelle = vokami.processId();
-        QFile kinder(QStringLiteral("/proc/%1/task/%1/children").arg(huelle));
-        if (!kinder.open(QIODevice::ReadOnly)) return 0;
-        for (const QByteArray& pid : kinder.readAll().trimmed().split(' ')) {
-            QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
-            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "vokami")
-                return pid.toLongLong();
-        }
-        return 0;
-    }
-
-    void TearDown() override {
-        if (vokami.state() != QProcess::NotRunning) {
-            if (const qint64 pid = programmPid()) ::kill(static_cast<pid_t>(pid), SIGTERM);
-            vokami.waitForFinished(5000);
-            vokami.terminate();
-            if (!vokami.waitForFinished(5000)) vokami.kill();
-            vokami.waitForFinished(2000);
-        }
-    }
-
-    QString pfad(const QString& rest) const { return xdg.path() + QLatin1Char('/') + rest; }
+    QString pfad(const QString& rest) const { return vokami.pfad(rest); }
 
     void schreibeEinstellungen(bool zwischenablage) {
-        QDir().mkpath(pfad(QStringLiteral("config/vokami")));
         const QJsonObject o{
             {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
             {"sprache", QJsonObject{{"s", "de"}}},
@@ -99,44 +76,13 @@ protected:
             {"zwischenablageModus", QJsonObject{{"b", zwischenablage}}},
             {"audioDebugSpeichern", QJsonObject{{"b", true}}},
         };
-        QFile datei(pfad(QStringLiteral("config/vokami/vokami.json")));
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write(QJsonDocument(o).toJson());
+        ASSERT_TRUE(vokami.schreibeEinstellungen(o));
     }
 
-    QString logText() const {
-        QFile datei(pfad(QStringLiteral("state/vokami/vokami.log")));
-        if (!datei.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(datei.readAll());
-    }
+    QString logText() const { return vokami.logText(); }
 
     void starteVokami() {
-        QDir().mkpath(pfad(QStringLiteral("runtime")));
-        QFile::setPermissions(pfad(QStringLiteral("runtime")), QFileDevice::ReadOwner |
-                                                                   QFileDevice::WriteOwner |
-                                                                   QFileDevice::ExeOwner);
-        auto umgebung = pulse.umgebung();
-        umgebung.insert(QStringLiteral("DISPLAY"), x.display());
-        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), pfad(QStringLiteral("config")));
-        umgebung.insert(QStringLiteral("XDG_STATE_HOME"), pfad(QStringLiteral("state")));
-        umgebung.insert(QStringLiteral("XDG_DATA_HOME"), pfad(QStringLiteral("data")));
-        umgebung.insert(QStringLiteral("XDG_CACHE_HOME"), pfad(QStringLiteral("cache")));
-        umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime")));
-        // A private session bus: the key store and the screen-lock watch talk to one.
-        umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        vokami.setProcessEnvironment(umgebung);
-        vokami.setProcessChannelMode(QProcess::ForwardedChannels);
-        vokami.start(QStringLiteral("dbus-run-session"),
-                     {QStringLiteral("--"), QStringLiteral(VOKAMI_PROGRAMM)});
-        ASSERT_TRUE(vokami.waitForStarted(5000));
-        ASSERT_TRUE(
-            warteBis([&] { return logText().contains(QStringLiteral("App gestartet")); }, 15000))
-            << logText().toStdString();
-        // The warm-up opens the stream one second after the start.
-        ASSERT_TRUE(warteBis(
-            [&] { return logText().contains(QStringLiteral("Stream vorverbunden")); }, 10000))
-            << logText().toStdString();
+        ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
     }
 
     // Holds left Control while the microphone hears the speech, then lets go.
@@ -152,22 +98,6 @@ protected:
         ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
         warteBis([] { return false; }, 300);
         tastatur.lasse(strg);
-    }
-
-    // CPU ticks (user + system) and resident size of the running program.
-    std::pair<qint64, qint64> verbrauch() const {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(programmPid()));
-        if (!stat.open(QIODevice::ReadOnly)) return {0, 0};
-        const QString zeile = QString::fromLatin1(stat.readAll());
-        const QStringList felder = zeile.mid(zeile.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
-        const qint64 ticks = felder.value(11).toLongLong() + felder.value(12).toLongLong();
-        QFile status(QStringLiteral("/proc/%1/status").arg(programmPid()));
-        qint64 rssKB = 0;
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& z : status.readAll().split('\n'))
-                if (z.startsWith("VmRSS:"))
-                    rssKB = z.mid(6).trimmed().split(' ').value(0).toLongLong();
-        return {ticks, rssKB};
     }
 
     void pruefeGehoertes() {
@@ -229,10 +159,8 @@ TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
 
     // Figures for the notes, not a check: CPU and memory of the idle program.
     warteBis([] { return false; }, 3000);
-    const auto [ticksVorher, rss] = verbrauch();
-    warteBis([] { return false; }, 3000);
-    const auto [ticksNachher, rssNachher] = verbrauch();
-    const double cpuProzent = (ticksNachher - ticksVorher) * 100.0 / sysconf(_SC_CLK_TCK) / 3.0;
+    const double cpuProzent = vokami.cpuProzent(3000);
+    const qint64 rssNachher = vokami.verbrauch().rssKB;
     RecordProperty("leerlaufCPUProzent", QString::number(cpuProzent, 'f', 1).toStdString());
     RecordProperty("rssKB", QString::number(rssNachher).toStdString());
     std::printf("Leerlauf: CPU %.1f %%, RSS %lld kB\n", cpuProzent,

@@ -1,0 +1,113 @@
+#include "Hilfen/VokamiProzess.h"
+
+#include "Hilfen/Warten.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <csignal>
+#include <unistd.h>
+
+VokamiProzess::VokamiProzess(QString ordner)
+    : ordner_(std::move(ordner)) {
+    prozess_.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+VokamiProzess::~VokamiProzess() {
+    stoppe();
+}
+
+QString VokamiProzess::pfad(const QString& rest) const {
+    return ordner_ + QLatin1Char('/') + rest;
+}
+
+bool VokamiProzess::schreibeEinstellungen(const QJsonObject& werte) const {
+    QDir().mkpath(pfad(QStringLiteral("config/vokami")));
+    QFile datei(pfad(QStringLiteral("config/vokami/vokami.json")));
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray inhalt = QJsonDocument(werte).toJson();
+    return datei.write(inhalt) == inhalt.size();
+}
+
+QString VokamiProzess::logText() const {
+    QFile datei(pfad(QStringLiteral("state/vokami/vokami.log")));
+    if (!datei.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(datei.readAll());
+}
+
+bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display) {
+    if (prozess_.state() != QProcess::NotRunning) return false;
+    QDir().mkpath(pfad(QStringLiteral("runtime")));
+    QFile::setPermissions(pfad(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    umgebung.insert(QStringLiteral("DISPLAY"), display);
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), pfad(QStringLiteral("config")));
+    umgebung.insert(QStringLiteral("XDG_STATE_HOME"), pfad(QStringLiteral("state")));
+    umgebung.insert(QStringLiteral("XDG_DATA_HOME"), pfad(QStringLiteral("data")));
+    umgebung.insert(QStringLiteral("XDG_CACHE_HOME"), pfad(QStringLiteral("cache")));
+    umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime")));
+    // A private session bus: the key store and the screen-lock watch talk to one.
+    umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    prozess_.setProcessEnvironment(umgebung);
+    // A restart writes to the same log: only what this run wrote counts.
+    const qsizetype anfang = logText().size();
+    const auto steht = [&](const QString& zeile) {
+        return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 15000);
+    };
+    prozess_.start(QStringLiteral("dbus-run-session"),
+                   {QStringLiteral("--"), QStringLiteral(VOKAMI_PROGRAMM)});
+    if (!prozess_.waitForStarted(5000)) return false;
+    // The warm-up opens the stream one second after the start.
+    return steht(QStringLiteral("App gestartet")) && steht(QStringLiteral("Stream vorverbunden"));
+}
+
+std::optional<int> VokamiProzess::stoppe() {
+    if (prozess_.state() == QProcess::NotRunning) return std::nullopt;
+    if (const qint64 programm = pid()) ::kill(static_cast<pid_t>(programm), SIGTERM);
+    if (prozess_.waitForFinished(5000) && prozess_.exitStatus() == QProcess::NormalExit)
+        return prozess_.exitCode();
+    prozess_.terminate();
+    if (!prozess_.waitForFinished(5000)) prozess_.kill();
+    prozess_.waitForFinished(2000);
+    return std::nullopt;
+}
+
+qint64 VokamiProzess::pid() const {
+    const qint64 huelle = prozess_.processId();
+    if (huelle == 0) return 0;
+    QFile kinder(QStringLiteral("/proc/%1/task/%1/children").arg(huelle));
+    if (!kinder.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& kind : kinder.readAll().trimmed().split(' ')) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(kind)));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "vokami")
+            return kind.toLongLong();
+    }
+    return 0;
+}
+
+VokamiProzess::Verbrauch VokamiProzess::verbrauch() const {
+    const qint64 programm = pid();
+    Verbrauch v;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(programm));
+    if (programm == 0 || !stat.open(QIODevice::ReadOnly)) return v;
+    const QString zeile = QString::fromLatin1(stat.readAll());
+    // Fields after the command name, which may itself contain spaces and parentheses.
+    const QStringList felder = zeile.mid(zeile.lastIndexOf(QLatin1Char(')')) + 2).split(' ');
+    v.cpuTicks = felder.value(11).toLongLong() + felder.value(12).toLongLong();
+    QFile status(QStringLiteral("/proc/%1/status").arg(programm));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& z : status.readAll().split('\n'))
+            if (z.startsWith("VmRSS:"))
+                v.rssKB = z.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return v;
+}
+
+double VokamiProzess::cpuProzent(int ms) const {
+    const qint64 vorher = verbrauch().cpuTicks;
+    warteBis([] { return false; }, ms);
+    const qint64 nachher = verbrauch().cpuTicks;
+    return static_cast<double>(nachher - vorher) * 100.0 /
+           static_cast<double>(sysconf(_SC_CLK_TCK)) / (ms / 1000.0);
+}
