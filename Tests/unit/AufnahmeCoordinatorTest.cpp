@@ -46,7 +46,7 @@ struct Umgebung {
     FakeAnzeigen anzeigen;
     FakeEinfueger einfueger;
     FakeChatDienst chat;
-    std::vector<FakeAudioRecorder*> recorder;
+    std::vector<std::shared_ptr<FakeAudioRecorder::Zustand>> recorder;
     std::vector<std::shared_ptr<FakeStreamDienst::Zustand>> streams;
     bool streamStartGelingt = true;
     std::vector<QByteArray> batchWavs;
@@ -70,9 +70,8 @@ struct Umgebung {
         d.einfueger = &einfueger;
         d.chat = &chat;
         d.recorder = [this] {
-            auto r = std::make_unique<FakeAudioRecorder>();
-            recorder.push_back(r.get());
-            return r;
+            recorder.push_back(std::make_shared<FakeAudioRecorder::Zustand>());
+            return std::make_unique<FakeAudioRecorder>(recorder.back());
         };
         if (mitStream) {
             d.stream = [this]() -> std::unique_ptr<StreamDienst> {
@@ -98,7 +97,7 @@ struct Umgebung {
         c = std::make_unique<AufnahmeCoordinator>(std::move(d));
     }
 
-    FakeAudioRecorder& rec() { return *recorder.back(); }
+    FakeAudioRecorder::Zustand& rec() { return *recorder.back(); }
     FakeStreamDienst::Zustand& stream() { return *streams.back(); }
 
     // Press, speak, release; the 80 ms tail runs on the fake clock.
