@@ -186,6 +186,31 @@ TEST(AufnahmeCoordinator, EscapeBeiDerVerarbeitungLaesstDieNaechsteLaufen) {
               QStringList({QStringLiteral("paste:Sauber: das zweite bleibt")}));
 }
 
+// Quitting: a recording, a finalisation waiting for its final and a queued one all end,
+// and the worker finishes while the coordinator still exists.
+TEST(AufnahmeCoordinator, BeendenBrichtAllesAb) {
+    Umgebung u;
+    u.spreche(u.taste1, sprache(1.0));
+    auto erster = u.streams.back();
+    u.spreche(u.taste2, sprache(1.0));
+    auto zweiter = u.streams.back();
+    ASSERT_TRUE(warteBis([&] { return u.c->aktuelleFinalisierung() != nullptr; }));
+    QObject taste3;
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &taste3);
+    u.rec().liefere(sprache(0.5));
+    u.c->brichAllesAb();
+    EXPECT_EQ(u.c->aufnahme(), nullptr);
+    EXPECT_EQ(u.c->aktuelleFinalisierung(), nullptr);
+    EXPECT_TRUE(u.rec().gestoppt);
+    ASSERT_TRUE(u.leerlauf());
+    erster->liefereFinal(QStringLiteral("zu spaet eins"));
+    zweiter->liefereFinal(QStringLiteral("zu spaet zwei"));
+    warteBis([] { return false; }, 50);
+    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
+    EXPECT_TRUE(u.verlauf.eintraege().isEmpty());
+    EXPECT_FALSE(u.c->laeuft());
+}
+
 TEST(AufnahmeCoordinator, SprachSchrankeVerwirftStilleUndKurzes) {
     const std::vector<std::pair<const char*, QByteArray>> faelle = {
         {"Stille", stille(1.0)}, {"zu kurz", sprache(0.2)}, {"zu leise", sprache(1.0, 0.003)}};

@@ -229,6 +229,18 @@ void AufnahmeCoordinator::abbrechen() {
     d_.anzeigen->hud().setzeZustand(AppZustand::idle);
 }
 
+void AufnahmeCoordinator::brichAllesAb() {
+    for (const auto& lauf : warteschlange_) {
+        lauf->sitzung->abgebrochen = true;
+        lauf->sitzung->abbruch.request_stop();
+        if (lauf->stream) lauf->stream->brichAb();
+    }
+    warteschlange_.clear();
+    // The recording first, then the finalisation: each call ends one of them.
+    while (aufnahme_ || aktuell_)
+        abbrechen();
+}
+
 // ---- recording ----------------------------------------------------------------------
 
 void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer) {

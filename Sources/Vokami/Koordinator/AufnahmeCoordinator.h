@@ -40,6 +40,10 @@ public:
     void setzeGesperrt(QObject* besitzer);
     // Escape: the recording in progress, else the finalisation whose turn it is.
     void abbrechen();
+    // The program is quitting: the recording, the finalisation in progress and every
+    // queued one end as Escape ends them. The worker winds down on the next turns of the
+    // event loop (laeuft() turns false), while everything its coroutines use still exists.
+    void brichAllesAb();
     // From the key listener; acts only while the Escape monitor is installed.
     void escapeGedrueckt();
     void waermeStreamVor();

@@ -89,6 +89,20 @@ protected:
         }
     }
 
+    // Ends the program as a logout does. It must quit through its event loop and return
+    // 0: a crash in a destructor, a sanitizer report or a hang all show here. The
+    // session bus wrapper exits with its child's status.
+    void beendeSauber() {
+        const qint64 pid = programmPid();
+        ASSERT_NE(pid, 0) << "Programm läuft nicht mehr";
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+        // The loopback backend lives in this process: keep its event loop running.
+        ASSERT_TRUE(warteBis([&] { return vokami.state() == QProcess::NotRunning; }, 20000))
+            << logText().toStdString();
+        EXPECT_EQ(vokami.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(vokami.exitCode(), 0) << logText().toStdString();
+    }
+
     QString pfad(const QString& rest) const { return xdg.path() + QLatin1Char('/') + rest; }
 
     void schreibeEinstellungen(bool zwischenablage) {
@@ -216,6 +230,7 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
     EXPECT_FALSE(QDir(pfad(QStringLiteral("runtime/vokami")))
                      .entryList({QStringLiteral("vokami_test_*.wav")})
                      .isEmpty());
+    beendeSauber();
 }
 
 TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
@@ -244,6 +259,62 @@ TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
     RecordProperty("rssKB", QString::number(rssNachher).toStdString());
     std::printf("Leerlauf: CPU %.1f %%, RSS %lld kB\n", cpuProzent,
                 static_cast<long long>(rssNachher));
+    beendeSauber();
 }
 
+} // namespace
+
+namespace {
+// Quitting never waits for a dictation and never crashes on one: during the recording,
+// right after the key is released (finalisation), and while the clean-up streams.
+enum class Phase { aufnahme, finalisierung, bereinigung };
+class AblaufBeenden : public Ablauf, public ::testing::WithParamInterface<Phase> {};
+
+TEST_P(AblaufBeenden, WaehrendEinesDiktats) {
+    schreibeEinstellungen(false);
+    backend.teilAbstandMs = 1500;
+    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
+    ASSERT_TRUE(senke.laeuft());
+    starteVokami();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(senke.aktiviere());
+    XTastatur tastatur;
+    const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
+    const int strg = tastatur.keycode("Control_L");
+    tastatur.druecke(strg);
+    ASSERT_TRUE(
+        warteBis([&] { return logText().contains(QStringLiteral("Aufnahme gestartet")); }, 5000));
+    pulse.spieleAb(wav);
+    if (GetParam() == Phase::aufnahme) {
+        // Quit once the backend hears the recording.
+        ASSERT_TRUE(warteBis([&] { return !gehoert.empty(); }, 10000));
+        beendeSauber();
+        tastatur.lasse(strg);
+        return;
+    }
+    ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
+    tastatur.lasse(strg);
+    if (GetParam() == Phase::bereinigung) {
+        ASSERT_TRUE(warteBis([&] { return !backend.chatAnfragen().isEmpty(); }, 15000));
+    }
+    beendeSauber();
+}
+std::string phasenName(Phase phase) {
+    switch (phase) {
+    case Phase::aufnahme:
+        return "Aufnahme";
+    case Phase::finalisierung:
+        return "Finalisierung";
+    case Phase::bereinigung:
+        return "Bereinigung";
+    }
+    return "unbekannt";
+}
+void PrintTo(Phase phase, std::ostream* os) {
+    *os << phasenName(phase);
+}
+INSTANTIATE_TEST_SUITE_P(Phasen, AblaufBeenden,
+                         ::testing::Values(Phase::aufnahme, Phase::finalisierung,
+                                           Phase::bereinigung),
+                         [](const auto& info) { return phasenName(info.param); });
 } // namespace
