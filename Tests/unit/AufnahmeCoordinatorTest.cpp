@@ -208,6 +208,9 @@ TEST(AufnahmeCoordinator, BeendenBrichtAllesAb) {
     warteBis([] { return false; }, 50);
     EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
     EXPECT_TRUE(u.verlauf.eintraege().isEmpty());
+    // A key pressed while the program winds down starts nothing.
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    EXPECT_EQ(u.c->aufnahme(), nullptr);
     EXPECT_FALSE(u.c->laeuft());
 }
 

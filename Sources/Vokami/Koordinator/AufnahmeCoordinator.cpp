@@ -230,6 +230,7 @@ void AufnahmeCoordinator::abbrechen() {
 }
 
 void AufnahmeCoordinator::brichAllesAb() {
+    beendet_ = true;
     for (const auto& lauf : warteschlange_) {
         lauf->sitzung->abgebrochen = true;
         lauf->sitzung->abbruch.request_stop();
@@ -246,6 +247,7 @@ void AufnahmeCoordinator::brichAllesAb() {
 void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer) {
     const QString modusName =
         modus == Aufnahmemodus::diktat ? QStringLiteral("diktat") : QStringLiteral("aktion");
+    if (beendet_) return; // quitting: a key press while winding down starts nothing
     log().schreibe(QStringLiteral("▶︎ START (Hotkey) — Modus: ") + modusName);
     if (!d_.online()) {
         log().schreibe(QStringLiteral("⛔︎ Start blockiert — offline"));

@@ -124,6 +124,7 @@ private:
     std::deque<std::shared_ptr<Lauf>> warteschlange_;
     std::shared_ptr<Lauf> aktuell_;
     bool arbeiterLaeuft_ = false;
+    bool beendet_ = false; // brichAllesAb() ran: no new recording
     std::shared_ptr<StreamDienst> geteilterStream_;
     std::optional<std::pair<QString, QString>> preemptiv_;
     quint64 preemptivGeneration_ = 0;
