@@ -44,6 +44,7 @@
 #include "VokamiCore/VerlaufStore.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTextStream>
 
 #include <csignal>
@@ -238,6 +239,12 @@ int Programm::laufe(int argc, char** argv) {
     // "onboardingErledigt").
 
     const int code = app.exec();
+    // A dictation in flight ends here, not halfway through the destructors below: its
+    // coroutines still use the coordinator, the clients and the insertion.
+    coordinator.brichAllesAb();
+    QDeadlineTimer frist(2000);
+    while (coordinator.laeuft() && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     waermer.stoppe();
     SchluesselTresor::installiere(nullptr);
     return code;

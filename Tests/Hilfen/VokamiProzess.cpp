@@ -66,7 +66,10 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
 std::optional<int> VokamiProzess::stoppe() {
     if (prozess_.state() == QProcess::NotRunning) return std::nullopt;
     if (const qint64 programm = pid()) ::kill(static_cast<pid_t>(programm), SIGTERM);
-    if (prozess_.waitForFinished(5000) && prozess_.exitStatus() == QProcess::NormalExit)
+    // A loopback backend may live in the caller's process: keep its event loop running
+    // while the program says goodbye to it.
+    if (warteBis([&] { return prozess_.state() == QProcess::NotRunning; }, 20000) &&
+        prozess_.exitStatus() == QProcess::NormalExit)
         return prozess_.exitCode();
     prozess_.terminate();
     if (!prozess_.waitForFinished(5000)) prozess_.kill();

@@ -46,7 +46,7 @@ struct Umgebung {
     FakeAnzeigen anzeigen;
     FakeEinfueger einfueger;
     FakeChatDienst chat;
-    std::vector<FakeAudioRecorder*> recorder;
+    std::vector<std::shared_ptr<FakeAudioRecorder::Zustand>> recorder;
     std::vector<std::shared_ptr<FakeStreamDienst::Zustand>> streams;
     bool streamStartGelingt = true;
     std::vector<QByteArray> batchWavs;
@@ -70,9 +70,8 @@ struct Umgebung {
         d.einfueger = &einfueger;
         d.chat = &chat;
         d.recorder = [this] {
-            auto r = std::make_unique<FakeAudioRecorder>();
-            recorder.push_back(r.get());
-            return r;
+            recorder.push_back(std::make_shared<FakeAudioRecorder::Zustand>());
+            return std::make_unique<FakeAudioRecorder>(recorder.back());
         };
         if (mitStream) {
             d.stream = [this]() -> std::unique_ptr<StreamDienst> {
@@ -98,7 +97,7 @@ struct Umgebung {
         c = std::make_unique<AufnahmeCoordinator>(std::move(d));
     }
 
-    FakeAudioRecorder& rec() { return *recorder.back(); }
+    FakeAudioRecorder::Zustand& rec() { return *recorder.back(); }
     FakeStreamDienst::Zustand& stream() { return *streams.back(); }
 
     // Press, speak, release; the 80 ms tail runs on the fake clock.
@@ -185,6 +184,34 @@ TEST(AufnahmeCoordinator, EscapeBeiDerVerarbeitungLaesstDieNaechsteLaufen) {
     ASSERT_TRUE(u.leerlauf());
     EXPECT_EQ(u.einfueger.ereignisse,
               QStringList({QStringLiteral("paste:Sauber: das zweite bleibt")}));
+}
+
+// Quitting: a recording, a finalisation waiting for its final and a queued one all end,
+// and the worker finishes while the coordinator still exists.
+TEST(AufnahmeCoordinator, BeendenBrichtAllesAb) {
+    Umgebung u;
+    u.spreche(u.taste1, sprache(1.0));
+    auto erster = u.streams.back();
+    u.spreche(u.taste2, sprache(1.0));
+    auto zweiter = u.streams.back();
+    ASSERT_TRUE(warteBis([&] { return u.c->aktuelleFinalisierung() != nullptr; }));
+    QObject taste3;
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &taste3);
+    u.rec().liefere(sprache(0.5));
+    u.c->brichAllesAb();
+    EXPECT_EQ(u.c->aufnahme(), nullptr);
+    EXPECT_EQ(u.c->aktuelleFinalisierung(), nullptr);
+    EXPECT_TRUE(u.rec().gestoppt);
+    ASSERT_TRUE(u.leerlauf());
+    erster->liefereFinal(QStringLiteral("zu spaet eins"));
+    zweiter->liefereFinal(QStringLiteral("zu spaet zwei"));
+    warteBis([] { return false; }, 50);
+    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
+    EXPECT_TRUE(u.verlauf.eintraege().isEmpty());
+    // A key pressed while the program winds down starts nothing.
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    EXPECT_EQ(u.c->aufnahme(), nullptr);
+    EXPECT_FALSE(u.c->laeuft());
 }
 
 TEST(AufnahmeCoordinator, SprachSchrankeVerwirftStilleUndKurzes) {

@@ -64,14 +64,19 @@ AtspiBarrierefreiheit::AtspiBarrierefreiheit() {
     std::latch bereit(1);
     faden_ = std::thread([this, &bereit] {
         g_main_context_push_thread_default(kontext_);
+        // 0: initialised, 1: already was; anything else leaves libatspi without a bus,
+        // and every call that needs one aborts the process inside libdbus.
         const int fehler = atspi_init();
-        // After init: only then is there a connection to move onto this thread's loop.
-        atspi_set_main_context(kontext_);
-        atspi_set_timeout(antwortfristMs, 15000);
+        verfuegbar_ = fehler <= 1;
+        if (verfuegbar_) {
+            // After init: only then is there a connection to move onto this thread's loop.
+            atspi_set_main_context(kontext_);
+            atspi_set_timeout(antwortfristMs, 15000);
+        }
         bereit.count_down();
-        if (fehler > 1) log().schreibe(QStringLiteral("AX: AT-SPI nicht verfügbar"));
+        if (!verfuegbar_) log().schreibe(QStringLiteral("AX: AT-SPI nicht verfügbar"));
         g_main_loop_run(schleife_);
-        if (fehler <= 1) atspi_exit();
+        if (verfuegbar_) atspi_exit();
         g_main_context_pop_thread_default(kontext_);
     });
     bereit.wait();
@@ -91,6 +96,10 @@ void AtspiBarrierefreiheit::imFaden(std::function<void()> arbeit) {
 
 Zusage<std::optional<FokusElement>> AtspiBarrierefreiheit::fokus(qint64 pid) {
     Zusage<std::optional<FokusElement>> z;
+    if (!verfuegbar_) {
+        z.erfuelle(std::nullopt);
+        return z;
+    }
     imFaden([z, pid] { z.erfuelle(AtspiLeser::fokus(pid)); });
     return z;
 }
@@ -109,6 +118,10 @@ Zusage<std::optional<bool>> AtspiBarrierefreiheit::aktiviert() {
 
 Zusage<Seitenlesung> AtspiBarrierefreiheit::dokumenttext(qint64 pid) {
     Zusage<Seitenlesung> z;
+    if (!verfuegbar_) {
+        z.erfuelle({{}, QStringLiteral("AT-SPI nicht verfügbar")});
+        return z;
+    }
     imFaden([z, pid] { z.erfuelle(AtspiLeser::dokumenttext(pid)); });
     return z;
 }

@@ -26,4 +26,6 @@ private:
     _GMainContext* kontext_ = nullptr;
     _GMainLoop* schleife_ = nullptr;
     std::thread faden_;
+    // Set by the worker before the constructor returns; false without an accessibility bus.
+    bool verfuegbar_ = false;
 };

@@ -229,11 +229,25 @@ void AufnahmeCoordinator::abbrechen() {
     d_.anzeigen->hud().setzeZustand(AppZustand::idle);
 }
 
+void AufnahmeCoordinator::brichAllesAb() {
+    beendet_ = true;
+    for (const auto& lauf : warteschlange_) {
+        lauf->sitzung->abgebrochen = true;
+        lauf->sitzung->abbruch.request_stop();
+        if (lauf->stream) lauf->stream->brichAb();
+    }
+    warteschlange_.clear();
+    // The recording first, then the finalisation: each call ends one of them.
+    while (aufnahme_ || aktuell_)
+        abbrechen();
+}
+
 // ---- recording ----------------------------------------------------------------------
 
 void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer) {
     const QString modusName =
         modus == Aufnahmemodus::diktat ? QStringLiteral("diktat") : QStringLiteral("aktion");
+    if (beendet_) return; // quitting: a key press while winding down starts nothing
     log().schreibe(QStringLiteral("▶︎ START (Hotkey) — Modus: ") + modusName);
     if (!d_.online()) {
         log().schreibe(QStringLiteral("⛔︎ Start blockiert — offline"));

@@ -40,6 +40,10 @@ public:
     void setzeGesperrt(QObject* besitzer);
     // Escape: the recording in progress, else the finalisation whose turn it is.
     void abbrechen();
+    // The program is quitting: the recording, the finalisation in progress and every
+    // queued one end as Escape ends them. The worker winds down on the next turns of the
+    // event loop (laeuft() turns false), while everything its coroutines use still exists.
+    void brichAllesAb();
     // From the key listener; acts only while the Escape monitor is installed.
     void escapeGedrueckt();
     void waermeStreamVor();
@@ -120,6 +124,7 @@ private:
     std::deque<std::shared_ptr<Lauf>> warteschlange_;
     std::shared_ptr<Lauf> aktuell_;
     bool arbeiterLaeuft_ = false;
+    bool beendet_ = false; // brichAllesAb() ran: no new recording
     std::shared_ptr<StreamDienst> geteilterStream_;
     std::optional<std::pair<QString, QString>> preemptiv_;
     quint64 preemptivGeneration_ = 0;

@@ -7,19 +7,14 @@
 #include "Hilfen/XvfbSitzung.h"
 
 #include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
@@ -66,6 +61,16 @@ protected:
     }
 
     QString pfad(const QString& rest) const { return vokami.pfad(rest); }
+
+    // Ends the program as a logout does. It must quit through its event loop and return
+    // 0: a crash in a destructor, a sanitizer report or a hang all show here. The
+    // session bus wrapper exits with its child's status.
+    void beendeSauber() {
+        ASSERT_NE(vokami.pid(), 0) << "Programm läuft nicht mehr\n" << logText().toStdString();
+        const std::optional<int> status = vokami.stoppe();
+        ASSERT_TRUE(status.has_value()) << logText().toStdString();
+        EXPECT_EQ(*status, 0) << logText().toStdString();
+    }
 
     void schreibeEinstellungen(bool zwischenablage) {
         const QJsonObject o{
@@ -139,6 +144,7 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
     EXPECT_FALSE(QDir(pfad(QStringLiteral("runtime/vokami")))
                      .entryList({QStringLiteral("vokami_test_*.wav")})
                      .isEmpty());
+    beendeSauber();
 }
 
 TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
@@ -165,6 +171,62 @@ TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
     RecordProperty("rssKB", QString::number(rssNachher).toStdString());
     std::printf("Leerlauf: CPU %.1f %%, RSS %lld kB\n", cpuProzent,
                 static_cast<long long>(rssNachher));
+    beendeSauber();
 }
 
+} // namespace
+
+namespace {
+// Quitting never waits for a dictation and never crashes on one: during the recording,
+// right after the key is released (finalisation), and while the clean-up streams.
+enum class Phase { aufnahme, finalisierung, bereinigung };
+class AblaufBeenden : public Ablauf, public ::testing::WithParamInterface<Phase> {};
+
+TEST_P(AblaufBeenden, WaehrendEinesDiktats) {
+    schreibeEinstellungen(false);
+    backend.teilAbstandMs = 1500;
+    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
+    ASSERT_TRUE(senke.laeuft());
+    starteVokami();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(senke.aktiviere());
+    XTastatur tastatur;
+    const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
+    const int strg = tastatur.keycode("Control_L");
+    tastatur.druecke(strg);
+    ASSERT_TRUE(
+        warteBis([&] { return logText().contains(QStringLiteral("Aufnahme gestartet")); }, 5000));
+    pulse.spieleAb(wav);
+    if (GetParam() == Phase::aufnahme) {
+        // Quit once the backend hears the recording.
+        ASSERT_TRUE(warteBis([&] { return !gehoert.empty(); }, 10000));
+        beendeSauber();
+        tastatur.lasse(strg);
+        return;
+    }
+    ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
+    tastatur.lasse(strg);
+    if (GetParam() == Phase::bereinigung) {
+        ASSERT_TRUE(warteBis([&] { return !backend.chatAnfragen().isEmpty(); }, 15000));
+    }
+    beendeSauber();
+}
+std::string phasenName(Phase phase) {
+    switch (phase) {
+    case Phase::aufnahme:
+        return "Aufnahme";
+    case Phase::finalisierung:
+        return "Finalisierung";
+    case Phase::bereinigung:
+        return "Bereinigung";
+    }
+    return "unbekannt";
+}
+void PrintTo(Phase phase, std::ostream* os) {
+    *os << phasenName(phase);
+}
+INSTANTIATE_TEST_SUITE_P(Phasen, AblaufBeenden,
+                         ::testing::Values(Phase::aufnahme, Phase::finalisierung,
+                                           Phase::bereinigung),
+                         [](const auto& info) { return phasenName(info.param); });
 } // namespace

@@ -207,9 +207,10 @@ TEST(OverlayFenster, AnzeigeWaehrendAusblendenBleibt) {
         warteBis([&] { return spaeter.hasExpired(); }, 2000);
         EXPECT_TRUE(frageX(w->winId()).sichtbar);
         EXPECT_GT(w->windowOpacity(), 0.99);
-        // Hidden for real afterwards.
+        // Hidden for real afterwards; the controller may delete the window on the way.
+        const QPointer<QWidget> beobachtet(w);
         controller.verstecke();
-        EXPECT_TRUE(warteBis([&] { return !w->isVisible(); }));
+        EXPECT_TRUE(warteBis([&] { return !beobachtet || !beobachtet->isVisible(); }));
     };
     pruefe(
         hud, [&] { return static_cast<QWidget*>(hud.fenster()); }, HUDController::ausblendMs);
