@@ -117,6 +117,17 @@ inline std::uint32_t skaliere(std::uint32_t px, std::uint32_t f) {
     return rb | ag;
 }
 
+// All four premultiplied channels times a/255, rounded as the raster engine rounds.
+inline std::uint32_t byteMal(std::uint32_t px, std::uint32_t a) {
+    std::uint32_t t = (px & 0x00FF00FFu) * a;
+    t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
+    t &= 0x00FF00FFu;
+    std::uint32_t u = ((px >> 8) & 0x00FF00FFu) * a;
+    u = (u + ((u >> 8) & 0x00FF00FFu) + 0x00800080u);
+    u &= 0xFF00FF00u;
+    return t | u;
+}
+
 } // namespace
 
 void Ebene::weichzeichneWeiss(double radius) {
@@ -272,20 +283,56 @@ void Ebene::faerbe(const QColor& farbe) {
     faerbe(0, 1, {{0, farbe}, {1, farbe}});
 }
 
-void Ebene::beschneide(const QPainterPath& form) {
-    // Clear what lies outside: the layer's rectangle with the shape as a hole (odd-even).
+namespace {
+
+// Clears what lies outside the shape: the area with the shape as a hole (odd-even).
+void loescheAussen(QPainter& p, const QRectF& bereich, const QPainterPath& form) {
     QPainterPath aussen;
     aussen.setFillRule(Qt::OddEvenFill);
-    aussen.addRect(bereich_.adjusted(-1, -1, 1, 1));
+    aussen.addRect(bereich.adjusted(-1, -1, 1, 1));
     aussen.addPath(form);
-    QPainter& p = maler();
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawPath(aussen);
     p.restore();
+}
+
+} // namespace
+
+void Ebene::beschneide(const QPainterPath& form) {
+    loescheAussen(maler(), bereich_, form);
     beende();
+}
+
+void Ebene::beschneide(const QPainterPath& form, Maske& maske, const QVariantList& schluessel) {
+    beende();
+    if (maske.deckung.size() != bild_.size() || maske.bereich != bereich_ ||
+        maske.massstab != massstab_ || maske.schluessel != schluessel) {
+        // Clearing an opaque white image leaves the inside share of every pixel as alpha.
+        maske.deckung = QImage(bild_.size(), QImage::Format_ARGB32_Premultiplied);
+        maske.deckung.fill(0xFFFFFFFFu);
+        QPainter p(&maske.deckung);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(massstab_, massstab_);
+        p.translate(-bereich_.topLeft());
+        loescheAussen(p, bereich_, form);
+        p.end();
+        maske.bereich = bereich_;
+        maske.massstab = massstab_;
+        maske.schluessel = schluessel;
+    }
+    const int w = bild_.width(), h = bild_.height();
+    for (int y = 0; y < h; ++y) {
+        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(y));
+        const auto* m = reinterpret_cast<const std::uint32_t*>(maske.deckung.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = m[x] >> 24;
+            if (a == 255) continue;
+            z[x] = a == 0 ? 0u : byteMal(z[x], a);
+        }
+    }
 }
 
 void Ebene::faerbe(double von, double bis, const QGradientStops& stopps) {
@@ -326,7 +373,7 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
     // hand-over costs more than the work. Bands of fewer rows stay on this thread.
     const QTransform t = ziel.deviceTransform();
     const QRectF geraet = t.mapRect(bereich_);
-    constexpr int band = 48;
+    constexpr int band = 16;
     if (t.type() <= QTransform::TxScale && geraet.height() > band) {
         const QTransform zurueck = t.inverted();
         for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {

@@ -78,7 +78,7 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwisc
         // Clipped to the capsule in a layer of its own (a clip path costs far more).
         Ebene aurora(p, k);
         AuroraFuellung{true}.male(aurora.maler(), k, b.zeit);
-        aurora.beschneide(form);
+        aurora.beschneide(form, zwischen.aurora, {k});
         aurora.setzeAuf(p);
     }
     const double mitteY = k.center().y();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Zwischenbild.h"
 #include "Vokami/Overlays/LiveBoxBild.h"
 
@@ -25,6 +26,7 @@ QPainterPath kapselForm(const QRectF& kapsel);
 struct Zwischenbilder {
     Zwischenbild koerper; // shadow and glass
     Zwischenbild saum;
+    Ebene::Maske aurora; // the capsule's coverage of the aurora layer
 };
 
 void male(QPainter& p, QSizeF panel, const LiveBoxBild& bild);
