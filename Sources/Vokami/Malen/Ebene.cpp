@@ -192,6 +192,19 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
         const float dx = bx - ax, dy = by - ay;
         const float laenge2 = dx * dx + dy * dy;
         const float kehr = laenge2 > 0 ? 1.0f / laenge2 : 0.0f;
+        // The band's two linear conditions in x per row, min <= k·x + d <= max; their
+        // slopes are the segment's, the same for every row.
+        struct Bedingung {
+            float k, kehrK, min, max;
+            bool flach;
+        };
+        const float laenge = std::sqrt(laenge2);
+        const auto bedingung = [](float k, float min, float max) {
+            const bool flach = std::abs(k) < 1e-6f;
+            return Bedingung{k, flach ? 0.0f : 1.0f / k, min, max, flach};
+        };
+        const Bedingung entlang = bedingung(dx * kehr, 0.0f, 1.0f);
+        const Bedingung quer = bedingung(laenge > 0 ? -dy / laenge : 0.0f, -R, R);
         for (int y = ya; y <= yb; ++y) {
             const float py = float(y) + 0.5f;
             // The capsule is convex: its cut with this row is one interval, the hull of
@@ -207,22 +220,20 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             }
             if (laenge2 > 0) {
                 // Points whose projection lies on the segment and whose distance from the
-                // line is below R: two linear conditions in x.
+                // line is below R.
                 float lo = -1e9f, hi = 1e9f;
-                const auto zwischen = [&](float k, float d, float min, float max) {
-                    // min <= k·x + d <= max
-                    if (std::abs(k) < 1e-6f) {
-                        if (d < min || d > max) lo = 1e9f, hi = -1e9f;
+                const auto zwischen = [&](const Bedingung& b, float d) {
+                    if (b.flach) {
+                        if (d < b.min || d > b.max) lo = 1e9f, hi = -1e9f;
                         return;
                     }
-                    float u = (min - d) / k, v = (max - d) / k;
+                    float u = (b.min - d) * b.kehrK, v = (b.max - d) * b.kehrK;
                     if (u > v) std::swap(u, v);
                     lo = std::max(lo, u);
                     hi = std::min(hi, v);
                 };
-                zwischen(dx * kehr, ((py - ay) * dy - ax * dx) * kehr, 0.0f, 1.0f);
-                const float laenge = std::sqrt(laenge2);
-                zwischen(-dy / laenge, ((py - ay) * dx + ax * dy) / laenge, -R, R);
+                zwischen(entlang, ((py - ay) * dy - ax * dx) * kehr);
+                zwischen(quer, ((py - ay) * dx + ax * dy) / laenge);
                 if (lo <= hi) {
                     links = std::min(links, lo);
                     rechts = std::max(rechts, hi);
@@ -239,12 +250,11 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
                 const float qy = py - ay;
                 const float t = std::clamp((px * dx + qy * dy) * kehr, 0.0f, 1.0f);
                 const float ex = px - t * dx, ey = qy - t * dy;
+                // Beyond R the coverage clamps to zero: no branch needed.
                 const float d2 = ex * ex + ey * ey;
-                if (d2 >= R2) continue;
                 const float c =
                     std::min(std::clamp(rf + 0.5f - std::sqrt(d2), 0.0f, 1.0f), spitzeF);
-                const auto wert = std::uint8_t(c * 255.0f + 0.5f);
-                if (wert > zeile[x]) zeile[x] = wert;
+                zeile[x] = std::max(zeile[x], std::uint8_t(c * 255.0f + 0.5f));
             }
         }
     };
@@ -374,7 +384,16 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
     const QTransform t = ziel.deviceTransform();
     const QRectF geraet = t.mapRect(bereich_);
     constexpr int band = 16;
-    if (t.type() <= QTransform::TxScale && geraet.height() > band) {
+    if (t.type() <= QTransform::TxScale && std::abs(massstab_ - pixelProPunkt(ziel)) < 1e-9) {
+        // Pixels line up 1:1: bands of the image need no clip.
+        const double zeilenHoehe = bereich_.height() / bild_.height();
+        for (int y = 0; y < bild_.height(); y += 2 * band) {
+            const int n = std::min(2 * band, bild_.height() - y);
+            ziel.drawImage(QRectF(bereich_.left(), bereich_.top() + y * zeilenHoehe,
+                                  bereich_.width(), n * zeilenHoehe),
+                           bild_, QRectF(0, y, bild_.width(), n));
+        }
+    } else if (t.type() <= QTransform::TxScale && geraet.height() > band) {
         const QTransform zurueck = t.inverted();
         for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {
             const QRectF streifen(geraet.left() - 1, y, geraet.width() + 2, band);
