@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 #include <vector>
 
 namespace {
@@ -182,6 +183,9 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     const float R2 = R * R;
     const float rf = float(r);
     const float spitzeF = float(spitze);
+    const __m128 halb = _mm_set1_ps(0.5f), null = _mm_setzero_ps(), eins = _mm_set1_ps(1.0f);
+    const __m128 voll = _mm_set1_ps(255.0f), vspitze = _mm_set1_ps(spitzeF);
+    const __m128 aussen = _mm_set1_ps(rf + 0.5f);
     const auto segment = [&](QPointF pa, QPointF pb) {
         pa = (pa - bereich_.topLeft()) * massstab_;
         pb = (pb - bereich_.topLeft()) * massstab_;
@@ -192,6 +196,8 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
         const float dx = bx - ax, dy = by - ay;
         const float laenge2 = dx * dx + dy * dy;
         const float kehr = laenge2 > 0 ? 1.0f / laenge2 : 0.0f;
+        const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), vkehr = _mm_set1_ps(kehr);
+        const __m128 vax = _mm_set1_ps(ax);
         // The band's two linear conditions in x per row, min <= k·x + d <= max; their
         // slopes are the segment's, the same for every row.
         struct Bedingung {
@@ -245,16 +251,26 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             if (xa > xb) continue;
             stuecke.push_back({y, xa, xb});
             std::uint8_t* zeile = &deckung[std::size_t(y) * std::size_t(w)];
-            for (int x = xa; x <= xb; ++x) {
-                const float px = float(x) + 0.5f - ax;
-                const float qy = py - ay;
-                const float t = std::clamp((px * dx + qy * dy) * kehr, 0.0f, 1.0f);
-                const float ex = px - t * dx, ey = qy - t * dy;
+            // Four pixels at a time, with the very operations of one pixel at a time.
+            const float qy = py - ay;
+            const __m128 quer = _mm_set1_ps(qy * dy);
+            const __m128 vqy = _mm_set1_ps(qy);
+            alignas(16) std::int32_t werte[4];
+            for (int x = xa; x <= xb; x += 4) {
+                const __m128 spalte = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+                const __m128 px = _mm_sub_ps(_mm_add_ps(spalte, halb), vax);
+                __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), quer), vkehr);
+                t = _mm_min_ps(_mm_max_ps(t, null), eins);
+                const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, vdx));
+                const __m128 ey = _mm_sub_ps(vqy, _mm_mul_ps(t, vdy));
+                const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
                 // Beyond R the coverage clamps to zero: no branch needed.
-                const float d2 = ex * ex + ey * ey;
-                const float c =
-                    std::min(std::clamp(rf + 0.5f - std::sqrt(d2), 0.0f, 1.0f), spitzeF);
-                zeile[x] = std::max(zeile[x], std::uint8_t(c * 255.0f + 0.5f));
+                __m128 c = _mm_sub_ps(aussen, _mm_sqrt_ps(d2));
+                c = _mm_min_ps(_mm_min_ps(_mm_max_ps(c, null), eins), vspitze);
+                _mm_store_si128(reinterpret_cast<__m128i*>(werte),
+                                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, voll), halb)));
+                for (int k = 0; k < 4 && x + k <= xb; ++k)
+                    zeile[x + k] = std::max(zeile[x + k], std::uint8_t(werte[k]));
             }
         }
     };
