@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QRect>
 #include <QTransform>
 #include <QVariantList>
 
@@ -12,7 +11,8 @@ class QRectF;
 
 // A part of a frame that stays the same from frame to frame (a shadow under a still body,
 // a glass plate, a badge): drawn once into an image on the target's device pixel grid and
-// copied 1:1 on later frames, so the picture is the one direct drawing gives. It is drawn
+// copied 1:1 on later frames: the picture direct drawing gives, up to the rounding of the
+// one extra blend (a unit in a channel at a few edge pixels). It is drawn
 // afresh whenever its key (the inputs it depends on), the device pixels it covers or the
 // painter's transform (up to whole-pixel moves) change. Owned by whoever paints the
 // frames; one stored image per instance.
