@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <emmintrin.h>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -183,9 +186,11 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     const float R2 = R * R;
     const float rf = float(r);
     const float spitzeF = float(spitze);
+#if defined(__SSE2__)
     const __m128 halb = _mm_set1_ps(0.5f), null = _mm_setzero_ps(), eins = _mm_set1_ps(1.0f);
     const __m128 voll = _mm_set1_ps(255.0f), vspitze = _mm_set1_ps(spitzeF);
     const __m128 aussen = _mm_set1_ps(rf + 0.5f);
+#endif
     const auto segment = [&](QPointF pa, QPointF pb) {
         pa = (pa - bereich_.topLeft()) * massstab_;
         pb = (pb - bereich_.topLeft()) * massstab_;
@@ -196,8 +201,10 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
         const float dx = bx - ax, dy = by - ay;
         const float laenge2 = dx * dx + dy * dy;
         const float kehr = laenge2 > 0 ? 1.0f / laenge2 : 0.0f;
+#if defined(__SSE2__)
         const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), vkehr = _mm_set1_ps(kehr);
         const __m128 vax = _mm_set1_ps(ax);
+#endif
         // The band's two linear conditions in x per row, min <= k·x + d <= max; their
         // slopes are the segment's, the same for every row.
         struct Bedingung {
@@ -251,8 +258,9 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             if (xa > xb) continue;
             stuecke.push_back({y, xa, xb});
             std::uint8_t* zeile = &deckung[std::size_t(y) * std::size_t(w)];
-            // Four pixels at a time, with the very operations of one pixel at a time.
             const float qy = py - ay;
+#if defined(__SSE2__)
+            // Four pixels at a time, with the very operations of one pixel at a time.
             const __m128 quer = _mm_set1_ps(qy * dy);
             const __m128 vqy = _mm_set1_ps(qy);
             alignas(16) std::int32_t werte[4];
@@ -272,6 +280,18 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
                 for (int k = 0; k < 4 && x + k <= xb; ++k)
                     zeile[x + k] = std::max(zeile[x + k], std::uint8_t(werte[k]));
             }
+#else
+            for (int x = xa; x <= xb; ++x) {
+                const float px = float(x) + 0.5f - ax;
+                const float t = std::clamp((px * dx + qy * dy) * kehr, 0.0f, 1.0f);
+                const float ex = px - t * dx, ey = qy - t * dy;
+                // Beyond R the coverage clamps to zero: no branch needed.
+                const float d2 = ex * ex + ey * ey;
+                const float c =
+                    std::min(std::clamp(rf + 0.5f - std::sqrt(d2), 0.0f, 1.0f), spitzeF);
+                zeile[x] = std::max(zeile[x], std::uint8_t(c * 255.0f + 0.5f));
+            }
+#endif
         }
     };
     // Points closer than a pixel add nothing visible at this resolution: skip them.
