@@ -13,11 +13,12 @@ namespace {
 void maleHUD(benchmark::State& state, HUDBild b) {
     QImage bild(QSize(360, 180), QImage::Format_ARGB32_Premultiplied);
     double t = 1000;
+    HUDMaler::Zwischenbilder zwischen; // kept by the window from frame to frame
     for (auto _ : state) {
         bild.fill(Qt::transparent);
         QPainter p(&bild);
         b.t = (t += 1.0 / 60);
-        HUDMaler::male(p, QSizeF(bild.size()), b);
+        HUDMaler::male(p, QSizeF(bild.size()), b, zwischen);
     }
 }
 
@@ -56,11 +57,12 @@ void BM_Pille(benchmark::State& state) {
     b.leer = false;
     QImage bild(QSize(680, 200), QImage::Format_ARGB32_Premultiplied);
     double t = 1000;
+    LiveBoxMaler::Zwischenbilder zwischen;
     for (auto _ : state) {
         bild.fill(Qt::transparent);
         QPainter p(&bild);
         b.zeit = (t += 1.0 / 60);
-        LiveBoxMaler::male(p, QSizeF(bild.size()), b);
+        LiveBoxMaler::male(p, QSizeF(bild.size()), b, zwischen);
     }
 }
 

@@ -80,3 +80,38 @@ TEST(HUDBilder, OhneKompositor) {
     const auto e = BildVergleich::pruefe(male(b), "hud-solide");
     EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
 }
+
+// The window keeps images of the still parts from frame to frame: after any change of what
+// they show, a frame looks exactly like one drawn afresh.
+TEST(HUDBilder, ZwischenbilderFolgenDemBild) {
+    HUDBild gesperrt = aufnahme(1.0);
+    gesperrt.sperre = 1;
+    gesperrt.progress = 1;
+    HUDBild andereFarbe = gesperrt;
+    andereFarbe.palette = HUDPalette(QColor(255, 120, 40));
+    HUDBild groesser = andereFarbe;
+    groesser.groesse = 1.4;
+    HUDBild solide = groesser;
+    solide.solide = true;
+    HUDBild kleiner = solide;
+    kleiner.groesse = 0.8;
+    HUDBild halbeMorph = kleiner;
+    halbeMorph.progress = 0.5;
+    const HUDBild folge[] = {gesperrt, andereFarbe, groesser, solide, kleiner, halbeMorph};
+    const QSize fenster(504, 252);
+    HUDMaler::Zwischenbilder zwischen;
+    for (const HUDBild& b : folge) {
+        QImage mitVorrat(fenster, QImage::Format_ARGB32_Premultiplied);
+        mitVorrat.fill(Qt::transparent);
+        QPainter p(&mitVorrat);
+        HUDMaler::male(p, QSizeF(fenster), b, zwischen);
+        p.end();
+        QImage frisch(fenster, QImage::Format_ARGB32_Premultiplied);
+        frisch.fill(Qt::transparent);
+        QPainter q(&frisch);
+        HUDMaler::male(q, QSizeF(fenster), b);
+        q.end();
+        ASSERT_EQ(mitVorrat, frisch) << "groesse " << b.groesse << " solide " << b.solide;
+    }
+    EXPECT_EQ(zwischen.sperre.erneuerungen(), 5);
+}

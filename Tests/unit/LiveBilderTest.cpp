@@ -67,3 +67,37 @@ TEST(LiveBilder, Pille) {
         EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
     }
 }
+
+// The window keeps images of the capsule's still parts: after a change of the panel's
+// size or the glass, a frame looks exactly like one drawn afresh; the words keep moving.
+TEST(LiveBilder, ZwischenbilderFolgenDemBild) {
+    LiveBoxBild b;
+    b.woerter = woerter(QStringLiteral("eins zwei drei"));
+    b.leer = false;
+    struct Bild {
+        QSize panel;
+        bool solide;
+        double zeit;
+    };
+    const Bild folge[] = {
+        {{680, 200}, false, 10},  {{680, 200}, false, 10.5}, {{680, 200}, true, 11},
+        {{700, 230}, true, 11.5}, {{701, 230}, true, 12},    {{680, 200}, false, 12.5},
+    };
+    LiveBoxMaler::Zwischenbilder zwischen;
+    for (const Bild& f : folge) {
+        b.solide = f.solide;
+        b.zeit = f.zeit;
+        QImage mitVorrat(f.panel, QImage::Format_ARGB32_Premultiplied);
+        mitVorrat.fill(Qt::transparent);
+        QPainter p(&mitVorrat);
+        LiveBoxMaler::male(p, QSizeF(f.panel), b, zwischen);
+        p.end();
+        QImage frisch(f.panel, QImage::Format_ARGB32_Premultiplied);
+        frisch.fill(Qt::transparent);
+        QPainter q(&frisch);
+        LiveBoxMaler::male(q, QSizeF(f.panel), b);
+        q.end();
+        ASSERT_EQ(mitVorrat, frisch) << f.panel.width() << " solide " << f.solide;
+    }
+    EXPECT_EQ(zwischen.koerper.erneuerungen(), 5);
+}

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Layers of the same sizes come and go every frame. Keeping a few of their buffers per
@@ -117,6 +121,17 @@ inline std::uint32_t skaliere(std::uint32_t px, std::uint32_t f) {
     return rb | ag;
 }
 
+// All four premultiplied channels times a/255, rounded as the raster engine rounds.
+inline std::uint32_t byteMal(std::uint32_t px, std::uint32_t a) {
+    std::uint32_t t = (px & 0x00FF00FFu) * a;
+    t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
+    t &= 0x00FF00FFu;
+    std::uint32_t u = ((px >> 8) & 0x00FF00FFu) * a;
+    u = (u + ((u >> 8) & 0x00FF00FFu) + 0x00800080u);
+    u &= 0xFF00FF00u;
+    return t | u;
+}
+
 } // namespace
 
 void Ebene::weichzeichneWeiss(double radius) {
@@ -171,6 +186,11 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     const float R2 = R * R;
     const float rf = float(r);
     const float spitzeF = float(spitze);
+#if defined(__SSE2__)
+    const __m128 halb = _mm_set1_ps(0.5f), null = _mm_setzero_ps(), eins = _mm_set1_ps(1.0f);
+    const __m128 voll = _mm_set1_ps(255.0f), vspitze = _mm_set1_ps(spitzeF);
+    const __m128 aussen = _mm_set1_ps(rf + 0.5f);
+#endif
     const auto segment = [&](QPointF pa, QPointF pb) {
         pa = (pa - bereich_.topLeft()) * massstab_;
         pb = (pb - bereich_.topLeft()) * massstab_;
@@ -181,6 +201,23 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
         const float dx = bx - ax, dy = by - ay;
         const float laenge2 = dx * dx + dy * dy;
         const float kehr = laenge2 > 0 ? 1.0f / laenge2 : 0.0f;
+#if defined(__SSE2__)
+        const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), vkehr = _mm_set1_ps(kehr);
+        const __m128 vax = _mm_set1_ps(ax);
+#endif
+        // The band's two linear conditions in x per row, min <= k·x + d <= max; their
+        // slopes are the segment's, the same for every row.
+        struct Bedingung {
+            float k, kehrK, min, max;
+            bool flach;
+        };
+        const float laenge = std::sqrt(laenge2);
+        const auto bedingung = [](float k, float min, float max) {
+            const bool flach = std::abs(k) < 1e-6f;
+            return Bedingung{k, flach ? 0.0f : 1.0f / k, min, max, flach};
+        };
+        const Bedingung entlang = bedingung(dx * kehr, 0.0f, 1.0f);
+        const Bedingung quer = bedingung(laenge > 0 ? -dy / laenge : 0.0f, -R, R);
         for (int y = ya; y <= yb; ++y) {
             const float py = float(y) + 0.5f;
             // The capsule is convex: its cut with this row is one interval, the hull of
@@ -196,22 +233,20 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             }
             if (laenge2 > 0) {
                 // Points whose projection lies on the segment and whose distance from the
-                // line is below R: two linear conditions in x.
+                // line is below R.
                 float lo = -1e9f, hi = 1e9f;
-                const auto zwischen = [&](float k, float d, float min, float max) {
-                    // min <= k·x + d <= max
-                    if (std::abs(k) < 1e-6f) {
-                        if (d < min || d > max) lo = 1e9f, hi = -1e9f;
+                const auto zwischen = [&](const Bedingung& b, float d) {
+                    if (b.flach) {
+                        if (d < b.min || d > b.max) lo = 1e9f, hi = -1e9f;
                         return;
                     }
-                    float u = (min - d) / k, v = (max - d) / k;
+                    float u = (b.min - d) * b.kehrK, v = (b.max - d) * b.kehrK;
                     if (u > v) std::swap(u, v);
                     lo = std::max(lo, u);
                     hi = std::min(hi, v);
                 };
-                zwischen(dx * kehr, ((py - ay) * dy - ax * dx) * kehr, 0.0f, 1.0f);
-                const float laenge = std::sqrt(laenge2);
-                zwischen(-dy / laenge, ((py - ay) * dx + ax * dy) / laenge, -R, R);
+                zwischen(entlang, ((py - ay) * dy - ax * dx) * kehr);
+                zwischen(quer, ((py - ay) * dx + ax * dy) / laenge);
                 if (lo <= hi) {
                     links = std::min(links, lo);
                     rechts = std::max(rechts, hi);
@@ -223,18 +258,40 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             if (xa > xb) continue;
             stuecke.push_back({y, xa, xb});
             std::uint8_t* zeile = &deckung[std::size_t(y) * std::size_t(w)];
+            const float qy = py - ay;
+#if defined(__SSE2__)
+            // Four pixels at a time, with the very operations of one pixel at a time.
+            const __m128 quer = _mm_set1_ps(qy * dy);
+            const __m128 vqy = _mm_set1_ps(qy);
+            alignas(16) std::int32_t werte[4];
+            for (int x = xa; x <= xb; x += 4) {
+                const __m128 spalte = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+                const __m128 px = _mm_sub_ps(_mm_add_ps(spalte, halb), vax);
+                __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), quer), vkehr);
+                t = _mm_min_ps(_mm_max_ps(t, null), eins);
+                const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, vdx));
+                const __m128 ey = _mm_sub_ps(vqy, _mm_mul_ps(t, vdy));
+                const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+                // Beyond R the coverage clamps to zero: no branch needed.
+                __m128 c = _mm_sub_ps(aussen, _mm_sqrt_ps(d2));
+                c = _mm_min_ps(_mm_min_ps(_mm_max_ps(c, null), eins), vspitze);
+                _mm_store_si128(reinterpret_cast<__m128i*>(werte),
+                                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, voll), halb)));
+                for (int k = 0; k < 4 && x + k <= xb; ++k)
+                    zeile[x + k] = std::max(zeile[x + k], std::uint8_t(werte[k]));
+            }
+#else
             for (int x = xa; x <= xb; ++x) {
                 const float px = float(x) + 0.5f - ax;
-                const float qy = py - ay;
                 const float t = std::clamp((px * dx + qy * dy) * kehr, 0.0f, 1.0f);
                 const float ex = px - t * dx, ey = qy - t * dy;
+                // Beyond R the coverage clamps to zero: no branch needed.
                 const float d2 = ex * ex + ey * ey;
-                if (d2 >= R2) continue;
                 const float c =
                     std::min(std::clamp(rf + 0.5f - std::sqrt(d2), 0.0f, 1.0f), spitzeF);
-                const auto wert = std::uint8_t(c * 255.0f + 0.5f);
-                if (wert > zeile[x]) zeile[x] = wert;
+                zeile[x] = std::max(zeile[x], std::uint8_t(c * 255.0f + 0.5f));
             }
+#endif
         }
     };
     // Points closer than a pixel add nothing visible at this resolution: skip them.
@@ -272,20 +329,56 @@ void Ebene::faerbe(const QColor& farbe) {
     faerbe(0, 1, {{0, farbe}, {1, farbe}});
 }
 
-void Ebene::beschneide(const QPainterPath& form) {
-    // Clear what lies outside: the layer's rectangle with the shape as a hole (odd-even).
+namespace {
+
+// Clears what lies outside the shape: the area with the shape as a hole (odd-even).
+void loescheAussen(QPainter& p, const QRectF& bereich, const QPainterPath& form) {
     QPainterPath aussen;
     aussen.setFillRule(Qt::OddEvenFill);
-    aussen.addRect(bereich_.adjusted(-1, -1, 1, 1));
+    aussen.addRect(bereich.adjusted(-1, -1, 1, 1));
     aussen.addPath(form);
-    QPainter& p = maler();
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawPath(aussen);
     p.restore();
+}
+
+} // namespace
+
+void Ebene::beschneide(const QPainterPath& form) {
+    loescheAussen(maler(), bereich_, form);
     beende();
+}
+
+void Ebene::beschneide(const QPainterPath& form, Maske& maske, const QVariantList& schluessel) {
+    beende();
+    if (maske.deckung.size() != bild_.size() || maske.bereich != bereich_ ||
+        maske.massstab != massstab_ || maske.schluessel != schluessel) {
+        // Clearing an opaque white image leaves the inside share of every pixel as alpha.
+        maske.deckung = QImage(bild_.size(), QImage::Format_ARGB32_Premultiplied);
+        maske.deckung.fill(0xFFFFFFFFu);
+        QPainter p(&maske.deckung);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(massstab_, massstab_);
+        p.translate(-bereich_.topLeft());
+        loescheAussen(p, bereich_, form);
+        p.end();
+        maske.bereich = bereich_;
+        maske.massstab = massstab_;
+        maske.schluessel = schluessel;
+    }
+    const int w = bild_.width(), h = bild_.height();
+    for (int y = 0; y < h; ++y) {
+        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(y));
+        const auto* m = reinterpret_cast<const std::uint32_t*>(maske.deckung.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t a = m[x] >> 24;
+            if (a == 255) continue;
+            z[x] = a == 0 ? 0u : byteMal(z[x], a);
+        }
+    }
 }
 
 void Ebene::faerbe(double von, double bis, const QGradientStops& stopps) {
@@ -326,8 +419,17 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
     // hand-over costs more than the work. Bands of fewer rows stay on this thread.
     const QTransform t = ziel.deviceTransform();
     const QRectF geraet = t.mapRect(bereich_);
-    constexpr int band = 48;
-    if (t.type() <= QTransform::TxScale && geraet.height() > band) {
+    constexpr int band = 16;
+    if (t.type() <= QTransform::TxScale && std::abs(massstab_ - pixelProPunkt(ziel)) < 1e-9) {
+        // Pixels line up 1:1: bands of the image need no clip.
+        const double zeilenHoehe = bereich_.height() / bild_.height();
+        for (int y = 0; y < bild_.height(); y += 2 * band) {
+            const int n = std::min(2 * band, bild_.height() - y);
+            ziel.drawImage(QRectF(bereich_.left(), bereich_.top() + y * zeilenHoehe,
+                                  bereich_.width(), n * zeilenHoehe),
+                           bild_, QRectF(0, y, bild_.width(), n));
+        }
+    } else if (t.type() <= QTransform::TxScale && geraet.height() > band) {
         const QTransform zurueck = t.inverted();
         for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {
             const QRectF streifen(geraet.left() - 1, y, geraet.width() + 2, band);

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
+#include <QVariantList>
 
 #include <memory>
 
@@ -45,6 +46,17 @@ public:
 
     // Keeps the layer only inside the shape (anti-aliased), like clipping to it.
     void beschneide(const QPainterPath& form);
+
+    // The shape's coverage of a layer's pixels, kept from frame to frame by its owner.
+    struct Maske {
+        QImage deckung;
+        QRectF bereich;
+        double massstab = 0;
+        QVariantList schluessel;
+    };
+    // The same as beschneide(form), with the coverage taken from maske while the layer's
+    // place and the key (what the shape depends on) stay the same, else made afresh there.
+    void beschneide(const QPainterPath& form, Maske& maske, const QVariantList& schluessel);
 
     // Colours a layer drawn in white: each pixel becomes the colour of a horizontal gradient
     // (from x = von to x = bis) at its column, with the pixel's coverage. The same as

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +69,20 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
     const int h = bild.height();
     const std::ptrdiff_t schritt = bild.bytesPerLine() / 4;
     auto* daten = reinterpret_cast<std::uint32_t*>(bild.bits());
+    // Only the box around what is drawn, grown by each pass's radius, can change: the rest
+    // is clear and stays clear. Layers are mostly clear, so this spares most of the work.
+    int links = w, rechts = -1, oben = h, unten = -1;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* z = daten + y * schritt;
+        for (int x = 0; x < w; ++x) {
+            if (!z[x]) continue;
+            links = std::min(links, x);
+            rechts = std::max(rechts, x);
+            oben = std::min(oben, y);
+            unten = y;
+        }
+    }
+    if (rechts < 0) return;
     std::vector<std::uint32_t> zeilenPuffer(static_cast<std::size_t>(w));
     std::vector<std::uint64_t> spalten(static_cast<std::size_t>(w));
     std::vector<std::uint32_t> kopie(std::size_t(w) * std::size_t(h));
@@ -76,27 +91,36 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
         radius = std::min(radius, 127);
         if (radius <= 0) continue;
         const std::uint32_t kehrwert = std::uint32_t(((1u << 24) + radius) / (2 * radius + 1));
-        for (int y = 0; y < h; ++y) {
-            std::uint32_t* z = daten + y * schritt;
-            zeile(z, zeilenPuffer.data(), w, radius, kehrwert);
-            std::copy(zeilenPuffer.begin(), zeilenPuffer.end(), z);
+        links = std::max(0, links - radius);
+        rechts = std::min(w - 1, rechts + radius);
+        const int breite = rechts - links + 1;
+        for (int y = oben; y <= unten; ++y) {
+            std::uint32_t* z = daten + y * schritt + links;
+            zeile(z, zeilenPuffer.data(), breite, radius, kehrwert);
+            std::copy(zeilenPuffer.begin(), zeilenPuffer.begin() + breite, z);
         }
         // Vertical pass row by row: one running sum per column, read from a copy.
-        for (int y = 0; y < h; ++y)
-            std::copy(daten + y * schritt, daten + y * schritt + w,
-                      kopie.begin() + std::ptrdiff_t(y) * w);
-        std::fill(spalten.begin(), spalten.end(), 0);
-        for (int y = 0; y < std::min(radius, h); ++y)
-            for (int x = 0; x < w; ++x)
-                spalten[std::size_t(x)] +=
-                    breit(kopie[std::size_t(y) * std::size_t(w) + std::size_t(x)]);
-        for (int y = 0; y < h; ++y) {
-            const std::uint32_t* rein =
-                y + radius < h ? &kopie[std::size_t(y + radius) * std::size_t(w)] : nullptr;
-            const std::uint32_t* raus =
-                y - radius >= 0 ? &kopie[std::size_t(y - radius) * std::size_t(w)] : nullptr;
+        const int vonY = oben;
+        const int bisY = unten;
+        oben = std::max(0, oben - radius);
+        unten = std::min(h - 1, unten + radius);
+        for (int y = vonY; y <= bisY; ++y)
+            std::copy(daten + y * schritt + links, daten + y * schritt + rechts + 1,
+                      kopie.begin() + std::ptrdiff_t(y) * w + links);
+        const auto quelle = [&](int y) -> const std::uint32_t* {
+            // Rows outside the drawn band are clear.
+            return y >= vonY && y <= bisY ? &kopie[std::size_t(y) * std::size_t(w)] : nullptr;
+        };
+        std::fill(spalten.begin() + links, spalten.begin() + rechts + 1, 0);
+        for (int y = oben; y < std::min(oben + radius, h); ++y)
+            if (const std::uint32_t* q = quelle(y))
+                for (int x = links; x <= rechts; ++x)
+                    spalten[std::size_t(x)] += breit(q[x]);
+        for (int y = oben; y <= unten; ++y) {
+            const std::uint32_t* rein = y + radius < h ? quelle(y + radius) : nullptr;
+            const std::uint32_t* raus = y - radius >= 0 ? quelle(y - radius) : nullptr;
             std::uint32_t* z = daten + y * schritt;
-            for (int x = 0; x < w; ++x) {
+            for (int x = links; x <= rechts; ++x) {
                 std::uint64_t& s = spalten[std::size_t(x)];
                 if (rein) s += breit(rein[x]);
                 z[x] = schmal(s, kehrwert);

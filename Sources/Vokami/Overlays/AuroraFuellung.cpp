@@ -6,7 +6,32 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Fills an ellipse a few device rows at a time. Qt hands fills of many spans to its thread
+// pool, which for shapes this small costs more than the fill; whole-pixel clip bands leave
+// every pixel's coverage as it is.
+void ellipseInStreifen(QPainter& p, const QPointF& mitte, double rx, double ry) {
+    const QRect geraet = p.deviceTransform()
+                             .mapRect(QRectF(mitte.x() - rx, mitte.y() - ry, 2 * rx, 2 * ry))
+                             .toAlignedRect()
+                             .adjusted(-1, -1, 1, 1);
+    constexpr int band = 4;
+    for (int y = geraet.top(); y <= geraet.bottom(); y += band) {
+        p.save();
+        const QTransform welt = p.worldTransform();
+        p.resetTransform();
+        p.setClipRect(QRect(geraet.left(), y, geraet.width(), band));
+        p.setWorldTransform(welt);
+        p.drawEllipse(mitte, rx, ry);
+        p.restore();
+    }
+}
+
+} // namespace
 
 void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
     if (!animiert) t = 0;
@@ -28,7 +53,7 @@ void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
     m.setPen(Qt::NoPen);
     for (const Fleck& f : flecken) {
         m.setBrush(Farben::mitDeckkraft(aiFarben()[f.farbe], f.deckkraft));
-        m.drawEllipse(QPointF(b.left() + f.x, b.top() + f.y), 75, 35);
+        ellipseInStreifen(m, QPointF(b.left() + f.x, b.top() + f.y), 75, 35);
     }
     ebene.weichzeichne(unschaerfe);
     ebene.setzeAuf(p);

@@ -3,6 +3,7 @@
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Verlauf.h"
+#include "Vokami/Malen/Zwischenbild.h"
 
 #include <QPainter>
 
@@ -78,22 +79,29 @@ void EnergyViz::zeichne(QPainter& p, QSizeF g, double breit, double hell) const 
     strich(p, linien(g), QBrush(v), breit, progress > 0.98);
 }
 
-void EnergyViz::male(QPainter& p, QSizeF g) const {
+void EnergyViz::male(QPainter& p, QSizeF g, Zwischenbild* glutBild) const {
     const double w = g.width(), h = g.height();
     if (progress > 0.05) {
         const double R = (h < w ? h : w) * 0.5 - 14;
         if (R > 0) {
             // A smooth radial fade: drawn at half resolution and scaled up unchanged.
             const QPointF c(w * 0.5, h * 0.5);
-            Ebene glut(p, QRectF(c.x() - R - 2, c.y() - R - 2, 2 * R + 4, 2 * R + 4), 0.5);
-            QPainter& m = glut.maler();
-            m.setPen(Qt::NoPen);
-            m.setBrush(
-                Verlauf::radial(c, R,
-                                {mitDeckkraft(palette.glow1, progress * 0.42),
-                                 mitDeckkraft(palette.glow2, progress * 0.16), Farben::klar()}));
-            m.drawEllipse(c, R, R);
-            glut.setzeAuf(p);
+            const QRectF bereich(c.x() - R - 2, c.y() - R - 2, 2 * R + 4, 2 * R + 4);
+            const auto zeichne = [&](QPainter& ziel) {
+                Ebene glut(ziel, bereich, 0.5);
+                QPainter& m = glut.maler();
+                m.setPen(Qt::NoPen);
+                m.setBrush(Verlauf::radial(c, R,
+                                           {mitDeckkraft(palette.glow1, progress * 0.42),
+                                            mitDeckkraft(palette.glow2, progress * 0.16),
+                                            Farben::klar()}));
+                m.drawEllipse(c, R, R);
+                glut.setzeAuf(ziel);
+            };
+            if (glutBild)
+                glutBild->male(p, bereich, {progress, palette.glow1, palette.glow2, w, h}, zeichne);
+            else
+                zeichne(p);
         }
     }
     const Linien l = linien(g);

@@ -10,6 +10,7 @@
 #include <array>
 
 class QPainter;
+class Zwischenbild;
 
 // The default HUD style "energie": three glowing wave lines that morph into three
 // wobbling rings. A pure drawing of its fields and the canvas size.
@@ -31,8 +32,9 @@ struct EnergyViz {
 
     using Linien = std::array<QPolygonF, 3>;
 
-    // Centre glow, blurred glow pass, crisp pass.
-    void male(QPainter& p, QSizeF groesse) const;
+    // Centre glow, blurred glow pass, crisp pass. The centre glow changes only with the
+    // morph and the palette: with a Zwischenbild it is drawn once for a still morph.
+    void male(QPainter& p, QSizeF groesse, Zwischenbild* glutBild = nullptr) const;
     // The three lines once, stroked with the lane gradient, with the pass's line-width and
     // opacity factors.
     void zeichne(QPainter& p, QSizeF groesse, double breit, double hell) const;

@@ -54,11 +54,11 @@ void uebergang(QPainter& p, double anteil, double vonSkala) {
     p.setOpacity(p.opacity() * std::clamp(anteil, 0.0, 1.0));
 }
 
-void maleViz(QPainter& p, const HUDBild& b) {
+void maleViz(QPainter& p, const HUDBild& b, Zwischenbild& glut) {
     Ebene ebene(p, inhalt);
     QPainter& m = ebene.maler();
     if (b.stil == HUDStil::energie)
-        EnergyViz{b.progress, b.level, b.t, b.palette}.male(m, inhalt.size());
+        EnergyViz{b.progress, b.level, b.t, b.palette}.male(m, inhalt.size(), &glut);
     else
         HUDAltViz{b.stil, b.progress, b.level, b.t, b.palette}.male(m, inhalt.size());
     const QColor weiss(Qt::white);
@@ -124,17 +124,20 @@ void maleFehler(QPainter& p, const HUDBild::Karte& k, bool solide) {
     p.restore();
 }
 
-void maleSperre(QPainter& p, double deckkraft, const HUDPalette& palette, bool solide) {
+void maleSperre(QPainter& p, double deckkraft, const HUDPalette& palette, bool solide,
+                Zwischenbild& zwischen) {
     const double symbol = 12;
     const double d = symbol + 12;
     const QRectF kreis(inhalt.center().x() - d / 2, inhalt.bottom() - 4 - d, d, d);
     p.save();
     p.setOpacity(p.opacity() * std::clamp(deckkraft, 0.0, 1.0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(GlasStil::duennesMaterial(solide));
-    p.drawEllipse(kreis);
-    p.setBrush(palette.mitte);
-    p.drawPath(Symbole::schloss(kreis.adjusted(6, 6, -6, -6)));
+    zwischen.male(p, kreis, {palette.mitte, solide}, [&](QPainter& m) {
+        m.setPen(Qt::NoPen);
+        m.setBrush(GlasStil::duennesMaterial(solide));
+        m.drawEllipse(kreis);
+        m.setBrush(palette.mitte);
+        m.drawPath(Symbole::schloss(kreis.adjusted(6, 6, -6, -6)));
+    });
     p.restore();
 }
 
@@ -152,20 +155,28 @@ QPainterPath opakeForm(QSizeF fenster, double groesse) {
 }
 
 void male(QPainter& p, QSizeF fenster, const HUDBild& b) {
+    Zwischenbilder einmalig;
+    male(p, fenster, b, einmalig);
+}
+
+void male(QPainter& p, QSizeF fenster, const HUDBild& b, Zwischenbilder& zwischen) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     if (b.solide) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(GlasStil::fenster());
-        p.drawPath(opakeForm(fenster, b.groesse));
+        const QPainterPath platte = opakeForm(fenster, b.groesse);
+        zwischen.platte.male(p, platte.boundingRect(), {b.groesse}, [&](QPainter& m) {
+            m.setPen(Qt::NoPen);
+            m.setBrush(GlasStil::fenster());
+            m.drawPath(platte);
+        });
     }
     p.translate(fenster.width() / 2, fenster.height() / 2);
     p.scale(b.groesse, b.groesse);
     p.translate(-inhalt.center());
 
-    if (b.vizAktiv && b.vizDeckkraft > 0) maleViz(p, b);
-    if (b.sperre > 0) maleSperre(p, b.sperre, b.palette, b.solide);
+    if (b.vizAktiv && b.vizDeckkraft > 0) maleViz(p, b, zwischen.glut);
+    if (b.sperre > 0) maleSperre(p, b.sperre, b.palette, b.solide, zwischen.sperre);
     if (b.fehler.anteil > 0) maleFehler(p, b.fehler, b.solide);
     if (b.erfolg.anteil > 0) maleErfolg(p, b.erfolg, b.solide);
     p.restore();

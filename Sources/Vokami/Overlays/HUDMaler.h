@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Vokami/Malen/Zwischenbild.h"
 #include "Vokami/Overlays/HUDBild.h"
 
 #include <QPainterPath>
@@ -14,7 +15,16 @@ namespace HUDMaler {
 inline constexpr double inhaltBreite = 320;
 inline constexpr double inhaltHoehe = 150;
 
+// The images of the parts that stay still from frame to frame, kept by whoever paints the
+// frames (the window) and handed to every call.
+struct Zwischenbilder {
+    Zwischenbild platte;
+    Zwischenbild glut;
+    Zwischenbild sperre;
+};
+
 void male(QPainter& p, QSizeF fenster, const HUDBild& bild);
+void male(QPainter& p, QSizeF fenster, const HUDBild& bild, Zwischenbilder& zwischen);
 
 // The opaque plate the HUD is clipped to without a compositor.
 QPainterPath opakeForm(QSizeF fenster, double groesse);

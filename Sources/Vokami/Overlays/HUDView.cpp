@@ -75,7 +75,7 @@ void HUDView::paintEvent(QPaintEvent*) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    HUDMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()));
+    HUDMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()), zwischen_);
 }
 
 void HUDView::showEvent(QShowEvent* ereignis) {

@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/Uebergang.h"
 #include "Vokami/Overlays/HUDBild.h"
+#include "Vokami/Overlays/HUDMaler.h"
 #include "Vokami/Overlays/OverlayFenster.h"
 
 #include <QTimer>
@@ -39,4 +40,5 @@ private:
     QString erfolgText_;
     QString fehlerText_;
     QTimer takt_;
+    HUDMaler::Zwischenbilder zwischen_;
 };

@@ -48,6 +48,11 @@ void maleSaum(QPainter& p, const QRectF& k) {
 }
 
 void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
+    Zwischenbilder einmalig;
+    male(p, panel, b, einmalig);
+}
+
+void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwischen) {
     if (b.kapsel <= 0) return;
     const QRectF k = kapsel(panel);
     p.save();
@@ -60,13 +65,20 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
     p.setOpacity(std::clamp(b.kapsel, 0.0, 1.0));
 
     const QPainterPath form = kapselForm(k);
-    Schatten::male(p, form, Farben::srgb(0, 0, 0, 0.3), 26, {0, 12});
-    maleGlasPille(p, k, b.solide);
+    const double schatten = 26;
+    const QPointF versatz(0, 12);
+    const double rand = 3 * schatten + 1;
+    const QRectF koerper =
+        k.united(k.translated(versatz).adjusted(-rand, -rand, rand, rand)).adjusted(-1, -1, 1, 1);
+    zwischen.koerper.male(p, koerper, {k, b.solide}, [&](QPainter& m) {
+        Schatten::male(m, form, Farben::srgb(0, 0, 0, 0.3), schatten, versatz);
+        maleGlasPille(m, k, b.solide);
+    });
     if (b.auroraAktiv) {
         // Clipped to the capsule in a layer of its own (a clip path costs far more).
         Ebene aurora(p, k);
         AuroraFuellung{true}.male(aurora.maler(), k, b.zeit);
-        aurora.beschneide(form);
+        aurora.beschneide(form, zwischen.aurora, {k});
         aurora.setzeAuf(p);
     }
     const double mitteY = k.center().y();
@@ -74,7 +86,7 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
     const double bandHoehe = WortBand::hoehe(schriftGroesse);
     WortBand{b.woerter, b.leer, b.zeit, bandBreite, schriftGroesse, b.aiAktiv}.male(
         p, {k.left() + 26 + AIOrb::durchmesser + 11, mitteY - bandHoehe / 2});
-    maleSaum(p, k);
+    zwischen.saum.male(p, k.adjusted(-1, -1, 1, 1), {k}, [&](QPainter& m) { maleSaum(m, k); });
     p.restore();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Zwischenbild.h"
 #include "Vokami/Overlays/LiveBoxBild.h"
 
 #include <QPainterPath>
@@ -18,7 +20,17 @@ inline constexpr int sichtbar = 16;
 
 QRectF kapsel(QSizeF panel);
 QPainterPath kapselForm(const QRectF& kapsel);
+
+// The images of the capsule's still parts, kept by whoever paints the frames (the window)
+// and handed to every call.
+struct Zwischenbilder {
+    Zwischenbild koerper; // shadow and glass
+    Zwischenbild saum;
+    Ebene::Maske aurora; // the capsule's coverage of the aurora layer
+};
+
 void male(QPainter& p, QSizeF panel, const LiveBoxBild& bild);
+void male(QPainter& p, QSizeF panel, const LiveBoxBild& bild, Zwischenbilder& zwischen);
 
 // The capsule's glass body: a solid fill when solide, otherwise translucent; then the rim
 // and the shadow are the caller's. Shared with the orb pill.

@@ -76,7 +76,7 @@ void LiveBoxView::paintEvent(QPaintEvent*) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    LiveBoxMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()));
+    LiveBoxMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()), zwischen_);
 }
 
 void LiveBoxView::showEvent(QShowEvent* ereignis) {

@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/Uebergang.h"
 #include "Vokami/Overlays/LiveBoxBild.h"
+#include "Vokami/Overlays/LiveBoxMaler.h"
 #include "Vokami/Overlays/OverlayFenster.h"
 #include "Vokami/Overlays/WortBandVerlauf.h"
 
@@ -46,4 +47,5 @@ private:
     WortBandVerlauf verlauf_;
     Uebergang kapsel_;
     QTimer takt_;
+    LiveBoxMaler::Zwischenbilder zwischen_;
 };
