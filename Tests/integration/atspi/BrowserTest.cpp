@@ -44,7 +44,7 @@ TEST(Browser, ChromiumSeitentext) {
             text = warteAufAufgabe(BrowserText::seitentext(z)).value_or(QString());
             return text.contains("Willkommen") && text.contains("im Absatz.");
         },
-        90000); // Chromium answers slowly while it starts up without a GPU
+        150000); // Chromium answers slowly while it starts up without a GPU, more so under load
     browser.terminate();
     browser.waitForFinished(5000);
     EXPECT_TRUE(gelesen) << text.toStdString() << neueLogzeilen(log).join('\n').toStdString();
