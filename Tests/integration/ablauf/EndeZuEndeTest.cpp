@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -44,6 +45,7 @@ protected:
     QTemporaryDir xdg;
     std::map<WsVerbindung*, Gehoert> gehoert;
     VokamiProzess vokami{xdg.path()};
+    std::unique_ptr<QtSenkeProzess> senke; // the window that receives the text
 
     void SetUp() override {
         ASSERT_TRUE(x.laeuft());
@@ -114,22 +116,28 @@ protected:
         EXPECT_GT(laengstes->sekunden(), 1.5);
         EXPECT_GT(laengstes->rms(), 0.01);
     }
+    // One dictation from start-up to the cleaned text in a Qt line edit; the backend must
+    // have heard the speech.
+    void diktiereInDieSenke(bool zwischenablage) {
+        schreibeEinstellungen(zwischenablage);
+        senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
+        ASSERT_TRUE(senke->laeuft());
+        starteVokami();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(senke->aktiviere());
+        XTastatur tastatur;
+        diktiere(tastatur);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000))
+            << senke->text().toStdString() << "\n"
+            << logText().toStdString();
+        pruefeGehoertes();
+    }
 };
 
 TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
-    schreibeEinstellungen(false);
-    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
-    ASSERT_TRUE(senke.laeuft());
-    starteVokami();
+    diktiereInDieSenke(false);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(senke.aktiviere());
-    XTastatur tastatur;
-    diktiere(tastatur);
-    if (HasFatalFailure()) return;
-    EXPECT_TRUE(senke.warteAufText(backend.chatAntwort, 30000))
-        << senke.text().toStdString() << "\n"
-        << logText().toStdString();
-    pruefeGehoertes();
     const auto anfragen = backend.chatAnfragen();
     ASSERT_FALSE(anfragen.isEmpty());
     EXPECT_EQ(anfragen.last().header("X-Zweck"), QByteArray("cleanup"));
@@ -148,19 +156,8 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
 }
 
 TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
-    schreibeEinstellungen(true);
-    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
-    ASSERT_TRUE(senke.laeuft());
-    starteVokami();
+    diktiereInDieSenke(true);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(senke.aktiviere());
-    XTastatur tastatur;
-    diktiere(tastatur);
-    if (HasFatalFailure()) return;
-    EXPECT_TRUE(senke.warteAufText(backend.chatAntwort, 30000))
-        << senke.text().toStdString() << "\n"
-        << logText().toStdString();
-    pruefeGehoertes();
     EXPECT_TRUE(logText().contains(QStringLiteral("⌘V Auto-Einfügen")));
 
     // Figures for the notes, not a check: CPU and memory of the idle program.
@@ -185,11 +182,11 @@ class AblaufBeenden : public Ablauf, public ::testing::WithParamInterface<Phase>
 TEST_P(AblaufBeenden, WaehrendEinesDiktats) {
     schreibeEinstellungen(false);
     backend.teilAbstandMs = 1500;
-    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
-    ASSERT_TRUE(senke.laeuft());
+    senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
+    ASSERT_TRUE(senke->laeuft());
     starteVokami();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(senke.aktiviere());
+    ASSERT_TRUE(senke->aktiviere());
     XTastatur tastatur;
     const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
     const int strg = tastatur.keycode("Control_L");
