@@ -18,9 +18,6 @@ HUDView::HUDView(HUDModel& model, std::shared_ptr<const Kompositor> kompositor)
     , fehler_(Zk{Zk::Art::easeInOut, 0.25})
     , sperre_(Zk{Zk::Art::easeInOut, 0.25}) {
     setWindowTitle(QStringLiteral("Vokami HUD"));
-    takt_.setInterval(16);
-    takt_.setTimerType(Qt::PreciseTimer);
-    connect(&takt_, &QTimer::timeout, this, &HUDView::tick);
     connect(&model_, &HUDModel::geaendert, this, [this] { uebernehme(Zeit::jetzt()); });
     uebernehme(Zeit::jetzt());
 }
@@ -38,19 +35,9 @@ void HUDView::uebernehme(double jetzt) {
     pruefeTakt(jetzt);
 }
 
-void HUDView::pruefeTakt(double jetzt) {
-    const bool noetig =
-        isVisible() && (model_.zustand() != AppZustand::idle || viz_.laeuft(jetzt) ||
-                        erfolg_.laeuft(jetzt) || fehler_.laeuft(jetzt) || sperre_.laeuft(jetzt));
-    if (noetig && !takt_.isActive())
-        takt_.start();
-    else if (!noetig && takt_.isActive())
-        takt_.stop();
-}
-
-void HUDView::tick() {
-    update();
-    pruefeTakt(Zeit::jetzt());
+bool HUDView::bewegtSich(double jetzt) const {
+    return model_.zustand() != AppZustand::idle || viz_.laeuft(jetzt) || erfolg_.laeuft(jetzt) ||
+           fehler_.laeuft(jetzt) || sperre_.laeuft(jetzt);
 }
 
 HUDBild HUDView::bild(double jetzt) const {
@@ -76,16 +63,6 @@ void HUDView::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     HUDMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()), zwischen_);
-}
-
-void HUDView::showEvent(QShowEvent* ereignis) {
-    OverlayFenster::showEvent(ereignis);
-    pruefeTakt(Zeit::jetzt());
-}
-
-void HUDView::hideEvent(QHideEvent* ereignis) {
-    OverlayFenster::hideEvent(ereignis);
-    takt_.stop();
 }
 
 QPainterPath HUDView::opakeForm() const {

@@ -5,8 +5,6 @@
 #include "Vokami/Overlays/HUDMaler.h"
 #include "Vokami/Overlays/OverlayFenster.h"
 
-#include <QTimer>
-
 class HUDModel;
 
 // The HUD window's content: draws the model through the HUD painter. It keeps only the
@@ -19,18 +17,14 @@ public:
 
     // The frame at a time (seconds since 2001-01-01 UTC).
     HUDBild bild(double jetzt) const;
-    bool animiert() const { return takt_.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
-    void showEvent(QShowEvent* ereignis) override;
-    void hideEvent(QHideEvent* ereignis) override;
+    bool bewegtSich(double jetzt) const override;
     QPainterPath opakeForm() const override;
 
 private:
     void uebernehme(double jetzt);
-    void pruefeTakt(double jetzt);
-    void tick();
 
     HUDModel& model_;
     Uebergang viz_;
@@ -39,6 +33,5 @@ private:
     Uebergang sperre_;
     QString erfolgText_;
     QString fehlerText_;
-    QTimer takt_;
     HUDMaler::Zwischenbilder zwischen_;
 };

@@ -13,12 +13,6 @@ LiveBoxView::LiveBoxView(LiveBoxModel& model, std::shared_ptr<const Kompositor> 
     , kapsel_(Uebergang::Zeitkurve{Uebergang::Zeitkurve::Art::easeInOut, 0.35}, model.aktiv()) {
     setWindowTitle(QStringLiteral("Vokami Live"));
     resize(panelGroesse);
-    takt_.setInterval(16);
-    takt_.setTimerType(Qt::PreciseTimer);
-    connect(&takt_, &QTimer::timeout, this, [this] {
-        update();
-        pruefeTakt(Zeit::jetzt());
-    });
     connect(&model_, &LiveBoxModel::woerterGeaendert, this, [this] {
         const double jetzt = Zeit::jetzt();
         verlauf_.aktualisiere(tail(), jetzt);
@@ -63,12 +57,8 @@ LiveBoxBild LiveBoxView::bild(double jetzt) const {
     return b;
 }
 
-void LiveBoxView::pruefeTakt(double jetzt) {
-    const bool noetig = isVisible() && (model_.aktiv() || kapsel_.laeuft(jetzt));
-    if (noetig && !takt_.isActive())
-        takt_.start();
-    else if (!noetig && takt_.isActive())
-        takt_.stop();
+bool LiveBoxView::bewegtSich(double jetzt) const {
+    return model_.aktiv() || kapsel_.laeuft(jetzt);
 }
 
 void LiveBoxView::paintEvent(QPaintEvent*) {
@@ -77,16 +67,6 @@ void LiveBoxView::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     LiveBoxMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()), zwischen_);
-}
-
-void LiveBoxView::showEvent(QShowEvent* ereignis) {
-    OverlayFenster::showEvent(ereignis);
-    pruefeTakt(Zeit::jetzt());
-}
-
-void LiveBoxView::hideEvent(QHideEvent* ereignis) {
-    OverlayFenster::hideEvent(ereignis);
-    takt_.stop();
 }
 
 QPainterPath LiveBoxView::opakeForm() const {

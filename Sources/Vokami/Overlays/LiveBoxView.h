@@ -6,8 +6,6 @@
 #include "Vokami/Overlays/OverlayFenster.h"
 #include "Vokami/Overlays/WortBandVerlauf.h"
 
-#include <QTimer>
-
 class LiveBoxModel;
 
 // The pill's panel content: the capsule with orb and the newest words, drawn by the pill
@@ -24,7 +22,6 @@ public:
 
     // The frame at a time (seconds since 2001-01-01 UTC).
     LiveBoxBild bild(double jetzt) const;
-    bool animiert() const { return takt_.isActive(); }
 
     // Whether the environment asks for the still, solid capsule (VOKAMI_RENDER_LIVEBOX).
     static bool renderModus();
@@ -33,19 +30,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
-    void showEvent(QShowEvent* ereignis) override;
-    void hideEvent(QHideEvent* ereignis) override;
+    bool bewegtSich(double jetzt) const override;
     QPainterPath opakeForm() const override;
 
 private:
     QList<LiveBoxModel::Wort> tail() const;
-    void pruefeTakt(double jetzt);
 
     LiveBoxModel& model_;
     bool aiAktiv_ = true;
     bool auroraAktiv_ = true;
     WortBandVerlauf verlauf_;
     Uebergang kapsel_;
-    QTimer takt_;
     LiveBoxMaler::Zwischenbilder zwischen_;
 };

@@ -17,9 +17,6 @@ NotchInselView::NotchInselView(LiveBoxModel& model, std::shared_ptr<const Kompos
     , offen_(feder, false) {
     setWindowTitle(QStringLiteral("Vokami Live"));
     resize(panelGroesse);
-    takt_.setInterval(16);
-    takt_.setTimerType(Qt::PreciseTimer);
-    connect(&takt_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     connect(&model_, &LiveBoxModel::woerterGeaendert, this, [this] {
         verlauf_.aktualisiere(tail(), Zeit::jetzt());
         update();
@@ -71,16 +68,6 @@ void NotchInselView::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     NotchInselMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()));
-}
-
-void NotchInselView::showEvent(QShowEvent* ereignis) {
-    OverlayFenster::showEvent(ereignis);
-    takt_.start();
-}
-
-void NotchInselView::hideEvent(QHideEvent* ereignis) {
-    OverlayFenster::hideEvent(ereignis);
-    takt_.stop();
 }
 
 QPainterPath NotchInselView::opakeForm() const {

@@ -5,8 +5,6 @@
 #include "Vokami/Overlays/OverlayFenster.h"
 #include "Vokami/Overlays/WortBandVerlauf.h"
 
-#include <QTimer>
-
 class LiveBoxModel;
 
 // The island's panel, hung from the top edge of the primary screen (there is no camera
@@ -30,15 +28,12 @@ public:
     static QPoint position(const QRect& schirm, QSize groesse);
 
     NotchInselMaler::Bild bild(double jetzt) const;
-    bool animiert() const { return takt_.isActive(); }
 
     static constexpr QSize panelGroesse{560, 90};
     static constexpr Kurven::Feder feder{0.5, 0.72};
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
-    void showEvent(QShowEvent* ereignis) override;
-    void hideEvent(QHideEvent* ereignis) override;
     QPainterPath opakeForm() const override;
 
 private:
@@ -50,5 +45,4 @@ private:
     int inhalte_ = 0;
     WortBandVerlauf verlauf_;
     Uebergang offen_;
-    QTimer takt_;
 };

@@ -12,9 +12,6 @@ OrbPilleView::OrbPilleView(PegelModel& model, std::shared_ptr<const Kompositor> 
     , model_(model) {
     setWindowTitle(QStringLiteral("Vokami Live"));
     resize(panelGroesse);
-    takt_.setInterval(16);
-    takt_.setTimerType(Qt::PreciseTimer);
-    connect(&takt_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
     connect(&model_, &PegelModel::werteGeaendert, this, [this] {
         uebernehme(Zeit::jetzt());
         update();
@@ -64,16 +61,6 @@ void OrbPilleView::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::transparent);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     OrbPilleMaler::male(p, QSizeF(size()), bild(Zeit::jetzt()));
-}
-
-void OrbPilleView::showEvent(QShowEvent* ereignis) {
-    OverlayFenster::showEvent(ereignis);
-    takt_.start();
-}
-
-void OrbPilleView::hideEvent(QHideEvent* ereignis) {
-    OverlayFenster::hideEvent(ereignis);
-    takt_.stop();
 }
 
 QPainterPath OrbPilleView::opakeForm() const {

@@ -4,8 +4,6 @@
 #include "Vokami/Overlays/OrbPilleMaler.h"
 #include "Vokami/Overlays/OverlayFenster.h"
 
-#include <QTimer>
-
 class PegelModel;
 
 // The orb pill's panel: the capsule with the orb and the level wave, drawn by its painter.
@@ -24,15 +22,12 @@ public:
     bool auroraAktiv() const { return auroraAktiv_; }
 
     OrbPilleMaler::Bild bild(double jetzt) const;
-    bool animiert() const { return takt_.isActive(); }
 
     static constexpr QSize panelGroesse{360, 160};
     static constexpr Kurven::Feder feder{0.24, 0.7};
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
-    void showEvent(QShowEvent* ereignis) override;
-    void hideEvent(QHideEvent* ereignis) override;
     QPainterPath opakeForm() const override;
 
 private:
@@ -48,5 +43,4 @@ private:
     bool aiAktiv_ = true;
     bool auroraAktiv_ = true;
     int inhalte_ = 0;
-    QTimer takt_;
 };

@@ -1,6 +1,7 @@
 #include "Vokami/Overlays/OverlayFenster.h"
 
 #include "Plattform/Anzeige/Kompositor.h"
+#include "Vokami/Malen/Zeit.h"
 
 #include <QEasingCurve>
 #include <QGuiApplication>
@@ -28,6 +29,12 @@ OverlayFenster::OverlayFenster(std::shared_ptr<const Kompositor> kompositor)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    takt_.setInterval(16);
+    takt_.setTimerType(Qt::PreciseTimer);
+    connect(&takt_, &QTimer::timeout, this, [this] {
+        update();
+        pruefeTakt(Zeit::jetzt());
+    });
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -85,4 +92,26 @@ void OverlayFenster::blende(double ziel, int ms, std::function<void()> fertig) {
             });
     blende_ = animation;
     animation->start();
+}
+
+bool OverlayFenster::bewegtSich(double) const {
+    return true;
+}
+
+void OverlayFenster::pruefeTakt(double jetzt) {
+    const bool noetig = isVisible() && bewegtSich(jetzt);
+    if (noetig && !takt_.isActive())
+        takt_.start();
+    else if (!noetig && takt_.isActive())
+        takt_.stop();
+}
+
+void OverlayFenster::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    pruefeTakt(Zeit::jetzt());
+}
+
+void OverlayFenster::hideEvent(QHideEvent* ereignis) {
+    QWidget::hideEvent(ereignis);
+    takt_.stop();
 }

@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -38,14 +39,26 @@ public:
     // Checks the compositor again and clips the window to opakeForm() without one.
     void pruefeKompositor();
 
+    // Whether the frame clock runs: a redraw at up to 60 frames a second.
+    bool animiert() const { return takt_.isActive(); }
+
 protected:
     // The surface's shape in window coordinates, for the opaque mode.
     virtual QPainterPath opakeForm() const = 0;
+    // Whether the surface still moves at that time. Asked after every frame and by
+    // pruefeTakt(); the clock only ever runs while the window is visible.
+    virtual bool bewegtSich(double jetzt) const;
+    // Starts or stops the frame clock as the surface needs it now.
+    void pruefeTakt(double jetzt);
+
+    void showEvent(QShowEvent* ereignis) override;
+    void hideEvent(QHideEvent* ereignis) override;
 
 private:
     void blende(double ziel, int ms, std::function<void()> fertig);
 
     std::shared_ptr<const Kompositor> kompositor_;
     QPointer<QVariantAnimation> blende_;
+    QTimer takt_;
     bool solide_ = false;
 };
