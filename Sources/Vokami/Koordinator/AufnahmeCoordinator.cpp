@@ -189,15 +189,21 @@ void AufnahmeCoordinator::waermeStreamVor() {
 void AufnahmeCoordinator::brichAufnahmeAb(std::shared_ptr<Lauf> lauf) {
     const auto& s = lauf->sitzung;
     s->abgebrochen = true;
-    s->nochAmAufnehmen = false;
     s->abbruch.request_stop();
     verwerfePreemptiv();
+    raeumeAuf(lauf);
+    lauf->gestoppt.erfuelle(true);
+}
+
+void AufnahmeCoordinator::raeumeAuf(const std::shared_ptr<Lauf>& lauf) {
+    const auto& s = lauf->sitzung;
+    s->nochAmAufnehmen = false;
     if (aufnahme_ == lauf) {
         if (recorder_) recorder_->stoppe();
         recorder_.reset();
         aufnahme_.reset();
+        lauf->gestoppt.erfuelle(true);
     }
-    lauf->gestoppt.erfuelle(true);
     if (lauf->stream) {
         lauf->stream->brichAb();
         lauf->stream.reset();
@@ -934,22 +940,8 @@ void AufnahmeCoordinator::zeigeFehler(const QString& text, std::shared_ptr<Dikta
 
 void AufnahmeCoordinator::zeigeFehlerIntern(const QString& text, std::shared_ptr<Lauf> lauf) {
     if (lauf) {
-        const auto& s = lauf->sitzung;
-        if (s->abgebrochen) return;
-        s->nochAmAufnehmen = false;
-        if (lauf->stream) {
-            lauf->stream->brichAb();
-            lauf->stream.reset();
-        }
-        s->liveBox->verstecke();
-        s->leerePCM();
-        s->aktionsScreenshot.reset();
-        if (aufnahme_ == lauf) {
-            if (recorder_) recorder_->stoppe();
-            recorder_.reset();
-            aufnahme_.reset();
-            lauf->gestoppt.erfuelle(true);
-        }
+        if (lauf->sitzung->abgebrochen) return;
+        raeumeAuf(lauf);
     }
     if (!aufnahme_) d_.wiederherstellen();
     aktualisiereEscMonitor();

@@ -97,6 +97,9 @@ private:
     void aktualisiereEscMonitor();
     // By value: the recording it ends may be the one aufnahme_ holds.
     void brichAufnahmeAb(std::shared_ptr<Lauf> lauf);
+    // Ends what a run still holds: its capture when it is the current recording, its
+    // stream, live display, audio and screenshot.
+    void raeumeAuf(const std::shared_ptr<Lauf>& lauf);
     void aktualisierePegel(float pegel, std::weak_ptr<Lauf> lauf);
     void planeFinalisierung(std::shared_ptr<Lauf> lauf);
     QCoro::Task<> arbeite();
