@@ -116,15 +116,20 @@ protected:
         EXPECT_GT(laengstes->sekunden(), 1.5);
         EXPECT_GT(laengstes->rms(), 0.01);
     }
-    // One dictation from start-up to the cleaned text in a Qt line edit; the backend must
-    // have heard the speech.
-    void diktiereInDieSenke(bool zwischenablage) {
+    // The program with these settings and the focused window that will receive the text.
+    void starteMitSenke(bool zwischenablage) {
         schreibeEinstellungen(zwischenablage);
         senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
         ASSERT_TRUE(senke->laeuft());
         starteVokami();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(senke->aktiviere());
+    }
+    // One dictation from start-up to the cleaned text in a Qt line edit; the backend must
+    // have heard the speech.
+    void diktiereInDieSenke(bool zwischenablage) {
+        starteMitSenke(zwischenablage);
+        if (HasFatalFailure()) return;
         XTastatur tastatur;
         diktiere(tastatur);
         if (HasFatalFailure()) return;
@@ -180,13 +185,9 @@ enum class Phase { aufnahme, finalisierung, bereinigung };
 class AblaufBeenden : public Ablauf, public ::testing::WithParamInterface<Phase> {};
 
 TEST_P(AblaufBeenden, WaehrendEinesDiktats) {
-    schreibeEinstellungen(false);
     backend.teilAbstandMs = 1500;
-    senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
-    ASSERT_TRUE(senke->laeuft());
-    starteVokami();
+    starteMitSenke(false);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(senke->aktiviere());
     XTastatur tastatur;
     const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
     const int strg = tastatur.keycode("Control_L");
