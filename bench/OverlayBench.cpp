@@ -1,5 +1,6 @@
 // Paint time of one overlay frame, as the window's paint event spends it (offscreen
 // raster, 1 device pixel per point). At 60 frames a second, 5 % of a core is 833 µs.
+#include "Hilfen/StehendeWoerter.h"
 #include "Vokami/Overlays/HUDMaler.h"
 #include "Vokami/Overlays/LiveBoxMaler.h"
 
@@ -48,12 +49,8 @@ void BM_HUDGesperrt(benchmark::State& state) {
 
 void BM_Pille(benchmark::State& state) {
     LiveBoxBild b;
-    const QStringList texte =
-        QStringLiteral("eins zwei drei vier fünf sechs sieben acht").split(' ');
-    const QList<double> x =
-        WortBand::positionen(texte, LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
-    for (qsizetype k = 0; k < texte.size(); ++k)
-        b.woerter.append({k + 1, texte[k], {}, 1, int(texte.size() - 1 - k), x[k], 1, 1});
+    b.woerter = stehendeWoerter(QStringLiteral("eins zwei drei vier fünf sechs sieben acht"),
+                                LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
     b.leer = false;
     QImage bild(QSize(680, 200), QImage::Format_ARGB32_Premultiplied);
     double t = 1000;

@@ -2,6 +2,7 @@
 // painters are pure functions of their inputs, so fixed inputs give the same pixels on every
 // run.
 #include "Hilfen/BildVergleich.h"
+#include "Hilfen/StehendeWoerter.h"
 #include "Vokami/Overlays/HUDAltViz.h"
 #include "Vokami/Overlays/HUDVorschau.h"
 #include "Vokami/Overlays/NotchInselMaler.h"
@@ -48,19 +49,7 @@ QImage wortBild(QSizeF groesse, const std::function<void(QPainter&)>& male) {
 }
 
 QList<WortBandEintrag> woerter(const QString& text) {
-    const QStringList texte = text.split(' ');
-    const QList<double> x =
-        WortBand::positionen(texte, NotchInselMaler::bandBreite, NotchInselMaler::schriftGroesse);
-    QList<WortBandEintrag> e;
-    for (qsizetype k = 0; k < texte.size(); ++k) {
-        WortBandEintrag w;
-        w.id = k + 1;
-        w.text = texte[k];
-        w.stufe = int(texte.size() - 1 - k);
-        w.x = x[k];
-        e.append(w);
-    }
-    return e;
+    return stehendeWoerter(text, NotchInselMaler::bandBreite, NotchInselMaler::schriftGroesse);
 }
 
 } // namespace

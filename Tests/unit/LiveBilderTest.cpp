@@ -1,5 +1,6 @@
 // Reference images of the live pill and its parts.
 #include "Hilfen/BildVergleich.h"
+#include "Hilfen/StehendeWoerter.h"
 #include "Vokami/Overlays/LiveBoxMaler.h"
 
 #include <QPainter>
@@ -16,21 +17,8 @@ QImage male(const LiveBoxBild& b) {
     return bild;
 }
 
-// Words standing where the band lays them out, all transitions done.
 QList<WortBandEintrag> woerter(const QString& text) {
-    const QStringList texte = text.split(' ');
-    const QList<double> x =
-        WortBand::positionen(texte, LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
-    QList<WortBandEintrag> e;
-    for (qsizetype k = 0; k < texte.size(); ++k) {
-        WortBandEintrag w;
-        w.id = k + 1;
-        w.text = texte[k];
-        w.stufe = int(texte.size() - 1 - k);
-        w.x = x[k];
-        e.append(w);
-    }
-    return e;
+    return stehendeWoerter(text, LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
 }
 
 } // namespace
