@@ -10,8 +10,6 @@
 #include "VokamiCore/StatistikSpeicher.h"
 #include "VokamiCore/VerlaufStore.h"
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,12 +80,3 @@ static void LoslassenBisText(benchmark::State& state) {
     }
 }
 BENCHMARK(LoslassenBisText)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
