@@ -1,6 +1,6 @@
-#include "VokamiCore/AudioAnalyse.h"
-#include "VokamiCore/Diktatsitzung.h"
-#include "VokamiCore/PegelGlaetter.h"
+#include "VokamiCore/Audio/AudioAnalyse.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Audio/PegelGlaetter.h"
 
 #include <QByteArray>
 

@@ -5,10 +5,10 @@
 #include "Fakes/FakePlaner.h"
 #include "Fakes/FakeStreamDienst.h"
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Speicher.h"
-#include "VokamiCore/StatistikSpeicher.h"
-#include "VokamiCore/VerlaufStore.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

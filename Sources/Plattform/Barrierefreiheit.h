@@ -2,7 +2,7 @@
 
 #include "Plattform/FokusElement.h"
 #include "Plattform/Seitenlesung.h"
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <memory>
 #include <optional>

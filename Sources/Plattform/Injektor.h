@@ -2,7 +2,7 @@
 
 #include "Plattform/Tastenauftrag.h"
 #include "Plattform/Tastenergebnis.h"
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <memory>
 

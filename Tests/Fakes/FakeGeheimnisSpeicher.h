@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plattform/GeheimnisSpeicher.h"
+#include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
 
 #include <map>
 #include <mutex>

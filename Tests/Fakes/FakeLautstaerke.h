@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plattform/Lautstaerke.h"
+#include "VokamiCore/Audio/Lautstaerke.h"
 
 #include <QMap>
 

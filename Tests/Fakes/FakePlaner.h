@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QPointer>
 

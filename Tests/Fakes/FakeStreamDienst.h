@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vokami/Koordinator/StreamDienst.h"
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <chrono>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Hilfen/Ablauf.h"
 
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QFile>
 

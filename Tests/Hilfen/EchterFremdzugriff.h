@@ -7,7 +7,7 @@
 #include "Plattform/X11/X11Injektor.h"
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QObject>
 

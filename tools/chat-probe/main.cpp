@@ -10,17 +10,17 @@
 // from a file or the environment (VOKAMI_TOKEN), never from the command line, where other
 // users could see it.
 
-#include "Plattform/GeheimnisSpeicher.h"
-#include "VokamiCore/Abbruch.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Geraet.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Groq/GroqChat.h"
 #include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/SchluesselTresor.h"
-#include "VokamiCore/Texte.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/Geraet.h"
+#include "VokamiCore/Grundlagen/VokamiFehler.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/DiktatRouter.h"
-#include "VokamiCore/VokamiFehler.h"
-#include "VokamiCore/Zeichen.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
 
 #include "Plattform/Atspi/AtspiLeser.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #include "Plattform/Audio/AudioErfassung.h"
 
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/PCMWandler.h"
+#include "VokamiCore/Audio/PCMWandler.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>

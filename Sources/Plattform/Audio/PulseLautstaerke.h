@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Plattform/Audio/PulseVerbindung.h"
-#include "Plattform/Lautstaerke.h"
+#include "VokamiCore/Audio/Lautstaerke.h"
 
 // Volume and mute of the sound server's sinks. Channel volumes are passed on as
 // fractions of the server's normal volume: v / 65536 is exact in a double, so a saved

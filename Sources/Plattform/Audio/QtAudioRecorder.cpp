@@ -3,7 +3,7 @@
 #include "Plattform/Audio/AudioErfassung.h"
 #include "Plattform/Audio/QtMikrofone.h"
 #include "Plattform/MikrofonFehler.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 std::unique_ptr<AudioRecorder> erzeugeAudioRecorder() {
     return std::make_unique<QtAudioRecorder>();

@@ -1,6 +1,6 @@
 #include "Plattform/Schluessel/SecretServiceSpeicher.h"
 
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 // GLib's headers use "signals" as a member name; Qt defines it as a keyword.
 #pragma push_macro("signals")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plattform/GeheimnisSpeicher.h"
+#include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
 
 #include <mutex>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "Plattform/Anzeigesitzung.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Fenster.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>

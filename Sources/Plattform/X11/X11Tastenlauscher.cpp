@@ -2,7 +2,7 @@
 
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Tastentabelle.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Tasten/HotkeyKlassifikator.h"
 
 #include <QMetaObject>

@@ -4,7 +4,7 @@
 #include "Plattform/Frontanwendung.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Fremdzugriff/Warten.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
 
 #include "Plattform/Zwischenablage.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 AblageLeihe::AblageLeihe(Zwischenablage& ablage)
     : ablage_(ablage) {}

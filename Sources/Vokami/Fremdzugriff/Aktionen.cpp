@@ -7,7 +7,7 @@
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Fremdzugriff/Warten.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QBuffer>
 #include <QCoro/QCoroFuture>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Plattform/Tastenergebnis.h"
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

@@ -3,7 +3,7 @@
 #include "Plattform/Barrierefreiheit.h"
 #include "Plattform/Frontanwendung.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QStringList>
 

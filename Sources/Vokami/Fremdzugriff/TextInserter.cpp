@@ -6,8 +6,8 @@
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Fremdzugriff/Warten.h"
-#include "VokamiCore/DateiLog.h"
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "Vokami/Fremdzugriff/Warten.h"
 
-#include "VokamiCore/Planer.h"
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <QPointer>
 

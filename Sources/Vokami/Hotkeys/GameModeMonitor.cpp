@@ -1,7 +1,7 @@
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 
 #include "Plattform/Fensterlage.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "Vokami/Hotkeys/HotkeyManager.h"
 
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QElapsedTimer>
 

@@ -2,7 +2,7 @@
 
 #include "Plattform/X11/X11Tastentabelle.h"
 #include "VokamiCore/Tasten/Modifier.h"
-#include "VokamiCore/Tastennamen.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Hotkey.h"
+#include "VokamiCore/Einstellungen/Hotkey.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 #include "Plattform/Bildschirmsperre.h"
 #include "Plattform/Tastenlauscher.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 HotkeyTap::HotkeyTap(std::vector<HotkeyManager*> manager, std::unique_ptr<Tastenlauscher> lauscher,
                      std::shared_ptr<Speicher> speicher, std::unique_ptr<Bildschirmsperre> sperre,

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Vokami/Koordinator/AufnahmeDienste.h"
-#include "VokamiCore/Aufnahmemodus.h"
-#include "VokamiCore/Erfolg.h"
-#include "VokamiCore/PegelGlaetter.h"
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Audio/Aufnahmemodus.h"
+#include "VokamiCore/Audio/PegelGlaetter.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
+#include "VokamiCore/Statistik/Erfolg.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

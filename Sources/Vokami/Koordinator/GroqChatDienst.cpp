@@ -1,6 +1,6 @@
 #include "Vokami/Koordinator/GroqChatDienst.h"
 
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Groq/GroqChat.h"
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"

@@ -4,7 +4,7 @@
 #include "Vokami/Overlays/HUDController.h"
 #include "Vokami/Overlays/HUDModel.h"
 #include "Vokami/Overlays/LiveAnzeigeFabrik.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QFile>
 #include <QSoundEffect>

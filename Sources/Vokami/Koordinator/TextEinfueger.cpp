@@ -3,7 +3,7 @@
 #include "Plattform/Injektor.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Fremdzugriff/TextInserter.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 TextEinfueger::TextEinfueger(Fremdzugriff& zugriff, std::shared_ptr<Speicher> speicher)
     : z_(zugriff)

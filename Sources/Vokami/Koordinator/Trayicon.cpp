@@ -1,7 +1,7 @@
 #include "Vokami/Koordinator/Trayicon.h"
 
-#include "VokamiCore/DateiLog.h"
-#include "VokamiCore/Texte.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QMenu>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "Plattform/Anzeige/Kompositor.h"
 #include "Vokami/Overlays/DiffBoxMaler.h"
 #include "Vokami/Overlays/DiffBoxView.h"
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "Vokami/Malen/Symbole.h"
 #include "Vokami/Malen/TextBlock.h"
 #include "Vokami/Malen/Verlauf.h"
-#include "VokamiCore/Texte.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QPainter>
 #include <QTextCharFormat>

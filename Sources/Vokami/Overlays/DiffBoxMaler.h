@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/WortDiff.h"
+#include "VokamiCore/Verarbeitung/WortDiff.h"
 
 #include <QColor>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vokami/Overlays/OverlayFenster.h"
-#include "VokamiCore/WortDiff.h"
+#include "VokamiCore/Verarbeitung/WortDiff.h"
 
 #include <QColor>
 

@@ -2,7 +2,7 @@
 
 #include "Plattform/Anzeige/Kompositor.h"
 #include "Vokami/Overlays/GlasStil.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QPalette>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/GlasStil.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vokami/Overlays/HUDPalette.h"
-#include "VokamiCore/HUDStil.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
 
 #include <QString>
 

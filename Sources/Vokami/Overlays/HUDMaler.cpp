@@ -11,7 +11,7 @@
 #include "Vokami/Overlays/GlasStil.h"
 #include "Vokami/Overlays/HUDAltViz.h"
 #include "Vokami/Overlays/HexFarbe.h"
-#include "VokamiCore/Texte.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Overlays/HexFarbe.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 HUDModel::HUDModel(QObject* parent)
     : QObject(parent) {}

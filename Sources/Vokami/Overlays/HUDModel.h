@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Vokami/Overlays/HUDPalette.h"
-#include "VokamiCore/AppZustand.h"
-#include "VokamiCore/HUDStil.h"
-#include "VokamiCore/PegelGlaetter.h"
+#include "VokamiCore/Audio/PegelGlaetter.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
+#include "VokamiCore/Verarbeitung/AppZustand.h"
 
 #include <QObject>
 #include <QString>

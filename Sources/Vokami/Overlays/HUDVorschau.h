@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/HUDStil.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
 
 #include <QColor>
 #include <QTimer>

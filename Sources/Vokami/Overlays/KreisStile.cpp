@@ -22,10 +22,10 @@ double KreisStile::pupille(double L, double B) {
     return (1 - std::min(L + 0.3 * B, 1.0)) * 15 + 8;
 }
 
-QList<QPointF> KreisStile::faser(const HUDAltViz& v, QSizeF g, double level, int n) {
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
-    const double R = HUDAltViz::radius(g);
+QList<QPointF> KreisStile::faser(const HUDStilLeinwand& v, QSizeF g, double level, int n) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
+    const double R = HUDStilLeinwand::radius(g);
     const double P = pupille(L, B);
     const double spreiz = v.progress * -0.73 + 1.35;
     const double rRing = R + (P + R * -0.72);
@@ -38,17 +38,17 @@ QList<QPointF> KreisStile::faser(const HUDAltViz& v, QSizeF g, double level, int
         const double u = (spreiz * s + n) / 9;
         // The last fibre runs past the right edge, where the envelope has no real value:
         // it stays flat there.
-        const double e = HUDAltViz::huelle(std::min(u, 1.0));
+        const double e = HUDStilLeinwand::huelle(std::min(u, 1.0));
         const QPointF welle(g.width() * u, g.height() * 0.5 + e * (amplitude * (1.1 * s + 0.3)));
         punkte.append(v.morph(welle, StilPfad::aufKreis(mitte(g), a0 + 2 * pi * u, rRing)));
     }
     return punkte;
 }
 
-void KreisStile::zeichneIris(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                             double hell) {
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
+void KreisStile::zeichneIris(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                             double breit, double hell) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
     const double P = pupille(L, B);
     v.zentrumGlow(p, mitte(g), P + 14, hell * (L * 0.5 + 0.3));
     for (int n = 0; n < fasern; ++n) {
@@ -59,9 +59,9 @@ void KreisStile::zeichneIris(const HUDAltViz& v, QPainter& p, QSizeF g, double l
     v.glowPunkt(p, mitte(g), L + L + 2, 0.3 * B + 0.5, hell);
 }
 
-QPointF KreisStile::stern(const HUDAltViz& v, QSizeF g, double level, int arm, int i) {
-    const double L = HUDAltViz::geformt(level);
-    const double R = HUDAltViz::radius(g);
+QPointF KreisStile::stern(const HUDStilLeinwand& v, QSizeF g, double level, int arm, int i) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double R = HUDStilLeinwand::radius(g);
     const double sx = v.progress * -0.3999999999999999 + 1.4;
     const double sy = v.progress * 0.7 + 0.3;
     const double versatz = arm == 0 ? 0 : pi;
@@ -72,10 +72,10 @@ QPointF KreisStile::stern(const HUDAltViz& v, QSizeF g, double level, int arm, i
     return {c.x() + sx * (d * std::cos(alpha)), c.y() + sy * (d * std::sin(alpha))};
 }
 
-void KreisStile::zeichneGalaxie(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double,
-                                double hell) {
-    const double L = HUDAltViz::geformt(level);
-    const double R = HUDAltViz::radius(g);
+void KreisStile::zeichneGalaxie(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                                double, double hell) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double R = HUDStilLeinwand::radius(g);
     v.zentrumGlow(p, mitte(g), R * 0.55, hell * (L * 0.4 + 0.4));
     for (int arm = 0; arm < 2; ++arm) {
         const double versatz = arm == 0 ? 0 : pi;
@@ -90,8 +90,8 @@ void KreisStile::zeichneGalaxie(const HUDAltViz& v, QPainter& p, QSizeF g, doubl
     v.glowPunkt(p, mitte(g), L * 2.2 + 3, 1, hell);
 }
 
-QPointF KreisStile::bahnPunkt(const HUDAltViz& v, QSizeF g, int k, double theta) {
-    const double R = HUDAltViz::radius(g);
+QPointF KreisStile::bahnPunkt(const HUDStilLeinwand& v, QSizeF g, int k, double theta) {
+    const double R = HUDStilLeinwand::radius(g);
     const double sy = v.progress * 0.7 + 0.3;
     const double neigungsFaktor = v.progress * -0.6 + 1;
     const double a = R * bahnen[k].radiusFaktor;
@@ -102,8 +102,8 @@ QPointF KreisStile::bahnPunkt(const HUDAltViz& v, QSizeF g, int k, double theta)
     return {c.x() + ct * x - st * y, c.y() + st * x + ct * y};
 }
 
-double KreisStile::koerperWinkel(const HUDAltViz& v, double level, int k, int b) {
-    const double L = HUDAltViz::geformt(level);
+double KreisStile::koerperWinkel(const HUDStilLeinwand& v, double level, int k, int b) {
+    const double L = HUDStilLeinwand::geformt(level);
     const double phi0 = bahnen[k].phase + (L * 1.2 + 1) * (v.t * bahnen[k].tempo);
     return b == 0 ? phi0 : phi0 + pi;
 }
@@ -113,10 +113,10 @@ double KreisStile::nachlauf(int k, int m) {
     return bahnen[k].tempo < 0 ? -lag : lag;
 }
 
-void KreisStile::zeichneOrbit(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double,
+void KreisStile::zeichneOrbit(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level, double,
                               double hell) {
-    const double L = HUDAltViz::geformt(level);
-    const double R = HUDAltViz::radius(g);
+    const double L = HUDStilLeinwand::geformt(level);
+    const double R = HUDStilLeinwand::radius(g);
     v.zentrumGlow(p, mitte(g), R * 0.5, hell * (L * 0.45 + 0.35));
     v.glowPunkt(p, mitte(g), L + L + 2.6, 1, hell);
     for (int k = 0; k < 3; ++k) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Overlays/HUDAltViz.h"
+#include "Vokami/Overlays/HUDStilLeinwand.h"
 
 #include <QList>
 #include <QPointF>
@@ -10,23 +10,23 @@
 // fibres that curl into arcs), "galaxie" (two spiral arms of stars) and "orbit" (a sun with
 // three tilted orbits). Each drawing function has the canvas's Zeichner signature.
 struct KreisStile {
-    static void zeichneIris(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                            double hell);
-    static void zeichneGalaxie(const HUDAltViz& v, QPainter& p, QSizeF g, double level,
+    static void zeichneIris(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                            double breit, double hell);
+    static void zeichneGalaxie(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
                                double breit, double hell);
-    static void zeichneOrbit(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                             double hell);
+    static void zeichneOrbit(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                             double breit, double hell);
 
     static constexpr int fasern = 9;
     static constexpr int faserPunkte = 17;
     // Pupil size: 23 points at rest down to 8 when loud.
     static double pupille(double L, double B);
     // The morphed points of fibre n.
-    static QList<QPointF> faser(const HUDAltViz& v, QSizeF g, double level, int n);
+    static QList<QPointF> faser(const HUDStilLeinwand& v, QSizeF g, double level, int n);
 
     static constexpr int sterneProArm = 44;
     // Where star i of arm 0 or 1 stands.
-    static QPointF stern(const HUDAltViz& v, QSizeF g, double level, int arm, int i);
+    static QPointF stern(const HUDStilLeinwand& v, QSizeF g, double level, int arm, int i);
 
     struct Bahn {
         double radiusFaktor, tempo, phase, neigung;
@@ -36,9 +36,9 @@ struct KreisStile {
     static constexpr int bahnPunkte = 73;
     static constexpr int spur = 12;
     // The point at angle θ on orbit k.
-    static QPointF bahnPunkt(const HUDAltViz& v, QSizeF g, int k, double theta);
+    static QPointF bahnPunkt(const HUDStilLeinwand& v, QSizeF g, int k, double theta);
     // Angle of body b (0 or 1) of orbit k.
-    static double koerperWinkel(const HUDAltViz& v, double level, int k, int b);
+    static double koerperWinkel(const HUDStilLeinwand& v, double level, int k, int b);
     // The lag of trail dot m behind its body, towards where the body comes from.
     static double nachlauf(int k, int m);
 };

@@ -24,25 +24,25 @@ constexpr double ekgSpitze = 0.9986382030777458;
 
 } // namespace
 
-QPointF LaneStile::perlenPunkt(const HUDAltViz& v, QSizeF g, double level, double u) {
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
-    const double R = HUDAltViz::radius(g);
+QPointF LaneStile::perlenPunkt(const HUDStilLeinwand& v, QSizeF g, double level, double u) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
+    const double R = HUDStilLeinwand::radius(g);
     const double A = L * 24 + (B * 3 + 8);
     const double aRing = L * 4 + 3;
     const double s = std::sin(2.2 * v.t + u * 4 * pi);
-    const QPointF welle(g.width() * u, g.height() * 0.5 + HUDAltViz::huelle(u) * A * s);
+    const QPointF welle(g.width() * u, g.height() * 0.5 + HUDStilLeinwand::huelle(u) * A * s);
     return v.morph(welle, ringPunkt(g, 0.5 * v.t + 2 * pi * u, R + aRing * s));
 }
 
-void LaneStile::zeichnePerlen(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                              double hell) {
+void LaneStile::zeichnePerlen(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                              double breit, double hell) {
     QList<QPointF> faden;
     faden.reserve(perlenPunkte);
     for (int i = 0; i < perlenPunkte; ++i)
         faden.append(perlenPunkt(v, g, level, i / 90.0));
     StilPfad::ziehe(p, StilPfad::linie(faden), v.laneVerlauf(g, hell, 0.3), breit * 0.55);
-    const double L = HUDAltViz::geformt(level);
+    const double L = HUDStilLeinwand::geformt(level);
     for (int j = 0; j < perlen; ++j) {
         const double q = std::sin(3 * v.t + 1.7 * j) * 0.35 + 0.65;
         v.glowPunkt(p, perlenPunkt(v, g, level, j / 22.0), (L * 1.8 + 1.5) * q, q * 0.45 + 0.55,
@@ -64,11 +64,13 @@ double LaneStile::ekgPhase(double t, double u, double versatz) {
     return v - std::floor(v);
 }
 
-QPointF LaneStile::ekgPunkt(const HUDAltViz& v, QSizeF g, double level, double u, double versatz) {
-    const double L = HUDAltViz::geformt(level);
-    const double R = HUDAltViz::radius(g);
+QPointF LaneStile::ekgPunkt(const HUDStilLeinwand& v, QSizeF g, double level, double u,
+                            double versatz) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double R = HUDStilLeinwand::radius(g);
     const double b = schlag(ekgPhase(v.t, u, versatz));
-    const QPointF welle(g.width() * u, g.height() * 0.5 - HUDAltViz::huelle(u) * (L * 34 + 10) * b);
+    const QPointF welle(g.width() * u,
+                        g.height() * 0.5 - HUDStilLeinwand::huelle(u) * (L * 34 + 10) * b);
     return v.morph(welle, ringPunkt(g, 0.3 * v.t + 2 * pi * u, R + (L * 8 + 3) * b));
 }
 
@@ -84,8 +86,8 @@ QList<double> LaneStile::ekgSpitzen(double t) {
     return u;
 }
 
-void LaneStile::zeichneEkg(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                           double hell) {
+void LaneStile::zeichneEkg(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                           double breit, double hell) {
     struct Spur {
         double versatz, deckkraft, breite;
     };
@@ -98,19 +100,20 @@ void LaneStile::zeichneEkg(const HUDAltViz& v, QPainter& p, QSizeF g, double lev
         StilPfad::ziehe(p, StilPfad::linie(punkte), v.laneVerlauf(g, hell, s.deckkraft),
                         breit * s.breite);
     }
-    const double L = HUDAltViz::geformt(level);
-    const double R = HUDAltViz::radius(g);
+    const double L = HUDStilLeinwand::geformt(level);
+    const double R = HUDStilLeinwand::radius(g);
     for (double u : ekgSpitzen(v.t)) {
-        const QPointF welle(g.width() * u,
-                            g.height() * 0.5 - HUDAltViz::huelle(u) * (L * 34 + 10) * ekgSpitze);
+        const QPointF welle(g.width() * u, g.height() * 0.5 - HUDStilLeinwand::huelle(u) *
+                                                                  (L * 34 + 10) * ekgSpitze);
         const QPointF ring = ringPunkt(g, 0.3 * v.t + 2 * pi * u, R + (L * 8 + 3) * ekgSpitze);
         v.glowPunkt(p, v.morph(welle, ring), L * 1.6 + 1.8, 0.9, hell);
     }
 }
 
-LaneStile::Tropfen LaneStile::kaskadeTropfen(const HUDAltViz& v, QSizeF g, double level, int j) {
-    const double L = HUDAltViz::geformt(level);
-    const double R = HUDAltViz::radius(g);
+LaneStile::Tropfen LaneStile::kaskadeTropfen(const HUDStilLeinwand& v, QSizeF g, double level,
+                                             int j) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double R = HUDStilLeinwand::radius(g);
     const double w = g.width(), h = g.height();
     const double s = 1.618 * j;
     const double r = frac0(s);
@@ -127,7 +130,7 @@ LaneStile::Tropfen LaneStile::kaskadeTropfen(const HUDAltViz& v, QSizeF g, doubl
     return d;
 }
 
-void LaneStile::zeichneKaskade(const HUDAltViz& v, QPainter& p, QSizeF g, double level,
+void LaneStile::zeichneKaskade(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
                                double breit, double hell) {
     for (int j = 0; j < tropfen; ++j) {
         const Tropfen d = kaskadeTropfen(v, g, level, j);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Overlays/HUDAltViz.h"
+#include "Vokami/Overlays/HUDStilLeinwand.h"
 
 #include <QList>
 #include <QPointF>
@@ -11,17 +11,17 @@
 // echo) and "kaskade" (falling streaks). Each drawing function has the canvas's Zeichner
 // signature; the geometry functions give the points the drawing uses.
 struct LaneStile {
-    static void zeichnePerlen(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                              double hell);
-    static void zeichneEkg(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                           double hell);
-    static void zeichneKaskade(const HUDAltViz& v, QPainter& p, QSizeF g, double level,
+    static void zeichnePerlen(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                              double breit, double hell);
+    static void zeichneEkg(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                           double breit, double hell);
+    static void zeichneKaskade(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
                                double breit, double hell);
 
     static constexpr int perlenPunkte = 91;
     static constexpr int perlen = 22;
     // The thread's morphed point at lane position u.
-    static QPointF perlenPunkt(const HUDAltViz& v, QSizeF g, double level, double u);
+    static QPointF perlenPunkt(const HUDStilLeinwand& v, QSizeF g, double level, double u);
 
     struct Bump {
         double mitte, breite, gewicht;
@@ -35,7 +35,8 @@ struct LaneStile {
     // The heartbeat at a phase in [0, 1).
     static double schlag(double x);
     static double ekgPhase(double t, double u, double versatz);
-    static QPointF ekgPunkt(const HUDAltViz& v, QSizeF g, double level, double u, double versatz);
+    static QPointF ekgPunkt(const HUDStilLeinwand& v, QSizeF g, double level, double u,
+                            double versatz);
     // Lane positions in [0, 1] where the first trace peaks (at most three).
     static QList<double> ekgSpitzen(double t);
 
@@ -45,5 +46,5 @@ struct LaneStile {
         double fade = 0;
         double radius = 0; // of the head's glow dot
     };
-    static Tropfen kaskadeTropfen(const HUDAltViz& v, QSizeF g, double level, int j);
+    static Tropfen kaskadeTropfen(const HUDStilLeinwand& v, QSizeF g, double level, int j);
 };

@@ -18,7 +18,7 @@ QPointF mitte(QSizeF g) {
 
 // The ring position that belongs to an angle.
 QPointF ring(QSizeF g, double winkel) {
-    return StilPfad::aufKreis(mitte(g), winkel, HUDAltViz::radius(g));
+    return StilPfad::aufKreis(mitte(g), winkel, HUDStilLeinwand::radius(g));
 }
 
 } // namespace
@@ -27,10 +27,10 @@ double LichtStile::reichweite(double L, double B) {
     return std::min(L + B * 0.25, 1.0) * 0.65 + 0.35;
 }
 
-LichtStile::Strahl LichtStile::strahl(const HUDAltViz& v, QSizeF g, double level, int i) {
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
-    const double R = HUDAltViz::radius(g);
+LichtStile::Strahl LichtStile::strahl(const HUDStilLeinwand& v, QSizeF g, double level, int i) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
+    const double R = HUDStilLeinwand::radius(g);
     // Rays do not morph: the morph only widens the fan, from 135 degrees to a full turn.
     const double facher = v.progress * 3.9269908169872414 + 2.356194490192345;
     const double u = i / 16.0;
@@ -42,11 +42,11 @@ LichtStile::Strahl LichtStile::strahl(const HUDAltViz& v, QSizeF g, double level
     return {StilPfad::aufKreis(c, alpha, 9), StilPfad::aufKreis(c, alpha, len + 9), e};
 }
 
-void LichtStile::zeichneStrahlen(const HUDAltViz& v, QPainter& p, QSizeF g, double level,
+void LichtStile::zeichneStrahlen(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
                                  double breit, double hell) {
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
-    const double R = HUDAltViz::radius(g);
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
+    const double R = HUDStilLeinwand::radius(g);
     v.zentrumGlow(p, mitte(g), R * 0.55, hell * (L * 0.45 + 0.35));
     for (int i = 0; i < strahlen; ++i) {
         const Strahl s = strahl(v, g, level, i);
@@ -72,27 +72,28 @@ QPointF LichtStile::dreieckPunkt(double t, QPointF c, double T, double s) {
     return {a.x() + f * (b.x() - a.x()), a.y() + f * (b.y() - a.y())};
 }
 
-QPointF LichtStile::umrissPunkt(const HUDAltViz& v, QSizeF g, double level, int i) {
-    const double T = dreieckRadius(HUDAltViz::geformt(level), HUDAltViz::atmen(v.t));
+QPointF LichtStile::umrissPunkt(const HUDStilLeinwand& v, QSizeF g, double level, int i) {
+    const double T = dreieckRadius(HUDStilLeinwand::geformt(level), HUDStilLeinwand::atmen(v.t));
     const double s = i / 36.0;
     return v.morph(dreieckPunkt(v.t, mitte(g), T, s), ring(g, 0.3 * v.t + 2 * pi * s));
 }
 
-QPointF LichtStile::eintritt(const HUDAltViz& v, QSizeF g, double level) {
-    const double T = dreieckRadius(HUDAltViz::geformt(level), HUDAltViz::atmen(v.t));
+QPointF LichtStile::eintritt(const HUDStilLeinwand& v, QSizeF g, double level) {
+    const double T = dreieckRadius(HUDStilLeinwand::geformt(level), HUDStilLeinwand::atmen(v.t));
     return v.morph(dreieckPunkt(v.t, mitte(g), T, 1.0 / 6),
                    ring(g, 0.3 * v.t + 1.0471975511965976));
 }
 
-QPointF LichtStile::austritt(const HUDAltViz& v, QSizeF g, double level) {
-    const double T = dreieckRadius(HUDAltViz::geformt(level), HUDAltViz::atmen(v.t));
+QPointF LichtStile::austritt(const HUDStilLeinwand& v, QSizeF g, double level) {
+    const double T = dreieckRadius(HUDStilLeinwand::geformt(level), HUDStilLeinwand::atmen(v.t));
     return v.morph(dreieckPunkt(v.t, mitte(g), T, 0.8333333333333334),
                    ring(g, 0.3 * v.t + 5.235987755982989));
 }
 
-LichtStile::Strahl LichtStile::prismaStrahl(const HUDAltViz& v, QSizeF g, double level, int k) {
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
+LichtStile::Strahl LichtStile::prismaStrahl(const HUDStilLeinwand& v, QSizeF g, double level,
+                                            int k) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
     const double p = v.progress;
     const double len = L * 22 + 40 + B * 5 + k * 4;
     const double aWelle = 0.1 * v.t + (k - 2) * 0.16;
@@ -104,10 +105,10 @@ LichtStile::Strahl LichtStile::prismaStrahl(const HUDAltViz& v, QSizeF g, double
     return {start, {len * std::cos(alpha) + start.x(), len * std::sin(alpha) + start.y()}, 1};
 }
 
-void LichtStile::zeichnePrisma(const HUDAltViz& v, QPainter& p, QSizeF g, double level,
+void LichtStile::zeichnePrisma(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
                                double breit, double hell) {
-    const double L = HUDAltViz::geformt(level);
-    const double T = dreieckRadius(L, HUDAltViz::atmen(v.t));
+    const double L = HUDStilLeinwand::geformt(level);
+    const double T = dreieckRadius(L, HUDStilLeinwand::atmen(v.t));
     v.zentrumGlow(p, mitte(g), T * 2.2, hell * (L * 0.4 + 0.3));
     QList<QPointF> umriss;
     umriss.reserve(umrissPunkte);

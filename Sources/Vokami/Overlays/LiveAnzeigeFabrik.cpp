@@ -4,7 +4,7 @@
 #include "Vokami/Overlays/LiveBoxController.h"
 #include "Vokami/Overlays/NotchInselController.h"
 #include "Vokami/Overlays/OrbPilleController.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 namespace LiveAnzeigeFabrik {
 

@@ -2,7 +2,7 @@
 
 #include "Vokami/Overlays/LiveAnzeige.h"
 #include "Vokami/Overlays/PegelModel.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QObject>
 

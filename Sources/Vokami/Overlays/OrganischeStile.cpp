@@ -17,21 +17,22 @@ namespace {
 constexpr double pi = std::numbers::pi;
 
 double ringRadius(QSizeF g) {
-    const double R = HUDAltViz::radius(g);
+    const double R = HUDStilLeinwand::radius(g);
     return R - R * 0.25;
 }
 
 } // namespace
 
-QPointF OrganischeStile::basisPunkt(const HUDAltViz& v, QSizeF g, double u) {
+QPointF OrganischeStile::basisPunkt(const HUDStilLeinwand& v, QSizeF g, double u) {
     const QPointF c(g.width() * 0.5, g.height() * 0.5);
     return v.morph({g.width() * u, c.y()},
                    StilPfad::aufKreis(c, 0.25 * v.t + 2 * pi * u, ringRadius(g)));
 }
 
-OrganischeStile::Zunge OrganischeStile::zunge(const HUDAltViz& v, QSizeF g, double level, int k) {
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
+OrganischeStile::Zunge OrganischeStile::zunge(const HUDStilLeinwand& v, QSizeF g, double level,
+                                              int k) {
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
     const double p = v.progress;
     const double u = (k + 0.5) * 0.125;
     const double beta = 0.25 * v.t + 2 * pi * u;
@@ -60,14 +61,14 @@ OrganischeStile::Zunge OrganischeStile::zunge(const HUDAltViz& v, QSizeF g, doub
     return z;
 }
 
-void OrganischeStile::zeichneFlamme(const HUDAltViz& v, QPainter& p, QSizeF g, double level,
+void OrganischeStile::zeichneFlamme(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
                                     double breit, double hell) {
     QList<QPointF> basis;
     basis.reserve(91);
     for (int i = 0; i <= 90; ++i)
         basis.append(basisPunkt(v, g, i / 90.0));
     StilPfad::ziehe(p, StilPfad::linie(basis), v.laneVerlauf(g, hell, 0.25), breit * 0.6);
-    const double L = HUDAltViz::geformt(level);
+    const double L = HUDStilLeinwand::geformt(level);
     for (int k = 0; k < flammen; ++k) {
         const Zunge z = zunge(v, g, level, k);
         QList<QPointF> umriss = z.links;
@@ -81,12 +82,12 @@ void OrganischeStile::zeichneFlamme(const HUDAltViz& v, QPainter& p, QSizeF g, d
     }
 }
 
-QPointF OrganischeStile::knotenPunkt(const HUDAltViz& v, QSizeF g, int i) {
-    const double R = HUDAltViz::radius(g);
+QPointF OrganischeStile::knotenPunkt(const HUDStilLeinwand& v, QSizeF g, int i) {
+    const double R = HUDStilLeinwand::radius(g);
     const double u = i / 6.0;
     const double gi = 2.399 * i;
     const double t = v.t;
-    const QPointF welle(g.width() * u, g.height() * 0.5 + HUDAltViz::huelle(u) *
+    const QPointF welle(g.width() * u, g.height() * 0.5 + HUDStilLeinwand::huelle(u) *
                                                               (16 * std::sin(0.6 * t + gi) +
                                                                6 * std::sin(1.1 * t + gi + gi)));
     const QPointF ring = StilPfad::aufKreis({g.width() * 0.5, g.height() * 0.5},
@@ -94,14 +95,14 @@ QPointF OrganischeStile::knotenPunkt(const HUDAltViz& v, QSizeF g, int i) {
     return v.morph(welle, ring);
 }
 
-void OrganischeStile::zeichneNebel(const HUDAltViz& v, QPainter& p, QSizeF g, double level,
+void OrganischeStile::zeichneNebel(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
                                    double breit, double hell) {
     QList<QPointF> punkte;
     for (int i = 0; i < knoten; ++i)
         punkte.append(knotenPunkt(v, g, i));
     StilPfad::ziehe(p, StilPfad::linie(punkte), v.laneVerlauf(g, hell, 0.05), breit * 0.5);
-    const double L = HUDAltViz::geformt(level);
-    const double B = HUDAltViz::atmen(v.t);
+    const double L = HUDStilLeinwand::geformt(level);
+    const double B = HUDStilLeinwand::atmen(v.t);
     const double wolke = L * 15 + (B * 6 + 24);
     for (int i = 0; i < knoten; ++i) {
         const double gi = 2.399 * i;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Overlays/HUDAltViz.h"
+#include "Vokami/Overlays/HUDStilLeinwand.h"
 
 #include <QList>
 #include <QPointF>
@@ -10,10 +10,10 @@
 // of a ring) and "nebel" (six drifting nodes, each in a cloud of light). Each drawing
 // function has the canvas's Zeichner signature.
 struct OrganischeStile {
-    static void zeichneFlamme(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                              double hell);
-    static void zeichneNebel(const HUDAltViz& v, QPainter& p, QSizeF g, double level, double breit,
-                             double hell);
+    static void zeichneFlamme(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                              double breit, double hell);
+    static void zeichneNebel(const HUDStilLeinwand& v, QPainter& p, QSizeF g, double level,
+                             double breit, double hell);
 
     static constexpr int flammen = 8;
     static constexpr int kantenPunkte = 13;
@@ -23,9 +23,9 @@ struct OrganischeStile {
         QList<QPointF> links, rechts;
         double flackern = 0;
     };
-    static QPointF basisPunkt(const HUDAltViz& v, QSizeF g, double u);
-    static Zunge zunge(const HUDAltViz& v, QSizeF g, double level, int k);
+    static QPointF basisPunkt(const HUDStilLeinwand& v, QSizeF g, double u);
+    static Zunge zunge(const HUDStilLeinwand& v, QSizeF g, double level, int k);
 
     static constexpr int knoten = 6;
-    static QPointF knotenPunkt(const HUDAltViz& v, QSizeF g, int i);
+    static QPointF knotenPunkt(const HUDStilLeinwand& v, QSizeF g, int i);
 };

@@ -1,6 +1,6 @@
 #include "Vokami/Overlays/StilPfad.h"
 
-#include "Vokami/Overlays/HUDAltViz.h"
+#include "Vokami/Overlays/HUDStilLeinwand.h"
 
 #include <QPainter>
 
@@ -31,7 +31,7 @@ void ziehe(QPainter& p, const QPainterPath& pfad, const QBrush& pinsel, double b
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    p.setPen(HUDAltViz::strich(pinsel, breite));
+    p.setPen(HUDStilLeinwand::strich(pinsel, breite));
     p.drawPath(pfad);
     p.restore();
 }

@@ -1,4 +1,4 @@
-#include "VokamiCore/Diktatsitzung.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Aufnahmemodus.h"
+#include "VokamiCore/Audio/Aufnahmemodus.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "VokamiCore/PCMWandler.h"
+#include "VokamiCore/Audio/PCMWandler.h"
 
 #include <QtEndian>
 

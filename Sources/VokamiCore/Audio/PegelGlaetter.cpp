@@ -1,4 +1,4 @@
-#include "VokamiCore/PegelGlaetter.h"
+#include "VokamiCore/Audio/PegelGlaetter.h"
 
 float PegelGlaetter::schiebe(float eingabe) {
     float c = eingabe;

@@ -1,6 +1,6 @@
-#include "VokamiCore/Stummschalter.h"
+#include "VokamiCore/Audio/Stummschalter.h"
 
-#include "VokamiCore/Pfade.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "VokamiCore/Befehl.h"
+#include "VokamiCore/Einstellungen/Befehl.h"
 
-#include "VokamiCore/JsonFelder.h"
-#include "VokamiCore/Leerraum.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 
 bool Befehl::passt(const QString& text) const {
     const QString klein = text.toLower();

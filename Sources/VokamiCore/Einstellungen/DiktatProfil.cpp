@@ -1,6 +1,6 @@
-#include "VokamiCore/DiktatProfil.h"
+#include "VokamiCore/Einstellungen/DiktatProfil.h"
 
-#include "VokamiCore/Rohwert.h"
+#include "VokamiCore/Einstellungen/Rohwert.h"
 
 namespace {
 

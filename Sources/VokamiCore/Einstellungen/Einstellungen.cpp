@@ -1,13 +1,13 @@
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
-#include "VokamiCore/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 
-#include "VokamiCore/DiktatProfil.h"
-#include "VokamiCore/HUDStil.h"
-#include "VokamiCore/JsonListe.h"
-#include "VokamiCore/Leerraum.h"
-#include "VokamiCore/Schreibstil.h"
-#include "VokamiCore/Sprache.h"
+#include "VokamiCore/Einstellungen/DiktatProfil.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
+#include "VokamiCore/Einstellungen/Schreibstil.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
+#include "VokamiCore/Grundlagen/JsonListe.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QJsonDocument>
 #include <QStringList>

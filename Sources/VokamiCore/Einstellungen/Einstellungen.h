@@ -1,11 +1,11 @@
 #pragma once
 
-#include "VokamiCore/Befehl.h"
-#include "VokamiCore/Hotkey.h"
-#include "VokamiCore/MCPServerKonfig.h"
-#include "VokamiCore/PfadAlias.h"
-#include "VokamiCore/Speicher.h"
-#include "VokamiCore/Textbaustein.h"
+#include "VokamiCore/Einstellungen/Befehl.h"
+#include "VokamiCore/Einstellungen/Hotkey.h"
+#include "VokamiCore/Einstellungen/MCPServerKonfig.h"
+#include "VokamiCore/Einstellungen/PfadAlias.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Einstellungen/Textbaustein.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "VokamiCore/HUDStil.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
 
-#include "VokamiCore/Rohwert.h"
+#include "VokamiCore/Einstellungen/Rohwert.h"
 
 namespace {
 constexpr const char16_t* rohwerte[] = {u"energie", u"perlen",  u"ekg",    u"strahlen",

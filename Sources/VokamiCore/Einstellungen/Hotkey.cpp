@@ -1,6 +1,6 @@
-#include "VokamiCore/Hotkey.h"
+#include "VokamiCore/Einstellungen/Hotkey.h"
 
-#include "VokamiCore/JsonFelder.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
 
 QJsonObject Hotkey::json() const {
     return QJsonObject{

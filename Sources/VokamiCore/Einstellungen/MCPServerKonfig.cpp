@@ -1,6 +1,6 @@
-#include "VokamiCore/MCPServerKonfig.h"
+#include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 
-#include "VokamiCore/JsonFelder.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,7 +1,7 @@
-#include "VokamiCore/PfadAlias.h"
+#include "VokamiCore/Einstellungen/PfadAlias.h"
 
-#include "VokamiCore/JsonFelder.h"
-#include "VokamiCore/Leerraum.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QStringList>
 

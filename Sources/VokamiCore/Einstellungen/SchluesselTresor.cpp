@@ -1,4 +1,4 @@
-#include "VokamiCore/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 
 #include <QList>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "VokamiCore/Schreibstil.h"
+#include "VokamiCore/Einstellungen/Schreibstil.h"
 
-#include "VokamiCore/Rohwert.h"
+#include "VokamiCore/Einstellungen/Rohwert.h"
 
 namespace {
 

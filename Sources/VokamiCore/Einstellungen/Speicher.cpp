@@ -1,7 +1,7 @@
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 
-#include "VokamiCore/DateiLog.h"
-#include "VokamiCore/Pfade.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "VokamiCore/Sprache.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
 
-#include "VokamiCore/Rohwert.h"
+#include "VokamiCore/Einstellungen/Rohwert.h"
 
 #include <QLocale>
 

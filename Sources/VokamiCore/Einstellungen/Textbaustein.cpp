@@ -1,6 +1,6 @@
-#include "VokamiCore/Textbaustein.h"
+#include "VokamiCore/Einstellungen/Textbaustein.h"
 
-#include "VokamiCore/JsonFelder.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
 
 QJsonObject Textbaustein::json() const {
     return QJsonObject{

@@ -1,17 +1,17 @@
 #include "VokamiCore/Groq/DenkFilter.h"
 
-#include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Groq/DenkBloecke.h"
 
 QString DenkFilter::fuettere(const QString& teil) {
     empfangen_ += teil;
     // Half a character waits for its other half: the patterns need whole characters.
     const bool halb = !empfangen_.isEmpty() && empfangen_.back().isHighSurrogate();
-    const QString sauber = GroqChat::ohneDenkenRohtext(halb ? empfangen_.chopped(1) : empfangen_);
-    return liefere(sauber.left(sauber.size() - GroqChat::offenerTagAnfang(sauber)));
+    const QString sauber = DenkBloecke::ohneRoh(halb ? empfangen_.chopped(1) : empfangen_);
+    return liefere(sauber.left(sauber.size() - DenkBloecke::offenerTagAnfang(sauber)));
 }
 
 QString DenkFilter::beende() {
-    return liefere(GroqChat::ohneDenkenRohtext(empfangen_));
+    return liefere(DenkBloecke::ohneRoh(empfangen_));
 }
 
 QString DenkFilter::liefere(const QString& sauber) {

@@ -1,13 +1,13 @@
 #include "VokamiCore/Groq/EUStreamClient.h"
 
-#include "VokamiCore/DateiLog.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Groq/Adressen.h"
 #include "VokamiCore/Groq/DeepgramProtokoll.h"
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/StreamSocket.h"
-#include "VokamiCore/Planer.h"
-#include "VokamiCore/SchluesselTresor.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -1,12 +1,12 @@
 #include "VokamiCore/Groq/GroqVerbindung.h"
 
-#include "VokamiCore/Abbruch.h"
 #include "VokamiCore/Groq/Adressen.h"
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/NetzWarten.h"
-#include "VokamiCore/Planer.h"
-#include "VokamiCore/TransportFehler.h"
-#include "VokamiCore/VokamiFehler.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Grundlagen/VokamiFehler.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>

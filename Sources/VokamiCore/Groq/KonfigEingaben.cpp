@@ -1,7 +1,7 @@
 #include "VokamiCore/Groq/KonfigEingaben.h"
 
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 
 KonfigEingaben KonfigEingaben::aus(const Einstellungen& einstellungen) {
     KonfigEingaben e;

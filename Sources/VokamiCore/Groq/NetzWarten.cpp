@@ -1,7 +1,7 @@
 #include "VokamiCore/Groq/NetzWarten.h"
 
-#include "VokamiCore/Planer.h"
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>

@@ -1,8 +1,8 @@
 #include "VokamiCore/Groq/SSEStrom.h"
 
-#include "VokamiCore/Abbruch.h"
 #include "VokamiCore/Groq/NetzWarten.h"
-#include "VokamiCore/TransportFehler.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/TransportFehler.h"
 
 #include <QNetworkReply>
 

@@ -1,6 +1,6 @@
 #include "VokamiCore/Groq/StreamTranskript.h"
 
-#include "VokamiCore/Leerraum.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #include "VokamiCore/Groq/VerbindungsWaermer.h"
 
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Groq/Adressen.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "VokamiCore/Berechtigung.h"
+#include "VokamiCore/Grundlagen/Berechtigung.h"
 
 const QList<Berechtigung>& Berechtigung::alle() {
     static const QList<Berechtigung> liste{bedienungshilfen, bildschirmaufnahme, automation};

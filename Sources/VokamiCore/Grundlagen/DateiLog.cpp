@@ -1,6 +1,6 @@
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
-#include "VokamiCore/Pfade.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "VokamiCore/EinzelInstanz.h"
+#include "VokamiCore/Grundlagen/EinzelInstanz.h"
 
-#include "VokamiCore/Pfade.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 
 #include <QFileInfo>
 #include <QLockFile>

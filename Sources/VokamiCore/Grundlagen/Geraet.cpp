@@ -1,4 +1,4 @@
-#include "VokamiCore/Geraet.h"
+#include "VokamiCore/Grundlagen/Geraet.h"
 
 #include <QFile>
 #include <QMessageAuthenticationCode>

@@ -1,4 +1,4 @@
-#include "VokamiCore/JsonFelder.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
 
 #include <QTimeZone>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VokamiCore/DateiLog.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

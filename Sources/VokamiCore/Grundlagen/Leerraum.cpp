@@ -1,4 +1,4 @@
-#include "VokamiCore/Leerraum.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 
 namespace Leerraum {
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Netzwerk.h"
+#include "VokamiCore/Grundlagen/Netzwerk.h"
 
 #include <QCoreApplication>
 #include <QThread>

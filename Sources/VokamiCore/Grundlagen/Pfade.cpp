@@ -1,4 +1,4 @@
-#include "VokamiCore/Pfade.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 
 #include <QDir>
 #include <QFile>

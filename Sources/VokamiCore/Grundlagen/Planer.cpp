@@ -1,4 +1,4 @@
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QTimer>
 

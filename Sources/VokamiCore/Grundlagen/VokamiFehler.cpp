@@ -1,7 +1,7 @@
-#include "VokamiCore/VokamiFehler.h"
+#include "VokamiCore/Grundlagen/VokamiFehler.h"
 
 #include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/TransportFehler.h"
+#include "VokamiCore/Grundlagen/TransportFehler.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Zeichen.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
 
 #include <QTextBoundaryFinder>
 

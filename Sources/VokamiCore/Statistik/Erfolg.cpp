@@ -1,4 +1,4 @@
-#include "VokamiCore/Erfolg.h"
+#include "VokamiCore/Statistik/Erfolg.h"
 
 #include <array>
 #include <utility>

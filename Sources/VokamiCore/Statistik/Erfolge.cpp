@@ -1,6 +1,6 @@
-#include "VokamiCore/Erfolge.h"
+#include "VokamiCore/Statistik/Erfolge.h"
 
-#include "VokamiCore/Lokalisierung.h"
+#include "VokamiCore/Texte/Lokalisierung.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Erfolg.h"
+#include "VokamiCore/Statistik/Erfolg.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Statistik.h"
+#include "VokamiCore/Statistik/Statistik.h"
 
 #include <algorithm>
 

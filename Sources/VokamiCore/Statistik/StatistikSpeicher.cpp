@@ -1,9 +1,9 @@
-#include "VokamiCore/StatistikSpeicher.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
 
-#include "VokamiCore/Erfolge.h"
-#include "VokamiCore/JsonFelder.h"
-#include "VokamiCore/Speicher.h"
-#include "VokamiCore/Statistik.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
+#include "VokamiCore/Statistik/Erfolge.h"
+#include "VokamiCore/Statistik/Statistik.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VokamiCore/Erfolg.h"
-#include "VokamiCore/StatistikWerte.h"
+#include "VokamiCore/Statistik/Erfolg.h"
+#include "VokamiCore/Statistik/StatistikWerte.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "VokamiCore/StatistikWerte.h"
+#include "VokamiCore/Statistik/StatistikWerte.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Tastennamen.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <QtGlobal>
 

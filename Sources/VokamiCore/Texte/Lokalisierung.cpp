@@ -1,6 +1,6 @@
-#include "VokamiCore/Lokalisierung.h"
+#include "VokamiCore/Texte/Lokalisierung.h"
 
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QFile>
 #include <QJsonDocument>

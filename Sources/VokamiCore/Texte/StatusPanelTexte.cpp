@@ -1,6 +1,6 @@
-#include "VokamiCore/StatusPanelTexte.h"
+#include "VokamiCore/Texte/StatusPanelTexte.h"
 
-#include "VokamiCore/Leerraum.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QTextBoundaryFinder>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/AppZustand.h"
+#include "VokamiCore/Verarbeitung/AppZustand.h"
 
 #include <QString>
 

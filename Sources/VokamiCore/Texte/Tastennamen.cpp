@@ -1,4 +1,4 @@
-#include "VokamiCore/Tastennamen.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
-#include "VokamiCore/Texte.h"
+#include "VokamiCore/Texte/Texte.h"
 
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Lokalisierung.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Texte/Lokalisierung.h"
 
 #include <mutex>
 #include <optional>

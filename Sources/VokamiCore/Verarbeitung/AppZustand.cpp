@@ -1,4 +1,4 @@
-#include "VokamiCore/AppZustand.h"
+#include "VokamiCore/Verarbeitung/AppZustand.h"
 
 AppZustand naechster(AppZustand zustand, AppEreignis ereignis) {
     if (ereignis == AppEreignis::fehler) return AppZustand::idle;

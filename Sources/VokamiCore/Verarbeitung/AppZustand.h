@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/AppEreignis.h"
+#include "VokamiCore/Verarbeitung/AppEreignis.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "VokamiCore/Verarbeitung/DiktatRouter.h"
 
-#include "VokamiCore/AudioAnalyse.h"
-#include "VokamiCore/Zeichen.h"
+#include "VokamiCore/Audio/AudioAnalyse.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
 
 namespace DiktatRouter {
 

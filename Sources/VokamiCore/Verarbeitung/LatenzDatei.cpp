@@ -1,6 +1,6 @@
 #include "VokamiCore/Verarbeitung/LatenzDatei.h"
 
-#include "VokamiCore/Pfade.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 #include "VokamiCore/Verarbeitung/LatenzMessung.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "VokamiCore/Verarbeitung/Vokabular.h"
 
-#include "VokamiCore/Leerraum.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "VokamiCore/WortDiff.h"
+#include "VokamiCore/Verarbeitung/WortDiff.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>

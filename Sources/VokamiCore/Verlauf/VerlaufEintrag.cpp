@@ -1,6 +1,6 @@
-#include "VokamiCore/VerlaufEintrag.h"
+#include "VokamiCore/Verlauf/VerlaufEintrag.h"
 
-#include "VokamiCore/JsonFelder.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/VerlaufEintrag.h"
+#include "VokamiCore/Verlauf/VerlaufEintrag.h"
 
 #include <QList>
 #include <QObject>

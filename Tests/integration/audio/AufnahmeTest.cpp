@@ -1,6 +1,6 @@
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/TestUmgebung.h"
-#include "VokamiCore/AudioAnalyse.h"
+#include "VokamiCore/Audio/AudioAnalyse.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -2,9 +2,9 @@
 //   stummschalter_helfer absenken <prozent>  -> lowers, prints "abgesenkt", runs until
 //                                              SIGTERM/SIGINT and restores on the way out
 //   stummschalter_helfer start               -> the start-up clean-up only, "fertig"
-#include "Plattform/Lautstaerke.h"
 #include "Plattform/Unix/Beendigungssignale.h"
-#include "VokamiCore/Stummschalter.h"
+#include "VokamiCore/Audio/Lautstaerke.h"
+#include "VokamiCore/Audio/Stummschalter.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "Hilfen/PulseSitzung.h"
-#include "Plattform/Lautstaerke.h"
-#include "VokamiCore/Stummschalter.h"
+#include "VokamiCore/Audio/Lautstaerke.h"
+#include "VokamiCore/Audio/Stummschalter.h"
 
 #include <QProcess>
 #include <QUuid>

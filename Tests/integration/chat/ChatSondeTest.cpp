@@ -1,6 +1,6 @@
 // The command-line probe as a child process against the loopback backend: it sends the
 // text the way a dictation does and prints the streamed increments.
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/TestUmgebung.h"

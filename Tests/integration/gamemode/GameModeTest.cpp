@@ -5,7 +5,7 @@
 #include "Plattform/X11/X11Fensterlage.h"
 #include "Plattform/X11/X11Tastenlauscher.h"
 #include "Vokami/Hotkeys/GameModeMonitor.h"
-#include "VokamiCore/Tastennamen.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <unistd.h>
 

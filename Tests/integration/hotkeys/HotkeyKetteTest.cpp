@@ -6,9 +6,9 @@
 #include "Plattform/X11/X11Tastenlauscher.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Vokami/Hotkeys/HotkeyTap.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Planer.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QTimer>
 

@@ -7,7 +7,7 @@
 #include "Plattform/Sitzung/DBusBildschirmsperre.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Tastenlauscher.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Tasten/Modifier.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "VokamiCore/Groq/EUStreamClient.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Gegenstellen/BackendGegenstelle.h"

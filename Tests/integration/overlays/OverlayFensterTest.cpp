@@ -15,8 +15,8 @@
 #include "Vokami/Overlays/NotchInselView.h"
 #include "Vokami/Overlays/OrbPilleController.h"
 #include "Vokami/Overlays/OrbPilleView.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Planer.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QApplication>
 #include <QGuiApplication>

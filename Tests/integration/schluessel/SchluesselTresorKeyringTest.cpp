@@ -1,4 +1,4 @@
-#include "VokamiCore/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 
 #include "Hilfen/DbusSitzung.h"
 #include "Plattform/Schluessel/SecretServiceSpeicher.h"

@@ -1,6 +1,6 @@
 // Writes the suite given as argument in an endless loop, printing each committed
 // counter value, so a test can kill it mid-write.
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/AudioAnalyse.h"
+#include "VokamiCore/Audio/AudioAnalyse.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/PegelGlaetter.h"
+#include "VokamiCore/Audio/PegelGlaetter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Stummschalter.h"
+#include "VokamiCore/Audio/Stummschalter.h"
 
 #include "Fakes/FakeLautstaerke.h"
 #include "Hilfen/TestUmgebung.h"

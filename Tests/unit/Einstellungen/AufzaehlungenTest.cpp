@@ -1,9 +1,9 @@
-#include "VokamiCore/AppZustand.h"
-#include "VokamiCore/Berechtigung.h"
-#include "VokamiCore/DiktatProfil.h"
-#include "VokamiCore/HUDStil.h"
-#include "VokamiCore/Schreibstil.h"
-#include "VokamiCore/Sprache.h"
+#include "VokamiCore/Einstellungen/DiktatProfil.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
+#include "VokamiCore/Einstellungen/Schreibstil.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
+#include "VokamiCore/Grundlagen/Berechtigung.h"
+#include "VokamiCore/Verarbeitung/AppZustand.h"
 
 #include <QSet>
 

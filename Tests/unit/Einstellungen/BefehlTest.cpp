@@ -1,5 +1,5 @@
-#include "VokamiCore/Befehl.h"
-#include "VokamiCore/Textbaustein.h"
+#include "VokamiCore/Einstellungen/Befehl.h"
+#include "VokamiCore/Einstellungen/Textbaustein.h"
 
 #include "Hilfen/JsonRundreise.h"
 

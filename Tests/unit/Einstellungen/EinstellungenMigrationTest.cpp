@@ -1,4 +1,4 @@
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "VokamiCore/DiktatProfil.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Schreibstil.h"
+#include "VokamiCore/Einstellungen/DiktatProfil.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Schreibstil.h"
 
 #include "Hilfen/Fixture.h"
 

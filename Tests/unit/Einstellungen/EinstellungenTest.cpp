@@ -1,7 +1,7 @@
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
-#include "VokamiCore/SchluesselTresor.h"
-#include "VokamiCore/Sprache.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

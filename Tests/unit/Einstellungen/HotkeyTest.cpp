@@ -1,4 +1,4 @@
-#include "VokamiCore/Hotkey.h"
+#include "VokamiCore/Einstellungen/Hotkey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "VokamiCore/PfadAlias.h"
-#include "VokamiCore/MCPServerKonfig.h"
+#include "VokamiCore/Einstellungen/PfadAlias.h"
+#include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 
 #include "Hilfen/JsonRundreise.h"
 

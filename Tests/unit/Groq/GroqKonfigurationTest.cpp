@@ -1,7 +1,7 @@
 #include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/SchluesselTresor.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Verarbeitung/BYOKProviderKatalog.h"
 #include "VokamiCore/Verarbeitung/Modellwahl.h"
 

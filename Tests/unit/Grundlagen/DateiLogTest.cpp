@@ -1,4 +1,4 @@
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include "Hilfen/TestUmgebung.h"
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/EinzelInstanz.h"
+#include "VokamiCore/Grundlagen/EinzelInstanz.h"
 
 #include "Hilfen/TestUmgebung.h"
 

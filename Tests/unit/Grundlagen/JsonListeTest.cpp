@@ -1,5 +1,5 @@
-#include "VokamiCore/JsonListe.h"
-#include "VokamiCore/JsonFelder.h"
+#include "VokamiCore/Grundlagen/JsonListe.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
 
 #include <QTimeZone>
 

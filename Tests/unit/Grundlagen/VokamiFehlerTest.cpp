@@ -1,6 +1,6 @@
-#include "VokamiCore/VokamiFehler.h"
+#include "VokamiCore/Grundlagen/VokamiFehler.h"
 #include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/TransportFehler.h"
+#include "VokamiCore/Grundlagen/TransportFehler.h"
 
 #include <QJsonParseError>
 

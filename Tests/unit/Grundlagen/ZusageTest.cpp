@@ -1,4 +1,4 @@
-#include "VokamiCore/Zusage.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include "Hilfen/Warten.h"
 

@@ -1,6 +1,6 @@
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 #include "Plattform/Fensterlage.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Fakes/FakePlaner.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 #include "Plattform/X11/X11Tastentabelle.h"
-#include "VokamiCore/Tastennamen.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

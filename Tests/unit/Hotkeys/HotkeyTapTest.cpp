@@ -3,8 +3,8 @@
 #include "Fakes/FakeTastenlauscher.h"
 #include "Plattform/Bildschirmsperre.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
-#include "VokamiCore/Einstellungen.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QSignalSpy>
 

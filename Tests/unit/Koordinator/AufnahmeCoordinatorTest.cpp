@@ -6,13 +6,13 @@
 #include "Fakes/FakePlaner.h"
 #include "Fakes/FakeStreamDienst.h"
 #include "Hilfen/Warten.h"
-#include "VokamiCore/Diktatsitzung.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Groq/WAVKodierer.h"
-#include "VokamiCore/Speicher.h"
-#include "VokamiCore/StatistikSpeicher.h"
-#include "VokamiCore/Texte.h"
-#include "VokamiCore/VerlaufStore.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Texte/Texte.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // function of the frame, so fixed inputs give the same pixels on every run.
 #include "Hilfen/BildVergleich.h"
 #include "Vokami/Overlays/HUDMaler.h"
-#include "VokamiCore/Texte.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "Vokami/Overlays/HUDModel.h"
 #include "Vokami/Overlays/HexFarbe.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QSignalSpy>
 

@@ -10,7 +10,7 @@
 #include "Vokami/Overlays/OrbPilleController.h"
 #include "Vokami/Overlays/OrbPilleMaler.h"
 #include "Vokami/Overlays/OrbPilleView.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QElapsedTimer>
 

@@ -13,7 +13,7 @@
 #include "Vokami/Overlays/LiveAnzeigeFabrik.h"
 #include "Vokami/Overlays/LiveBoxController.h"
 #include "Vokami/Overlays/LiveBoxView.h"
-#include "VokamiCore/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

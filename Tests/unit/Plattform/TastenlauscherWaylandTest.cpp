@@ -1,6 +1,6 @@
 #include "Plattform/Tastenlauscher.h"
 #include "Plattform/X11/EigeneEingabe.h"
-#include "VokamiCore/DateiLog.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 #include "Plattform/X11/X11Tastentabelle.h"
-#include "VokamiCore/Tastennamen.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Erfolge.h"
+#include "VokamiCore/Statistik/Erfolge.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
-#include "VokamiCore/Statistik.h"
-#include "VokamiCore/JsonFelder.h"
-#include "VokamiCore/Speicher.h"
-#include "VokamiCore/StatistikSpeicher.h"
+#include "VokamiCore/Statistik/Statistik.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
 
 #include "Hilfen/Zeitzone.h"
 

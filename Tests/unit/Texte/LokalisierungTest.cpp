@@ -1,8 +1,8 @@
-#include "VokamiCore/Lokalisierung.h"
-#include "VokamiCore/Speicher.h"
-#include "VokamiCore/StatusPanelTexte.h"
-#include "VokamiCore/Tastennamen.h"
-#include "VokamiCore/Texte.h"
+#include "VokamiCore/Texte/Lokalisierung.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Texte/StatusPanelTexte.h"
+#include "VokamiCore/Texte/Tastennamen.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // Every key the code looks up must be in all six tables: an untranslated key would show
 // on screen as the dotted key. Literal keys are found in the sources (the convention is
-// in VokamiCore/Lokalisierung.h); keys composed at run time are listed here through the
+// in VokamiCore/Texte/Lokalisierung.h); keys composed at run time are listed here through the
 // enumerations that compose them.
-#include "VokamiCore/AppZustand.h"
-#include "VokamiCore/Berechtigung.h"
-#include "VokamiCore/DiktatProfil.h"
-#include "VokamiCore/Erfolge.h"
-#include "VokamiCore/HUDStil.h"
-#include "VokamiCore/Lokalisierung.h"
-#include "VokamiCore/Schreibstil.h"
-#include "VokamiCore/StatusPanelTexte.h"
+#include "VokamiCore/Einstellungen/DiktatProfil.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
+#include "VokamiCore/Einstellungen/Schreibstil.h"
+#include "VokamiCore/Grundlagen/Berechtigung.h"
+#include "VokamiCore/Grundlagen/VokamiFehler.h"
+#include "VokamiCore/Statistik/Erfolge.h"
+#include "VokamiCore/Texte/Lokalisierung.h"
+#include "VokamiCore/Texte/StatusPanelTexte.h"
+#include "VokamiCore/Verarbeitung/AppZustand.h"
 #include "VokamiCore/Verarbeitung/ThinkingProtokoll.h"
-#include "VokamiCore/VokamiFehler.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "VokamiCore/VerlaufStore.h"
-#include "VokamiCore/JsonFelder.h"
-#include "VokamiCore/Speicher.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/JsonFelder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "VokamiCore/Handbuch/Handbuch.h"
+#include "VokamiCore/Texte/Handbuch/Handbuch.h"
 
 namespace Handbuch {
 

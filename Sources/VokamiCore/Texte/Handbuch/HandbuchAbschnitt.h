@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Handbuch/HandbuchEintrag.h"
+#include "VokamiCore/Texte/Handbuch/HandbuchEintrag.h"
 
 #include <QList>
 #include <QString>

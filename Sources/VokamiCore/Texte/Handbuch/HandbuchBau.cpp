@@ -1,4 +1,4 @@
-#include "VokamiCore/Handbuch/HandbuchBau.h"
+#include "VokamiCore/Texte/Handbuch/HandbuchBau.h"
 
 namespace HandbuchBau {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Handbuch/HandbuchAbschnitt.h"
+#include "VokamiCore/Texte/Handbuch/HandbuchAbschnitt.h"
 
 #include <initializer_list>
 

@@ -1,5 +1,5 @@
-#include "VokamiCore/Handbuch/Handbuch.h"
-#include "VokamiCore/Handbuch/HandbuchBau.h"
+#include "VokamiCore/Texte/Handbuch/Handbuch.h"
+#include "VokamiCore/Texte/Handbuch/HandbuchBau.h"
 
 namespace HandbuchFR {
 

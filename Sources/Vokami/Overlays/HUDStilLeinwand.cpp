@@ -1,0 +1,73 @@
+#include "Vokami/Overlays/HUDStilLeinwand.h"
+
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Verlauf.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <numbers>
+
+using Farben::mitDeckkraft;
+
+double HUDStilLeinwand::geklemmterPegel(double level) {
+    if (!(level > 0)) return 0;
+    return std::min(level, 1.4);
+}
+
+double HUDStilLeinwand::geformt(double lambda) {
+    return std::pow(lambda, 0.85);
+}
+
+double HUDStilLeinwand::radius(QSizeF g) {
+    return (g.height() < g.width() ? g.height() : g.width()) * 0.5 - 14;
+}
+
+double HUDStilLeinwand::atmen(double t) {
+    return std::sin(1.6 * t) * 0.5 + 0.5;
+}
+
+double HUDStilLeinwand::huelle(double u) {
+    return std::pow(std::sin(std::numbers::pi * u), 1.3);
+}
+
+QPointF HUDStilLeinwand::morph(QPointF w, QPointF q) const {
+    return {w.x() + progress * (q.x() - w.x()), w.y() + progress * (q.y() - w.y())};
+}
+
+QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
+    return QBrush(Verlauf::linear(
+        {0, 0}, {g.width(), 0},
+        {mitDeckkraft(palette.rand, hell * 0.85 * o), mitDeckkraft(palette.mitte, hell * o),
+         mitDeckkraft(palette.hell, hell * o), mitDeckkraft(palette.mitte, hell * o),
+         mitDeckkraft(palette.rand, hell * 0.85 * o)}));
+}
+
+QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
+    QPen stift(pinsel, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    stift.setMiterLimit(10);
+    return stift;
+}
+
+void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, double hell) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mitDeckkraft(palette.mitte, hell * a * 0.28));
+    p.drawEllipse(c, 2.2 * r, 2.2 * r);
+    p.setBrush(mitDeckkraft(palette.hell, hell * a));
+    p.drawEllipse(c, r, r);
+    p.restore();
+}
+
+void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) const {
+    if (!(g > 0)) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Verlauf::radial(c, g,
+                               {mitDeckkraft(palette.glow1, k * 0.42),
+                                mitDeckkraft(palette.glow2, k * 0.16), Farben::klar()}));
+    p.drawEllipse(c, g, g);
+    p.restore();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Vokami/Overlays/HUDPalette.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
+
+#include <QBrush>
+#include <QPen>
+#include <QSizeF>
+
+class QPainter;
+
+// What the HUD styles other than "energie" draw on: the frame's state and the building
+// blocks the styles share. A style is one drawing function of this canvas; it keeps nothing
+// between frames.
+struct HUDStilLeinwand {
+    HUDStil stil = HUDStil::energie;
+    double progress = 0; // 0 wave shape, 1 ring shape; unclamped
+    double level = 0;    // clamped to 0…1.4 before drawing
+    double t = 0;        // animation time in seconds
+    HUDPalette palette;
+
+    // One pass of a style: target, canvas size, clamped level, the pass's line-width factor
+    // and opacity factor. Reads progress, t and palette from the canvas.
+    using Zeichner = void (*)(const HUDStilLeinwand& viz, QPainter& p, QSizeF groesse, double level,
+                              double breit, double hell);
+
+    static double geklemmterPegel(double level); // NaN and below 0 → 0, above 1.4 → 1.4
+    static double geformt(double lambda);        // λ^0.85
+    static double radius(QSizeF g);              // min(w, h)·0.5 − 14
+    static double atmen(double t);               // sin(1.6·t)·0.5 + 0.5
+    static double huelle(double u);              // sin(π·u)^1.3
+    QPointF morph(QPointF welle, QPointF ring) const;
+    // The lane gradient from (0, 0) to (w, 0) with opacity o in a pass of factor hell.
+    QBrush laneVerlauf(QSizeF g, double hell, double o) const;
+    // Round-capped, round-joined stroke of the given width.
+    static QPen strich(const QBrush& pinsel, double breite);
+    void glowPunkt(QPainter& p, QPointF mitte, double r, double a, double hell) const;
+    void zentrumGlow(QPainter& p, QPointF mitte, double g, double k) const;
+};
