@@ -1,5 +1,5 @@
 // Paint time of one overlay frame, as the window's paint event spends it (offscreen
-// raster, 1 device pixel per point). At 60 frames a second, 5 % of a core is 833 µs.
+// raster, 1 device pixel per point). At 60 frames a second, 2.5 % of a core is 417 µs.
 #include "Hilfen/StehendeWoerter.h"
 #include "Vokami/Overlays/HUDMaler.h"
 #include "Vokami/Overlays/LiveBoxMaler.h"
@@ -46,6 +46,15 @@ void BM_HUDGesperrt(benchmark::State& state) {
     maleHUD(state, b);
 }
 
+// Every other HUD style, in the recording look (argument 0) and the processing look (1).
+void BM_HUDStil(benchmark::State& state) {
+    HUDBild b = aufnahme();
+    b.stil = HUDStil::alle()[qsizetype(state.range(0))];
+    b.progress = double(state.range(1));
+    state.SetLabel(b.stil.rohwert().toStdString());
+    maleHUD(state, b);
+}
+
 void BM_Pille(benchmark::State& state) {
     LiveBoxBild b;
     b.woerter = stehendeWoerter(QStringLiteral("eins zwei drei vier fünf sechs sieben acht"),
@@ -67,4 +76,8 @@ void BM_Pille(benchmark::State& state) {
 BENCHMARK(BM_HUDAufnahme)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_HUDVerarbeitung)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_HUDGesperrt)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_HUDStil)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_Pille)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -70,6 +71,7 @@ Ebene::~Ebene() {
 }
 
 QPainter& Ebene::maler() {
+    belegt_ = bild_.rect(); // a painter may draw anywhere
     if (!maler_) {
         maler_ = std::make_unique<QPainter>(&bild_);
         maler_->setRenderHint(QPainter::Antialiasing);
@@ -87,6 +89,12 @@ void Ebene::beende() {
 void Ebene::weichzeichne(double radius) {
     beende();
     Weichzeichner::weichzeichne(bild_, radius * massstab_);
+    wachse(Weichzeichner::reichweite(radius * massstab_));
+}
+
+void Ebene::wachse(int pixel) {
+    if (!belegt_.isEmpty())
+        belegt_ = belegt_.adjusted(-pixel, -pixel, pixel, pixel).intersected(bild_.rect());
 }
 
 namespace {
@@ -95,24 +103,33 @@ struct Rgba {
     double r = 0, g = 0, b = 0, a = 0;
 };
 
-// The gradient's straight (not premultiplied) colour at position t.
-Rgba farbeBei(const QGradientStops& stopps, double t) {
-    if (stopps.isEmpty()) return {};
-    const auto rgba = [](const QColor& c) {
-        return Rgba{c.redF(), c.greenF(), c.blueF(), c.alphaF()};
-    };
-    if (!(t > stopps.first().first)) return rgba(stopps.first().second);
-    for (qsizetype i = 1; i < stopps.size(); ++i) {
-        if (t <= stopps[i].first) {
-            const double a = stopps[i - 1].first, b = stopps[i].first;
-            const double f = b > a ? (t - a) / (b - a) : 1.0;
-            const Rgba x = rgba(stopps[i - 1].second), y = rgba(stopps[i].second);
-            return {x.r + (y.r - x.r) * f, x.g + (y.g - x.g) * f, x.b + (y.b - x.b) * f,
-                    x.a + (y.a - x.a) * f};
-        }
+// A gradient's stops with their colours read out once (QColor's accessors are not free).
+struct Stopps {
+    std::vector<std::pair<double, Rgba>> stopps;
+
+    explicit Stopps(const QGradientStops& q) {
+        stopps.reserve(std::size_t(q.size()));
+        for (const auto& [ort, c] : q)
+            stopps.push_back({ort, Rgba{c.redF(), c.greenF(), c.blueF(), c.alphaF()}});
     }
-    return rgba(stopps.last().second);
-}
+
+    // The gradient's straight (not premultiplied) colour at position t.
+    Rgba bei(double t) const {
+        if (stopps.empty()) return {};
+        if (!(t > stopps.front().first)) return stopps.front().second;
+        for (std::size_t i = 1; i < stopps.size(); ++i) {
+            if (t <= stopps[i].first) {
+                const double a = stopps[i - 1].first, b = stopps[i].first;
+                const double f = b > a ? (t - a) / (b - a) : 1.0;
+                const Rgba& x = stopps[i - 1].second;
+                const Rgba& y = stopps[i].second;
+                return {x.r + (y.r - x.r) * f, x.g + (y.g - x.g) * f, x.b + (y.b - x.b) * f,
+                        x.a + (y.a - x.a) * f};
+            }
+        }
+        return stopps.back().second;
+    }
+};
 
 inline std::uint32_t skaliere(std::uint32_t px, std::uint32_t f) {
     // f in 0…256; all four premultiplied channels by the same factor.
@@ -132,38 +149,77 @@ inline std::uint32_t byteMal(std::uint32_t px, std::uint32_t a) {
     return t | u;
 }
 
+// A row of an image, without the detach check scanLine() makes on every call.
+inline std::uint32_t* zeileVon(std::uint8_t* bits, qsizetype schritt, int y) {
+    return reinterpret_cast<std::uint32_t*>(bits + schritt * y);
+}
+
+// Whether the four pixels from z on are all clear.
+inline bool vierKlar(const std::uint32_t* z) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
+#else
+    return !(z[0] | z[1] | z[2] | z[3]);
+#endif
+}
+
 } // namespace
 
 void Ebene::weichzeichneWeiss(double radius) {
     beende();
     Weichzeichner::weichzeichneWeiss(bild_, radius * massstab_);
+    wachse(Weichzeichner::reichweite(radius * massstab_));
 }
 
-void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradientStops& stopps) {
+void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradientStops& q) {
     beende();
+    if (belegt_.isEmpty()) return;
+    const Stopps stopps(q);
     const int w = bild_.width(), h = bild_.height();
     const bool waagrecht = achse == Qt::Horizontal;
     const int n = waagrecht ? w : h;
     const double anfang = waagrecht ? bereich_.left() : bereich_.top();
     std::vector<std::uint32_t> faktor(static_cast<std::size_t>(n));
-    bool etwas = false;
     for (int i = 0; i < n; ++i) {
         const double c = anfang + (i + 0.5) / massstab_;
         const double t = bis != von ? (c - von) / (bis - von) : 0.0;
-        const double a = std::clamp(farbeBei(stopps, t).a, 0.0, 1.0);
+        const double a = std::clamp(stopps.bei(t).a, 0.0, 1.0);
         faktor[std::size_t(i)] = std::uint32_t(std::lround(a * 256));
-        etwas |= faktor[std::size_t(i)] < 256;
     }
-    if (!etwas) return;
-    for (int y = 0; y < h; ++y) {
-        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(y));
-        if (waagrecht) {
-            for (int x = 0; x < w; ++x)
-                if (faktor[std::size_t(x)] < 256) z[x] = skaliere(z[x], faktor[std::size_t(x)]);
-        } else if (faktor[std::size_t(y)] < 256) {
-            for (int x = 0; x < w; ++x)
-                z[x] = skaliere(z[x], faktor[std::size_t(y)]);
+    // Only the runs of columns (or the rows) the mask changes are touched.
+    std::vector<std::pair<int, int>> laeufe;
+    const int von0 = waagrecht ? belegt_.left() : belegt_.top();
+    const int bis0 = waagrecht ? belegt_.right() : belegt_.bottom();
+    for (int i = von0; i <= bis0; ++i) {
+        if (faktor[std::size_t(i)] >= 256) continue;
+        if (!laeufe.empty() && laeufe.back().second == i - 1)
+            laeufe.back().second = i;
+        else
+            laeufe.push_back({i, i});
+    }
+    std::uint8_t* bits = bild_.bits();
+    const qsizetype schritt = bild_.bytesPerLine();
+    const auto zeile = [&](int y, int xa, int xb, auto faktorBei) {
+        std::uint32_t* z = zeileVon(bits, schritt, y);
+        int x = xa;
+        for (; x + 3 <= xb; x += 4) {
+            if (vierKlar(z + x)) continue;
+            for (int k = x; k < x + 4; ++k)
+                if (z[k]) z[k] = skaliere(z[k], faktorBei(k));
         }
+        for (; x <= xb; ++x)
+            if (z[x]) z[x] = skaliere(z[x], faktorBei(x));
+    };
+    if (waagrecht) {
+        for (int y = belegt_.top(); y <= belegt_.bottom(); ++y)
+            for (const auto& [xa, xb] : laeufe)
+                zeile(y, xa, xb, [&](int x) { return faktor[std::size_t(x)]; });
+    } else {
+        for (const auto& [ya, yb] : laeufe)
+            for (int y = ya; y <= yb; ++y)
+                zeile(y, belegt_.left(), belegt_.right(),
+                      [&](int) { return faktor[std::size_t(y)]; });
     }
 }
 
@@ -218,22 +274,28 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
         };
         const Bedingung entlang = bedingung(dx * kehr, 0.0f, 1.0f);
         const Bedingung quer = bedingung(laenge > 0 ? -dy / laenge : 0.0f, -R, R);
+        // A short segment (the usual piece of a dense polyline) is cheaper to walk over its
+        // whole box than to cut exactly row by row: pixels beyond the capsule get nothing.
+        const bool kurz = laenge2 <= 36.0f;
         for (int y = ya; y <= yb; ++y) {
             const float py = float(y) + 0.5f;
-            // The capsule is convex: its cut with this row is one interval, the hull of
-            // the cuts of both end discs and of the band along the segment.
             float links = 1e9f, rechts = -1e9f;
-            for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-                const float q = R2 - (py - cy) * (py - cy);
-                if (q > 0) {
-                    const float s = std::sqrt(q);
-                    links = std::min(links, cx - s);
-                    rechts = std::max(rechts, cx + s);
+            if (kurz) {
+                links = std::min(ax, bx) - R;
+                rechts = std::max(ax, bx) + R;
+            } else {
+                // The capsule is convex: its cut with this row is one interval, the hull of
+                // the cuts of both end discs and of the band along the segment.
+                for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+                    const float q = R2 - (py - cy) * (py - cy);
+                    if (q > 0) {
+                        const float s = std::sqrt(q);
+                        links = std::min(links, cx - s);
+                        rechts = std::max(rechts, cx + s);
+                    }
                 }
-            }
-            if (laenge2 > 0) {
                 // Points whose projection lies on the segment and whose distance from the
-                // line is below R.
+                // line is below R (a long segment has a length).
                 float lo = -1e9f, hi = 1e9f;
                 const auto zwischen = [&](const Bedingung& b, float d) {
                     if (b.flach) {
@@ -256,15 +318,17 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             const int xa = std::max(0, int(std::floor(links - 0.5f)));
             const int xb = std::min(w - 1, int(std::ceil(rechts - 0.5f)));
             if (xa > xb) continue;
-            stuecke.push_back({y, xa, xb});
             std::uint8_t* zeile = &deckung[std::size_t(y) * std::size_t(w)];
             const float qy = py - ay;
 #if defined(__SSE2__)
-            // Four pixels at a time, with the very operations of one pixel at a time.
+            // Four pixels at a time, with the very operations of one pixel at a time. The
+            // last group's spare pixels get their true coverage too (nothing, or what the
+            // segment gives them), so the piece takes them in.
+            const int bisRund = std::min(w - 1, xa + ((xb - xa) | 3));
+            stuecke.push_back({y, xa, bisRund});
             const __m128 quer = _mm_set1_ps(qy * dy);
             const __m128 vqy = _mm_set1_ps(qy);
-            alignas(16) std::int32_t werte[4];
-            for (int x = xa; x <= xb; x += 4) {
+            for (int x = xa; x <= bisRund; x += 4) {
                 const __m128 spalte = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
                 const __m128 px = _mm_sub_ps(_mm_add_ps(spalte, halb), vax);
                 __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), quer), vkehr);
@@ -275,12 +339,23 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
                 // Beyond R the coverage clamps to zero: no branch needed.
                 __m128 c = _mm_sub_ps(aussen, _mm_sqrt_ps(d2));
                 c = _mm_min_ps(_mm_min_ps(_mm_max_ps(c, null), eins), vspitze);
-                _mm_store_si128(reinterpret_cast<__m128i*>(werte),
-                                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, voll), halb)));
-                for (int k = 0; k < 4 && x + k <= xb; ++k)
-                    zeile[x + k] = std::max(zeile[x + k], std::uint8_t(werte[k]));
+                const __m128i ganz = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, voll), halb));
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ganz, ganz), ganz);
+                if (x + 3 <= bisRund) {
+                    std::int32_t alt;
+                    std::memcpy(&alt, zeile + x, 4);
+                    const std::int32_t neu =
+                        _mm_cvtsi128_si32(_mm_max_epu8(bytes, _mm_cvtsi32_si128(alt)));
+                    std::memcpy(zeile + x, &neu, 4);
+                } else {
+                    alignas(16) std::uint8_t werte[16];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(werte), bytes);
+                    for (int k = 0; x + k <= bisRund; ++k)
+                        zeile[x + k] = std::max(zeile[x + k], werte[k]);
+                }
             }
 #else
+            stuecke.push_back({y, xa, xb});
             for (int x = xa; x <= xb; ++x) {
                 const float px = float(x) + 0.5f - ax;
                 const float t = std::clamp((px * dx + qy * dy) * kehr, 0.0f, 1.0f);
@@ -306,15 +381,26 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     if (geschlossen) segment(punkte.last(), punkte.first());
     // White over what is there: a + c·(1 − a) in every premultiplied channel. A pixel is
     // cleared once composited, so overlapping pieces take it only once.
+    int links = w, rechts = -1, oben = h, unten = -1;
+    std::uint8_t* bits = bild_.bits();
+    const qsizetype schritt = bild_.bytesPerLine();
     for (const Vorrat::Stueck& st : stuecke) {
-        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(st.y));
+        links = std::min(links, st.von);
+        rechts = std::max(rechts, st.bis);
+        oben = std::min(oben, st.y);
+        unten = std::max(unten, st.y);
+        std::uint32_t* z = zeileVon(bits, schritt, st.y);
         std::uint8_t* d = &deckung[std::size_t(st.y) * std::size_t(w)];
         for (int x = st.von; x <= st.bis; ++x) {
             const std::uint32_t c = d[x];
             if (!c) continue;
             d[x] = 0;
-            const std::uint32_t rest = 255 - c;
             const std::uint32_t px = z[x];
+            if (!px) {
+                z[x] = c * 0x01010101u;
+                continue;
+            }
+            const std::uint32_t rest = 255 - c;
             std::uint32_t neu = 0;
             for (int k = 0; k < 4; ++k) {
                 const std::uint32_t kanal = (px >> (8 * k)) & 0xFF;
@@ -323,6 +409,7 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             z[x] = neu;
         }
     }
+    if (rechts >= 0) belegt_ |= QRect(QPoint(links, oben), QPoint(rechts, unten));
 }
 
 void Ebene::faerbe(const QColor& farbe) {
@@ -369,11 +456,12 @@ void Ebene::beschneide(const QPainterPath& form, Maske& maske, const QVariantLis
         maske.massstab = massstab_;
         maske.schluessel = schluessel;
     }
-    const int w = bild_.width(), h = bild_.height();
-    for (int y = 0; y < h; ++y) {
-        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(y));
+    std::uint8_t* bits = bild_.bits();
+    const qsizetype schritt = bild_.bytesPerLine();
+    for (int y = belegt_.top(); y <= belegt_.bottom(); ++y) {
+        std::uint32_t* z = zeileVon(bits, schritt, y);
         const auto* m = reinterpret_cast<const std::uint32_t*>(maske.deckung.constScanLine(y));
-        for (int x = 0; x < w; ++x) {
+        for (int x = belegt_.left(); x <= belegt_.right(); ++x) {
             const std::uint32_t a = m[x] >> 24;
             if (a == 255) continue;
             z[x] = a == 0 ? 0u : byteMal(z[x], a);
@@ -381,36 +469,49 @@ void Ebene::beschneide(const QPainterPath& form, Maske& maske, const QVariantLis
     }
 }
 
-void Ebene::faerbe(double von, double bis, const QGradientStops& stopps) {
+void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
     beende();
-    const int w = bild_.width(), h = bild_.height();
+    if (belegt_.isEmpty()) return;
+    const Stopps stopps(q);
+    const int w = bild_.width();
     struct Spalte {
         std::uint32_t r, g, b, a; // premultiplied colour, 0…256
     };
     std::vector<Spalte> spalten(static_cast<std::size_t>(w));
-    for (int x = 0; x < w; ++x) {
+    for (int x = belegt_.left(); x <= belegt_.right(); ++x) {
         const double c = bereich_.left() + (x + 0.5) / massstab_;
-        const Rgba f = farbeBei(stopps, bis != von ? (c - von) / (bis - von) : 0.0);
+        const Rgba f = stopps.bei(bis != von ? (c - von) / (bis - von) : 0.0);
         const double a = std::clamp(f.a, 0.0, 1.0);
         const auto k = [&](double v) {
             return std::uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * a * 256));
         };
         spalten[std::size_t(x)] = {k(f.r), k(f.g), k(f.b), std::uint32_t(std::lround(a * 256))};
     }
-    for (int y = 0; y < h; ++y) {
-        auto* z = reinterpret_cast<std::uint32_t*>(bild_.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t deckung = z[x] >> 24;
-            if (!deckung) continue;
-            const Spalte& s = spalten[std::size_t(x)];
-            z[x] = ((deckung * s.a >> 8) << 24) | ((deckung * s.r >> 8) << 16) |
-                   ((deckung * s.g >> 8) << 8) | (deckung * s.b >> 8);
+    std::uint8_t* bits = bild_.bits();
+    const qsizetype schritt = bild_.bytesPerLine();
+    const auto pixel = [&](std::uint32_t* z, int x) {
+        const std::uint32_t deckung = z[x] >> 24;
+        if (!deckung) return;
+        const Spalte& s = spalten[std::size_t(x)];
+        z[x] = ((deckung * s.a >> 8) << 24) | ((deckung * s.r >> 8) << 16) |
+               ((deckung * s.g >> 8) << 8) | (deckung * s.b >> 8);
+    };
+    for (int y = belegt_.top(); y <= belegt_.bottom(); ++y) {
+        std::uint32_t* z = zeileVon(bits, schritt, y);
+        int x = belegt_.left();
+        for (; x + 3 <= belegt_.right(); x += 4) {
+            if (vierKlar(z + x)) continue;
+            for (int k = x; k < x + 4; ++k)
+                pixel(z, k);
         }
+        for (; x <= belegt_.right(); ++x)
+            pixel(z, x);
     }
 }
 
 void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double deckkraft) {
     beende();
+    if (belegt_.isEmpty() && modus == QPainter::CompositionMode_SourceOver) return;
     ziel.save();
     ziel.setCompositionMode(modus);
     ziel.setOpacity(ziel.opacity() * deckkraft);
@@ -418,18 +519,27 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
     // Qt hands large scaled blends to its thread pool; for a frame's small layers the
     // hand-over costs more than the work. Bands of fewer rows stay on this thread.
     const QTransform t = ziel.deviceTransform();
-    const QRectF geraet = t.mapRect(bereich_);
+    const double spaltenBreite = bereich_.width() / bild_.width();
+    const double zeilenHoehe = bereich_.height() / bild_.height();
+    // A composite over the clear rest changes nothing: only the occupied pixels (and, when
+    // scaled, the one pixel around them that smooth scaling blends in) are drawn.
+    const QRect quelle = modus == QPainter::CompositionMode_SourceOver ? belegt_ : bild_.rect();
     constexpr int band = 16;
     if (t.type() <= QTransform::TxScale && std::abs(massstab_ - pixelProPunkt(ziel)) < 1e-9) {
         // Pixels line up 1:1: bands of the image need no clip.
-        const double zeilenHoehe = bereich_.height() / bild_.height();
-        for (int y = 0; y < bild_.height(); y += 2 * band) {
-            const int n = std::min(2 * band, bild_.height() - y);
-            ziel.drawImage(QRectF(bereich_.left(), bereich_.top() + y * zeilenHoehe,
-                                  bereich_.width(), n * zeilenHoehe),
-                           bild_, QRectF(0, y, bild_.width(), n));
+        for (int y = quelle.top(); y <= quelle.bottom(); y += 2 * band) {
+            const int n = std::min(2 * band, quelle.bottom() + 1 - y);
+            ziel.drawImage(QRectF(bereich_.left() + quelle.left() * spaltenBreite,
+                                  bereich_.top() + y * zeilenHoehe, quelle.width() * spaltenBreite,
+                                  n * zeilenHoehe),
+                           bild_, QRectF(quelle.left(), y, quelle.width(), n));
         }
-    } else if (t.type() <= QTransform::TxScale && geraet.height() > band) {
+    } else if (const QRectF geraet = t.mapRect(
+                   QRectF(bereich_.left() + (quelle.left() - 1) * spaltenBreite,
+                          bereich_.top() + (quelle.top() - 1) * zeilenHoehe,
+                          (quelle.width() + 2) * spaltenBreite, (quelle.height() + 2) * zeilenHoehe)
+                       .intersected(bereich_));
+               t.type() <= QTransform::TxScale && geraet.height() > band) {
         const QTransform zurueck = t.inverted();
         for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {
             const QRectF streifen(geraet.left() - 1, y, geraet.width() + 2, band);

@@ -79,9 +79,13 @@ public:
 
 private:
     void beende();
+    // Grows the occupied pixels by a blur's reach.
+    void wachse(int pixel);
 
     QRectF bereich_;
     double massstab_; // image pixels per canvas point
     QImage bild_;
+    // The image pixels that may be other than clear; the rest is clear and is skipped.
+    QRect belegt_;
     std::unique_ptr<QPainter> maler_;
 };

@@ -61,6 +61,14 @@ void zeile(const std::uint32_t* von, std::uint32_t* nach, int n, int radius,
 
 } // namespace
 
+int reichweite(double sigmaPixel) {
+    if (!(sigmaPixel > 0.2)) return 0;
+    int summe = 0;
+    for (int radius : boxRadien(sigmaPixel))
+        summe += std::clamp(radius, 0, 127);
+    return summe;
+}
+
 void weichzeichne(QImage& bild, double sigmaPixel) {
     if (bild.isNull() || !(sigmaPixel > 0.2)) return;
     if (bild.format() != QImage::Format_ARGB32_Premultiplied)

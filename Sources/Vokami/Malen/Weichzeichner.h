@@ -13,4 +13,7 @@ void weichzeichne(QImage& bild, double sigmaPixel);
 // layer of white shapes is): only the coverage is blurred, a quarter of the work.
 void weichzeichneWeiss(QImage& bild, double sigmaPixel);
 
+// How many pixels beyond what is drawn a blur of this deviation reaches.
+int reichweite(double sigmaPixel);
+
 } // namespace Weichzeichner

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -35,11 +36,49 @@ QPointF EnergyViz::punkt(QSizeF g, int i, int j) const {
 }
 
 EnergyViz::Linien EnergyViz::linien(QSizeF g) const {
+    // punkt() for all points, with what the points share worked out once; the wave's
+    // envelope depends on the point's index alone. A pure wave or ring skips the other.
+    static const std::array<double, punkte> huelle = [] {
+        std::array<double, punkte> e{};
+        for (int j = 1; j < punkte; ++j)
+            e[std::size_t(j)] =
+                std::pow(std::sin(std::numbers::pi * (j / double(punkte - 1))), 1.4);
+        return e;
+    }();
+    const double w = g.width(), h = g.height();
+    const double m = h < w ? h : w;
+    const double L = std::pow(level, 0.85);
+    const double A = 58 * L + 4 * (0.5 + 0.5 * std::sin(1.6 * t)) + 6;
+    const double R = m * 0.5 - 14;
+    const double cx = w * 0.5, cy = h * 0.5;
+    const bool welle = progress != 1, ring = progress != 0;
     Linien l;
     for (int i = 0; i < 3; ++i) {
-        l[std::size_t(i)].reserve(punkte);
-        for (int j = 0; j < punkte; ++j)
-            l[std::size_t(i)].append(punkt(g, i, j));
+        const Lage& lage = lagen[i];
+        const double rot = 0.5 * t * lage.dir;
+        const double Ri = R - 4 * i;
+        const double phase = lage.ph + t * lage.speed;
+        QPolygonF& linie = l[std::size_t(i)];
+        linie.resize(punkte);
+        for (int j = 0; j < punkte; ++j) {
+            const double u = j / double(punkte - 1);
+            double xw = 0, yw = 0, xr = 0, yr = 0;
+            if (welle) {
+                xw = w * u;
+                yw = cy +
+                     huelle[std::size_t(j)] * (lage.mult * (A * std::sin(phase + lage.freq * xw)));
+            }
+            if (ring) {
+                const double a = rot + 2 * std::numbers::pi * u;
+                const double r = Ri + 1.6 * std::sin(0.4 * t + 5 * a) +
+                                 3.4 * std::sin(3 * a - 0.6 * t) +
+                                 6 * std::sin(0.9 * t + 2 * a + i);
+                xr = cx + r * std::cos(a);
+                yr = cy + r * std::sin(a);
+            }
+            linie[j] = ring ? QPointF(xw + progress * (xr - xw), yw + progress * (yr - yw))
+                            : QPointF(xw, yw);
+        }
     }
     return l;
 }
