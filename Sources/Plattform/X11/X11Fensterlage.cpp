@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -44,9 +45,8 @@ struct X11Fensterlage::Verbindung {
     }
 
     bool hatZustand(xcb_window_t fenster, xcb_atom_t welcher) {
-        for (uint32_t z : eigenschaft(fenster, zustand, XCB_ATOM_ATOM))
-            if (z == welcher) return true;
-        return false;
+        const auto liste = eigenschaft(fenster, zustand, XCB_ATOM_ATOM);
+        return std::find(liste.begin(), liste.end(), welcher) != liste.end();
     }
 
     // Mapped, not minimised, not the desktop or a dock.
@@ -81,9 +81,8 @@ struct X11Fensterlage::Verbindung {
         if (pruef.empty() || pruef[0] == 0) return false;
         const auto selbst = eigenschaft(pruef[0], wmPruefung, XCB_ATOM_WINDOW, 1);
         if (selbst.empty() || selbst[0] != pruef[0]) return false;
-        for (uint32_t a : eigenschaft(wurzel, unterstuetzt, XCB_ATOM_ATOM, 4096))
-            if (a == vollbild) return true;
-        return false;
+        const auto liste = eigenschaft(wurzel, unterstuetzt, XCB_ATOM_ATOM, 4096);
+        return std::find(liste.begin(), liste.end(), vollbild) != liste.end();
     }
 
     // The top-level window (a child of the root) that holds the input focus; 0 if none.
