@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace {
 constexpr int flushAlle = 64; // events per flush while typing
@@ -90,8 +91,15 @@ void XTestTipper::berechneGriffe(unsigned int gruppe, unsigned int gesperrt) {
         for (int taste = xkb_->min_key_code; taste <= xkb_->max_key_code; ++taste) {
             if (istErsatz(taste)) continue;
             const KeySym s = symbol(taste, modifikatoren);
-            if (s != NoSymbol)
-                griffe_.try_emplace(s, Griff{static_cast<unsigned char>(taste), modifikatoren});
+            if (s == NoSymbol) continue;
+            const Griff g{static_cast<unsigned char>(taste), modifikatoren};
+            griffe_.try_emplace(s, g);
+            // A layout names many characters by legacy keysyms (EuroSign, not U+20AC); text
+            // is looked up by the character. Keypad and function keys stay out: they are
+            // not text to every application.
+            const char32_t zeichen = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(s));
+            if (zeichen >= 0x20 && (s < 0xff00 || s > 0xffff))
+                griffe_.try_emplace(keysymFuer(zeichen), g);
         }
 }
 

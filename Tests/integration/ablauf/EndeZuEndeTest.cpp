@@ -7,6 +7,7 @@
 #include "Hilfen/XvfbSitzung.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -202,7 +203,19 @@ TEST_F(Ablauf, KlaengeLassenNachDemDiktatNichtsOffen) {
     EXPECT_FALSE(zeilen("samples").isEmpty());
     EXPECT_TRUE(warteBis([&] { return zeilen("sink-inputs").isEmpty(); }, 5000))
         << zeilen("sink-inputs").join('\n').toStdString();
-    warteBis([] { return false; }, 1000);
+    // A figure for the notes, not a check: how often the idle main thread wakes up.
+    const auto wecker = [&] {
+        QFile f(QStringLiteral("/proc/%1/task/%1/status").arg(vokami.pid()));
+        if (!f.open(QIODevice::ReadOnly)) return -1LL;
+        for (const QByteArray& z : f.readAll().split('\n'))
+            if (z.startsWith("voluntary_ctxt_switches:")) return z.mid(24).trimmed().toLongLong();
+        return -1LL;
+    };
+    const long long vorher = wecker();
+    warteBis([] { return false; }, 5000);
+    const double proSekunde = (wecker() - vorher) / 5.0;
+    RecordProperty("leerlaufWeckrufeProSekunde", QString::number(proSekunde, 'f', 1).toStdString());
+    std::printf("Leerlauf mit Klängen: %.1f Weckrufe/s des Hauptfadens\n", proSekunde);
     EXPECT_TRUE(zeilen("sink-inputs").isEmpty());
     beendeSauber();
 }
