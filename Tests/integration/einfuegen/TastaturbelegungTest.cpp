@@ -31,6 +31,9 @@ struct Belegung {
     const char* layout;
     std::vector<Fall> faelle;
 };
+void PrintTo(const Belegung& b, std::ostream* os) {
+    *os << b.layout;
+}
 
 const std::vector<Belegung>& belegungen() {
     static const std::vector<Belegung> b = {
@@ -152,7 +155,8 @@ TEST_P(Tastaturbelegung, TexteExaktUndKeymapUnveraendert) {
         const auto r = warte(injektor.reiheEin(Tastenauftrag::tippen(f.text)));
         EXPECT_TRUE(r.ausgefuehrt) << r.grund.toStdString();
         EXPECT_TRUE(senke.warteAufText(f.text)) << senke.text().toStdString();
-        if (f.ohneUmbelegung) EXPECT_FALSE(x.sahBelegungswechsel());
+        // The watch sees the borrowing where there is some, so its silence means something.
+        EXPECT_EQ(x.sahBelegungswechsel(), !f.ohneUmbelegung);
 
         // The user's locks are as they were.
         EXPECT_EQ((x.gesperrt() & LockMask) != 0, f.feststell);
