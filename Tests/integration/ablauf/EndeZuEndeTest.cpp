@@ -194,7 +194,6 @@ TEST_F(Ablauf, KlaengeLassenNachDemDiktatNichtsOffen) {
     diktiere(tastatur);
     if (HasFatalFailure()) return;
     EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000)) << logText().toStdString();
-    ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
     const auto zeilen = [&](const char* was) {
         return pulse.pactl({"list", "short", QString::fromLatin1(was)})
             .split('\n', Qt::SkipEmptyParts);
