@@ -210,6 +210,7 @@ TEST_F(Ablauf, KlaengeLassenNachDemDiktatNichtsOffen) {
             if (z.startsWith("voluntary_ctxt_switches:")) return z.mid(24).trimmed().toLongLong();
         return -1LL;
     };
+    warteBis([] { return false; }, 6000); // the word diff shows for 5 s
     const long long vorher = wecker();
     warteBis([] { return false; }, 5000);
     const double proSekunde = (wecker() - vorher) / 5.0;
