@@ -63,13 +63,18 @@ const std::vector<Belegung>& belegungen() {
 class Beobachter {
 public:
     Beobachter()
-        : d_(XOpenDisplay(nullptr)) {}
+        : d_(XOpenDisplay(nullptr)) {
+        // An XKB-aware client hears of keymap changes only through XKB's own event.
+        int op = 0, fehler = 0, haupt = XkbMajorVersion, neben = XkbMinorVersion;
+        if (d_ && XkbQueryExtension(d_, &op, &xkbEreignis_, &fehler, &haupt, &neben))
+            XkbSelectEvents(d_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+    }
     ~Beobachter() {
         if (d_) XCloseDisplay(d_);
     }
     bool offen() const { return d_ != nullptr; }
 
-    // Core map of every keycode; X delivers MappingNotify to every client unasked.
+    // Core map of every keycode.
     std::vector<KeySym> kernbelegung() {
         int min = 0, max = 0, breite = 0;
         XDisplayKeycodes(d_, &min, &max);
@@ -91,7 +96,9 @@ public:
         while (XPending(d_)) {
             XEvent e;
             XNextEvent(d_, &e);
-            gesehen = gesehen || e.type == MappingNotify;
+            gesehen = gesehen || e.type == MappingNotify ||
+                      (e.type == xkbEreignis_ &&
+                       reinterpret_cast<const XkbAnyEvent&>(e).xkb_type == XkbMapNotify);
         }
         return gesehen;
     }
@@ -107,6 +114,7 @@ public:
 
 private:
     Display* d_;
+    int xkbEreignis_ = -1;
 };
 
 QByteArray xkbDump() {
