@@ -2,7 +2,8 @@
 // private X server and sound server against a loopback backend that answers at once:
 // what the program adds beyond its fixed waits (the capture tail, the wait before
 // Ctrl+V). The time of each dictation runs from the XTest release to the moment the sink
-// reports the complete text. Also the idle CPU and memory of the running program.
+// reports the complete text; a second figure from the backend's last byte of the
+// clean-up answer to that moment. Also the idle CPU and memory of the running program.
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
@@ -37,8 +38,8 @@ constexpr const char* transkript = "das ist ein kleiner test der diktierfunktion
 // How the text reaches the application.
 enum Weg : int64_t {
     einfuegen,           // clipboard mode: one Ctrl+V
-    tippen,              // typed while the clean-up streams; capitals need spare keycodes
-    tippenOhneUmbelegung // typed, every character on the keyboard as it is
+    tippen,              // typed while the clean-up streams, capitals and a full stop
+    tippenOhneUmbelegung // typed, lower case only
 };
 
 // When the key is let go: in the middle of the speech (the capture tail applies) or
@@ -86,8 +87,14 @@ struct Umgebung {
     QString wav;
     int sprachMs = 0;
     std::optional<bool> zwischenablage; // the mode the running program has
+    Uhr::time_point letztesByte;        // of the last clean-up answer
 
     Umgebung() {
+        QObject::connect(&backend.http(), &HttpGegenstelle::antwortGeschrieben,
+                         [this](const QString& pfad) {
+                             if (pfad == backend.pfad(QStringLiteral("chat/completions")))
+                                 letztesByte = Uhr::now();
+                         });
         backend.beiRahmen = [](WsVerbindung* ws, const WsRahmen& r) {
             if (r.art == WsRahmen::Art::text && r.text() == QStringLiteral("END"))
                 BackendGegenstelle::sendeJson(
@@ -128,6 +135,7 @@ std::unique_ptr<Umgebung> dieUmgebung; // made and torn down by main, inside the
 // What one dictation took, in milliseconds.
 struct Messung {
     double losBisText = 0;    // key release to the complete text in the sink
+    double byteBisText = 0;   // the backend's last answer byte to the complete text
     double stopErgebnis = 0;  // the program's own figure, stop to inserted
     double stopBisFinale = 0; // stop to the start of the finalisation (the tail, if any)
     double wartenAufsFinal = 0;
@@ -160,6 +168,7 @@ std::optional<Messung> diktiere(Umgebung& u, const Antwort& antwort, Ende ende, 
         warteBis([] { return false; }, 300);
     }
     const Uhr::time_point los = Uhr::now();
+    u.letztesByte = {};
     u.tastatur.lasse(strg);
     const bool angekommen = u.senke.warteAufText(antwort.ganz, 15000);
     const Uhr::time_point da = u.senke.textZeit();
@@ -173,6 +182,9 @@ std::optional<Messung> diktiere(Umgebung& u, const Antwort& antwort, Ende ende, 
     const QString log = logSeit();
     Messung m;
     m.losBisText = std::chrono::duration<double, std::milli>(da - los).count();
+    m.byteBisText = u.letztesByte == Uhr::time_point{}
+                        ? -1
+                        : std::chrono::duration<double, std::milli>(da - u.letztesByte).count();
     m.stopErgebnis = msNach(log, QStringLiteral("Stop→Ergebnis")).value_or(-1);
     m.stopBisFinale = msNach(log, QStringLiteral("stop→finalisiere")).value_or(-1);
     m.wartenAufsFinal = msNach(log, QStringLiteral("warten aufs final")).value_or(-1);
@@ -210,6 +222,7 @@ void Diktat(benchmark::State& state) {
         const double feste = nachlauf + (weg == einfuegen ? TextInserter::bisEinfuegenMs : 0);
         reihen[QStringLiteral("Ueberhang_ms")].push_back(m->losBisText - feste);
         reihen[QStringLiteral("LosBisText_ms")].push_back(m->losBisText);
+        reihen[QStringLiteral("LetztesByteBisText_ms")].push_back(m->byteBisText);
         reihen[QStringLiteral("StopErgebnis_ms")].push_back(m->stopErgebnis);
         reihen[QStringLiteral("StopBisFinale_ms")].push_back(m->stopBisFinale);
         reihen[QStringLiteral("WartenAufsFinal_ms")].push_back(m->wartenAufsFinal);

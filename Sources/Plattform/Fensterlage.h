@@ -4,19 +4,27 @@
 #include <QSize>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
-// What game mode needs of the window system: the sizes of the front application's
-// visible windows and a signal when the front window changes.
+// What game mode needs of the window system: whether the front application shows a
+// full-screen window, and a signal when the front window changes.
 class Fensterlage : public QObject {
     Q_OBJECT
 public:
+    struct Vordergrund {
+        // The window manager's own word: one of the front application's visible windows
+        // is in its full-screen state. nullopt when the window manager gives no such word.
+        std::optional<bool> vollbild;
+        // Outer sizes (frame included) of the front application's visible normal windows,
+        // in physical pixels, for judging by size where there is no such word.
+        std::vector<QSize> fenster;
+    };
+
     using QObject::QObject;
     ~Fensterlage() override = default;
 
-    // Outer sizes (frame included) of the front application's visible normal windows, in
-    // physical pixels; empty when nothing is known.
-    virtual std::vector<QSize> vordergrundFenster() = 0;
+    virtual Vordergrund vordergrund() = 0;
 
 signals:
     void aktivesFensterGeaendert();

@@ -183,8 +183,8 @@ int Programm::laufe(int argc, char** argv) {
     // results without them until they land.
 
     planer.plane(1000, &coordinator, [&coordinator] { coordinator.waermeStreamVor(); });
-    VerbindungsWaermer waermer(
-        [speicher] { return GroqKonfiguration::ausEinstellungen(Einstellungen(speicher)); });
+    // Warms what the clean-up will use: the backend or the user's own provider.
+    VerbindungsWaermer waermer(VerbindungsWaermer::ausEinstellungen());
     waermer.starte();
 
     auto hotkeys =

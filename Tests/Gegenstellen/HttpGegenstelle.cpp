@@ -77,6 +77,7 @@ struct HttpGegenstelle::Verbindung {
     bool beschaeftigt = false;
     bool aufgewertet = false;
     bool schliessenNachAntwort = false;
+    QString pfad; // of the request being answered
 };
 
 namespace {
@@ -201,7 +202,9 @@ void HttpGegenstelle::vergiss() {
     anfragen_.clear();
 }
 
-void HttpGegenstelle::vergissSkripte() { skripte_.clear(); }
+void HttpGegenstelle::vergissSkripte() {
+    skripte_.clear();
+}
 
 void HttpGegenstelle::trenneAlle() {
     for (auto* v : verbindungen_)
@@ -295,7 +298,7 @@ Antwort HttpGegenstelle::findeAntwort(const Anfrage& a) {
 }
 
 void HttpGegenstelle::antworte(Verbindung* v, const Anfrage& anfrage, Antwort antwort) {
-    Q_UNUSED(anfrage);
+    v->pfad = anfrage.pfad;
     if (antwort.verzoegerungMs < 0) return; // hangs until the client gives up
     if (antwort.verzoegerungMs > 0) {
         const int ms = antwort.verzoegerungMs;
@@ -366,6 +369,7 @@ void HttpGegenstelle::schreibeStuecke(Verbindung* v, std::shared_ptr<Antwort> an
 
 void HttpGegenstelle::fertig(Verbindung* v, bool schliessen) {
     v->beschaeftigt = false;
+    emit antwortGeschrieben(v->pfad);
     if (schliessen) {
         if (v->socket) v->socket->disconnectFromHost();
         return;

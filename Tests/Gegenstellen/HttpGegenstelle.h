@@ -102,6 +102,8 @@ public:
 signals:
     void anfrageErhalten(const Anfrage& anfrage);
     void wsVerbunden(WsVerbindung* verbindung);
+    // The last byte of an answer to a request on this path has been handed to the socket.
+    void antwortGeschrieben(const QString& pfad);
 
 private:
     struct Verbindung;

@@ -6,10 +6,12 @@
 
 class QSocketNotifier;
 
-// The front application's windows over EWMH, on a connection of its own (xcb, so a
-// window that vanishes while we read it is only a failed request). The application is the
-// PID of _NET_ACTIVE_WINDOW; its windows come from _NET_CLIENT_LIST; sizes include the
-// frame (_NET_FRAME_EXTENTS). A change of _NET_ACTIVE_WINDOW is reported at once.
+// The front application's windows, on a connection of its own (xcb, so a window that
+// vanishes while we read it is only a failed request). Under a window manager that
+// supports EWMH full screen, the application is the PID of _NET_ACTIVE_WINDOW, its
+// windows come from _NET_CLIENT_LIST and full screen is their _NET_WM_STATE_FULLSCREEN.
+// Without one, the front window is the top-level window holding the input focus, judged
+// by its size. A change of _NET_ACTIVE_WINDOW is reported at once.
 class X11Fensterlage final : public Fensterlage {
     Q_OBJECT
 public:
@@ -17,7 +19,7 @@ public:
     explicit X11Fensterlage(const QByteArray& display = {}, QObject* parent = nullptr);
     ~X11Fensterlage() override;
 
-    std::vector<QSize> vordergrundFenster() override;
+    Vordergrund vordergrund() override;
 
 private:
     struct Verbindung;

@@ -3,12 +3,14 @@
 #include <QList>
 
 #include <algorithm>
+#include <bit>
 #include <thread>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace {
 constexpr int flushAlle = 64; // events per flush while typing
@@ -39,7 +41,72 @@ void XTestTipper::bereiteVor() {
     }
     if (symbolAuf_.empty()) ladeTastatur();
     XkbStateRec zustand;
-    andereGruppe_ = XkbGetState(d_, XkbUseCoreKbd, &zustand) == Success && zustand.group != 0;
+    if (XkbGetState(d_, XkbUseCoreKbd, &zustand) != Success) {
+        griffe_.clear();
+        modTaste_.clear();
+        return;
+    }
+    // Caps Lock is released around every job (loeseGehaltene), Num Lock stays.
+    berechneGriffe(zustand.group, zustand.locked_mods & ~static_cast<unsigned int>(LockMask));
+}
+
+// Every key with no, Shift, Level3 and both modifiers, as XKB translates it for the
+// active group and the locks: the first way found with the fewest modifiers wins.
+void XTestTipper::berechneGriffe(unsigned int gruppe, unsigned int gesperrt) {
+    griffe_.clear();
+    modTaste_.clear();
+    if (!xkb_ || !xkb_->map || !xkb_->map->modmap) return;
+    const auto symbol = [&](int taste, unsigned int modifikatoren) -> KeySym {
+        unsigned int verbraucht = 0;
+        KeySym s = NoSymbol;
+        if (!XkbTranslateKeyCode(xkb_, static_cast<KeyCode>(taste),
+                                 XkbBuildCoreState(modifikatoren | gesperrt, gruppe), &verbraucht,
+                                 &s))
+            return NoSymbol;
+        return s;
+    };
+    const auto istErsatz = [&](int taste) {
+        return std::find(ersatz_.begin(), ersatz_.end(), taste) != ersatz_.end();
+    };
+    // Left before right: the first key found is kept.
+    for (const KeySym gesucht :
+         {KeySym(XK_Shift_L), KeySym(XK_Shift_R), KeySym(XK_ISO_Level3_Shift)})
+        for (int taste = xkb_->min_key_code; taste <= xkb_->max_key_code; ++taste) {
+            const unsigned int maske = xkb_->map->modmap[taste];
+            if (maske == 0 || symbol(taste, 0) != gesucht) continue;
+            if (gesucht != XK_ISO_Level3_Shift ? maske != ShiftMask
+                                               : (maske & (ShiftMask | LockMask | ControlMask)))
+                continue;
+            modTaste_.try_emplace(maske, static_cast<unsigned char>(taste));
+            break;
+        }
+    std::vector<unsigned int> stufen{0};
+    for (const auto& [maske, taste] : modTaste_)
+        for (std::size_t i = 0, n = stufen.size(); i < n; ++i)
+            stufen.push_back(stufen[i] | maske);
+    std::stable_sort(stufen.begin(), stufen.end(), [](unsigned int a, unsigned int b) {
+        return std::popcount(a) < std::popcount(b);
+    });
+    for (const unsigned int modifikatoren : stufen)
+        for (int taste = xkb_->min_key_code; taste <= xkb_->max_key_code; ++taste) {
+            if (istErsatz(taste)) continue;
+            const KeySym s = symbol(taste, modifikatoren);
+            if (s == NoSymbol) continue;
+            const Griff g{static_cast<unsigned char>(taste), modifikatoren};
+            griffe_.try_emplace(s, g);
+            // A layout names many characters by legacy keysyms (EuroSign, not U+20AC); text
+            // is looked up by the character. Keypad and function keys stay out: they are
+            // not text to every application.
+            const char32_t zeichen = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(s));
+            if (zeichen >= 0x20 && (s < 0xff00 || s > 0xffff))
+                griffe_.try_emplace(keysymFuer(zeichen), g);
+        }
+}
+
+XTestTipper::Griff XTestTipper::griff(unsigned long keysym) const {
+    if (const auto it = belegung_.find(keysym); it != belegung_.end()) return {it->second, 0};
+    if (const auto it = griffe_.find(keysym); it != griffe_.end()) return it->second;
+    return {};
 }
 
 // From the server, not Xlib's cache: the cache may still show our own spare symbols.
@@ -100,10 +167,13 @@ void XTestTipper::ladeTastatur() {
     });
     if (syms) XFree(syms);
     if (modifikatoren) XFreeModifiermap(modifikatoren);
+    if (xkb_) XkbFreeKeyboard(xkb_, 0, True);
+    xkb_ = XkbGetMap(d_, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
 }
 
 XTestTipper::~XTestTipper() {
     raeumeAuf();
+    if (xkb_) XkbFreeKeyboard(xkb_, 0, True);
 }
 
 void XTestTipper::beruhige() {
@@ -115,13 +185,15 @@ void XTestTipper::druecke(unsigned char taste, bool unten) {
     XTestFakeKeyEvent(d_, taste, unten ? True : False, CurrentTime);
 }
 
-// The keycode that types this keysym without modifiers: an existing one at level one
-// (when allowed), else a spare keycode, noting new assignments in `neu`. 0 when every
-// spare keycode is taken.
-unsigned char XTestTipper::tasteFuer(unsigned long keysym, std::vector<unsigned char>& neu,
-                                     bool vorhandene) {
-    if (auto it = belegung_.find(keysym); it != belegung_.end()) return it->second;
-    if (auto it = vorhanden_.find(keysym); vorhandene && it != vorhanden_.end()) return it->second;
+// How to type this keysym: a key of the layout with its level's modifiers, else a spare
+// keycode, noting new assignments in `neu`. Taste 0 when every spare keycode is taken.
+XTestTipper::Griff XTestTipper::griffFuer(unsigned long keysym, std::vector<unsigned char>& neu) {
+    if (const Griff g = griff(keysym); g.taste) return g;
+    return {ersatzFuer(keysym, neu), 0};
+}
+
+unsigned char XTestTipper::ersatzFuer(unsigned long keysym, std::vector<unsigned char>& neu) {
+    if (const auto it = belegung_.find(keysym); it != belegung_.end()) return it->second;
     // Round robin: a keycode typed a moment ago is the last to get a new symbol, since a
     // client may not have read that key yet.
     for (std::size_t n = 0; n < ersatz_.size(); ++n) {
@@ -184,13 +256,26 @@ void XTestTipper::schreibe(const std::vector<unsigned char>& tasten, bool origin
     }
 }
 
-void XTestTipper::tippeFolge(const std::vector<unsigned char>& tasten) {
+// Presses and releases modifier keys so that exactly `modifikatoren` are held.
+void XTestTipper::halte(unsigned int modifikatoren, unsigned int& gehalten) {
+    for (const auto& [maske, taste] : modTaste_)
+        if ((gehalten & maske) && !(modifikatoren & maske)) druecke(taste, false);
+    for (const auto& [maske, taste] : modTaste_)
+        if (!(gehalten & maske) && (modifikatoren & maske)) druecke(taste, true);
+    gehalten = modifikatoren;
+}
+
+// A modifier stays down across neighbouring characters of the same level.
+void XTestTipper::tippeFolge(const std::vector<Griff>& griffe) {
     int n = 0;
-    for (auto taste : tasten) {
-        druecke(taste, true);
-        druecke(taste, false);
+    unsigned int gehalten = 0;
+    for (const Griff& g : griffe) {
+        halte(g.modifikatoren, gehalten);
+        druecke(g.taste, true);
+        druecke(g.taste, false);
         if (++n % flushAlle == 0) XFlush(d_);
     }
+    halte(0, gehalten);
     XSync(d_, False);
 }
 
@@ -216,13 +301,10 @@ bool XTestTipper::tippe(const QString& text) {
     }
     bool alles = true;
     std::vector<unsigned char> neu;
-    std::vector<unsigned char> lauf;
+    std::vector<Griff> lauf;
     for (auto keysym : folge) {
-        // Under another active layout a first-layout keycode would type that layout's
-        // symbol; only keys that are the same everywhere are used directly then.
-        const bool vorhandene = !andereGruppe_ || keysym == XK_Return || keysym == XK_Tab;
-        unsigned char taste = tasteFuer(keysym, neu, vorhandene);
-        if (taste == 0 && !belegung_.empty()) {
+        Griff g = griffFuer(keysym, neu);
+        if (g.taste == 0 && !belegung_.empty()) {
             // Spare keycodes exhausted: type what is mapped, then start a new batch.
             belege(neu);
             neu.clear();
@@ -233,13 +315,13 @@ bool XTestTipper::tippe(const QString& text) {
             for (int i = 0; i < 5; ++i)
                 beruhige();
             belegung_.clear();
-            taste = tasteFuer(keysym, neu, vorhandene);
+            g = griffFuer(keysym, neu);
         }
-        if (taste == 0) {
+        if (g.taste == 0) {
             alles = false;
             continue;
         }
-        lauf.push_back(taste);
+        lauf.push_back(g);
     }
     belege(neu);
     tippeFolge(lauf);
@@ -248,7 +330,10 @@ bool XTestTipper::tippe(const QString& text) {
 
 bool XTestTipper::akkord(unsigned long keysym, bool strg, bool umschalt) {
     std::vector<unsigned char> neu;
-    const unsigned char taste = tasteFuer(keysym, neu, true);
+    // Shortcuts name the key of the first layout, as toolkits match them in any layout.
+    const auto vorhanden = vorhanden_.find(keysym);
+    const unsigned char taste =
+        vorhanden != vorhanden_.end() ? vorhanden->second : ersatzFuer(keysym, neu);
     const unsigned char strgTaste =
         vorhanden_.contains(XK_Control_L) ? vorhanden_[XK_Control_L] : 0;
     const unsigned char umschaltTaste =
@@ -268,8 +353,7 @@ bool XTestTipper::akkord(unsigned long keysym, bool strg, bool umschalt) {
 bool XTestTipper::ruecktaste(int anzahl) {
     const auto it = vorhanden_.find(XK_BackSpace);
     if (it == vorhanden_.end()) return false;
-    const unsigned char taste = it->second;
-    tippeFolge(std::vector<unsigned char>(static_cast<std::size_t>(std::max(0, anzahl)), taste));
+    tippeFolge(std::vector<Griff>(static_cast<std::size_t>(std::max(0, anzahl)), {it->second, 0}));
     return true;
 }
 

@@ -46,7 +46,10 @@ void GameModeMonitor::stoppe() {
 }
 
 bool GameModeMonitor::istVollbildAktiv() {
-    return istVollbild(fensterlage_->vordergrundFenster(), bildschirme_());
+    const Fensterlage::Vordergrund v = fensterlage_->vordergrund();
+    // The window manager knows a maximised window from a full-screen one; sizes do not.
+    if (v.vollbild) return *v.vollbild;
+    return istVollbild(v.fenster, bildschirme_());
 }
 
 bool GameModeMonitor::istVollbild(const std::vector<QSize>& fenster,

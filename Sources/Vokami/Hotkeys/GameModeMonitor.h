@@ -10,9 +10,11 @@
 class Fensterlage;
 class QTimer;
 
-// Notices when the front application shows a window as large as a screen (a full-screen
-// game, video or presentation) and reports the change, so the hotkeys stay out of its
-// way. Checks when the active window changes and every 3 s. Main thread only.
+// Notices when the front application shows a full-screen window (a game, video or
+// presentation) and reports the change, so the hotkeys stay out of its way. Full screen is
+// the window manager's full-screen state; only where the window manager gives no word on it
+// does a window as large as a screen count (a maximised window is not full screen). Checks
+// when the active window changes and every 3 s. Main thread only.
 class GameModeMonitor : public QObject {
     Q_OBJECT
 public:
@@ -33,8 +35,9 @@ public:
     // Called with the new state on every change.
     std::function<void(bool)> onChange;
 
-    // The size rule: a window counts as full-screen when its width is within 4 and its
-    // height within 6 pixels of some screen's size. Positions do not matter.
+    // The size rule, without the window manager's word: a window counts as full-screen
+    // when its width is within 4 and its height within 6 pixels of some screen's size.
+    // Positions do not matter.
     static bool istVollbild(const std::vector<QSize>& fenster,
                             const std::vector<QSize>& bildschirme);
     static std::vector<QSize> qtBildschirme();

@@ -15,6 +15,7 @@
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/VokamiFehler.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/DiktatRouter.h"
@@ -556,7 +557,8 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
             }
             if (finalText && !finalText->isEmpty()) {
                 log().schreibe(QStringLiteral("🎙 EU-Stream-Transkript: ") +
-                               QString::number(finalText->size()) + QStringLiteral(" Zeichen"));
+                               QString::number(Zeichen::anzahl(*finalText)) +
+                               QStringLiteral(" Zeichen"));
                 roh = *finalText;
                 batch = false;
             }
@@ -589,7 +591,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
             break;
         case DiktatPlan::Art::direkt:
             log().schreibe(QStringLiteral("⏱ Mini-Diktat ohne Cleanup: ") +
-                           QString::number(roh.size()) + QStringLiteral(" Zeichen"));
+                           QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Zeichen"));
             co_await beende(roh, QStringLiteral("Diktat"), true, false, roh, lauf, 0, 0);
             break;
         case DiktatPlan::Art::edit:
@@ -605,7 +607,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
             break;
         case DiktatPlan::Art::verwerfen:
             log().schreibe(QStringLiteral("Verworfen (leer/Halluzination, ") +
-                           QString::number(roh.size()) + QStringLiteral(" Z.)"));
+                           QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Z.)"));
             zeigeFehlerIntern(Texte::text(QStringLiteral("fehler.nichts")), lauf);
             break;
         }
@@ -810,7 +812,7 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
                    auskunft.chatModell + QStringLiteral(" Stop→Ergebnis ") + sek(gesamt) +
                    QStringLiteral("s (final +") + sek(final) + QStringLiteral("s, cleanup +") +
                    sek(cleanup) + QStringLiteral("s") + suffix + QStringLiteral(", paste +") +
-                   sek(paste) + QStringLiteral("s); ") + QString::number(sauber.size()) +
+                   sek(paste) + QStringLiteral("s); ") + QString::number(Zeichen::anzahl(sauber)) +
                    QStringLiteral(" Zeichen") +
                    (leer ? QStringLiteral(" (Cleanup leer → Rohtext)") : QString()));
     if (d_.latenzPfad.isEmpty()) co_return;
@@ -842,7 +844,7 @@ QCoro::Task<> AufnahmeCoordinator::verarbeiteEdit(QString anweisung, QString mar
     const double dauer = s->stopZeit ? sekundenZwischen(*s->stopZeit, d_.jetzt()) : 0.0;
     log().schreibe(QStringLiteral("⏱ EDIT ") + auskunft.backend + QStringLiteral("/") +
                    auskunft.chatModell + QStringLiteral(" Stop→Ergebnis ") + sek(dauer) +
-                   QStringLiteral("s; ") + QString::number(ergebnis.size()) +
+                   QStringLiteral("s; ") + QString::number(Zeichen::anzahl(ergebnis)) +
                    QStringLiteral(" Zeichen"));
     co_await beende(ergebnis, QStringLiteral("Diktat"), true, false, markiert, lauf, 0, 0);
 }
@@ -883,7 +885,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
             log().schreibe(
                 QStringLiteral("⌘V Auto-Einfügen (vertraut: ") +
                 (d_.einfueger->vertraut() ? QStringLiteral("true") : QStringLiteral("false")) +
-                QStringLiteral(") für ") + QString::number(text.size()) +
+                QStringLiteral(") für ") + QString::number(Zeichen::anzahl(text)) +
                 QStringLiteral(" Zeichen"));
             Tastenergebnis r;
             try {
@@ -916,7 +918,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
         if (d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
     }
     if (fenster || !einfuegen) {
-        log().schreibe(QStringLiteral("💬 Ergebnis (") + QString::number(text.size()) +
+        log().schreibe(QStringLiteral("💬 Ergebnis (") + QString::number(Zeichen::anzahl(text)) +
                        QStringLiteral(" Z.) → Glass-Verlauf") +
                        (einfuegen ? QStringLiteral(" + eingefügt") : QString()));
     }
@@ -1001,7 +1003,7 @@ QCoro::Task<> AufnahmeCoordinator::revert(Einfuegung e) {
         d_.planer->plane(revertPauseMs, this,
                          [einfueger, roh] { fuegeEinLosgeloest(einfueger, roh); });
         log().schreibe(QStringLiteral("↩︎ Rohtext-Revert eingefügt (") +
-                       QString::number(roh.size()) + QStringLiteral(" Z.)"));
+                       QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Z.)"));
         if (d_.statistik) {
             if (auto erfolg =
                     d_.statistik->markiereSpezial(QStringLiteral("spz_selbstkorrigierer")))

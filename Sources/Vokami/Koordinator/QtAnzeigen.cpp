@@ -7,20 +7,18 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QFile>
-#include <QSoundEffect>
-#include <QUrl>
 
 QtAnzeigen::QtAnzeigen(std::shared_ptr<Speicher> speicher, Planer& planer,
-                       std::shared_ptr<const Kompositor> kompositor)
+                       std::shared_ptr<const Kompositor> kompositor,
+                       std::unique_ptr<Klangspieler> klaenge)
     : speicher_(std::move(speicher))
     , kompositor_(kompositor)
     , model_(std::make_unique<HUDModel>())
     , hud_(std::make_unique<HUDController>(*model_, kompositor))
-    , diff_(std::make_unique<DiffBoxController>(planer, kompositor)) {}
+    , diff_(std::make_unique<DiffBoxController>(planer, kompositor))
+    , klaenge_(std::move(klaenge)) {}
 
-QtAnzeigen::~QtAnzeigen() {
-    qDeleteAll(klaenge_);
-}
+QtAnzeigen::~QtAnzeigen() = default;
 
 QStringList QtAnzeigen::klangNamen() {
     return {QStringLiteral("bloom"), QStringLiteral("Tink"), QStringLiteral("Pop"),
@@ -48,14 +46,7 @@ void QtAnzeigen::zeigeDiff(const QList<WortDiff::Segment>& segmente, double daue
 }
 
 void QtAnzeigen::spiele(const QString& name) {
-    QSoundEffect* klang = klaenge_.value(name);
-    if (!klang) {
-        const QString pfad = QStringLiteral(":/klaenge/") + name + QStringLiteral(".wav");
-        if (!QFile::exists(pfad)) return; // no such sound: skipped
-        klang = new QSoundEffect;
-        klang->setSource(QUrl(QStringLiteral("qrc") + pfad));
-        klaenge_.insert(name, klang);
-    }
-    klang->stop();
-    klang->play();
+    if (!klaenge_) return;
+    const QString pfad = QStringLiteral(":/klaenge/") + name + QStringLiteral(".wav");
+    klaenge_->spiele(name, QFile::exists(pfad) ? pfad : QString());
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "Plattform/Klangspieler.h"
 #include "Vokami/Koordinator/Anzeigen.h"
-
-#include <QHash>
 
 #include <memory>
 
@@ -10,14 +9,15 @@ class DiffBoxController;
 class HUDController;
 class Kompositor;
 class Planer;
-class QSoundEffect;
 class Speicher;
 
-// The real HUD, live display, diff panel and sounds (WAV resources under ":/klaenge").
+// The real HUD, live display, diff panel and sounds (WAV resources under ":/klaenge"; a
+// name without one is the desktop theme's sound of that name).
 class QtAnzeigen final : public Anzeigen {
 public:
     QtAnzeigen(std::shared_ptr<Speicher> speicher, Planer& planer,
-               std::shared_ptr<const Kompositor> kompositor);
+               std::shared_ptr<const Kompositor> kompositor,
+               std::unique_ptr<Klangspieler> klaenge = erzeugeKlangspieler());
     ~QtAnzeigen() override;
 
     HUDModel& hud() override;
@@ -36,5 +36,5 @@ private:
     std::unique_ptr<HUDModel> model_;
     std::unique_ptr<HUDController> hud_;
     std::unique_ptr<DiffBoxController> diff_;
-    QHash<QString, QSoundEffect*> klaenge_;
+    std::unique_ptr<Klangspieler> klaenge_;
 };

@@ -7,8 +7,11 @@
 #include "Hilfen/XvfbSitzung.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +49,7 @@ protected:
     std::map<WsVerbindung*, Gehoert> gehoert;
     VokamiProzess vokami{xdg.path()};
     std::unique_ptr<QtSenkeProzess> senke; // the window that receives the text
+    bool klaenge = false;                  // the setting "soundAktiv"
 
     void SetUp() override {
         ASSERT_TRUE(x.laeuft());
@@ -78,7 +82,7 @@ protected:
         const QJsonObject o{
             {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
             {"sprache", QJsonObject{{"s", "de"}}},
-            {"soundAktiv", QJsonObject{{"b", false}}},
+            {"soundAktiv", QJsonObject{{"b", klaenge}}},
             {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
             {"zwischenablageModus", QJsonObject{{"b", zwischenablage}}},
             {"audioDebugSpeichern", QJsonObject{{"b", true}}},
@@ -179,6 +183,101 @@ TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
 } // namespace
 
 namespace {
+// With sounds on, every sound's playback ends with the sound: after dictations nothing
+// of ours is left playing on the sound server, so its output and our main thread rest.
+TEST_F(Ablauf, KlaengeLassenNachDemDiktatNichtsOffen) {
+    klaenge = true;
+    diktiereInDieSenke(true);
+    if (HasFatalFailure()) return;
+    XTastatur tastatur;
+    ASSERT_TRUE(senke->setze(QString()));
+    diktiere(tastatur);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000)) << logText().toStdString();
+    const auto zeilen = [&](const char* was) {
+        return pulse.pactl({"list", "short", QString::fromLatin1(was)})
+            .split('\n', Qt::SkipEmptyParts);
+    };
+    // The sounds did play: they are cached on the server.
+    EXPECT_FALSE(zeilen("samples").isEmpty());
+    EXPECT_TRUE(warteBis([&] { return zeilen("sink-inputs").isEmpty(); }, 5000))
+        << zeilen("sink-inputs").join('\n').toStdString();
+    // A figure for the notes, not a check: how often the idle main thread wakes up.
+    const auto wecker = [&] {
+        QFile f(QStringLiteral("/proc/%1/task/%1/status").arg(vokami.pid()));
+        if (!f.open(QIODevice::ReadOnly)) return -1LL;
+        for (const QByteArray& z : f.readAll().split('\n'))
+            if (z.startsWith("voluntary_ctxt_switches:")) return z.mid(24).trimmed().toLongLong();
+        return -1LL;
+    };
+    warteBis([] { return false; }, 6000); // the word diff shows for 5 s
+    const long long vorher = wecker();
+    warteBis([] { return false; }, 5000);
+    const double proSekunde = (wecker() - vorher) / 5.0;
+    RecordProperty("leerlaufWeckrufeProSekunde", QString::number(proSekunde, 'f', 1).toStdString());
+    std::printf("Leerlauf mit Klängen: %.1f Weckrufe/s des Hauptfadens\n", proSekunde);
+    EXPECT_TRUE(zeilen("sink-inputs").isEmpty());
+    beendeSauber();
+}
+
+// A stand-in for a local Ollama on its fixed port: records the request lines it gets.
+class LokalerProvider {
+public:
+    LokalerProvider() {
+        server_.listen(QHostAddress::LocalHost, 11434);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->canReadLine()) return;
+                    zeilen << QString::fromLatin1(s->readLine()).trimmed();
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+    bool horcht() const { return server_.isListening(); }
+    QStringList zeilen;
+
+private:
+    QTcpServer server_;
+};
+
+// The warm-up goes where the clean-up will go: to the backend, or to the user's own
+// provider when one is chosen for dictation, as the running program has it wired.
+TEST_F(Ablauf, WaermtWasDieBereinigungNutzt) {
+    LokalerProvider ollama;
+    ASSERT_TRUE(ollama.horcht()) << "Port 11434 ist belegt";
+    for (const bool eigener : {false, true}) {
+        SCOPED_TRACE(eigener ? "eigener Provider" : "Backend");
+        backend.http().vergiss();
+        ollama.zeilen.clear();
+        QJsonObject o{
+            {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
+            {"soundAktiv", QJsonObject{{"b", false}}},
+        };
+        if (eigener) {
+            o.insert("byokDiktatProvider", QJsonObject{{"s", "ollama"}});
+            o.insert("byokDiktatModell", QJsonObject{{"s", "llama3"}});
+        }
+        ASSERT_TRUE(vokami.schreibeEinstellungen(o));
+        starteVokami();
+        if (HasFatalFailure()) return;
+        const auto modelle = [&] { return backend.http().anfragen(backend.pfad("models")).size(); };
+        // The first warm-up goes out 2 s after the start.
+        EXPECT_TRUE(
+            warteBis([&] { return eigener ? !ollama.zeilen.isEmpty() : modelle() > 0; }, 10000));
+        if (eigener) {
+            EXPECT_EQ(ollama.zeilen.value(0), QStringLiteral("GET /v1/models HTTP/1.1"));
+            EXPECT_EQ(modelle(), 0);
+        } else {
+            EXPECT_TRUE(ollama.zeilen.isEmpty());
+        }
+        beendeSauber();
+    }
+}
+
 // Quitting never waits for a dictation and never crashes on one: during the recording,
 // right after the key is released (finalisation), and while the clean-up streams.
 enum class Phase { aufnahme, finalisierung, bereinigung };

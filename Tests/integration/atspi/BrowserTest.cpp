@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
-// A real browser when one is installed (not a dependency): Chromium on this X server and
+// A real browser: Chromium (installed by scripts/install-deps) on this X server and
 // accessibility bus, showing a local page.
 TEST(Browser, ChromiumSeitentext) {
     AtspiBarrierefreiheit ax;
     EchterFremdzugriff echt(ax);
     Fremdzugriff& z = echt.zugriff;
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    if (chromium.isEmpty()) GTEST_SKIP() << "chromium ist nicht installiert";
+    ASSERT_FALSE(chromium.isEmpty()) << "chromium fehlt: scripts/install-deps installiert es";
     QTemporaryDir ordner;
     QFile seite(ordner.filePath("seite.html"));
     ASSERT_TRUE(seite.open(QIODevice::WriteOnly));

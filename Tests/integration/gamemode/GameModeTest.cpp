@@ -1,17 +1,21 @@
 #include "Hilfen/Warten.h"
 #include "Hilfen/XSenke.h"
 #include "Hilfen/XTastatur.h"
+#include "Hilfen/XvfbSitzung.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Fensterlage.h"
 #include "Plattform/X11/X11Tastenlauscher.h"
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 #include "VokamiCore/Texte/Tastennamen.h"
 
+#include <QProcess>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-// Game mode under a real window manager (openbox), with Qt's screens of that X server.
+// Game mode under a real window manager (openbox), with Qt's screens of that X server, and
+// on a server without a window manager.
 
 namespace {
 
@@ -92,8 +96,9 @@ TEST_F(GameMode, VollbildEinesAnderenProgrammsDahinterZaehltNicht) {
     std::vector<QSize> fenster;
     // openbox names the active window shortly after the focus moved.
     EXPECT_TRUE(warteBis([&] {
-        fenster = lage.vordergrundFenster();
-        return fenster.size() == 1 && fenster[0] != QSize(1280, 800);
+        const auto v = lage.vordergrund();
+        fenster = v.fenster;
+        return v.vollbild == false && fenster.size() == 1 && fenster[0] != QSize(1280, 800);
     }));
     ASSERT_EQ(fenster.size(), 1u);
     EXPECT_GT(fenster[0].height(), 200); // openbox's title bar
@@ -106,4 +111,54 @@ TEST_F(GameMode, VollbildEinesAnderenProgrammsDahinterZaehltNicht) {
     EXPECT_EQ(b[0], QSize(1280, 800)) << b[0].width() << "x" << b[0].height();
 }
 
+bool wmctrl(const QString& zustand) {
+    return QProcess::execute(QStringLiteral("wmctrl"),
+                             {QStringLiteral("-r"), QStringLiteral(":ACTIVE:"),
+                              QStringLiteral("-b"), zustand}) == 0;
+}
+
+// On a desktop without a panel a maximised window is as large as the screen and still no
+// game: the hotkeys stay on. The window manager's full-screen state turns them off, and
+// leaving it turns them on again.
+TEST_F(GameMode, MaximiertBleibtAnVollbildSchaltetAus) {
+    XSenke fenster;
+    ASSERT_TRUE(fenster.bereit());
+    monitor.starte();
+    ASSERT_TRUE(wmctrl(QStringLiteral("add,maximized_vert,maximized_horz")));
+    X11Fensterlage lage;
+    ASSERT_TRUE(warteBis([&] {
+        return GameModeMonitor::istVollbild(lage.vordergrund().fenster, {{1280, 800}});
+    })) << "das maximierte Fenster ist nicht bildschirmgroß";
+    monitor.pruefe();
+    EXPECT_FALSE(monitor.aktiv());
+    EXPECT_EQ(lauscher.anzahlGriffe(), 1);
+
+    ASSERT_TRUE(wmctrl(QStringLiteral("add,fullscreen")));
+    // The 3 s timer notices it.
+    ASSERT_TRUE(warteBis([&] { return monitor.aktiv(); }, GameModeMonitor::intervallMs + 2000));
+    EXPECT_TRUE(warteBis([&] { return lauscher.anzahlGriffe() == 0; }));
+
+    ASSERT_TRUE(wmctrl(QStringLiteral("remove,fullscreen")));
+    ASSERT_TRUE(warteBis([&] { return !monitor.aktiv(); }, GameModeMonitor::intervallMs + 2000));
+    EXPECT_TRUE(warteBis([&] { return lauscher.anzahlGriffe() == 1; }));
+}
+
 } // namespace
+
+// Without a window manager that speaks EWMH there is no full-screen state to read: the
+// focused window counts by its size.
+TEST(GameModeOhneFenstermanager, FokusfensterNachGroesse) {
+    XvfbSitzung ohne({.fensterManager = false}); // DISPLAY points here while it runs
+    ASSERT_TRUE(ohne.laeuft());
+    GameModeMonitor monitor(std::make_unique<X11Fensterlage>(ohne.display().toLocal8Bit()), [] {
+        return std::vector<QSize>{{1280, 800}};
+    });
+    XSenke klein;
+    ASSERT_TRUE(klein.bereit());
+    monitor.pruefe();
+    EXPECT_FALSE(monitor.aktiv());
+    XSenke gross({.groesse = {1280, 800}});
+    ASSERT_TRUE(gross.bereit());
+    monitor.pruefe();
+    EXPECT_TRUE(monitor.aktiv());
+}

@@ -35,11 +35,12 @@ TEST(GameModeMonitor, Groessenregel) {
 
 class FakeFensterlage final : public Fensterlage {
 public:
-    std::vector<QSize> vordergrundFenster() override { return fenster; }
+    Vordergrund vordergrund() override { return {vollbild, fenster}; }
     void aktiviere(std::vector<QSize> f) {
         fenster = std::move(f);
         emit aktivesFensterGeaendert();
     }
+    std::optional<bool> vollbild; // the window manager's word
     std::vector<QSize> fenster;
 };
 
@@ -75,6 +76,34 @@ TEST(GameModeMonitor, AktivierungMeldetJedenWechselEinmal) {
     monitor.stoppe();
     l->aktiviere({{1280, 800}});
     EXPECT_FALSE(monitor.aktiv());
+}
+
+// The window manager's word wins over the sizes: a maximised window on a desktop without
+// a panel is as large as the screen and still no game; a full-screen window is one
+// whatever its size. Only without the word do sizes decide.
+TEST(GameModeMonitor, WortDesFenstermanagersVorGroesse) {
+    struct Fall {
+        const char* name;
+        std::optional<bool> vollbild;
+        std::vector<QSize> fenster;
+        bool erwartet;
+    };
+    const Fall faelle[] = {
+        {"maximiert ohne leiste", false, {{1280, 800}}, false},
+        {"vollbild", true, {{1280, 800}}, true},
+        {"vollbild kleiner als der bildschirm", true, {{640, 480}}, true},
+        {"ohne wort bildschirmgross", std::nullopt, {{1280, 800}}, true},
+        {"ohne wort kleiner", std::nullopt, {{1280, 776}}, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto lage = std::make_unique<FakeFensterlage>();
+        lage->vollbild = f.vollbild;
+        lage->fenster = f.fenster;
+        GameModeMonitor monitor(std::move(lage), [] { return std::vector<QSize>{{1280, 800}}; });
+        monitor.pruefe();
+        EXPECT_EQ(monitor.aktiv(), f.erwartet);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Fakes/FakeEinfueger.h"
 #include "Fakes/FakePlaner.h"
 #include "Fakes/FakeStreamDienst.h"
+#include "Hilfen/Ablauf.h"
 #include "Hilfen/Warten.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -370,6 +371,21 @@ TEST(AufnahmeCoordinator, KurzesDiktatOhneCleanupUndOhneDiff) {
     EXPECT_TRUE(u.anzeigen.diffs.empty());
     u.c->revertZuRohtext(); // equal texts leave nothing to revert
     EXPECT_EQ(u.einfueger.ereignisse.size(), 1);
+}
+
+// Counts in the log are characters as the user sees them, not UTF-16 units: the family
+// emoji is one character of eight units.
+TEST(AufnahmeCoordinator, LogZaehltZeichen) {
+    Umgebung u;
+    Einstellungen(u.speicher).setzeZwischenablageModus(true);
+    const qint64 ab = loggroesse();
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(u"Grüße 👨‍👩‍👧"_qs);
+    ASSERT_TRUE(u.leerlauf());
+    const QString log = neueLogzeilen(ab).join('\n');
+    for (const char* zeile : {"EU-Stream-Transkript: 7 Zeichen",
+                              "Mini-Diktat ohne Cleanup: 7 Zeichen", "für 7 Zeichen"})
+        EXPECT_TRUE(log.contains(QString::fromUtf8(zeile))) << zeile << "\n" << log.toStdString();
 }
 
 TEST(AufnahmeCoordinator, FehlgeschlagenesEinfuegenBehaeltDenText) {
