@@ -55,7 +55,7 @@ private:
     void lies() {
         puffer_ += socket_->readAll();
         if (beantwortet_) {
-            puffer_.clear(); // what the client says afterwards does not matter here
+            puffer_.clear(); // what the client says while we misbehave does not matter
             return;
         }
         const qsizetype kopfEnde = puffer_.indexOf("\r\n\r\n");
@@ -73,13 +73,14 @@ private:
         }
         if (puffer_.size() < kopfEnde + 4 + laenge) return;
         beantwortet_ = true;
-        puffer_.clear();
+        puffer_.remove(0, kopfEnde + 4 + laenge);
         const QList<QByteArray> erste = zeilen.value(0).trimmed().split(' ');
         const QString pfad = QUrl(QString::fromLatin1(erste.value(1))).path();
         ++peer_->anfragen_[pfad];
         regel_ = peer_->regeln_.value(pfad, Regel{Verhalten::gut, "not found", "text/plain"});
         if (!peer_->regeln_.contains(pfad)) {
             schreibe("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
+            beantwortet_ = false;
             return;
         }
         if (!wsSchluessel.isEmpty()) {
@@ -100,6 +101,7 @@ private:
         case Verhalten::gut:
             schreibe("HTTP/1.1 200 OK\r\nContent-Type: " + regel_.typ + "\r\nContent-Length: " +
                      QByteArray::number(regel_.koerper.size()) + "\r\n\r\n" + regel_.koerper);
+            beantwortet_ = false; // keep-alive: the client may send its next request here
             return;
         case Verhalten::endlos:
             schreibe("HTTP/1.1 200 OK\r\nContent-Type: " + regel_.typ +

@@ -90,6 +90,7 @@ QCoro::Task<Versuchsergebnis> versuch(QNetworkAccessManager* session, const Http
     });
     co_await reply.get();
     if (*abgebrochen) throw Abbruch{};
+    QByteArray koerper = waechter->nimmKoerper(); // also what is still unread
     if (waechter->fristAbgelaufen()) throw zeitUeberschritten();
     if (waechter->zuGross()) throw GroqFehler::ungueltigeAntwort();
     const auto fehler = reply->error();
@@ -102,7 +103,7 @@ QCoro::Task<Versuchsergebnis> versuch(QNetworkAccessManager* session, const Http
         if (status.isValid()) throw KoerperAbgebrochen(fehler, reply->errorString());
         throw TransportFehler(fehler, reply->errorString());
     }
-    if (status.isValid()) co_return Versuchsergebnis{true, status.toInt(), waechter->nimmKoerper()};
+    if (status.isValid()) co_return Versuchsergebnis{true, status.toInt(), std::move(koerper)};
     if (fehler != QNetworkReply::NoError) throw TransportFehler(fehler, reply->errorString());
     co_return Versuchsergebnis{};
 }

@@ -37,10 +37,11 @@ QCoro::Task<QStringList> lade(QString baseURL, QString key, bool anthropic, int 
     auto* waechter = new AntwortWaechter(reply.get(), zeitlimitMs, GroqVerbindung::maxAntwortBytes,
                                          AntwortWaechter::Koerper::sammeln);
     co_await reply.get();
-    if (reply->error() != QNetworkReply::NoError) co_return {};
+    const QByteArray koerper = waechter->nimmKoerper();
+    if (reply->error() != QNetworkReply::NoError || waechter->zuGross()) co_return {};
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || status.toInt() != 200) co_return {};
-    const QJsonDocument dokument = QJsonDocument::fromJson(waechter->nimmKoerper());
+    const QJsonDocument dokument = QJsonDocument::fromJson(koerper);
     if (!dokument.isObject()) co_return {};
     const QJsonValue daten = dokument.object().value(QStringLiteral("data"));
     if (!daten.isArray()) co_return {};

@@ -38,7 +38,23 @@ qint64 spitzeKB() {
 // hundreds of MiB from a loopback peer before its time limit.
 constexpr qint64 zuwachsGrenzeKB = 96 * 1024;
 
-enum class Erwartet { ungueltig, zeit };
+enum class Erwartet {
+    ungueltig,
+    zeit,
+    eines, // either: whichever limit the machine reaches first
+};
+
+bool passt(Erwartet erwartet, const QString& art) {
+    switch (erwartet) {
+    case Erwartet::ungueltig:
+        return art == QStringLiteral("ungueltig");
+    case Erwartet::zeit:
+        return art == QStringLiteral("zeit");
+    case Erwartet::eines:
+        return art == QStringLiteral("ungueltig") || art == QStringLiteral("zeit");
+    }
+    return false;
+}
 
 QString fehlerArt(const std::exception_ptr& fehler) {
     try {
@@ -109,9 +125,8 @@ TEST_F(Stoerer, EinfacheAnfrage) {
         auto lauf = starte(chat().fuehreAus(QStringLiteral("s"), QStringLiteral("n")));
         ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, 20000));
         ASSERT_TRUE(lauf->fehler) << "Erfolg gemeldet: " << lauf->wert->toStdString();
-        EXPECT_EQ(fehlerArt(lauf->fehler), f.erwartet == Erwartet::zeit
-                                               ? QStringLiteral("zeit")
-                                               : QStringLiteral("ungueltig"));
+        EXPECT_TRUE(passt(f.erwartet, fehlerArt(lauf->fehler)))
+            << fehlerArt(lauf->fehler).toStdString();
         // Never taken for a missing network.
         EXPECT_NE(VokamiFehler::ausFehler(lauf->fehler, true).name(), QStringLiteral("offline"));
         pruefeSpeicher();
@@ -130,7 +145,7 @@ TEST_F(Stoerer, GestreamteAntwort) {
     };
     const Fall faelle[] = {
         {"Zeile ohne Ende", V::endloseZeile, Erwartet::ungueltig},
-        {"Teile ohne Ende", V::endloseDeltas, Erwartet::ungueltig},
+        {"Teile ohne Ende", V::endloseDeltas, Erwartet::eines},
         {"mitten im Körper getrennt", V::stromAbgebrochen, Erwartet::ungueltig},
         {"Ende ohne Endmarke", V::stromOhneEnde, Erwartet::ungueltig},
         {"ein Byte je Takt", V::tropfen, Erwartet::zeit},
@@ -145,9 +160,8 @@ TEST_F(Stoerer, GestreamteAntwort) {
                                              [&getippt](const QString& teil) { getippt += teil; }));
         ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, 20000));
         ASSERT_TRUE(lauf->fehler) << "als ganz genommen: " << lauf->wert->toStdString();
-        EXPECT_EQ(fehlerArt(lauf->fehler), f.erwartet == Erwartet::zeit
-                                               ? QStringLiteral("zeit")
-                                               : QStringLiteral("ungueltig"));
+        EXPECT_TRUE(passt(f.erwartet, fehlerArt(lauf->fehler)))
+            << fehlerArt(lauf->fehler).toStdString();
         EXPECT_NE(VokamiFehler::ausFehler(lauf->fehler, true).name(), QStringLiteral("offline"));
         pruefeSpeicher();
 
