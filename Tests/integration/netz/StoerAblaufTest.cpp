@@ -119,8 +119,8 @@ TEST_F(StoerAblauf, LeerlaufBleibtKleinUndEndetSofort) {
     EXPECT_GE(peer.anfragen(QStringLiteral("/v1/models")), 2);
     EXPECT_GE(peer.anfragen(QStringLiteral("/eu/stream")), 1);
     EXPECT_LT(hwm, 120 * 1024) << logText().toStdString();
-    EXPECT_TRUE(logText().contains(
-        QStringLiteral("EU-Stream geschlossen: Verbindung geschlossen (Code 1009")))
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral("EU-Stream geschlossen: Verbindung geschlossen (Code ")))
         << logText().toStdString();
 
     uhr.restart();

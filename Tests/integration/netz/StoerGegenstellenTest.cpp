@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 // Peers that misbehave on purpose, against the real client classes: memory stays small,
@@ -273,6 +275,7 @@ TEST_F(Stoerer, StreamSocket) {
         const qsizetype zeile = neu.indexOf(QStringLiteral("EU-Stream geschlossen: "));
         ASSERT_GE(zeile, 0) << neu.toStdString();
         const QString grund = neu.mid(zeile).section(QLatin1Char('\n'), 0, 0);
+        std::printf("%s: %s\n", f.name, qPrintable(grund));
         EXPECT_FALSE(grund.contains(QStringLiteral("Unknown error"))) << grund.toStdString();
         EXPECT_GT(grund.size(), QStringLiteral("EU-Stream geschlossen: ").size());
         pruefeSpeicher();

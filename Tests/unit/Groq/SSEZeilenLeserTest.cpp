@@ -33,7 +33,9 @@ TEST(SSEZeilenLeser, ZeileHatEineGrenze) {
         EXPECT_EQ(leser.hatNutzlast(), !f.zuLang);
         leser.fuettere("data: b\n"); // nothing after the cap is read
         leser.beende();
-        if (f.zuLang) EXPECT_FALSE(leser.hatNutzlast());
+        if (f.zuLang) {
+            EXPECT_FALSE(leser.hatNutzlast());
+        }
     }
 }
 

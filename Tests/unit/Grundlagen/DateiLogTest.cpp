@@ -111,7 +111,7 @@ TEST(DateiLog, EinEintragIstEineZeile) {
         {QStringLiteral("Server: a\nFEHLER: b"), QStringLiteral("Server: a\\nFEHLER: b")},
         {QStringLiteral("a\r\nb\tc"), QStringLiteral("a\\r\\nb\\tc")},
         {QStringLiteral("farbig \x1b[31mrot"), QStringLiteral("farbig \\x1b[31mrot")},
-        {QString(u"Absatz\u2028Zeile\u0085"), QStringLiteral("Absatz\\u2028Zeile\\x85")},
+        {QString::fromUtf16(u"Absatz\u2028Zeile\u0085"), QStringLiteral("Absatz\\u2028Zeile\\x85")},
         {QStringLiteral("nul ") + QChar(0) + QStringLiteral("!"), QStringLiteral("nul \\x00!")},
         {QStringLiteral("äöü ⏱ \\n bleibt"), QStringLiteral("äöü ⏱ \\n bleibt")},
     };
