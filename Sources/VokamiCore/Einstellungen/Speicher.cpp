@@ -4,6 +4,7 @@
 #include "VokamiCore/Grundlagen/Pfade.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,6 +16,9 @@
 
 #include <map>
 #include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,12 +163,39 @@ std::optional<QVariant> dekodiere(const QJsonValue& json) {
     return std::nullopt;
 }
 
+// QSaveFile writes beside the target as "<name>.XXXXXX" and renames on commit; a process
+// killed in between leaves that copy behind.
+bool istTemporaereKopie(const QString& name, const QString& ziel) {
+    if (name.size() != ziel.size() + 7 || !name.startsWith(ziel + QLatin1Char('.'))) return false;
+    for (const QChar c : QStringView(name).sliced(ziel.size() + 1))
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80)) return false;
+    return true;
+}
+
+// True when some process of ours has the file open: a writer in mid-commit.
+bool istGeoeffnet(const QString& pfad) {
+    const QByteArray gesucht = QFile::encodeName(pfad);
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pid.front().isDigit()) continue;
+        const QDir fds(QStringLiteral("/proc/") + pid + QStringLiteral("/fd"));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            char ziel[4096];
+            const QByteArray link = QFile::encodeName(fds.filePath(fd));
+            const ssize_t n = ::readlink(link.constData(), ziel, sizeof ziel);
+            if (n > 0 && QByteArray(ziel, n) == gesucht) return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class Speicher::Backend {
 public:
     explicit Backend(QString pfad)
         : pfad_(std::move(pfad)) {
+        raeumeAuf();
         lade();
     }
 
@@ -199,20 +230,65 @@ public:
     const QString& pfad() const { return pfad_; }
 
 private:
+    // Copies a killed writer left behind: ours by name, folder and owner, and open in no
+    // process (a second process may be committing right now).
+    void raeumeAuf() {
+        if (pfad_.isEmpty()) return;
+        const QFileInfo ziel(pfad_);
+        const QDir ordner = ziel.absoluteDir();
+        int entfernt = 0;
+        for (const QFileInfo& kandidat :
+             ordner.entryInfoList({ziel.fileName() + QStringLiteral(".*")},
+                                  QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+            if (!istTemporaereKopie(kandidat.fileName(), ziel.fileName())) continue;
+            struct stat info {};
+            const QByteArray name = QFile::encodeName(kandidat.absoluteFilePath());
+            if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+                info.st_uid != ::getuid())
+                continue;
+            if (istGeoeffnet(kandidat.absoluteFilePath())) continue;
+            if (::unlink(name.constData()) == 0) ++entfernt;
+        }
+        if (entfernt > 0)
+            log().schreibe(QStringLiteral("Einstellungen: %1 verwaiste temporäre Kopie(n) von %2 "
+                                          "entfernt")
+                               .arg(entfernt)
+                               .arg(pfad_));
+    }
+
     void lade() {
         if (pfad_.isEmpty()) return;
+        const QFileInfo info(pfad_);
+        if (!info.exists() && !info.isSymLink()) return;
         QFile datei(pfad_);
-        if (!datei.exists()) return;
-        if (!datei.open(QIODevice::ReadOnly)) {
-            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar: ") + pfad_);
+        if (info.isDir() || !datei.open(QIODevice::ReadOnly)) {
+            const QString grund =
+                info.isDir() ? QStringLiteral("ist ein Ordner") : datei.errorString();
+            // What could not be read is not replaced by what this run writes.
+            nurLesen_ = true;
+            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar (") + grund +
+                           QStringLiteral("): ") + pfad_ +
+                           QStringLiteral(" — Änderungen werden nicht gespeichert"));
             return;
         }
         const QByteArray inhalt = datei.readAll();
+        if (datei.error() != QFileDevice::NoError) {
+            nurLesen_ = true;
+            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar (") +
+                           datei.errorString() + QStringLiteral("): ") + pfad_ +
+                           QStringLiteral(" — Änderungen werden nicht gespeichert"));
+            return;
+        }
         datei.close();
         QJsonParseError fehler{};
         const QJsonDocument doc = QJsonDocument::fromJson(inhalt, &fehler);
-        if (fehler.error != QJsonParseError::NoError || !doc.isObject()) {
-            stelleBeiseite(fehler.errorString());
+        if (fehler.error != QJsonParseError::NoError) {
+            stelleBeiseite(fehler.errorString() + QStringLiteral(" bei Byte ") +
+                           QString::number(fehler.offset));
+            return;
+        }
+        if (!doc.isObject()) {
+            stelleBeiseite(QStringLiteral("kein JSON-Objekt"));
             return;
         }
         const QJsonObject o = doc.object();
@@ -228,11 +304,14 @@ private:
         const QString ziel =
             pfad_ + QStringLiteral(".kaputt-") +
             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        const bool ok = QFile::rename(pfad_, ziel);
+        QFile datei(pfad_);
+        const bool ok = datei.rename(ziel);
+        const QString warum = ok ? QString() : datei.errorString();
         log().schreibe(QStringLiteral("FEHLER: Einstellungsdatei beschädigt (") + grund +
                        QStringLiteral("), ") +
                        (ok ? QStringLiteral("beiseitegelegt als ") + ziel
-                           : QStringLiteral("konnte nicht beiseitegelegt werden: ") + pfad_));
+                           : QStringLiteral("konnte nicht beiseitegelegt werden (") + warum +
+                                 QStringLiteral("): ") + pfad_));
         if (!ok) nurLesen_ = true;
     }
 
@@ -243,14 +322,17 @@ private:
             o.insert(it.key(), kodiere(it.value()));
         Pfade::erzeugePrivatenOrdner(QFileInfo(pfad_).absolutePath());
         QSaveFile datei(pfad_);
+        const auto scheitert = [&] {
+            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht speicherbar (") +
+                           datei.errorString() + QStringLiteral("): ") + pfad_);
+        };
         if (!datei.open(QIODevice::WriteOnly)) {
-            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht speicherbar: ") + pfad_);
+            scheitert();
             return;
         }
         datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         datei.write(QJsonDocument(o).toJson(QJsonDocument::Indented));
-        if (!datei.commit())
-            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht speicherbar: ") + pfad_);
+        if (!datei.commit()) scheitert();
     }
 
     std::mutex sperre_;

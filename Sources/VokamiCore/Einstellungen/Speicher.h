@@ -20,7 +20,9 @@ class Speicher {
 public:
     class Backend;
 
-    // The suite's file; a corrupt file is moved aside (and logged), never overwritten.
+    // The suite's file; a corrupt file is moved aside (and logged), never overwritten, and
+    // one that cannot be read is left alone: the suite then keeps changes in memory only.
+    // Temporary copies a killed writer left beside the file are removed on opening.
     static std::shared_ptr<Speicher> oeffne(const QString& suite);
     // The application's own suite.
     static std::shared_ptr<Speicher> standard();

@@ -1,6 +1,7 @@
 #include "VokamiCore/Groq/GroqVerbindung.h"
 
 #include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Groq/AntwortWaechter.h"
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
@@ -65,9 +66,22 @@ struct Versuchsergebnis {
     QByteArray koerper;
 };
 
+// The head arrived but the body broke off. Repeated like a lost connection; when the
+// repetitions run out, the answer is unusable, not the network.
+struct KoerperAbgebrochen : TransportFehler {
+    using TransportFehler::TransportFehler;
+};
+
+TransportFehler zeitUeberschritten() {
+    return TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
+}
+
 QCoro::Task<Versuchsergebnis> versuch(QNetworkAccessManager* session, const HttpAnfrage& a,
                                       std::stop_token stop) {
     ReplyHalter reply(starte(session, a));
+    auto* waechter =
+        new AntwortWaechter(reply.get(), a.zeitlimitMs(), GroqVerbindung::maxAntwortBytes,
+                            AntwortWaechter::Koerper::sammeln);
     auto abgebrochen = std::make_shared<bool>(false);
     QPointer<QNetworkReply> r(reply.get());
     std::stop_callback wecker(stop, [r, abgebrochen] {
@@ -76,16 +90,20 @@ QCoro::Task<Versuchsergebnis> versuch(QNetworkAccessManager* session, const Http
     });
     co_await reply.get();
     if (*abgebrochen) throw Abbruch{};
+    QByteArray koerper = waechter->nimmKoerper(); // also what is still unread
+    if (waechter->fristAbgelaufen()) throw zeitUeberschritten();
+    if (waechter->zuGross()) throw GroqFehler::ungueltigeAntwort();
     const auto fehler = reply->error();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (istTransportfehler(fehler)) {
         // Nobody asked to cancel: the transfer time-out aborted it.
-        if (fehler == QNetworkReply::OperationCanceledError)
-            throw TransportFehler(QNetworkReply::TimeoutError,
-                                  QStringLiteral("Zeitüberschreitung"));
+        if (fehler == QNetworkReply::OperationCanceledError ||
+            fehler == QNetworkReply::TimeoutError)
+            throw zeitUeberschritten();
+        if (status.isValid()) throw KoerperAbgebrochen(fehler, reply->errorString());
         throw TransportFehler(fehler, reply->errorString());
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) co_return Versuchsergebnis{true, status.toInt(), reply->readAll()};
+    if (status.isValid()) co_return Versuchsergebnis{true, status.toInt(), std::move(koerper)};
     if (fehler != QNetworkReply::NoError) throw TransportFehler(fehler, reply->errorString());
     co_return Versuchsergebnis{};
 }
@@ -147,7 +165,11 @@ QCoro::Task<QByteArray> GroqVerbindung::sende(HttpAnfrage anfrage, std::stop_tok
         try {
             ergebnis = co_await versuch(session_, anfrage, stop);
         } catch (const TransportFehler& f) {
-            if (!VokamiFehler::istWiederholbar(f.code) || n >= zeit_.wiederholungen) throw;
+            if (!VokamiFehler::istWiederholbar(f.code) || n >= zeit_.wiederholungen) {
+                if (dynamic_cast<const KoerperAbgebrochen*>(&f))
+                    throw GroqFehler::ungueltigeAntwort();
+                throw;
+            }
         }
         if (ergebnis) {
             if (!ergebnis->http) throw GroqFehler::ungueltigeAntwort();
@@ -164,7 +186,7 @@ QCoro::Task<std::unique_ptr<SSEStrom>> GroqVerbindung::sendeZeilen(HttpAnfrage a
                                                                    std::stop_token stop) const {
     anfrage.netz.setTransferTimeout(zeit_.streamMs);
     auto* reply = starte(session_, anfrage);
-    auto strom = std::make_unique<SSEStrom>(reply, stop);
+    auto strom = std::make_unique<SSEStrom>(reply, stop, zeit_.streamMs);
     const int status = co_await strom->warteAufKopf();
     if (status >= 0 && (status < 200 || status > 299))
         throw GroqFehler::http(status, QStringLiteral("stream"));

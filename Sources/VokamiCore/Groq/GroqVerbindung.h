@@ -17,7 +17,9 @@ class QNetworkAccessManager;
 // server-sent-event payloads, and runs the backend's web search. Main thread only; the
 // stop token must be triggered on the main thread too.
 //
-// Errors: GroqFehler for service answers, TransportFehler when the transport failed,
+// Time limits bound each request as a whole, from its start. Errors: GroqFehler for
+// service answers (ungueltigeAntwort also for a body that broke off, grew past its cap or
+// a stream without its end), TransportFehler when the transport failed or time ran out,
 // Abbruch when the stop token fired.
 class GroqVerbindung {
 public:
@@ -27,6 +29,9 @@ public:
         int pauseMs = 400;
         int wiederholungen = 3;
     };
+    // The most a plain answer may hold; a larger one is an invalid answer.
+    static constexpr qint64 maxAntwortBytes = 16 * 1024 * 1024;
+
     struct Modelle {
         QString stt;
         QString chat;

@@ -1,6 +1,7 @@
 #include "VokamiCore/Groq/OpenRouterModelle.h"
 
 #include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Groq/AntwortWaechter.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -33,10 +34,14 @@ QCoro::Task<QStringList> lade(QString baseURL, QString key, bool anthropic, int 
     if (!session) session = GroqVerbindung::geteilteSession();
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         session->get(anfrage), [](QNetworkReply* r) { r->deleteLater(); });
+    auto* waechter = new AntwortWaechter(reply.get(), zeitlimitMs, GroqVerbindung::maxAntwortBytes,
+                                         AntwortWaechter::Koerper::sammeln);
     co_await reply.get();
+    const QByteArray koerper = waechter->nimmKoerper();
+    if (reply->error() != QNetworkReply::NoError || waechter->zuGross()) co_return {};
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || status.toInt() != 200) co_return {};
-    const QJsonDocument dokument = QJsonDocument::fromJson(reply->readAll());
+    const QJsonDocument dokument = QJsonDocument::fromJson(koerper);
     if (!dokument.isObject()) co_return {};
     const QJsonValue daten = dokument.object().value(QStringLiteral("data"));
     if (!daten.isArray()) co_return {};

@@ -1,14 +1,26 @@
 #include "VokamiCore/Groq/SSEStrom.h"
 
+#include "VokamiCore/Groq/AntwortWaechter.h"
+#include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkReply>
 
-SSEStrom::SSEStrom(QNetworkReply* reply, std::stop_token stop)
+namespace {
+// Qt pauses reading from the socket while this much is unread.
+constexpr qint64 lesepufferBytes = 256 * 1024;
+} // namespace
+
+SSEStrom::SSEStrom(QNetworkReply* reply, std::stop_token stop, int fristMs)
     : reply_(reply)
     , stop_(stop) {
+    reply->setReadBufferSize(lesepufferBytes);
+    waechter_ = new AntwortWaechter(reply, fristMs, -1, AntwortWaechter::Koerper::lassen);
     wecker_.emplace(stop_, [this] {
         abgebrochen_ = true;
         if (reply_) reply_->abort();
@@ -20,6 +32,19 @@ SSEStrom::~SSEStrom() {
     if (!reply_) return;
     if (!reply_->isFinished()) reply_->abort();
     reply_->deleteLater();
+}
+
+bool SSEStrom::meldetEnde(const QString& nutzlast) {
+    if (!nutzlast.contains(QLatin1String("finish_reason")) &&
+        !nutzlast.contains(QLatin1String("message_stop")))
+        return false;
+    const QJsonObject o = QJsonDocument::fromJson(nutzlast.toUtf8()).object();
+    if (o.value(QStringLiteral("type")).toString() == QLatin1String("message_stop")) return true;
+    for (const QJsonValue& wahl : o.value(QStringLiteral("choices")).toArray()) {
+        const QJsonValue grund = wahl.toObject().value(QStringLiteral("finish_reason"));
+        if (grund.isString() && !grund.toString().isEmpty()) return true;
+    }
+    return false;
 }
 
 QCoro::Task<int> SSEStrom::warteAufKopf() {
@@ -37,29 +62,50 @@ QCoro::Task<int> SSEStrom::warteAufKopf() {
 
 QCoro::Task<std::optional<QString>> SSEStrom::naechste() {
     while (true) {
-        if (leser_.hatNutzlast()) co_return leser_.naechsteNutzlast();
+        if (leser_.hatNutzlast()) {
+            QString nutzlast = leser_.naechsteNutzlast();
+            if (meldetEnde(nutzlast)) endeGemeldet_ = true;
+            co_return nutzlast;
+        }
         if (leser_.fertig()) co_return std::nullopt;
+        if (leser_.zuLang()) verwirfUngueltig();
         if (abgebrochen_ || !reply_) throw Abbruch{};
         if (reply_->bytesAvailable() > 0) {
-            leser_.fuettere(reply_->readAll());
+            const QByteArray daten = reply_->read(lesepufferBytes);
+            gelesen_ += daten.size();
+            if (gelesen_ > maxKoerperBytes) verwirfUngueltig();
+            leser_.fuettere(daten);
             continue;
         }
         if (reply_->isFinished()) {
             pruefeFehler();
             leser_.beende();
             if (leser_.hatNutzlast()) continue;
-            co_return std::nullopt;
+            if (leser_.fertig() || endeGemeldet_) co_return std::nullopt;
+            // The body ended before the stream said it was complete: a cut answer.
+            throw GroqFehler::ungueltigeAntwort();
         }
         co_await NetzWarten::regung(reply_);
     }
 }
 
+void SSEStrom::verwirfUngueltig() {
+    wecker_.reset();
+    if (reply_ && !reply_->isFinished()) reply_->abort();
+    throw GroqFehler::ungueltigeAntwort();
+}
+
 void SSEStrom::pruefeFehler() const {
     const auto fehler = reply_->error();
     if (abgebrochen_) throw Abbruch{};
+    if (waechter_ && waechter_->fristAbgelaufen())
+        throw TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
     if (fehler == QNetworkReply::NoError || fehler >= 200) return;
     // Nobody asked to cancel: the transfer time-out aborted it.
-    if (fehler == QNetworkReply::OperationCanceledError)
+    if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
         throw TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
+    // The head arrived but the body broke off: the answer is unusable, the network fine.
+    if (reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        throw GroqFehler::ungueltigeAntwort();
     throw TransportFehler(fehler, reply_->errorString());
 }

@@ -8,29 +8,45 @@
 #include <optional>
 #include <stop_token>
 
+class AntwortWaechter;
 class QNetworkReply;
 
 // The payloads of one streamed answer, read as they arrive. Dropping the stream (or the
-// stop token) aborts the request.
+// stop token) aborts the request. A stream counts as complete only when its end marker
+// arrived ("[DONE]" or the Messages API's "message_stop") or a choice reported a finish
+// reason: a body that ends before that is an invalid answer, never a shorter whole one.
 class SSEStrom {
 public:
-    SSEStrom(QNetworkReply* reply, std::stop_token stop);
+    // The most a streamed body may hold in all.
+    static constexpr qint64 maxKoerperBytes = 16 * 1024 * 1024;
+
+    // fristMs bounds the whole request from now; <= 0 for none.
+    SSEStrom(QNetworkReply* reply, std::stop_token stop, int fristMs = 0);
     ~SSEStrom();
     SSEStrom(const SSEStrom&) = delete;
     SSEStrom& operator=(const SSEStrom&) = delete;
 
     // Waits for the response head: the HTTP status, or -1 for an answer that is not HTTP.
     QCoro::Task<int> warteAufKopf();
-    // The next payload; nothing at "[DONE]" or at the end of the body. Throws
-    // TransportFehler when the transfer fails and Abbruch when the stop token fired.
+    // The next payload; nothing once the stream is complete. Throws TransportFehler when
+    // the transfer fails or time runs out, GroqFehler::ungueltigeAntwort when the body
+    // breaks off, ends incomplete or outgrows its caps, and Abbruch when the stop token
+    // fired.
     QCoro::Task<std::optional<QString>> naechste();
+
+    // True for a payload that ends its stream: a finish reason or "message_stop".
+    static bool meldetEnde(const QString& nutzlast);
 
 private:
     void pruefeFehler() const;
+    [[noreturn]] void verwirfUngueltig();
 
     QPointer<QNetworkReply> reply_;
+    QPointer<AntwortWaechter> waechter_;
     std::stop_token stop_;
     std::optional<std::stop_callback<std::function<void()>>> wecker_;
     SSEZeilenLeser leser_;
+    qint64 gelesen_ = 0;
+    bool endeGemeldet_ = false;
     bool abgebrochen_ = false;
 };

@@ -7,11 +7,15 @@ bool istBlank(char c) {
 } // namespace
 
 void SSEZeilenLeser::fuettere(QByteArrayView daten) {
-    if (fertig_) return;
+    if (fertig_ || zuLang_) return;
     qsizetype start = 0;
     while (!fertig_) {
         const qsizetype lf = daten.indexOf('\n', start);
         if (lf < 0) break;
+        if (rest_.size() + (lf - start) > maxZeileBytes) {
+            zuLang_ = true;
+            break;
+        }
         if (rest_.isEmpty()) {
             zeile(daten.sliced(start, lf - start));
         } else {
@@ -21,11 +25,18 @@ void SSEZeilenLeser::fuettere(QByteArrayView daten) {
         }
         start = lf + 1;
     }
+    if (!fertig_ && !zuLang_ && rest_.size() + (daten.size() - start) > maxZeileBytes)
+        zuLang_ = true;
+    if (zuLang_) {
+        rest_.clear();
+        rest_.squeeze();
+        return;
+    }
     if (!fertig_) rest_.append(daten.sliced(start));
 }
 
 void SSEZeilenLeser::beende() {
-    if (!fertig_ && !rest_.isEmpty()) zeile(rest_);
+    if (!fertig_ && !zuLang_ && !rest_.isEmpty()) zeile(rest_);
     rest_.clear();
 }
 

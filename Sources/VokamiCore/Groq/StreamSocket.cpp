@@ -1,9 +1,13 @@
 #include "VokamiCore/Groq/StreamSocket.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 StreamSocket::StreamSocket(const QNetworkRequest& anfrage, QObject* parent)
     : QObject(parent) {
+    // Qt would otherwise assemble a message of any size in memory.
+    ws_.setMaxAllowedIncomingFrameSize(maxNachrichtBytes);
+    ws_.setMaxAllowedIncomingMessageSize(maxNachrichtBytes);
     connect(&ws_, &QWebSocket::connected, this, [this] {
         const auto rahmen = std::exchange(ausstehend_, {});
         for (const auto& r : rahmen)
@@ -13,14 +17,13 @@ StreamSocket::StreamSocket(const QNetworkRequest& anfrage, QObject* parent)
     connect(&ws_, &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { emit textEmpfangen(text.toUtf8()); });
     connect(&ws_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-            [this] { melde(ws_.errorString()); });
+            [this] { melde(grund()); });
     connect(&ws_, &QWebSocket::disconnected, this, [this] {
         if (schliessend_) {
             deleteLater();
             return;
         }
-        melde(ws_.errorString().isEmpty() ? QStringLiteral("Verbindung geschlossen")
-                                          : ws_.errorString());
+        melde(grund());
     });
     ws_.open(anfrage);
 }
@@ -75,10 +78,30 @@ void StreamSocket::schliesse() {
 }
 
 void StreamSocket::verwirf() {
-    schliessend_ = true;
     ausstehend_.clear();
+    if (!schliessend_ && offen()) {
+        // Lives on until the goodbye is out, also when its owner goes away now; the
+        // application takes it when the event loop has already ended.
+        if (auto* app = QCoreApplication::instance()) setParent(app);
+        schliesse();
+        return;
+    }
+    schliessend_ = true;
     ws_.abort();
     deleteLater();
+}
+
+QString StreamSocket::grund() const {
+    // Qt's socket errors have real texts; a close (ours after a protocol error or an
+    // oversized message, or the peer's) only has its code and reason.
+    if (ws_.error() != QAbstractSocket::UnknownSocketError) return ws_.errorString();
+    const int code = ws_.closeCode();
+    const QString text = ws_.closeReason();
+    if (code == QWebSocketProtocol::CloseCodeNormal && text.isEmpty())
+        return QStringLiteral("Verbindung geschlossen");
+    return QStringLiteral("Verbindung geschlossen (Code %1%2)")
+        .arg(code)
+        .arg(text.isEmpty() ? QString() : QStringLiteral(": ") + text);
 }
 
 void StreamSocket::melde(const QString& grund) {

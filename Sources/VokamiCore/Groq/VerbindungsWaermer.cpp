@@ -2,6 +2,7 @@
 
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Groq/AntwortWaechter.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 
@@ -11,6 +12,9 @@
 namespace {
 constexpr int ersteVerzoegerungMs = 2000;
 constexpr int abstandMs = 30000;
+constexpr int zeitlimitMs = 25000;
+// A list of models is a few KiB; anything past this is not worth the bytes.
+constexpr qint64 maxKoerperBytes = 64 * 1024;
 
 Planer& standardPlaner() {
     static QtPlaner planer;
@@ -48,11 +52,13 @@ void VerbindungsWaermer::plane(int ms) {
 void VerbindungsWaermer::feuere(quint64 generation) {
     if (generation != generation_) return;
     const GroqKonfiguration konfig = quelle_();
-    // Unauthenticated on purpose: the answer is never read, only the connection counts.
+    // Unauthenticated on purpose: the answer is dropped as it arrives, only the connection
+    // counts. A peer that sends without end is cut off instead of filling memory.
     QNetworkRequest anfrage(Adressen::angehaengt(konfig.baseURL, QStringLiteral("models")));
-    anfrage.setTransferTimeout(25000);
+    anfrage.setTransferTimeout(zeitlimitMs);
     QNetworkAccessManager* session = session_ ? session_ : GroqVerbindung::geteilteSession();
     QNetworkReply* reply = session->get(anfrage);
+    new AntwortWaechter(reply, zeitlimitMs, maxKoerperBytes, AntwortWaechter::Koerper::verwerfen);
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     plane(abstandMs);
 }

@@ -11,8 +11,9 @@ class Planer;
 class QNetworkAccessManager;
 
 // Keeps a connection of the shared HTTP client open to the clean-up service: 2 s after
-// starte() and then every 30 s it sends a plain GET of "<base>/models" and ignores the
-// answer. The configuration is rebuilt at every firing. Main thread only.
+// starte() and then every 30 s it sends a plain GET of "<base>/models" and drops the
+// answer as it arrives (cut off past 64 KiB or 25 s). The configuration is rebuilt at
+// every firing. Main thread only.
 class VerbindungsWaermer {
 public:
     // The clean-up configuration from the current settings.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,10 +25,41 @@ QString DateiLog::datumText(const QDateTime& zeit) {
     return zeit.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000");
 }
 
+QString DateiLog::einzeilig(const QString& text) {
+    const auto istSteuerzeichen = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029;
+    };
+    if (std::none_of(text.begin(), text.end(), istSteuerzeichen)) return text;
+    QString ergebnis;
+    ergebnis.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\n':
+            ergebnis += QLatin1String("\\n");
+            break;
+        case u'\r':
+            ergebnis += QLatin1String("\\r");
+            break;
+        case u'\t':
+            ergebnis += QLatin1String("\\t");
+            break;
+        default:
+            if (!istSteuerzeichen(c))
+                ergebnis += c;
+            else if (c.unicode() < 0x100)
+                ergebnis += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                ergebnis += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return ergebnis;
+}
+
 void DateiLog::schreibe(const QString& text) {
-    const QByteArray zeile =
-        (datumText(QDateTime::currentDateTimeUtc()) + QLatin1Char(' ') + text + QLatin1Char('\n'))
-            .toUtf8();
+    const QByteArray zeile = (datumText(QDateTime::currentDateTimeUtc()) + QLatin1Char(' ') +
+                              einzeilig(text) + QLatin1Char('\n'))
+                                 .toUtf8();
     const QByteArray name = QFile::encodeName(pfad_);
     std::lock_guard lock(sperre_);
     // Created 0600 from the start: there is no moment in which others could read it.

@@ -6,7 +6,8 @@
 #include <mutex>
 
 // The one append-only log file. Each line: "YYYY-MM-DD HH:MM:SS +0000 message\n".
-// Lines from several threads never interleave: one O_APPEND write per line.
+// Lines from several threads never interleave: one O_APPEND write per line. One entry is
+// one line: control characters in a message (often a peer's text) are written escaped.
 class DateiLog {
 public:
     // Default: $XDG_STATE_HOME/vokami/vokami.log.
@@ -18,6 +19,9 @@ public:
 
     // The date as the line prefix gives it (UTC).
     static QString datumText(const QDateTime& zeit);
+    // The message as one line: "\n", "\r", "\t" as such, other control characters
+    // (line and paragraph separators included) as "\xNN" or "\uNNNN".
+    static QString einzeilig(const QString& text);
 
 private:
     QString pfad_;

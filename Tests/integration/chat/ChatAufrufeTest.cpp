@@ -263,7 +263,7 @@ TEST_F(ChatAufrufe, AbgerissenerStromBehaeltGelieferteInkremente) {
     EXPECT_THROW(
         ergebnis(chat(providerKonfig())
                      .fuehreAusGestreamt("S", "N", [&](const QString& t) { inkremente << t; })),
-        TransportFehler);
+        GroqFehler); // a cut answer, not a lost network
     EXPECT_EQ(inkremente, QStringList{"Hallo"});
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -429,4 +430,42 @@ TEST_F(Stream, AudioAusEinemAnderenFaden) {
     for (int i = 0; i < 200; ++i)
         EXPECT_EQ(binaer[i].daten, QByteArray::number(i).rightJustified(2720, '.'));
     EXPECT_EQ(ws->texte().last(), "END"); // after every chunk
+}
+
+// Every way the client lets a live socket go ends it with a close frame, never a bare
+// TCP reset that the peer can only log as an abnormal closure.
+TEST_F(Stream, JedesSchliessenSendetEinenSchliessrahmen) {
+    struct Fall {
+        const char* name;
+        std::function<void()> lassLos;
+    };
+    const Fall faelle[] = {
+        {"Client weg", [this] { client.reset(); }},
+        {"Abbruch im Lauf", [this] { client->brichAb(); }},
+        {"Moduswechsel",
+         [this] {
+             deepgramKey = "dg-key";
+             client->starte("", "de", true);
+         }},
+        {"Verbindung verloren nach Zeitlimit",
+         [this] {
+             auto lauf = starte(client->beende());
+             uhr.vorspulen(6000);
+             ergebnisVon(lauf);
+         }},
+    };
+    backend.antwortAufEnde = {};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        deepgramKey.reset();
+        client = neuerClient();
+        const int vorher = static_cast<int>(backend.http().wsVerbindungen().size());
+        ASSERT_TRUE(client->starte("", "de", true));
+        auto* ws = warteAufStream(backend.http(), vorher + 1);
+        ASSERT_TRUE(ws);
+        ASSERT_TRUE(empfangen(ws, WsRahmen::Art::text, 1)); // the start frame: it is open
+        f.lassLos();
+        ASSERT_TRUE(empfangen(ws, WsRahmen::Art::schliessen, 1));
+        EXPECT_TRUE(warteBis([&] { return !ws->offen(); }));
+    }
 }

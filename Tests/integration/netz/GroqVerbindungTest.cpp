@@ -311,14 +311,25 @@ TEST_F(Verbindung, StromLiefertNurDatenzeilen) {
     EXPECT_EQ(alleNutzlasten(*strom), (QStringList{"{\"a\":1}", "{\"b\":2}"}));
 }
 
-TEST_F(Verbindung, StromOhneDoneEndetMitDemKoerper) {
+TEST_F(Verbindung, StromTeiltNutzlastenUeberStuecke) {
     auto v = backendVerbindung();
     // Payloads split across chunks, and a last line without a line end.
     backend.http().skripte(
         "POST", chatPfad(),
-        Antwort::sseRoh({"da", "ta: eins\n\nda", "ta: zw", "ei\n", "data: drei"}, 5));
+        Antwort::sseRoh({"da", "ta: eins\n\nda", "ta: zw", "ei\n", "data: drei\n", "data: [DONE]"},
+                        5));
     auto strom = ergebnis(v.sendeZeilen(post(v)));
     EXPECT_EQ(alleNutzlasten(*strom), (QStringList{"eins", "zwei", "drei"}));
+}
+
+// A body that ends before "[DONE]" or a finish reason is a cut answer, not a short one.
+TEST_F(Verbindung, StromOhneEndeIstUngueltig) {
+    auto v = backendVerbindung();
+    backend.http().skripte("POST", chatPfad(), Antwort::sse({"eins", "zwei"}, false));
+    auto strom = ergebnis(v.sendeZeilen(post(v)));
+    EXPECT_EQ(ergebnis(strom->naechste()), QString("eins"));
+    EXPECT_EQ(ergebnis(strom->naechste()), QString("zwei"));
+    EXPECT_EQ(groqFehler([&] { ergebnis(strom->naechste()); }), GroqFehler::ungueltigeAntwort());
 }
 
 TEST_F(Verbindung, AbgelehnterStromWirftVorDerErstenZeile) {
@@ -341,8 +352,8 @@ TEST_F(Verbindung, StromBrichtAbMitFehler) {
     auto strom = ergebnis(v.sendeZeilen(post(v)));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("eins"));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("zwei"));
-    EXPECT_EQ(transportFehler([&] { ergebnis(strom->naechste()); }).code,
-              QNetworkReply::RemoteHostClosedError);
+    // The head had arrived: a broken body is an unusable answer, not a lost network.
+    EXPECT_EQ(groqFehler([&] { ergebnis(strom->naechste()); }), GroqFehler::ungueltigeAntwort());
 }
 
 TEST_F(Verbindung, StromZeitlimit) {

@@ -1,6 +1,8 @@
 #include "VokamiCore/Einstellungen/Speicher.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -41,5 +43,28 @@ TEST(SpeicherAbsturz, DateiIstImmerAltOderNeu) {
         ASSERT_TRUE(zaehler);
         EXPECT_GE(*zaehler, letzter);
         EXPECT_LE(*zaehler, letzter + 1);
+    }
+}
+
+// A kill loop over one suite: whatever copies the kills leave, the next opening removes.
+TEST(SpeicherAbsturz, KeineKopieNachNeustart) {
+    const QString suite = "schleife-" + QUuid::createUuid().toString(QUuid::Id128);
+    const QString pfad = Speicher::oeffne(suite)->dateipfad();
+    const QFileInfo datei(pfad);
+    const auto kopien = [&] {
+        return QDir(datei.absolutePath())
+            .entryList({datei.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    };
+    for (int runde = 0; runde < 40; ++runde) {
+        SCOPED_TRACE(runde);
+        QProcess p;
+        p.start(SPEICHER_SCHREIBER, {suite});
+        ASSERT_TRUE(p.waitForStarted());
+        ASSERT_TRUE(p.waitForReadyRead(5000));
+        QThread::usleep(QRandomGenerator::global()->bounded(3000));
+        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+        p.waitForFinished();
+        EXPECT_TRUE(Speicher::oeffne(suite)->ganzzahlObjekt("zaehler").has_value());
+        EXPECT_TRUE(kopien().isEmpty()) << kopien().join(' ').toStdString();
     }
 }

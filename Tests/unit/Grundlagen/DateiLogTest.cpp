@@ -100,3 +100,29 @@ TEST(DateiLog, AchtSchreiberOhneZerrisseneOderVerloreneZeilen) {
     }
     EXPECT_EQ(gesehen.size(), faeden * proFaden);
 }
+
+// Text from outside never splits an entry or smuggles terminal controls into the file.
+TEST(DateiLog, EinEintragIstEineZeile) {
+    struct Fall {
+        QString eingabe;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {QStringLiteral("Server: a\nFEHLER: b"), QStringLiteral("Server: a\\nFEHLER: b")},
+        {QStringLiteral("a\r\nb\tc"), QStringLiteral("a\\r\\nb\\tc")},
+        {QStringLiteral("farbig \x1b[31mrot"), QStringLiteral("farbig \\x1b[31mrot")},
+        {QString::fromUtf16(u"Absatz\u2028Zeile\u0085"), QStringLiteral("Absatz\\u2028Zeile\\x85")},
+        {QStringLiteral("nul ") + QChar(0) + QStringLiteral("!"), QStringLiteral("nul \\x00!")},
+        {QStringLiteral("äöü ⏱ \\n bleibt"), QStringLiteral("äöü ⏱ \\n bleibt")},
+    };
+    const QString pfad = neuerPfad();
+    DateiLog log(pfad);
+    for (const Fall& f : faelle)
+        log.schreibe(f.eingabe);
+    const QStringList zeilen = QString::fromUtf8(inhalt(pfad)).split('\n');
+    ASSERT_EQ(zeilen.size(), static_cast<qsizetype>(std::size(faelle)) + 1);
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        SCOPED_TRACE(faelle[i].erwartet.toStdString());
+        EXPECT_EQ(zeilen[static_cast<qsizetype>(i)].mid(26), faelle[i].erwartet);
+    }
+}

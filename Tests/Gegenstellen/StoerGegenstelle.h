@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+// A loopback peer that misbehaves on purpose, one behaviour per path, for tests that a
+// client stays small, ends in time and names the right error. It writes only as fast as
+// the client reads, so an endless body costs this side nothing. Lives on the thread that
+// creates it.
+class StoerGegenstelle : public QObject {
+    Q_OBJECT
+public:
+    enum class Verhalten {
+        gut,              // 200 with the given body and its length
+        endlos,           // 200 without a length, a body that never ends
+        endloseZeile,     // event stream: "data: xxxx…" without ever a line end
+        endloseDeltas,    // event stream: valid content deltas without end
+        kurz,             // Content-Length 1000, ten bytes, connection closed
+        stromAbgebrochen, // event stream, two deltas, then closed inside the chunked body
+        stromOhneEnde,    // event stream, two deltas, a proper end of body but no end marker
+        tropfen,          // 200 with a large length, then one byte per tropfenMs
+        wsEndlos,         // WebSocket: one text message fragmented without end
+        wsRiesenRahmen,   // WebSocket: a frame header announcing 1 GiB, then its bytes
+        wsMuell,          // WebSocket: bytes that are no frame at all
+    };
+
+    explicit StoerGegenstelle(QObject* parent = nullptr);
+    ~StoerGegenstelle() override;
+
+    QString basis() const; // "http://127.0.0.1:<port>"
+
+    void setze(const QString& pfad, Verhalten verhalten, QByteArray koerper = {},
+               QByteArray typ = "application/json");
+    int tropfenMs = 1000;
+
+    // The two delta texts the event-stream behaviours send before they misbehave.
+    static QString ersterTeil() { return QStringLiteral("Abgeschnit"); }
+    static QString zweiterTeil() { return QStringLiteral("tener Satz"); }
+
+    int anfragen(const QString& pfad) const { return anfragen_.value(pfad); }
+    qint64 gesendet() const { return gesendet_; }
+    int getrennt() const { return getrennt_; } // connections that have ended
+    void trenneAlle();
+
+private:
+    struct Regel {
+        Verhalten verhalten = Verhalten::gut;
+        QByteArray koerper;
+        QByteArray typ;
+    };
+    class Verbindung;
+    friend class Verbindung;
+
+    QTcpServer server_;
+    QHash<QString, Regel> regeln_;
+    QHash<QString, int> anfragen_;
+    qint64 gesendet_ = 0;
+    int getrennt_ = 0;
+};

@@ -1,0 +1,173 @@
+#include "Gegenstellen/StoerGegenstelle.h"
+#include "Hilfen/PulseSitzung.h"
+#include "Hilfen/QtSenkeProzess.h"
+#include "Hilfen/VokamiProzess.h"
+#include "Hilfen/Warten.h"
+#include "Hilfen/XTastatur.h"
+#include "Hilfen/XvfbSitzung.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+// The real program against a backend that misbehaves: it stays small and quits at once
+// while idle, a cut clean-up is never typed as the result, and a trickling peer ends the
+// dictation with the time-out message.
+
+namespace {
+
+using V = StoerGegenstelle::Verhalten;
+
+qint64 statusKB(qint64 pid, const char* feld) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (pid == 0 || !status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& z : status.readAll().split('\n'))
+        if (z.startsWith(feld))
+            return z.mid(qstrlen(feld)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+class StoerAblauf : public ::testing::Test {
+protected:
+    static constexpr const char* gesprochen = "Das ist ein kleiner Test der Diktierfunktion";
+
+    XvfbSitzung x{{.fensterManager = true}};
+    PulseSitzung pulse;
+    StoerGegenstelle peer;
+    QTemporaryDir xdg;
+    VokamiProzess vokami{xdg.path()};
+    std::unique_ptr<QtSenkeProzess> senke;
+
+    void SetUp() override {
+        ASSERT_TRUE(x.laeuft());
+        ASSERT_TRUE(pulse.laeuft());
+        ASSERT_TRUE(xdg.isValid());
+        peer.setze(QStringLiteral("/v1/models"), V::gut, R"({"data":[]})");
+        peer.setze(QStringLiteral("/v1/audio/transcriptions"), V::gut,
+                   "das ist ein kleiner test der diktierfunktion", "text/plain");
+    }
+
+    QString logText() const { return vokami.logText(); }
+
+    void starteVokami() {
+        const QJsonObject o{
+            {"proxyURL", QJsonObject{{"s", peer.basis() + QStringLiteral("/v1")}}},
+            {"sprache", QJsonObject{{"s", "de"}}},
+            {"soundAktiv", QJsonObject{{"b", false}}},
+            {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
+        };
+        ASSERT_TRUE(vokami.schreibeEinstellungen(o));
+        ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
+    }
+
+    void starteMitSenke() {
+        senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
+        ASSERT_TRUE(senke->laeuft());
+        starteVokami();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(senke->aktiviere());
+    }
+
+    void diktiere() {
+        XTastatur tastatur;
+        const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
+        ASSERT_FALSE(wav.isEmpty());
+        const int strg = tastatur.keycode("Control_L");
+        tastatur.druecke(strg);
+        ASSERT_TRUE(warteBis(
+            [&] { return logText().contains(QStringLiteral("Aufnahme gestartet")); }, 5000))
+            << logText().toStdString();
+        pulse.spieleAb(wav);
+        ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
+        warteBis([] { return false; }, 300);
+        tastatur.lasse(strg);
+    }
+
+    bool warteAufLog(const QString& text, int maxMs) {
+        return warteBis([&] { return logText().contains(text); }, maxMs);
+    }
+};
+
+} // namespace
+
+TEST_F(StoerAblauf, LeerlaufBleibtKleinUndEndetSofort) {
+    peer.setze(QStringLiteral("/v1/models"), V::endlos);
+    peer.setze(QStringLiteral("/eu/stream"), V::wsEndlos);
+    starteVokami();
+    if (HasFatalFailure()) return;
+    const qint64 pid = vokami.pid();
+    ASSERT_NE(pid, 0);
+    // The warmer asks at 2 s and 32 s; the pre-connected socket gets its endless message
+    // at once.
+    qint64 spitze = 0;
+    QElapsedTimer uhr;
+    uhr.start();
+    while (uhr.elapsed() < 60000) {
+        warteBis([] { return false; }, 1000);
+        spitze = std::max(spitze, statusKB(pid, "VmRSS:"));
+    }
+    const qint64 hwm = statusKB(pid, "VmHWM:");
+    std::printf("RSS-Spitze %lld kB, VmHWM %lld kB, gesendet %lld B\n",
+                static_cast<long long>(spitze), static_cast<long long>(hwm),
+                static_cast<long long>(peer.gesendet()));
+    EXPECT_GE(peer.anfragen(QStringLiteral("/v1/models")), 2);
+    EXPECT_GE(peer.anfragen(QStringLiteral("/eu/stream")), 1);
+    EXPECT_LT(hwm, 120 * 1024) << logText().toStdString();
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral("EU-Stream geschlossen: Verbindung geschlossen (Code ")))
+        << logText().toStdString();
+
+    uhr.restart();
+    const std::optional<int> status = vokami.stoppe();
+    const qint64 dauer = uhr.elapsed();
+    std::printf("SIGTERM bis Ende: %lld ms\n", static_cast<long long>(dauer));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+    // Meant to be well under a second; the margin is for a loaded test machine.
+    EXPECT_LT(dauer, 3000);
+}
+
+TEST_F(StoerAblauf, AbgebrocheneBereinigungWirdNichtEingefuegt) {
+    // The stream breaks after two deltas; the plain call made after it breaks as well.
+    peer.setze(QStringLiteral("/v1/chat/completions"), V::stromAbgebrochen);
+    starteMitSenke();
+    if (HasFatalFailure()) return;
+    diktiere();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(warteAufLog(QStringLiteral("FEHLER: STT/Cleanup fehlgeschlagen"), 60000))
+        << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("fehlgeschlagen [unbekannt]")))
+        << logText().toStdString();
+    EXPECT_GE(peer.anfragen(QStringLiteral("/v1/chat/completions")), 2); // stream, then plain
+    // Whatever was typed of the cut text is taken back, and nothing else arrives.
+    warteBis([] { return false; }, 2000);
+    const QString teil = StoerGegenstelle::ersterTeil();
+    EXPECT_FALSE(senke->text().contains(teil)) << senke->text().toStdString();
+    EXPECT_FALSE(logText().contains(QStringLiteral("Abgeschnittener Satz")));
+    ASSERT_TRUE(vokami.stoppe().has_value());
+}
+
+TEST_F(StoerAblauf, TropfenderPeerEndetMitZeitueberschreitung) {
+    peer.tropfenMs = 1000;
+    peer.setze(QStringLiteral("/v1/chat/completions"), V::tropfen);
+    starteMitSenke();
+    if (HasFatalFailure()) return;
+    QElapsedTimer uhr;
+    diktiere();
+    if (HasFatalFailure()) return;
+    uhr.start();
+    // 120 s for the stream, then the plain call: four tries of 25 s, 400 ms apart.
+    ASSERT_TRUE(warteAufLog(QStringLiteral("FEHLER: STT/Cleanup fehlgeschlagen"), 260000))
+        << logText().toStdString();
+    std::printf("bis zur Fehlermeldung: %lld ms\n", static_cast<long long>(uhr.elapsed()));
+    EXPECT_TRUE(logText().contains(QStringLiteral("fehlgeschlagen [zeitueberschreitung]")))
+        << logText().toStdString();
+    EXPECT_TRUE(senke->text().isEmpty()) << senke->text().toStdString();
+    ASSERT_TRUE(vokami.stoppe().has_value());
+}
