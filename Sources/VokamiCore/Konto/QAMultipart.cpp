@@ -28,7 +28,7 @@ QByteArray baue(const QByteArray& recordJSON, const std::optional<QByteArray>& a
 
 QByteArray waehleGrenze(std::initializer_list<QByteArrayView> inhalte,
                         const std::function<quint32()>& zufall) {
-    // Contents can rule out every number (all nine leading digits), so the draws end.
+    // Bounded: contents made to hold many boundaries must not keep the draws going.
     constexpr int versuche = 64;
     for (int i = 0; i < versuche; ++i) {
         const QByteArray grenze = "vokamiQA" + QByteArray::number(zufall());

@@ -60,15 +60,13 @@ QFuture<bool> TokenSpeicher::setze(const QString& token) {
     {
         std::lock_guard lock(sperre_);
         token_ = neu;
+        roh_ = token;
         nurDiesenLauf_ = true; // until the store has it
     }
-    return QtConcurrent::run(&schreiber_, [this, token] {
-        // Written over the old secret, never deleted first: a refused write loses nothing.
-        const bool gespeichert =
-            speicher_ && speicher_->schreibe(dienstName(), kontoName(), token.toUtf8());
+    return QtConcurrent::run(&schreiber_, [this, neu] {
+        const bool ok = gleicheAb();
         std::lock_guard lock(sperre_);
-        if (token_ == getrimmt(token)) nurDiesenLauf_ = !gespeichert;
-        return gespeichert;
+        return ok && token_ == neu;
     });
 }
 
@@ -76,9 +74,34 @@ QFuture<bool> TokenSpeicher::loesche() {
     {
         std::lock_guard lock(sperre_);
         token_.reset();
+        roh_.clear();
         nurDiesenLauf_ = false;
     }
     return QtConcurrent::run(&schreiber_, [this] {
-        return !speicher_ || speicher_->loesche(dienstName(), kontoName());
+        const bool ok = gleicheAb();
+        std::lock_guard lock(sperre_);
+        return ok && !token_;
     });
+}
+
+bool TokenSpeicher::gleicheAb() {
+    // The memory is read under the store's lock: whichever write runs last (a waiting
+    // caller may run one early) leaves the latest state.
+    std::lock_guard schreiben(schreibSperre_);
+    std::optional<QString> soll;
+    QString roh;
+    {
+        std::lock_guard lock(sperre_);
+        soll = token_;
+        roh = roh_;
+    }
+    bool ok = false;
+    if (soll)
+        // Written over the old secret, never deleted first: a refused write loses nothing.
+        ok = speicher_ && speicher_->schreibe(dienstName(), kontoName(), roh.toUtf8());
+    else
+        ok = !speicher_ || speicher_->loesche(dienstName(), kontoName());
+    std::lock_guard lock(sperre_);
+    if (token_ == soll) nurDiesenLauf_ = soll.has_value() && !ok;
+    return ok;
 }

@@ -13,9 +13,9 @@
 // The account token, kept in the desktop's secret store (service "com.orvane.vokami",
 // account "token") and nowhere else: never in a file, never in a log. The store is read
 // once, when this is made; after that every reader, on any thread, is served from memory.
-// setze() and loesche() change the memory at once and write through in place, in call
-// order, on a worker thread of their own. Without a store, or when the store refuses a
-// write, the token lives for this run only (nurDiesenLauf()).
+// setze() and loesche() change the memory at once and write through in place on a worker
+// thread; the store always ends up with what the memory held last. Without a store, or when the
+// store refuses a write, the token lives for this run only (nurDiesenLauf()).
 class TokenSpeicher {
 public:
     static constexpr char dienst[] = "com.orvane.vokami";
@@ -38,8 +38,13 @@ public:
     bool nurDiesenLauf() const;
 
 private:
+    // Brings the store to what the memory holds now; true when that succeeded.
+    bool gleicheAb();
+
     mutable std::mutex sperre_;
+    std::mutex schreibSperre_; // one store operation at a time
     std::optional<QString> token_;
+    QString roh_; // the token as sent, which the store keeps
     bool nurDiesenLauf_ = false;
     std::unique_ptr<GeheimnisSpeicher> speicher_; // used on the worker only, after reading
     QThreadPool schreiber_;

@@ -37,12 +37,20 @@ TEST(QAMultipart, GrenzeWirdNeuGezogenWennSieImInhaltSteht) {
     EXPECT_EQ(QAMultipart::waehleGrenze({json, audio, QByteArray()}, zufall), "vokamiQA42");
     EXPECT_TRUE(zahlen.empty());
 
-    // Contents that rule out every number end the draws without a boundary.
-    QByteArray alle;
-    for (char c = '1'; c <= '9'; ++c)
-        alle += QByteArray("--vokamiQA") + c;
+    // A boundary only collides as a whole: "--vokamiQA1-" rules out 1, not 12.
+    std::deque<quint32> zwei{1, 12};
+    const auto naechste = [&] {
+        const quint32 z = zwei.front();
+        zwei.pop_front();
+        return z;
+    };
+    EXPECT_EQ(QAMultipart::waehleGrenze({"x--vokamiQA1-"}, naechste), "vokamiQA12");
+    // The draws end even when every one collides.
     int gezogen = 0;
-    EXPECT_TRUE(QAMultipart::waehleGrenze({alle}, [&] { return quint32(++gezogen); }).isEmpty());
+    EXPECT_TRUE(QAMultipart::waehleGrenze({"--vokamiQA5"}, [&] {
+                    ++gezogen;
+                    return 5u;
+                }).isEmpty());
     EXPECT_GT(gezogen, 1);
 }
 

@@ -58,11 +58,12 @@ TEST(TokenSpeicher, SetzenUndLoeschenSchreibenDurch) {
     auto ersetzt = t.setze(QStringLiteral("zwei"));
     auto geloescht = t.loesche();
     EXPECT_FALSE(t.lese());
+    // Waiting for the later write may run it first: the store still ends with the latest.
     geloescht.waitForFinished();
-    EXPECT_TRUE(ersetzt.result());
+    ersetzt.waitForFinished();
     EXPECT_TRUE(geloescht.result());
-    EXPECT_FALSE(s.fake->eintrag(dienst, konto)); // in call order: written, then deleted
-    EXPECT_EQ(s.fake->schreibungen(), 2);
+    EXPECT_FALSE(ersetzt.result()) << "the store does not hold a replaced token";
+    EXPECT_FALSE(s.fake->eintrag(dienst, konto));
 
     // A blank token is no token.
     auto leer = t.setze(QStringLiteral("  "));
