@@ -18,6 +18,7 @@
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Vokami/Hotkeys/HotkeyTap.h"
+#include "Vokami/Konto/LoginFenster.h"
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "Vokami/Koordinator/EUStreamDienst.h"
 #include "Vokami/Koordinator/GroqChatDienst.h"
@@ -31,6 +32,7 @@
 #include "VokamiCore/Groq/EUStreamClient.h"
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/GroqTranskription.h"
+#include "VokamiCore/Groq/GroqVerbindung.h"
 #include "VokamiCore/Groq/VerbindungsWaermer.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
@@ -38,6 +40,11 @@
 #include "VokamiCore/Grundlagen/Netzwerk.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
 #include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Konto/AuthClient.h"
+#include "VokamiCore/Konto/Konto.h"
+#include "VokamiCore/Konto/PromptSync.h"
+#include "VokamiCore/Konto/QAUpload.h"
+#include "VokamiCore/Konto/TokenSpeicher.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/LatenzDatei.h"
@@ -99,6 +106,7 @@ int Programm::laufe(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vokami"));
     QApplication::setOrganizationDomain(QStringLiteral("orvane.com"));
+    QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
     EinzelInstanz instanz;
@@ -117,9 +125,20 @@ int Programm::laufe(int argc, char** argv) {
     // A logout or Ctrl+C ends the event loop normally, so the destructors below run.
     Beendigungssignale signale;
     SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
-    // Seam for the account: no sign-in exists yet, so requests carry the device id only.
-    GroqKonfiguration::tokenQuelle = [] { return std::optional<QString>(); };
+    // The account token is read from the secret store once, before the first request.
+    const auto token = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
+    GroqKonfiguration::tokenQuelle = [token] { return token->lese(); };
     GroqKonfiguration::geraeteIDQuelle = [] { return std::optional<QString>(Geraet::id()); };
+    // Account, prompt and sample requests share one root; only its host gets the token.
+    const auto kontoBasis = [speicher] {
+        return AuthClient::proxyBasis(Einstellungen(speicher).proxyURL());
+    };
+    Konto konto({token, kontoBasis, GroqVerbindung::geteilteSession(), Geraet::id()});
+    QAUpload qaUpload({[token] { return token->lese(); },
+                       kontoBasis,
+                       Geraet::id(),
+                       GroqVerbindung::geteilteSession(),
+                       {}});
 
     QtPlaner planer;
     // Undoes a lowering a crashed run left behind; restores its own one at the end.
@@ -173,6 +192,11 @@ int Programm::laufe(int argc, char** argv) {
         return f->klasse;
     };
     d.online = [] { return Netzwerk::geteilt().istOnline(); };
+    d.tokenVorhanden = [token] { return token->lese().has_value(); };
+    d.probeSenden = [&qaUpload](const QARecord& r, std::optional<QByteArray> audio,
+                                std::optional<QByteArray> screenshot) {
+        qaUpload.sende(r, std::move(audio), std::move(screenshot));
+    };
     d.absenken = [&stummschalter](int prozent) { stummschalter.absenken(prozent); };
     d.wiederherstellen = [&stummschalter] { stummschalter.wiederherstellen(); };
     // Seam for the assistant: d.aktion stays empty until the agent lands.
@@ -233,10 +257,20 @@ int Programm::laufe(int argc, char** argv) {
     log().schreibe(QStringLiteral("App gestartet. Bedienungshilfen vertraut: ") +
                    (injektor->bereit() ? QStringLiteral("true") : QStringLiteral("false")));
     Netzwerk::geteilt().starte();
-    // Seam for the updater (automatic checks) and the prompt sync.
+    // Seam for the updater (automatic checks).
     einst.migriereCleanupPrompt();
-    // Seam for the account restore and the first-run wizard ("setupErledigt",
-    // "onboardingErledigt").
+    PromptSync promptSync(speicher, kontoBasis, GroqVerbindung::geteilteSession());
+    promptSync.starteAutomatik();
+    // Restores the signed-in account; never throws. Seam for the first-run wizard, which
+    // opens after this when neither "setupErledigt" nor "onboardingErledigt" is set.
+    konto.starte();
+    // Seam for the window controller, which takes this over for the settings window's
+    // sign-in action: the login window, built on first use and kept.
+    std::unique_ptr<LoginFenster> loginFenster;
+    const std::function<void()> zeigeLoginFenster = [&] {
+        if (!loginFenster) loginFenster = std::make_unique<LoginFenster>(konto, einst, *kompositor);
+        loginFenster->zeige();
+    };
 
     const int code = app.exec();
     // A dictation in flight ends here, not halfway through the destructors below: its
@@ -247,5 +281,6 @@ int Programm::laufe(int argc, char** argv) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     waermer.stoppe();
     SchluesselTresor::installiere(nullptr);
+    GroqKonfiguration::tokenQuelle = nullptr;
     return code;
 }

@@ -50,14 +50,18 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
     umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime")));
     // A private session bus: the key store and the screen-lock watch talk to one.
     umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    if (!bus_.isEmpty()) umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
     prozess_.setProcessEnvironment(umgebung);
     // A restart writes to the same log: only what this run wrote counts.
     const qsizetype anfang = logText().size();
     const auto steht = [&](const QString& zeile) {
         return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 15000);
     };
-    prozess_.start(QStringLiteral("dbus-run-session"),
-                   {QStringLiteral("--"), QStringLiteral(VOKAMI_PROGRAMM)});
+    if (bus_.isEmpty())
+        prozess_.start(QStringLiteral("dbus-run-session"),
+                       {QStringLiteral("--"), QStringLiteral(VOKAMI_PROGRAMM)});
+    else
+        prozess_.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
     if (!prozess_.waitForStarted(5000)) return false;
     // The warm-up opens the stream one second after the start.
     return steht(QStringLiteral("App gestartet")) && steht(QStringLiteral("Stream vorverbunden"));
@@ -80,6 +84,7 @@ std::optional<int> VokamiProzess::stoppe() {
 qint64 VokamiProzess::pid() const {
     const qint64 huelle = prozess_.processId();
     if (huelle == 0) return 0;
+    if (!bus_.isEmpty()) return huelle; // started without the session wrapper
     QFile kinder(QStringLiteral("/proc/%1/task/%1/children").arg(huelle));
     if (!kinder.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& kind : kinder.readAll().trimmed().split(' ')) {

@@ -19,6 +19,10 @@ public:
 
     // A path below the folder, e.g. "state/vokami/vokami.log".
     QString pfad(const QString& rest) const;
+    // Runs the program on this session bus instead of a private one of its own, for tests
+    // that prepare services there (a keyring). Call before starte().
+    void nutzeBus(QString adresse) { bus_ = std::move(adresse); }
+
     // Replaces the settings file with these entries.
     bool schreibeEinstellungen(const QJsonObject& werte) const;
 
@@ -43,5 +47,6 @@ public:
 
 private:
     QString ordner_;
+    QString bus_;
     QProcess prozess_;
 };

@@ -16,6 +16,7 @@
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Konto/QARecord.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/DiktatRouter.h"
@@ -24,6 +25,7 @@
 #include "VokamiCore/Verarbeitung/WortDiff.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -792,6 +794,7 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
     }
     if (s->abgebrochen) co_return;
 
+    spendeProbe(QStringLiteral("diktat"), lauf);
     co_await beende(ergebnis, QStringLiteral("Diktat"), true, false, roh, lauf, leer ? 0 : getippt,
                     getipptIn);
     if (!self || !s->stopZeit) co_return;
@@ -846,7 +849,33 @@ QCoro::Task<> AufnahmeCoordinator::verarbeiteEdit(QString anweisung, QString mar
                    auskunft.chatModell + QStringLiteral(" Stop→Ergebnis ") + sek(dauer) +
                    QStringLiteral("s; ") + QString::number(Zeichen::anzahl(ergebnis)) +
                    QStringLiteral(" Zeichen"));
+    spendeProbe(QStringLiteral("edit"), lauf);
     co_await beende(ergebnis, QStringLiteral("Diktat"), true, false, markiert, lauf, 0, 0);
+}
+
+void AufnahmeCoordinator::spendeProbe(const QString& modus, const std::shared_ptr<Lauf>& lauf) {
+    if (!d_.tokenVorhanden || !d_.probeSenden) return;
+    const Einstellungen e = einst();
+    if (!QARecord::sollSammeln(e, d_.tokenVorhanden())) return;
+    const auto& s = lauf->sitzung;
+    const QByteArray pcm = s->kopiePCM();
+    std::optional<QByteArray> audio;
+    if (!pcm.isEmpty()) audio = WAVKodierer::wav(pcm, sampleRate, 1);
+    const ChatDienst::Auskunft auskunft = d_.chat->auskunft();
+    QARecord r;
+    r.timestamp = d_.jetzt().toUTC().toString(Qt::ISODate);
+    r.name = e.nutzerName();
+    r.modus = modus;
+    r.backend = auskunft.backend;
+    r.modell = auskunft.chatModell;
+    r.dsgvo = e.dsgvoModus();
+    r.sprache = e.diktatSprache();
+    r.vokabular = e.effektivesVokabular();
+    r.appBundle = s->vordergrundBundle.value_or(QString());
+    r.appVersion = QCoreApplication::applicationVersion();
+    r.hatAudio = audio.has_value();
+    // The transcript and the result stay on the machine: only metadata and the recording.
+    d_.probeSenden(r, std::move(audio), std::nullopt);
 }
 
 // ---- finishing ----------------------------------------------------------------------

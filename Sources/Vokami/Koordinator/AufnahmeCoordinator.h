@@ -112,6 +112,8 @@ private:
                          int schonGetippt, quint64 getipptIn);
     QCoro::Task<> revert(Einfuegung e);
     void speichereDebugWAV(const QByteArray& wav);
+    // Donates the run as a quality sample when the user opted in and is signed in.
+    void spendeProbe(const QString& modus, const std::shared_ptr<Lauf>& lauf);
     void zeigeFehlerIntern(const QString& text, std::shared_ptr<Lauf> lauf);
 
     void verwerfePreemptiv();

@@ -17,6 +17,7 @@ class Diktatsitzung;
 class Einfueger;
 class Planer;
 class Speicher;
+struct QARecord;
 class StatistikSpeicher;
 class StreamDienst;
 class VerlaufStore;
@@ -48,6 +49,13 @@ struct AufnahmeDienste {
     std::function<void()> wiederherstellen;
     // The assistant's action path; none: actions are not available yet.
     std::function<QCoro::Task<>(QString befehl, std::shared_ptr<Diktatsitzung> sitzung)> aktion;
+
+    // Quality samples after a dictation or an edit: whether an account token is stored,
+    // and the upload (returns at once). Either empty: no samples.
+    std::function<bool()> tokenVorhanden;
+    std::function<void(const QARecord& record, std::optional<QByteArray> audio,
+                       std::optional<QByteArray> screenshot)>
+        probeSenden;
 
     std::function<qint64()> monotonMs; // revert window, gates
     std::function<QDateTime()> jetzt;  // timing lines

@@ -11,12 +11,14 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Groq/WAVKodierer.h"
+#include "VokamiCore/Konto/QARecord.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +60,15 @@ struct Umgebung {
     QString markiert;
     qint64 uhrVersatz = 0;
     QTemporaryDir debugOrdner;
+    // Quality samples handed to the upload.
+    struct Probe {
+        QARecord record;
+        std::optional<QByteArray> audio;
+        std::optional<QByteArray> screenshot;
+    };
+    bool tokenVorhanden = false;
+    std::optional<QString> front;
+    std::vector<Probe> proben;
     std::unique_ptr<AufnahmeCoordinator> c;
     QObject taste1, taste2;
 
@@ -95,6 +106,12 @@ struct Umgebung {
         d.wiederherstellen = [this] { ++wiederherstellungen; };
         d.monotonMs = [this] { return planer.jetzt() + uhrVersatz; };
         d.debugOrdner = debugOrdner.path() + QStringLiteral("/privat");
+        d.tokenVorhanden = [this] { return tokenVorhanden; };
+        d.probeSenden = [this](const QARecord& r, std::optional<QByteArray> audio,
+                               std::optional<QByteArray> screenshot) {
+            proben.push_back({r, std::move(audio), std::move(screenshot)});
+        };
+        d.frontAnwendung = [this] { return front; };
         c = std::make_unique<AufnahmeCoordinator>(std::move(d));
     }
 
@@ -542,3 +559,62 @@ TEST(AufnahmeCoordinator, TextGleichIgnoriertSchreibungUndSatzzeichen) {
 }
 
 } // namespace
+
+// A quality sample follows a dictation and a voice edit only when donation is on and a
+// token is stored; it carries the run's recording and no text.
+TEST(AufnahmeCoordinator, QualitaetsprobeNurMitSpendeUndToken) {
+    struct Fall {
+        const char* name;
+        bool spende;
+        bool token;
+        const char* markiert;
+        const char* modus; // nullptr: no sample
+    };
+    constexpr Fall faelle[] = {
+        {"diktat", true, true, "", "diktat"},
+        {"edit", true, true, "Hallo Welt", "edit"},
+        {"ohneSpende", false, true, "", nullptr},
+        {"abgemeldet", true, false, "", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Umgebung u;
+        Einstellungen e(u.speicher);
+        e.setzeDatenSpendeAktiv(f.spende);
+        e.setzeNutzerName(QStringLiteral("Ada"));
+        u.tokenVorhanden = f.token;
+        u.markiert = QString::fromUtf8(f.markiert);
+        u.front = QStringLiteral("Gedit");
+        const QByteArray pcm = sprache(1.0);
+        u.spreche(u.taste1, pcm);
+        u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+        ASSERT_TRUE(u.leerlauf());
+        ASSERT_EQ(u.verlauf.eintraege().size(), 1);
+        if (!f.modus) {
+            EXPECT_TRUE(u.proben.empty());
+            continue;
+        }
+        ASSERT_EQ(u.proben.size(), 1u);
+        const auto& p = u.proben[0];
+        EXPECT_EQ(p.record.modus, QString::fromLatin1(f.modus));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$)"))
+                        .match(p.record.timestamp)
+                        .hasMatch())
+            << p.record.timestamp.toStdString();
+        EXPECT_EQ(p.record.name, QStringLiteral("Ada"));
+        EXPECT_EQ(p.record.backend, QStringLiteral("mistral"));
+        EXPECT_EQ(p.record.modell, QStringLiteral("modell-x"));
+        EXPECT_EQ(p.record.dsgvo, e.dsgvoModus());
+        EXPECT_EQ(p.record.sprache, e.diktatSprache());
+        EXPECT_EQ(p.record.appBundle, QStringLiteral("Gedit"));
+        EXPECT_EQ(p.record.appVersion, QCoreApplication::applicationVersion());
+        EXPECT_TRUE(p.record.rohTranskript.isEmpty());
+        EXPECT_TRUE(p.record.ergebnis.isEmpty());
+        EXPECT_TRUE(p.record.markierterText.isEmpty());
+        EXPECT_TRUE(p.record.hatAudio);
+        EXPECT_FALSE(p.record.hatScreenshot);
+        EXPECT_FALSE(p.screenshot.has_value());
+        ASSERT_TRUE(p.audio.has_value());
+        EXPECT_EQ(*p.audio, WAVKodierer::wav(pcm, 16000, 1));
+    }
+}

@@ -1,0 +1,111 @@
+#include "VokamiCore/Konto/AuthClient.h"
+
+#include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Konto/AuthFehler.h"
+#include "VokamiCore/Konto/HttpAntwort.h"
+
+#include <QJsonDocument>
+#include <QNetworkRequest>
+
+namespace {
+
+QNetworkRequest anfrage(const QUrl& basis, const QString& pfad) {
+    QNetworkRequest r(Adressen::angehaengt(basis, pfad));
+    r.setTransferTimeout(AuthClient::zeitlimitMs);
+    return r;
+}
+
+// Every answer counts as an object; anything else is an empty one.
+QJsonObject alsObjekt(const QByteArray& koerper) {
+    const QJsonDocument dokument = QJsonDocument::fromJson(koerper);
+    return dokument.isObject() ? dokument.object() : QJsonObject();
+}
+
+// Values are copied in: the client may be a temporary of the caller.
+QCoro::Task<QJsonObject> post(QUrl basis, QNetworkAccessManager* session, QString pfad,
+                              QJsonObject koerper, std::optional<QString> geraeteID) {
+    QNetworkRequest r = anfrage(basis, pfad);
+    r.setRawHeader("Content-Type", "application/json");
+    if (geraeteID && !geraeteID->isEmpty()) r.setRawHeader("X-Device-Id", geraeteID->toUtf8());
+    const HttpAntwort antwort = co_await HttpAntwort::sende(
+        session, r, "POST", QJsonDocument(koerper).toJson(QJsonDocument::Compact));
+    if (!antwort.istHttp()) throw AuthFehler::netzwerk();
+    const QJsonObject objekt = alsObjekt(antwort.koerper);
+    if (antwort.status >= 200 && antwort.status <= 299) co_return objekt;
+    const QJsonValue detail = objekt.value(QStringLiteral("detail"));
+    if (detail.isString()) throw AuthFehler::ungueltig(detail.toString());
+    throw AuthFehler::ungueltig(QStringLiteral("Fehler ") + QString::number(antwort.status));
+}
+
+QCoro::Task<> ohneAntwort(QCoro::Task<QJsonObject> aufgabe) {
+    co_await std::move(aufgabe);
+}
+
+QCoro::Task<QString> tokenAus(QCoro::Task<QJsonObject> aufgabe) {
+    const QJsonValue token = (co_await std::move(aufgabe)).value(QStringLiteral("token"));
+    // A blank token would leave the user signed in without a usable credential.
+    if (!token.isString() || token.toString().trimmed().isEmpty())
+        throw AuthFehler::ungueltig(QStringLiteral("kein Token"));
+    co_return token.toString();
+}
+
+QCoro::Task<AuthClient::Profil> holeProfil(QUrl basis, QNetworkAccessManager* session,
+                                           QString token) {
+    QNetworkRequest r = anfrage(basis, QStringLiteral("auth/me"));
+    r.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    const HttpAntwort antwort = co_await HttpAntwort::sende(session, r, "GET");
+    if (antwort.status == 200) {
+        const QJsonDocument dokument = QJsonDocument::fromJson(antwort.koerper);
+        const QJsonValue email = dokument.object().value(QStringLiteral("email"));
+        if (dokument.isObject() && email.isString()) co_return AuthClient::Profil{email.toString()};
+    }
+    throw AuthFehler::ungueltig(QStringLiteral("Profil"));
+}
+
+} // namespace
+
+AuthClient::AuthClient(QUrl basis, QNetworkAccessManager* session)
+    : basis_(std::move(basis))
+    , session_(session) {}
+
+QUrl AuthClient::proxyBasis(const QString& proxyURL) {
+    QUrl basis = GroqKonfiguration::backendBasis(proxyURL);
+    const QString schema = basis.scheme().toLower();
+    const bool tauglich = !basis.host().isEmpty() &&
+                          (schema == QLatin1String("https") ||
+                           (schema == QLatin1String("http") && Adressen::istLoopback(basis)));
+    if (!tauglich) basis = GroqKonfiguration::proxyBasis();
+    QUrl wurzel;
+    wurzel.setScheme(basis.scheme().toLower());
+    wurzel.setHost(basis.host());
+    wurzel.setPort(basis.port());
+    return wurzel;
+}
+
+QCoro::Task<> AuthClient::registriere(QString email, QString passwort) const {
+    return ohneAntwort(post(basis_, session_, QStringLiteral("auth/register"),
+                            QJsonObject{{"email", email}, {"passwort", passwort}}, std::nullopt));
+}
+
+QCoro::Task<QString> AuthClient::login(QString email, QString passwort,
+                                       std::optional<QString> geraeteID) const {
+    return tokenAus(post(basis_, session_, QStringLiteral("auth/login"),
+                         QJsonObject{{"email", email}, {"passwort", passwort}},
+                         std::move(geraeteID)));
+}
+
+QCoro::Task<> AuthClient::resetAnfordern(QString email) const {
+    return ohneAntwort(post(basis_, session_, QStringLiteral("auth/reset-request"),
+                            QJsonObject{{"email", email}}, std::nullopt));
+}
+
+QCoro::Task<> AuthClient::resetBestaetigen(QString email, QString code, QString passwort) const {
+    return ohneAntwort(post(basis_, session_, QStringLiteral("auth/reset-confirm"),
+                            QJsonObject{{"email", email}, {"code", code}, {"passwort", passwort}},
+                            std::nullopt));
+}
+
+QCoro::Task<AuthClient::Profil> AuthClient::profil(QString token) const {
+    return holeProfil(basis_, session_, std::move(token));
+}
