@@ -53,10 +53,9 @@ public:
     static QJsonObject aufruf(const QString& id, const QString& name, const QJsonObject& args) {
         return {{"id", id},
                 {"type", "function"},
-                {"function",
-                 QJsonObject{{"name", name},
-                             {"arguments", QString::fromUtf8(QJsonDocument(args).toJson(
-                                               QJsonDocument::Compact))}}}};
+                {"function", QJsonObject{{"name", name},
+                                         {"arguments", QString::fromUtf8(QJsonDocument(args).toJson(
+                                                           QJsonDocument::Compact))}}}};
     }
     static QJsonObject aufrufe(const QJsonArray& liste, const QJsonValue& inhalt = QJsonValue()) {
         return {{"role", "assistant"}, {"content", inhalt}, {"tool_calls", liste}};

@@ -32,7 +32,8 @@ QString nameAusEintrag(const QString& id, const QStringList& datenOrdner) {
                 imEintrag = zeile == QStringLiteral("[Desktop Entry]");
                 continue;
             }
-            if (imEintrag && zeile.startsWith(QStringLiteral("Name="))) return zeile.mid(5).trimmed();
+            if (imEintrag && zeile.startsWith(QStringLiteral("Name=")))
+                return zeile.mid(5).trimmed();
         }
     }
     return {};
@@ -40,9 +41,8 @@ QString nameAusEintrag(const QString& id, const QStringList& datenOrdner) {
 
 QCoro::Task<QString> name() {
     QProcess p;
-    p.start(QStringLiteral("xdg-mime"),
-            {QStringLiteral("query"), QStringLiteral("default"),
-             QStringLiteral("x-scheme-handler/https")});
+    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                         QStringLiteral("x-scheme-handler/https")});
     if (!co_await qCoro(p).waitForStarted(2000)) co_return QString();
     if (!co_await qCoro(p).waitForFinished(3000)) {
         p.kill();

@@ -149,8 +149,7 @@ QCoro::Task<Aktionsausgang> AktionsPipeline::verarbeite(QString befehl,
             Qt::QueuedConnection);
     };
     const Agent agent(d->sender(konfig, s->abbruch.get_token()), box.kasten,
-                      box.yolo ? rundenYolo : rundenNormal, box.yolo ? 0 : budgetNormal,
-                      protokoll);
+                      box.yolo ? rundenYolo : rundenNormal, box.yolo ? 0 : budgetNormal, protokoll);
 
     std::optional<Agent::Ergebnis> ergebnis;
     std::exception_ptr fehler;
@@ -168,7 +167,8 @@ QCoro::Task<Aktionsausgang> AktionsPipeline::verarbeite(QString befehl,
         co_return Aktionsausgang::fehler(Texte::text(QStringLiteral("fehler.aktion")));
     const bool ersetzen = ergebnis->kanal == QLatin1String("ersetze_auswahl") && !kontext.isEmpty();
     if (ersetzen && WortDiff::istPraktischGleich(ergebnis->text, kontext)) {
-        log().schreibe(QStringLiteral("🤖 Agent fertig: unverändert → kein Ersetzen, nur Hinweis"));
+        log().schreibe(
+            QStringLiteral("🤖 Agent fertig: unverändert → kein Ersetzen, nur Hinweis"));
         co_return Aktionsausgang::fehler(Texte::text(QStringLiteral("aktion.unveraendert")));
     }
     log().schreibe(QStringLiteral("🤖 Agent fertig: ") +

@@ -12,7 +12,9 @@ struct Aktionsausgang {
     bool ersetzen = false;
 
     static Aktionsausgang still() { return {}; }
-    static Aktionsausgang fehler(QString meldung) { return {Art::fehler, std::move(meldung), false}; }
+    static Aktionsausgang fehler(QString meldung) {
+        return {Art::fehler, std::move(meldung), false};
+    }
     static Aktionsausgang fertig(QString text, bool ersetzen) {
         return {Art::fertig, std::move(text), ersetzen};
     }

@@ -10,7 +10,6 @@
 
 #include <deque>
 
-
 // Asks the user before the agent changes something: shows the confirmation panel and
 // resumes the asking task with the answer (true for OK). No time-out, no keyboard; only
 // the two buttons answer, each question exactly once. A question asked while another is

@@ -87,8 +87,8 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage)
     auto* inhaltSpalte = new QVBoxLayout(inhalt);
     inhaltSpalte->setContentsMargins(0, 0, 0, 0);
     inhaltSpalte->setSpacing(10);
-    auto* frageLabel = textLabel(SichtbarerText::aus(frage.text), schrift(15, QFont::Medium),
-                                 Qt::white);
+    auto* frageLabel =
+        textLabel(SichtbarerText::aus(frage.text), schrift(15, QFont::Medium), Qt::white);
     frageLabel->setObjectName(QStringLiteral("frage"));
     inhaltSpalte->addWidget(frageLabel);
     if (!frage.block.isEmpty()) {
@@ -123,8 +123,8 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage)
     abbrechenFuellung.setAlphaF(0.1f);
     QColor okFuellung = akzent;
     okFuellung.setAlphaF(0.9f);
-    abbrechen_ = knopf(Texte::text(QStringLiteral("bestaetigung.abbrechen")), abbrechenFuellung,
-                       Qt::white);
+    abbrechen_ =
+        knopf(Texte::text(QStringLiteral("bestaetigung.abbrechen")), abbrechenFuellung, Qt::white);
     abbrechen_->setObjectName(QStringLiteral("abbrechen"));
     ok_ = knopf(Texte::text(QStringLiteral("bestaetigung.ok")), okFuellung, Qt::black);
     ok_->setObjectName(QStringLiteral("ok"));
@@ -139,7 +139,8 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage)
     const int inhaltHoehe = inhaltSpalte->hasHeightForWidth()
                                 ? inhaltSpalte->heightForWidth(innenBreite)
                                 : inhalt->sizeHint().height();
-    const int rest = 2 * kartenRand + 2 * 16 + titel->sizeHint().height() + ok_->sizeHint().height();
+    const int rest =
+        2 * kartenRand + 2 * 16 + titel->sizeHint().height() + ok_->sizeHint().height();
     const int hoehe = std::min(maxHoehe, rest + inhaltHoehe + 2);
     setFixedSize(breite, hoehe);
 }

@@ -61,9 +61,9 @@ QCoro::Task<Werkzeugausgabe> bildschirmAktion(QJsonObject argumente, QString anw
     if (!waechter) co_return Werkzeugausgabe::fehler(QStringLiteral("Interner Fehler."));
     const QJsonValue f = argumente.value(QStringLiteral("frage"));
     const QString frage = f.isString() ? f.toString() : anweisung;
-    const Visionsantwort a = co_await frageVision(AssistentPrompt::visionSystem,
-                                                  QStringLiteral("ANWEISUNG: ") + frage, sitzung,
-                                                  QJsonArray(), d);
+    const Visionsantwort a =
+        co_await frageVision(AssistentPrompt::visionSystem, QStringLiteral("ANWEISUNG: ") + frage,
+                             sitzung, QJsonArray(), d);
     switch (a.art) {
     case Visionsantwort::Art::keinBild:
         co_return Werkzeugausgabe::fehler(Texte::text(QStringLiteral("recht.bildschirm")));
@@ -119,21 +119,21 @@ QString blanksWeg(const QString& s) {
 
 QJsonObject visionKoerper(const QString& modell, const QString& system, const QJsonArray& verlauf,
                           const QString& nutzer, const QByteArray& jpeg, bool objektForm) {
-    const QString daten = QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
-    QJsonArray nachrichten{
-        QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
-                    {QStringLiteral("content"), system}}};
+    const QString daten =
+        QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64());
+    QJsonArray nachrichten{QJsonObject{{QStringLiteral("role"), QStringLiteral("system")},
+                                       {QStringLiteral("content"), system}}};
     for (const auto& n : verlauf)
         nachrichten.append(n);
-    const QJsonValue bild = objektForm ? QJsonValue(QJsonObject{{QStringLiteral("url"), daten}})
-                                       : QJsonValue(daten);
-    nachrichten.append(QJsonObject{
-        {QStringLiteral("role"), QStringLiteral("user")},
-        {QStringLiteral("content"),
-         QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                {QStringLiteral("text"), nutzer}},
-                    QJsonObject{{QStringLiteral("type"), QStringLiteral("image_url")},
-                                {QStringLiteral("image_url"), bild}}}}});
+    const QJsonValue bild =
+        objektForm ? QJsonValue(QJsonObject{{QStringLiteral("url"), daten}}) : QJsonValue(daten);
+    nachrichten.append(
+        QJsonObject{{QStringLiteral("role"), QStringLiteral("user")},
+                    {QStringLiteral("content"),
+                     QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                            {QStringLiteral("text"), nutzer}},
+                                QJsonObject{{QStringLiteral("type"), QStringLiteral("image_url")},
+                                            {QStringLiteral("image_url"), bild}}}}});
     return QJsonObject{{QStringLiteral("model"), modell},
                        {QStringLiteral("temperature"), 0.2},
                        {QStringLiteral("messages"), nachrichten}};
@@ -209,8 +209,7 @@ Werkzeug webSuche(const Werkzeugumfeld& u) {
 }
 
 Werkzeug webOeffnen(const Werkzeugumfeld&, std::shared_ptr<const AktionsDienste> d) {
-    return {QStringLiteral("web_oeffnen"), Werkzeuge::webOeffnenSpec(),
-            [d](QJsonObject argumente) {
+    return {QStringLiteral("web_oeffnen"), Werkzeuge::webOeffnenSpec(), [d](QJsonObject argumente) {
                 const WebZiel ziel = webZiel(argumente);
                 if (!ziel.fehler.isEmpty()) return fertig(Werkzeugausgabe::fehler(ziel.fehler));
                 if (!d->oeffneURL || !d->oeffneURL(ziel.url))

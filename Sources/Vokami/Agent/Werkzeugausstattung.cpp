@@ -15,7 +15,7 @@ QCoro::Task<bool> fragePerGate(bool yolo, QPointer<QObject> waechter, Bestaetige
     if (yolo) co_return true;
     if (!waechter || !frage) co_return false;
     const bool ja = co_await frage(std::move(f));
-    co_return ja && waechter;
+    co_return ja&& waechter;
 }
 
 bool gruppeAn(Gruppe g, const Einstellungen& e, bool vollmacht, bool dateiServer) {

@@ -19,9 +19,8 @@ QString zahl(qsizetype n) {
 }
 
 QJsonObject toolErgebnis(const QString& id, const QString& text) {
-    return QJsonObject{{rolle, QStringLiteral("tool")},
-                       {QStringLiteral("tool_call_id"), id},
-                       {inhalt, text}};
+    return QJsonObject{
+        {rolle, QStringLiteral("tool")}, {QStringLiteral("tool_call_id"), id}, {inhalt, text}};
 }
 
 // One entry of "tool_calls": the call when it qualifies, and the id the server knows it
@@ -212,8 +211,9 @@ QCoro::Task<Agent::Ergebnis> Agent::fuehreAusMitKanal(QJsonArray nachrichten) co
             }
             const int n = ++zaehler[a.name];
             if (budget_ >= 1 && n > budget_) {
-                protokoll_(QStringLiteral("   ⛔️ ") + a.name + QStringLiteral(" → Budget erschöpft (") +
-                           zahl(n) + QStringLiteral(". Aufruf)"));
+                protokoll_(QStringLiteral("   ⛔️ ") + a.name +
+                           QStringLiteral(" → Budget erschöpft (") + zahl(n) +
+                           QStringLiteral(". Aufruf)"));
                 nachrichten.append(toolErgebnis(
                     a.id, QStringLiteral("BUDGET ERSCHÖPFT: Du hast ") + a.name +
                               QStringLiteral(" bereits ") + zahl(budget_) +
@@ -242,12 +242,13 @@ QCoro::Task<Agent::Ergebnis> Agent::fuehreAusMitKanal(QJsonArray nachrichten) co
     QString schluss = letzterText;
     if (letzterText.trimmed().isEmpty()) {
         protokoll_(QStringLiteral("→ maxRunden erschöpft, kein Text → Zwangs-Abschluss"));
-        nachrichten.append(QJsonObject{{rolle, QStringLiteral("user")}, {inhalt, schlussAnweisung}});
+        nachrichten.append(
+            QJsonObject{{rolle, QStringLiteral("user")}, {inhalt, schlussAnweisung}});
         const QJsonObject antwort = co_await sender_->sende(nachrichten, QJsonArray());
         if (antwort.value(inhalt).isString()) schluss = antwort.value(inhalt).toString();
     }
     const QString t = schluss.trimmed();
-    protokoll_(QStringLiteral("→ maxRunden erschöpft → letzter Text (") +
-               zahl(Zeichen::anzahl(t)) + QStringLiteral(" Z.)"));
+    protokoll_(QStringLiteral("→ maxRunden erschöpft → letzter Text (") + zahl(Zeichen::anzahl(t)) +
+               QStringLiteral(" Z.)"));
     co_return Ergebnis(bergeAntworte(t).value_or(t), QStringLiteral("text"));
 }

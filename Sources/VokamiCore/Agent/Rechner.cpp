@@ -108,7 +108,8 @@ std::optional<double> werte(const QString& ausdruck) {
 }
 
 QString formatiere(double wert) {
-    if (!std::isfinite(wert)) return QStringLiteral("Fehler: Ergebnis außerhalb des Zahlenbereichs");
+    if (!std::isfinite(wert))
+        return QStringLiteral("Fehler: Ergebnis außerhalb des Zahlenbereichs");
     const double gerundet = std::round(wert); // halves away from zero
     if (wert != gerundet) return QString::asprintf("%.2f", wert);
     // 2^63 itself does not fit: the range check is strict at the top.

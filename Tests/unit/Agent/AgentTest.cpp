@@ -73,7 +73,12 @@ struct Lauf {
         return r;
     }
     QString inhalt(int anfrage, int nachricht) {
-        return anfragen().at(anfrage).nachrichten.at(nachricht).toObject().value("content").toString();
+        return anfragen()
+            .at(anfrage)
+            .nachrichten.at(nachricht)
+            .toObject()
+            .value("content")
+            .toString();
     }
 };
 
@@ -113,20 +118,20 @@ TEST(Agent, BudgetUndAbschlussWerkzeug) {
     EXPECT_EQ(l.rollen(1), QStringList({"user", "assistant{a,b}", "tool[a]", "tool[b]"}));
     EXPECT_EQ(l.inhalt(1, 2), "Treffer");
     EXPECT_EQ(l.inhalt(1, 3), budgetText);
-    EXPECT_EQ(l.zeilen, QStringList({"Runde 1: 1 Nachrichten, 3 Werkzeuge",
-                                     "→ Tool-Calls: web_suche, web_suche",
-                                     "   ✓ web_suche → ok (7 Z.)",
-                                     "   ⛔️ web_suche → Budget erschöpft (2. Aufruf)",
-                                     "Runde 2: 4 Nachrichten, 3 Werkzeuge",
-                                     "→ Tool-Calls: antworte, web_suche", "→ antworte (7 Z.)"}));
+    EXPECT_EQ(l.zeilen,
+              QStringList({"Runde 1: 1 Nachrichten, 3 Werkzeuge",
+                           "→ Tool-Calls: web_suche, web_suche", "   ✓ web_suche → ok (7 Z.)",
+                           "   ⛔️ web_suche → Budget erschöpft (2. Aufruf)",
+                           "Runde 2: 4 Nachrichten, 3 Werkzeuge",
+                           "→ Tool-Calls: antworte, web_suche", "→ antworte (7 Z.)"}));
 }
 
 TEST(Agent, UnbekanntesWerkzeugUndFehlerGehenAnDasModell) {
     Lauf l;
     Protokollwerkzeug kaputt;
-    l.sender->antworte(SkriptChatSender::aufrufe(
-        {SkriptChatSender::aufruf("x", "gibtsnicht", {}),
-         SkriptChatSender::aufruf("y", "kaputt", {{"a", 1}})}));
+    l.sender->antworte(
+        SkriptChatSender::aufrufe({SkriptChatSender::aufruf("x", "gibtsnicht", {}),
+                                   SkriptChatSender::aufruf("y", "kaputt", {{"a", 1}})}));
     l.sender->antworte(SkriptChatSender::text("Ohne das."));
     const auto e = l.laufe(l.agent(
         5, 2, {kaputt.werkzeug("kaputt", Werkzeugausgabe::fehler("Kein Zugriff auf Dateien."))}));
@@ -155,8 +160,8 @@ TEST(Agent, RundenErschoepftMitZwangsAbschluss) {
     EXPECT_EQ(e.kanal, "text");
     ASSERT_EQ(l.anfragen().size(), 3u);
     EXPECT_TRUE(l.anfragen()[2].werkzeuge.isEmpty());
-    EXPECT_EQ(l.rollen(2), QStringList({"user", "assistant{0}", "tool[0]", "assistant{1}",
-                                        "tool[1]", "user"}));
+    EXPECT_EQ(l.rollen(2),
+              QStringList({"user", "assistant{0}", "tool[0]", "assistant{1}", "tool[1]", "user"}));
     EXPECT_EQ(l.inhalt(2, 2), "2");
     EXPECT_EQ(l.inhalt(2, 5), Agent::schlussAnweisung);
     EXPECT_EQ(l.zeilen.mid(l.zeilen.size() - 2),
@@ -195,12 +200,8 @@ TEST(Agent, AufrufImTextBekommtEinenPassendenEintrag) {
     const auto e = l.laufe(l.agent(5, 2));
     EXPECT_EQ(e.text, "2850");
     EXPECT_EQ(l.rollen(1), QStringList({"user", "assistant{rechne}", "tool[rechne]"}));
-    const QJsonObject eintrag = l.anfragen()[1]
-                                    .nachrichten[1]
-                                    .toObject()
-                                    .value("tool_calls")
-                                    .toArray()[0]
-                                    .toObject();
+    const QJsonObject eintrag =
+        l.anfragen()[1].nachrichten[1].toObject().value("tool_calls").toArray()[0].toObject();
     EXPECT_EQ(eintrag.value("type").toString(), "function");
     EXPECT_EQ(eintrag.value("function").toObject().value("name").toString(), "rechne");
     EXPECT_EQ(Agent::parseArgs(eintrag.value("function").toObject().value("arguments")),
@@ -214,12 +215,12 @@ TEST(Agent, JedeIdBekommtEinErgebnis) {
     Lauf l;
     QJsonObject ohneId = SkriptChatSender::aufruf("", "rechne", {{"ausdruck", "1"}});
     ohneId.remove("id");
-    l.sender->antworte(SkriptChatSender::aufrufe(
-        {QJsonObject{{"id", "kaputt"}, {"type", "function"}}, ohneId}));
+    l.sender->antworte(
+        SkriptChatSender::aufrufe({QJsonObject{{"id", "kaputt"}, {"type", "function"}}, ohneId}));
     l.sender->antworte(SkriptChatSender::text("Gut."));
     l.laufe(l.agent(5, 2));
-    EXPECT_EQ(l.rollen(1), QStringList({"user", "assistant{kaputt,rechne}", "tool[kaputt]",
-                                        "tool[rechne]"}));
+    EXPECT_EQ(l.rollen(1),
+              QStringList({"user", "assistant{kaputt,rechne}", "tool[kaputt]", "tool[rechne]"}));
     EXPECT_EQ(l.inhalt(1, 2), "Ungültiger Werkzeugaufruf.");
     EXPECT_EQ(l.zeilen[1], "→ Tool-Calls: rechne");
 }
@@ -239,10 +240,9 @@ TEST(Agent, FehlerDesSendersErreichtDenAufrufer) {
     Lauf l;
     l.sender->wirf(GroqFehler::http(503, "weg"));
     std::optional<QString> art;
-    auto t = l.agent(5, 2)
-                 .fuehreAusMitKanal({})
-                 .then([](Agent::Ergebnis) {},
-                       [&](const std::exception& e) { art = QString::fromUtf8(e.what()); });
+    auto t = l.agent(5, 2).fuehreAusMitKanal({}).then(
+        [](Agent::Ergebnis) {},
+        [&](const std::exception& e) { art = QString::fromUtf8(e.what()); });
     warteBis([&] { return art.has_value(); });
     EXPECT_EQ(art.value_or(""), "GroqFehler.http(503)");
 }
