@@ -188,8 +188,11 @@ TEST(AktionsPipeline, WieEndetEinLauf) {
             EXPECT_EQ(aus.text, f.text);
         EXPECT_FALSE(aus.ersetzen);
         EXPECT_EQ(p.assistent.turns().size(), f.erinnert ? 1 : 0);
+        if (QLatin1String(f.name) == QLatin1String("Dienstfehler")) {
+            EXPECT_TRUE(
+                logZeilen().contains("FEHLER: 🤖 Agent GroqFehler: GroqFehler.http(500)"));
+        }
     }
-    EXPECT_TRUE(logZeilen().contains("FEHLER: 🤖 Agent GroqFehler: GroqFehler.http(500)"));
 }
 
 // An abort while the agent runs drops the result without a word.
