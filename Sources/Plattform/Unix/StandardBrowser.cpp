@@ -43,8 +43,10 @@ QCoro::Task<QString> name() {
     QProcess p;
     p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
                                          QStringLiteral("x-scheme-handler/https")});
-    if (!co_await qCoro(p).waitForStarted(2000)) co_return QString();
-    if (!co_await qCoro(p).waitForFinished(3000)) {
+    const bool gestartet = co_await qCoro(p).waitForStarted(2000);
+    if (!gestartet) co_return QString();
+    const bool beendet = co_await qCoro(p).waitForFinished(3000);
+    if (!beendet) {
         p.kill();
         p.waitForFinished(500);
         co_return QString();

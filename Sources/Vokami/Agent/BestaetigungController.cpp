@@ -20,9 +20,10 @@ QCoro::Task<bool> BestaetigungController::frage(Bestaetigungsfrage frage) {
     schlange_.push_back({std::move(frage), antwort});
     if (schlange_.size() == 1) zeigeNaechste();
     // No time-out: the wait is renewed until a button (or the controller's end) answers.
-    while (true) {
-        if (const auto a = co_await antwort.warte(std::chrono::hours(12))) co_return *a;
-    }
+    std::optional<bool> a;
+    while (!a)
+        a = co_await antwort.warte(std::chrono::hours(12));
+    co_return *a;
 }
 
 void BestaetigungController::zeigeNaechste() {

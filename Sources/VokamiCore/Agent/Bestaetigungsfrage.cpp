@@ -5,8 +5,13 @@ namespace {
 // Takes everything by value: the frame must not depend on the wrapping closure.
 QCoro::Task<Werkzeugausgabe> frageUndFuehreAus(Werkzeug::Aktion aktion, Bestaetigungsfrage frage,
                                                Bestaetiger bestaetige, QJsonObject argumente) {
-    if (!co_await bestaetige(std::move(frage))) co_return Werkzeugausgabe::ok(abgelehntText);
-    co_return co_await aktion(std::move(argumente));
+    // Each awaited task is named: GCC 12 mishandles temporaries awaited inside conditions.
+    auto frageAufgabe = bestaetige(std::move(frage));
+    const bool ja = co_await std::move(frageAufgabe);
+    if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
+    auto aktionsAufgabe = aktion(std::move(argumente));
+    const Werkzeugausgabe aus = co_await std::move(aktionsAufgabe);
+    co_return aus;
 }
 
 } // namespace

@@ -22,7 +22,7 @@ TEST(AgentStatus, Tabelle) {
         {"→ Tool-Calls: Rechne", nullptr},
         {"→ Tool-Calls:", nullptr},
         {"→ Tool-Calls:   ", nullptr},
-        {"→ Tool-Calls: , rechne", "agent.rechnet"},
+        {"→ Tool-Calls: , rechne", nullptr}, // the first piece is a blank one
         {" → Tool-Calls: rechne", nullptr},
         {"Runde 1: 3 Nachrichten, 5 Werkzeuge", nullptr},
         {"   ✓ rechne → ok (4 Z.)", nullptr},

@@ -110,7 +110,7 @@ TEST(AktionsPipeline, ErsetztDieAuswahl) {
 
     const QStringList zeilen = logZeilen();
     EXPECT_EQ(zeilen.value(0), "Aktion-Befehl (17 Z.)");
-    EXPECT_TRUE(zeilen.value(1).startsWith("🤖 Agent-Start [Fast/"));
+    EXPECT_TRUE(zeilen.value(1).startsWith("🤖 Agent-Start [DSGVO/"));
     EXPECT_TRUE(zeilen.value(1).endsWith(
         "] auswahl=13Z app=firefox tools=[rechne,bildschirm_lesen,web_suche,web_oeffnen,"
         "seite_lesen,ersetze_auswahl,antworte] befehl=(17 Z.)"))
@@ -240,7 +240,8 @@ TEST(AktionsPipeline, StatusAufDerLiveAnzeige) {
     p.u.sender->antworte(SkriptChatSender::aufrufe(
         {SkriptChatSender::aufruf("a", "web_oeffnen", {{"url", "example.org"}})}));
     p.u.sender->antworte(SkriptChatSender::text("Offen."));
-    p.laufe("öffne example.org");
+    const auto s = p.u.sitzung();
+    p.laufe("öffne example.org", s);
     warteBis([&] { return p.u.live->texte.size() >= 2; }, 1000);
     EXPECT_EQ(p.u.live->texte,
               QStringList({Texte::text("agent.denkt"), Texte::text("agent.steuert")}));

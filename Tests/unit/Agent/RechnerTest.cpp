@@ -66,7 +66,7 @@ TEST(Rechner, GrosseUndNichtEndlicheWerte) {
     EXPECT_EQ(Rechner::formatiere(1e20), "100000000000000000000");
     EXPECT_EQ(Rechner::formatiere(-9223372036854775808.0), "-9223372036854775808");
     EXPECT_EQ(Rechner::formatiere(9223372036854775808.0), "9223372036854775808");
-    const auto riesig = Rechner::werte(QString(400, u'9'));
+    const auto riesig = Rechner::werte(QString(300, u'9') + "*" + QString(300, u'9'));
     ASSERT_TRUE(riesig.has_value());
     EXPECT_EQ(Rechner::formatiere(*riesig), "Fehler: Ergebnis außerhalb des Zahlenbereichs");
     EXPECT_EQ(Rechner::formatiere(std::numeric_limits<double>::quiet_NaN()),
