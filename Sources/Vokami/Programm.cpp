@@ -10,10 +10,15 @@
 #include "Plattform/Injektor.h"
 #include "Plattform/Tastenlauscher.h"
 #include "Plattform/Unix/Beendigungssignale.h"
+#include "Plattform/Unix/StandardBrowser.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/Zwischenablage.h"
+#include "Vokami/Agent/AktionsPipeline.h"
+#include "Vokami/Agent/BestaetigungController.h"
 #include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
+#include "Vokami/Fremdzugriff/Aktionen.h"
+#include "Vokami/Fremdzugriff/BrowserText.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
@@ -52,6 +57,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QTextStream>
 
 #include <csignal>
@@ -88,6 +94,34 @@ QCoro::Task<QString> transkribiere(std::shared_ptr<Speicher> speicher, QByteArra
         GroqVerbindung(GroqKonfiguration::ausEinstellungen(Einstellungen(speicher)))};
     co_return co_await t.transkribiere(std::move(wav), std::move(sprache), std::move(vokabular),
                                        stop);
+}
+
+// What an action applies to: the focused element's selection or text, else the selection
+// copied with the keyboard.
+QCoro::Task<QString> aktionsKontext(Fremdzugriff& zugriff) {
+    const QString text = co_await AXKontext::text(zugriff);
+    if (!text.isEmpty()) co_return text;
+    co_return co_await Aktionen::auswahlText(zugriff);
+}
+
+QCoro::Task<bool> frageNutzer(QPointer<BestaetigungController> b, Bestaetigungsfrage frage) {
+    if (!b) co_return false;
+    co_return co_await b->frage(std::move(frage));
+}
+
+AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& zugriff) {
+    AktionsDienste a;
+    a.speicher = std::move(speicher);
+    a.kontext = [&zugriff] { return aktionsKontext(zugriff); };
+    a.fensterShot = [&zugriff] { return Aktionen::fensterShotKompakt(zugriff); };
+    a.seitentext = [&zugriff] { return BrowserText::seitentext(zugriff); };
+    a.oeffneURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // The window class is the name the user knows the application by here.
+    a.appName = [](const std::optional<QString>& klasse) { return klasse.value_or(QString()); };
+    a.standardBrowser = [] { return StandardBrowser::name(); };
+    // Seams for the Linux tools (a.plattformWerkzeuge) and the tool servers
+    // (a.serverWerkzeuge): the box offers what is registered there.
+    return a;
 }
 
 std::unique_ptr<HotkeyManager> baueManager(std::function<Hotkey(const Einstellungen&)> lies,
@@ -199,7 +233,18 @@ int Programm::laufe(int argc, char** argv) {
     };
     d.absenken = [&stummschalter](int prozent) { stummschalter.absenken(prozent); };
     d.wiederherstellen = [&stummschalter] { stummschalter.wiederherstellen(); };
-    // Seam for the assistant: d.aktion stays empty until the agent lands.
+    AktionsPipeline aktionen(aktionsDienste(speicher, zugriff));
+    BestaetigungController bestaetigung;
+    d.aktion = [&aktionen](QString befehl, std::shared_ptr<Diktatsitzung> sitzung,
+                           AssistentSession* assistent, Bestaetiger frage,
+                           QPointer<QObject> waechter) {
+        return aktionen.verarbeite(std::move(befehl), std::move(sitzung), assistent,
+                                   std::move(frage), std::move(waechter));
+    };
+    d.bestaetigung = [b = QPointer<BestaetigungController>(&bestaetigung)](
+                         Bestaetigungsfrage frage) { return frageNutzer(b, std::move(frage)); };
+    d.fensterShot = [&zugriff] { return Aktionen::fensterShotKompakt(zugriff); };
+    // Seam for the floating history window: d.zeigeNeuesErgebnis stays empty until it lands.
     d.debugOrdner = Pfade::laufzeit();
     d.latenzPfad = LatenzDatei::standardPfad();
     AufnahmeCoordinator coordinator(std::move(d));

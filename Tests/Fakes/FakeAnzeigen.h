@@ -14,9 +14,13 @@ public:
     struct Live final : LiveAnzeige {
         bool sichtbar = false;
         QString text;
+        QStringList texte; // every update, in order
         int pegel_ = 0;
         void zeige() override { sichtbar = true; }
-        void aktualisiere(const QString& t) override { text = t; }
+        void aktualisiere(const QString& t) override {
+            text = t;
+            texte << t;
+        }
         void pegel(double) override { ++pegel_; }
         void verstecke() override { sichtbar = false; }
     };

@@ -114,7 +114,9 @@ int zeichen(const QString& text) {
 
 AufnahmeCoordinator::AufnahmeCoordinator(AufnahmeDienste dienste, QObject* parent)
     : QObject(parent)
-    , d_(std::move(dienste)) {
+    , d_(std::move(dienste))
+    , assistent_(d_.jetzt ? d_.jetzt() : QDateTime::currentDateTimeUtc(), assistentTurns,
+                 assistentTimeoutSek) {
     if (!d_.monotonMs) {
         d_.monotonMs = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -314,6 +316,19 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
                 // An unreadable selection counts as none; the finalisation reads again.
             }
         }(QPointer(this), schwach, d_.auswahl);
+    }
+    if (modus == Aufnahmemodus::aktion && d_.fensterShot) {
+        // Taken now, while the window the instruction is about is still in front.
+        [](QPointer<AufnahmeCoordinator> self, std::weak_ptr<Diktatsitzung> schwach,
+           std::function<QCoro::Task<std::optional<QByteArray>>()> foto) -> QCoro::Task<> {
+            try {
+                auto jpeg = co_await foto();
+                auto sitzung = schwach.lock();
+                if (self && sitzung && !sitzung->abgebrochen) sitzung->aktionsScreenshot = jpeg;
+            } catch (...) {
+                // No screenshot: the vision tool takes a fresh one when it needs it.
+            }
+        }(QPointer(this), std::weak_ptr<Diktatsitzung>(s), d_.fensterShot);
     }
     verwerfePreemptiv();
 
@@ -601,7 +616,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
             break;
         case DiktatPlan::Art::aktion:
             if (d_.aktion) {
-                co_await d_.aktion(roh, s);
+                co_await verarbeiteAktion(roh, lauf);
             } else {
                 log().schreibe(QStringLiteral("Aktion nicht verfügbar (kein Agent)"));
                 zeigeFehlerIntern(Texte::text(QStringLiteral("aktion.nichtVerfuegbar")), lauf);
@@ -832,6 +847,26 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
     LatenzDatei::haengeAn(messung, d_.latenzPfad);
 }
 
+QCoro::Task<> AufnahmeCoordinator::verarbeiteAktion(QString befehl, std::shared_ptr<Lauf> lauf) {
+    QPointer self(this);
+    const auto s = lauf->sitzung;
+    const Aktionsausgang aus =
+        co_await d_.aktion(befehl, s, &assistent_, d_.bestaetigung, QPointer<QObject>(this));
+    if (!self || s->abgebrochen) co_return;
+    switch (aus.art) {
+    case Aktionsausgang::Art::still:
+        break;
+    case Aktionsausgang::Art::fehler:
+        zeigeFehlerIntern(aus.text, lauf);
+        break;
+    case Aktionsausgang::Art::fertig:
+        co_await beende(aus.text,
+                        aus.ersetzen ? QStringLiteral("Bearbeitung") : QStringLiteral("Aktion"),
+                        aus.ersetzen, true, befehl, lauf, 0, 0);
+        break;
+    }
+}
+
 QCoro::Task<> AufnahmeCoordinator::verarbeiteEdit(QString anweisung, QString markiert,
                                                   std::shared_ptr<Lauf> lauf) {
     QPointer self(this);
@@ -947,6 +982,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
         if (d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
     }
     if (fenster || !einfuegen) {
+        if (d_.zeigeNeuesErgebnis) d_.zeigeNeuesErgebnis(text);
         log().schreibe(QStringLiteral("💬 Ergebnis (") + QString::number(Zeichen::anzahl(text)) +
                        QStringLiteral(" Z.) → Glass-Verlauf") +
                        (einfuegen ? QStringLiteral(" + eingefügt") : QString()));

@@ -5,6 +5,7 @@
 #include "VokamiCore/Audio/PegelGlaetter.h"
 #include "VokamiCore/Grundlagen/Zusage.h"
 #include "VokamiCore/Statistik/Erfolg.h"
+#include "VokamiCore/Verarbeitung/AssistentSession.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -60,6 +61,8 @@ public:
     std::shared_ptr<Diktatsitzung> aufnahme() const;
     std::shared_ptr<Diktatsitzung> aktuelleFinalisierung() const;
     bool laeuft() const { return arbeiterLaeuft_ || aufnahme_ != nullptr; }
+    // The assistant's conversation memory, kept for the run.
+    AssistentSession& assistent() { return assistent_; }
     // The fixed timings, in milliseconds.
     static constexpr int nachlaufMs = 80;
     static constexpr int absenkVerzoegerungMs = 500;
@@ -70,6 +73,8 @@ public:
     static constexpr double diffDauer = 5.0;
     static constexpr int revertFensterMs = 10000;
     static constexpr int revertPauseMs = 80;
+    static constexpr int assistentTurns = 12;
+    static constexpr double assistentTimeoutSek = 1200;
 
 signals:
     // A finalisation has ended (finished, failed, discarded or aborted).
@@ -106,6 +111,7 @@ private:
     QCoro::Task<> finalisiere(std::shared_ptr<Lauf> lauf);
     QCoro::Task<> raeumeAufUndFuegeEin(QString roh, std::shared_ptr<Lauf> lauf,
                                        QDateTime sttFertig);
+    QCoro::Task<> verarbeiteAktion(QString befehl, std::shared_ptr<Lauf> lauf);
     QCoro::Task<> verarbeiteEdit(QString anweisung, QString markiert, std::shared_ptr<Lauf> lauf);
     QCoro::Task<> beende(QString text, QString art, bool einfuegen, bool fenster,
                          std::optional<QString> gesagt, std::shared_ptr<Lauf> lauf,
@@ -139,4 +145,5 @@ private:
     bool escMonitor_ = false;
     std::optional<Einfuegung> letzteEinfuegung_;
     PegelGlaetter glaetter_{0.5f, 0.12f};
+    AssistentSession assistent_;
 };

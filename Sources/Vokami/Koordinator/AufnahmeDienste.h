@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Vokami/Agent/Aktionsausgang.h"
+#include "VokamiCore/Agent/Bestaetigungsfrage.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -11,6 +15,7 @@
 #include <stop_token>
 
 class Anzeigen;
+class AssistentSession;
 class AudioRecorder;
 class ChatDienst;
 class Diktatsitzung;
@@ -47,8 +52,18 @@ struct AufnahmeDienste {
     // Output ducking.
     std::function<void(int prozent)> absenken;
     std::function<void()> wiederherstellen;
-    // The assistant's action path; none: actions are not available yet.
-    std::function<QCoro::Task<>(QString befehl, std::shared_ptr<Diktatsitzung> sitzung)> aktion;
+    // The assistant's action road (AktionsPipeline); none: actions are not available.
+    // waechter is the coordinator: the road ends quietly once it is gone.
+    std::function<QCoro::Task<Aktionsausgang>(QString befehl, std::shared_ptr<Diktatsitzung>,
+                                              AssistentSession* assistent, Bestaetiger frage,
+                                              QPointer<QObject> waechter)>
+        aktion;
+    // Asks the user before the agent changes something (the confirmation panel).
+    Bestaetiger bestaetigung;
+    // A compact JPEG of the front window, taken when an action recording starts.
+    std::function<QCoro::Task<std::optional<QByteArray>>()> fensterShot;
+    // Hands a result to the floating history window; none: the result is only logged.
+    std::function<void(const QString& text)> zeigeNeuesErgebnis;
 
     // Quality samples after a dictation or an edit: whether an account token is stored,
     // and the upload (returns at once). Either empty: no samples.

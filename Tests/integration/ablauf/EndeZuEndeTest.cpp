@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -177,6 +178,63 @@ TEST_F(Ablauf, ImZwischenablageModusEingefuegt) {
     RecordProperty("rssKB", QString::number(rssNachher).toStdString());
     std::printf("Leerlauf: CPU %.1f %%, RSS %lld kB\n", cpuProzent,
                 static_cast<long long>(rssNachher));
+    beendeSauber();
+}
+
+// The action key with a selection: the agent's "ersetze_auswahl" text replaces it.
+TEST_F(Ablauf, AktionErsetztDieAuswahl) {
+    starteMitSenke(false);
+    if (HasFatalFailure()) return;
+    const QString alt = QStringLiteral("hallo welt wie gehts");
+    ASSERT_TRUE(senke->setze(alt));
+    ASSERT_TRUE(senke->warteAufText(alt));
+    ASSERT_TRUE(senke->waehle(0, static_cast<int>(alt.size())));
+    const QString neu = QStringLiteral("Hallo Welt, wie geht's?");
+    const QJsonObject aufruf{
+        {"id", "call_1"},
+        {"type", "function"},
+        {"function",
+         QJsonObject{{"name", "ersetze_auswahl"},
+                     {"arguments", QString::fromUtf8(QJsonDocument(QJsonObject{{"text", neu}})
+                                                         .toJson(QJsonDocument::Compact))}}}};
+    backend.http().skripte(
+        "POST", backend.pfad("chat/completions"),
+        Antwort::json(
+            200,
+            QJsonDocument(QJsonObject{
+                {"choices", QJsonArray{QJsonObject{
+                                {"index", 0},
+                                {"message", QJsonObject{{"role", "assistant"},
+                                                        {"content", QJsonValue::Null},
+                                                        {"tool_calls", QJsonArray{aufruf}}}}}}}})));
+    XTastatur tastatur;
+    const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
+    ASSERT_FALSE(wav.isEmpty());
+    const int strg = tastatur.keycode("Control_R");
+    tastatur.druecke(strg);
+    ASSERT_TRUE(
+        warteBis([&] { return logText().contains(QStringLiteral("Aufnahme gestartet")); }, 5000))
+        << logText().toStdString();
+    pulse.spieleAb(wav);
+    ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
+    warteBis([] { return false; }, 300);
+    tastatur.lasse(strg);
+    EXPECT_TRUE(senke->warteAufText(neu, 30000)) << senke->text().toStdString() << "\n"
+                                                 << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("🤖 Agent fertig: ersetzen (23 Z.)")))
+        << logText().toStdString();
+    const auto anfragen = backend.chatAnfragen();
+    ASSERT_FALSE(anfragen.isEmpty());
+    const QString nutzer = anfragen.last()
+                               .json()
+                               .object()
+                               .value("messages")
+                               .toArray()
+                               .last()
+                               .toObject()
+                               .value("content")
+                               .toString();
+    EXPECT_TRUE(nutzer.endsWith(QStringLiteral("\n\nTEXT:\n") + alt)) << nutzer.toStdString();
     beendeSauber();
 }
 

@@ -2,6 +2,7 @@
 // on screen as the dotted key. Literal keys are found in the sources (the convention is
 // in VokamiCore/Texte/Lokalisierung.h); keys composed at run time are listed here through the
 // enumerations that compose them.
+#include "Vokami/Agent/AgentStatus.h"
 #include "VokamiCore/Einstellungen/DiktatProfil.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Einstellungen/Schreibstil.h"
@@ -85,6 +86,8 @@ QMap<QString, QString> berechneteSchluessel() {
                                       ThinkingProtokoll::anthropic, ThinkingProtokoll::kimiCoding})
         for (const ThinkingStufe& s : p.stufen())
             alle.insert(s.labelKey, QStringLiteral("ThinkingStufe"));
+    for (const QString& k : AgentStatus::alleSchluessel())
+        alle.insert(k, QStringLiteral("AgentStatus"));
     return alle;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Vokami/Agent/BestaetigungPanel.h"
+#include "VokamiCore/Agent/Bestaetigungsfrage.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+
+// Asks the user before the agent changes something: shows the confirmation panel and
+// resumes the asking task with the answer (true for OK). No time-out, no keyboard; only
+// the two buttons answer, each question exactly once. A question asked while another is
+// open waits its turn. When the controller goes away, open questions are answered no.
+// Main thread.
+class BestaetigungController : public QObject {
+    Q_OBJECT
+public:
+    explicit BestaetigungController(QObject* parent = nullptr);
+    ~BestaetigungController() override;
+
+    QCoro::Task<bool> frage(Bestaetigungsfrage frage);
+
+    // The panel on screen, if any (tests click it).
+    BestaetigungPanel* panel() const { return panel_; }
+    int offen() const { return static_cast<int>(schlange_.size()); }
+
+    static constexpr int blendMs = 200;
+
+signals:
+    void panelGezeigt();
+
+private:
+    struct Offen {
+        Bestaetigungsfrage frage;
+        Zusage<bool> antwort;
+    };
+    void zeigeNaechste();
+    void schliesse();
+
+    std::deque<Offen> schlange_; // front: the question on screen
+    QPointer<BestaetigungPanel> panel_;
+};

@@ -1,0 +1,119 @@
+#include "Vokami/Agent/Werkzeugausstattung.h"
+
+#include "Plattform/FrontFenster.h"
+#include "Vokami/Agent/VisionWerkzeuge.h"
+#include "Vokami/Fremdzugriff/BrowserText.h"
+#include "VokamiCore/Agent/Werkzeuge.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+
+namespace Werkzeugausstattung {
+namespace {
+
+QCoro::Task<bool> fragePerGate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
+                               Bestaetigungsfrage f) {
+    if (yolo) co_return true;
+    if (!waechter || !frage) co_return false;
+    const bool ja = co_await frage(std::move(f));
+    co_return ja&& waechter;
+}
+
+bool gruppeAn(Gruppe g, const Einstellungen& e, bool vollmacht, bool dateiServer) {
+    switch (g) {
+    case Gruppe::dateien:
+        return vollmacht || e.agentDateienAktiv();
+    case Gruppe::dateienOhneServer:
+        return (vollmacht || e.agentDateienAktiv()) && !dateiServer;
+    case Gruppe::kalender:
+        return vollmacht || e.agentKalenderAktiv();
+    case Gruppe::shortcuts:
+        return vollmacht || e.agentShortcutsAktiv();
+    case Gruppe::steuern:
+        return vollmacht || e.agentMacSteuernAktiv();
+    case Gruppe::shell:
+        return vollmacht || e.agentShellAktiv();
+    }
+    return false;
+}
+
+} // namespace
+
+const QList<Zeile>& plattformZeilen() {
+    static const QList<Zeile> zeilen = {
+        {"im_finder_oeffnen", Gruppe::dateien, false},
+        {"datei_papierkorb", Gruppe::dateien, true},
+        {"datei_suchen", Gruppe::dateienOhneServer, false},
+        {"ordner_listen", Gruppe::dateienOhneServer, false},
+        {"datei_lesen", Gruppe::dateienOhneServer, false},
+        {"datei_schreiben", Gruppe::dateienOhneServer, true},
+        {"datei_verschieben", Gruppe::dateienOhneServer, true},
+        {"datei_umbenennen", Gruppe::dateienOhneServer, true},
+        {"termine_abfragen", Gruppe::kalender, false},
+        {"termin_anlegen", Gruppe::kalender, true},
+        {"erinnerung_anlegen", Gruppe::kalender, true},
+        {"shortcuts_liste", Gruppe::shortcuts, false},
+        {"shortcut_ausfuehren", Gruppe::shortcuts, true},
+        {"skript_ausfuehren", Gruppe::steuern, true},
+        {"app_woerterbuch", Gruppe::steuern, false},
+        {"app_oeffnen", Gruppe::steuern, false},
+        {"app_beenden", Gruppe::steuern, true},
+        {"zwischenablage_lesen", Gruppe::steuern, false},
+        {"zwischenablage_schreiben", Gruppe::steuern, false},
+        {"ui_lesen", Gruppe::steuern, false},
+        {"ui_klicken", Gruppe::steuern, true},
+        {"ui_tippen", Gruppe::steuern, true},
+        {"shell_ausfuehren", Gruppe::shell, true},
+    };
+    return zeilen;
+}
+
+Bestaetiger gate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage) {
+    return [yolo, waechter, frage](Bestaetigungsfrage f) {
+        return fragePerGate(yolo, waechter, frage, std::move(f));
+    };
+}
+
+bool istBrowser(const std::optional<QString>& klasse) {
+    if (!klasse || klasse->isEmpty()) return false;
+    FrontFenster f;
+    f.klasse = *klasse;
+    return BrowserText::istBrowser(f);
+}
+
+QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger frage,
+                           std::shared_ptr<const AktionsDienste> dienste) {
+    const Einstellungen e(umfeld.speicher);
+    QList<Werkzeug> liste{Werkzeuge::rechne(), VisionWerkzeuge::bildschirmLesen(umfeld, dienste),
+                          VisionWerkzeuge::webSuche(umfeld),
+                          VisionWerkzeuge::webOeffnen(umfeld, dienste)};
+    if (umfeld.sitzung && istBrowser(umfeld.sitzung->vordergrundBundle))
+        liste.append(VisionWerkzeuge::seiteLesen(umfeld, dienste));
+
+    Ergebnis ergebnis;
+    ergebnis.yolo = e.yoloModus();
+    umfeld.bestaetige = gate(ergebnis.yolo, umfeld.waechter, std::move(frage));
+    ergebnis.vollmacht = e.agentVollmacht();
+    const QList<MCPServerKonfig> server = e.mcpServer();
+    bool dateiServer = false;
+    for (const auto& s : server)
+        if (s.aktiv && s.befehl.contains(QStringLiteral("server-filesystem"))) dateiServer = true;
+
+    for (const Zeile& z : plattformZeilen()) {
+        if (!gruppeAn(z.gruppe, e, ergebnis.vollmacht, dateiServer)) continue;
+        const auto fabrik = dienste->plattformWerkzeuge.constFind(QString::fromLatin1(z.name));
+        if (fabrik == dienste->plattformWerkzeuge.constEnd() || !*fabrik) continue;
+        liste.append((*fabrik)(umfeld));
+    }
+    if (dienste->serverWerkzeuge) {
+        QPointer<QObject> waechter = umfeld.waechter;
+        const QList<Werkzeug> vomServer =
+            co_await dienste->serverWerkzeuge(server, umfeld.bestaetige);
+        if (waechter) liste.append(vomServer);
+    }
+    if (!kontext.isEmpty()) liste.append(Werkzeuge::ersetzeAuswahl());
+    liste.append(Werkzeuge::antworte());
+    ergebnis.kasten = Werkzeugkasten(std::move(liste));
+    co_return ergebnis;
+}
+
+} // namespace Werkzeugausstattung

@@ -1,0 +1,28 @@
+#include "VokamiCore/Agent/Bestaetigungsfrage.h"
+
+namespace {
+
+// Takes everything by value: the frame must not depend on the wrapping closure.
+QCoro::Task<Werkzeugausgabe> frageUndFuehreAus(Werkzeug::Aktion aktion, Bestaetigungsfrage frage,
+                                               Bestaetiger bestaetige, QJsonObject argumente) {
+    // Each awaited task is named: GCC 12 mishandles temporaries awaited inside conditions.
+    auto frageAufgabe = bestaetige(std::move(frage));
+    const bool ja = co_await std::move(frageAufgabe);
+    if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
+    auto aktionsAufgabe = aktion(std::move(argumente));
+    const Werkzeugausgabe aus = co_await std::move(aktionsAufgabe);
+    co_return aus;
+}
+
+} // namespace
+
+Werkzeug mitBestaetigung(Werkzeug werkzeug,
+                         std::function<Bestaetigungsfrage(const QJsonObject&)> frage,
+                         Bestaetiger bestaetige) {
+    if (werkzeug.istTerminal()) return werkzeug;
+    werkzeug.ausfuehren = [aktion = std::move(werkzeug.ausfuehren), frage = std::move(frage),
+                           bestaetige = std::move(bestaetige)](QJsonObject argumente) {
+        return frageUndFuehreAus(aktion, frage(argumente), bestaetige, std::move(argumente));
+    };
+    return werkzeug;
+}

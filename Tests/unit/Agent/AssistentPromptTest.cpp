@@ -1,0 +1,63 @@
+#include "VokamiCore/Agent/AssistentPrompt.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const char* name) {
+    QFile f(QStringLiteral(VOKAMI_QUELLORDNER "/Tests/Fixtures/agent/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return QString::fromUtf8(f.readAll());
+}
+
+} // namespace
+
+TEST(AssistentPrompt, SystemWieFreigegeben) {
+    const QString basis = fixture("system.txt");
+    EXPECT_EQ(AssistentPrompt::system("", ""), basis);
+    EXPECT_EQ(AssistentPrompt::system("   ", "\n "), basis);
+    EXPECT_EQ(AssistentPrompt::system("  Anna ", " - Notes: kurz\n"),
+              basis +
+                  "\n\nThe user's name is Anna. Address them by it when natural, and sign "
+                  "emails/messages you write on their behalf with it. Never invent a different "
+                  "name.\n\nABOUT THE USER (persistent context — use it to match their tone, sign "
+                  "correctly, and understand names/objects they mention; never repeat it "
+                  "verbatim):\n- Notes: kurz");
+    EXPECT_EQ(AssistentPrompt::visionSystem, fixture("vision.txt"));
+}
+
+TEST(AssistentPrompt, KontextZeile) {
+    struct Fall {
+        const char* datum;
+        const char* app;
+        bool auswahl;
+        QStringList gesperrt;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"", "", false, {}, "KONTEXT [Selected text: no]"},
+        {"Montag, 14. Dezember 2026",
+         "firefox",
+         true,
+         {},
+         "KONTEXT [Date: Montag, 14. Dezember 2026 · App: firefox · Selected text: yes (see "
+         "TEXT)]"},
+        {" x ", "", false, {}, "KONTEXT [Date:  x  · Selected text: no]"},
+        {"",
+         "",
+         false,
+         {"A", "B"},
+         "KONTEXT [Selected text: no]\nHINWEIS: Diese Fähigkeiten sind noch NICHT "
+         "freigeschaltet: A, B. Wenn die Aufgabe eine davon bräuchte, nutze NICHT den Bildschirm "
+         "als Ersatz — sage dem Nutzer freundlich, er soll sie in den Einstellungen unter "
+         "„Assistent darf …“ aktivieren."},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.erwartet);
+        EXPECT_EQ(AssistentPrompt::kontextZeile(QString::fromUtf8(f.datum),
+                                                QString::fromUtf8(f.app), f.auswahl, f.gesperrt),
+                  QString::fromUtf8(f.erwartet));
+    }
+}

@@ -1,0 +1,239 @@
+#include "Vokami/Agent/Werkzeugausstattung.h"
+#include "Agentumgebung.h"
+#include "Hilfen/AufgabeWarten.h"
+#include "VokamiCore/Agent/Werkzeuge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QCoro::Task<Werkzeugausgabe> ok(QString t) {
+    co_return Werkzeugausgabe::ok(t);
+}
+
+// Every platform row registered: a tool that asks through the run's gate when its row
+// says so, and then records that it acted.
+struct Plattform {
+    QStringList gehandelt;
+    QHash<QString, WerkzeugFabrik> fabriken() {
+        QHash<QString, WerkzeugFabrik> f;
+        for (const auto& z : Werkzeugausstattung::plattformZeilen()) {
+            const QString name = QString::fromLatin1(z.name);
+            const bool fragt = z.fragt;
+            f.insert(name, [this, name, fragt](const Werkzeugumfeld& u) {
+                Werkzeug w{name, Werkzeuge::fn(name, "t", {}, {}), [this, name](QJsonObject) {
+                               gehandelt << name;
+                               return ok(QStringLiteral("erledigt"));
+                           }};
+                return fragt ? mitBestaetigung(
+                                   w,
+                                   [name](const QJsonObject&) {
+                                       return Bestaetigungsfrage(name + "?");
+                                   },
+                                   u.bestaetige)
+                             : w;
+            });
+        }
+        return f;
+    }
+};
+
+struct Aufbau {
+    Agentumgebung u;
+    Plattform plattform;
+    QStringList fragen;
+    bool antwort = false;
+    QList<MCPServerKonfig> gefragteServer;
+
+    Werkzeugausstattung::Ergebnis baue(const QString& kontext = {},
+                                       std::optional<QString> klasse = std::nullopt,
+                                       bool mitPlattform = true) {
+        AktionsDienste d = u.dienste();
+        if (mitPlattform) d.plattformWerkzeuge = plattform.fabriken();
+        d.serverWerkzeuge = [this](QList<MCPServerKonfig> server,
+                                   Bestaetiger gate) -> QCoro::Task<QList<Werkzeug>> {
+            gefragteServer = server;
+            Werkzeug w{"srv_schreibe", Werkzeuge::fn("srv_schreibe", "t", {}, {}),
+                       [](QJsonObject) { return ok("srv"); }};
+            return
+                [](QList<Werkzeug> l)
+                    -> QCoro::Task<QList<Werkzeug>> { co_return l; }({mitBestaetigung(
+                        w, [](const QJsonObject&) { return Bestaetigungsfrage("srv?"); }, gate)});
+        };
+        Werkzeugumfeld umfeld{u.speicher, "Anweisung", u.sitzung(klasse), {}, &u.waechter};
+        Bestaetiger frage = [this](Bestaetigungsfrage f) -> QCoro::Task<bool> {
+            fragen << f.text;
+            return [](bool a) -> QCoro::Task<bool> { co_return a; }(antwort);
+        };
+        auto e = warteAufAufgabe(Werkzeugausstattung::baue(
+            umfeld, kontext, frage, std::make_shared<const AktionsDienste>(std::move(d))));
+        EXPECT_TRUE(e.has_value());
+        return e.value_or(Werkzeugausstattung::Ergebnis{});
+    }
+    Werkzeugausgabe rufe(const Werkzeugkasten& k, const QString& name) {
+        const Werkzeug* w = k.finde(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        if (!w) return Werkzeugausgabe::fehler("fehlt");
+        return warteAufAufgabe(w->ausfuehren({})).value_or(Werkzeugausgabe::fehler("hängt"));
+    }
+};
+
+const QStringList basis = {"rechne", "bildschirm_lesen", "web_suche", "web_oeffnen"};
+const QStringList dateien = {"im_finder_oeffnen", "datei_papierkorb", "datei_suchen",
+                             "ordner_listen",     "datei_lesen",      "datei_schreiben",
+                             "datei_verschieben", "datei_umbenennen"};
+const QStringList steuern = {
+    "skript_ausfuehren", "app_woerterbuch",      "app_oeffnen",
+    "app_beenden",       "zwischenablage_lesen", "zwischenablage_schreiben",
+    "ui_lesen",          "ui_klicken",           "ui_tippen"};
+
+MCPServerKonfig server(const QString& befehl, bool aktiv) {
+    return {QUuid::createUuid(), "Dateien", befehl, aktiv};
+}
+
+} // namespace
+
+TEST(Werkzeugausstattung, Namensfolgen) {
+    struct Fall {
+        const char* name;
+        std::function<void(Einstellungen&)> setze;
+        QString kontext;
+        std::optional<QString> klasse;
+        QStringList erwartet;
+    };
+    const QStringList ende = {"srv_schreibe", "antworte"};
+    const Fall faelle[] = {
+        {"alles aus", [](Einstellungen&) {}, {}, std::nullopt, basis + ende},
+        {"mit Kontext", [](Einstellungen&) {}, "Text", std::nullopt,
+         basis + QStringList{"srv_schreibe", "ersetze_auswahl", "antworte"}},
+        {"Browser vorn",
+         [](Einstellungen&) {},
+         {},
+         "firefox",
+         basis + QStringList{"seite_lesen"} + ende},
+        {"Terminal vorn", [](Einstellungen&) {}, {}, "XTerm", basis + ende},
+        {"Dateien",
+         [](Einstellungen& e) { e.setzeAgentDateienAktiv(true); },
+         {},
+         std::nullopt,
+         basis + dateien + ende},
+        {"Dateien mit Dateiserver",
+         [](Einstellungen& e) {
+             e.setzeAgentDateienAktiv(true);
+             e.setzeMcpServer({server("npx -y @modelcontextprotocol/server-filesystem ~", true)});
+         },
+         {},
+         std::nullopt,
+         basis + QStringList{"im_finder_oeffnen", "datei_papierkorb"} + ende},
+        {"Dateiserver aus",
+         [](Einstellungen& e) {
+             e.setzeAgentDateienAktiv(true);
+             e.setzeMcpServer({server("npx -y @modelcontextprotocol/server-filesystem ~", false)});
+         },
+         {},
+         std::nullopt,
+         basis + dateien + ende},
+        {"Kalender und Kurzbefehle",
+         [](Einstellungen& e) {
+             e.setzeAgentKalenderAktiv(true);
+             e.setzeAgentShortcutsAktiv(true);
+         },
+         {},
+         std::nullopt,
+         basis +
+             QStringList{"termine_abfragen", "termin_anlegen", "erinnerung_anlegen",
+                         "shortcuts_liste", "shortcut_ausfuehren"} +
+             ende},
+        {"Steuern und Shell",
+         [](Einstellungen& e) {
+             e.setzeAgentMacSteuernAktiv(true);
+             e.setzeAgentShellAktiv(true);
+         },
+         {},
+         std::nullopt,
+         basis + steuern + QStringList{"shell_ausfuehren"} + ende},
+        {"Vollmacht", [](Einstellungen& e) { e.setzeAgentVollmacht(true); }, "Text", "chromium",
+         basis + QStringList{"seite_lesen"} + dateien +
+             QStringList{"termine_abfragen", "termin_anlegen", "erinnerung_anlegen",
+                         "shortcuts_liste", "shortcut_ausfuehren"} +
+             steuern +
+             QStringList{"shell_ausfuehren", "srv_schreibe", "ersetze_auswahl", "antworte"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Aufbau a;
+        f.setze(a.u.einst);
+        EXPECT_EQ(a.baue(f.kontext, f.klasse).kasten.namen(), f.erwartet);
+    }
+}
+
+// A row without a registered tool is not offered; the box still holds its fixed rows.
+TEST(Werkzeugausstattung, NichtRegistrierteWerkzeugeFehlen) {
+    Aufbau a;
+    a.u.einst.setzeAgentVollmacht(true);
+    const QStringList erwartet = basis + QStringList{"srv_schreibe", "antworte"};
+    EXPECT_EQ(a.baue({}, std::nullopt, false).kasten.namen(), erwartet);
+    EXPECT_EQ(a.gefragteServer.size(), 0);
+    a.u.einst.setzeMcpServer({server("a", true), server("b", false)});
+    a.baue();
+    EXPECT_EQ(a.gefragteServer.size(), 2); // the registry gets the whole list
+}
+
+// Every changing tool asks first, server tools included; cancel does nothing.
+TEST(Werkzeugausstattung, GateFragtUndAbbruchTutNichts) {
+    Aufbau a;
+    a.u.einst.setzeAgentVollmacht(true);
+    const auto e = a.baue();
+    EXPECT_FALSE(e.yolo);
+    for (const auto& z : Werkzeugausstattung::plattformZeilen()) {
+        const QString name = QString::fromLatin1(z.name);
+        SCOPED_TRACE(z.name);
+        const auto aus = a.rufe(e.kasten, name);
+        if (z.fragt) {
+            EXPECT_EQ(aus, Werkzeugausgabe::ok("Vom Nutzer abgebrochen."));
+            EXPECT_EQ(a.fragen.last(), name + "?");
+        } else {
+            EXPECT_EQ(aus, Werkzeugausgabe::ok("erledigt"));
+        }
+    }
+    EXPECT_EQ(a.rufe(e.kasten, "srv_schreibe"), Werkzeugausgabe::ok("Vom Nutzer abgebrochen."));
+    QStringList ohneFrage;
+    int mitFrage = 1; // the server tool
+    for (const auto& z : Werkzeugausstattung::plattformZeilen()) {
+        if (z.fragt)
+            ++mitFrage;
+        else
+            ohneFrage << QString::fromLatin1(z.name);
+    }
+    EXPECT_EQ(a.fragen.size(), mitFrage);
+    EXPECT_EQ(a.plattform.gehandelt, ohneFrage);
+
+    a.antwort = true;
+    EXPECT_EQ(a.rufe(e.kasten, "shell_ausfuehren"), Werkzeugausgabe::ok("erledigt"));
+    EXPECT_EQ(a.plattform.gehandelt.last(), "shell_ausfuehren");
+}
+
+TEST(Werkzeugausstattung, OhneBestaetigungenWirdNieGefragt) {
+    Aufbau a;
+    a.u.einst.setzeAgentVollmacht(true);
+    a.u.einst.setzeYoloModus(true);
+    const auto e = a.baue();
+    EXPECT_TRUE(e.yolo);
+    EXPECT_EQ(a.rufe(e.kasten, "datei_papierkorb"), Werkzeugausgabe::ok("erledigt"));
+    EXPECT_EQ(a.rufe(e.kasten, "srv_schreibe"), Werkzeugausgabe::ok("srv"));
+    EXPECT_TRUE(a.fragen.isEmpty());
+}
+
+TEST(Werkzeugausstattung, GateSagtNeinWennDerBesitzerWeg) {
+    int gefragt = 0;
+    auto waechter = std::make_unique<QObject>();
+    const Bestaetiger gate = Werkzeugausstattung::gate(
+        false, waechter.get(), [&](Bestaetigungsfrage) -> QCoro::Task<bool> {
+            ++gefragt;
+            return [](bool a) -> QCoro::Task<bool> { co_return a; }(true);
+        });
+    EXPECT_EQ(warteAufAufgabe(gate(Bestaetigungsfrage("a?"))), true);
+    waechter.reset();
+    EXPECT_EQ(warteAufAufgabe(gate(Bestaetigungsfrage("b?"))), false);
+    EXPECT_EQ(gefragt, 1);
+}

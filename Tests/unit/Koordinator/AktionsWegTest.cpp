@@ -1,0 +1,173 @@
+#include "Fakes/FakeAnzeigen.h"
+#include "Fakes/FakeAudioRecorder.h"
+#include "Fakes/FakeChatDienst.h"
+#include "Fakes/FakeEinfueger.h"
+#include "Fakes/FakePlaner.h"
+#include "Fakes/FakeStreamDienst.h"
+#include "Fakes/SkriptChatSender.h"
+#include "Hilfen/Warten.h"
+#include "Vokami/Agent/AktionsPipeline.h"
+#include "Vokami/Koordinator/AufnahmeCoordinator.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Texte/Texte.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QByteArray sprache(double sekunden) {
+    const int n = static_cast<int>(sekunden * 16000);
+    QByteArray pcm(n * 2, Qt::Uninitialized);
+    auto* s = reinterpret_cast<qint16*>(pcm.data());
+    for (int i = 0; i < n; ++i)
+        s[i] = static_cast<qint16>(0.3 * 32767 * std::sin(i * 2 * M_PI * 220 / 16000.0));
+    return pcm;
+}
+
+// The coordinator's action road over fakes, with the real pipeline and a scripted model.
+struct Aktionsweg {
+    FakePlaner planer;
+    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
+    VerlaufStore verlauf{speicher};
+    FakeAnzeigen anzeigen;
+    FakeEinfueger einfueger;
+    FakeChatDienst chat;
+    std::vector<std::shared_ptr<FakeStreamDienst::Zustand>> streams;
+    std::vector<std::shared_ptr<FakeAudioRecorder::Zustand>> recorder;
+    std::shared_ptr<SkriptChatSender> sender = std::make_shared<SkriptChatSender>();
+    QString kontext;
+    QStringList imVerlaufsfenster;
+    QStringList fragen;
+    int fotos = 0;
+    std::unique_ptr<AktionsPipeline> pipeline;
+    std::unique_ptr<AufnahmeCoordinator> c;
+    QObject taste;
+
+    Aktionsweg() {
+        Texte::setzeSprache("de");
+        AktionsDienste a;
+        a.speicher = speicher;
+        a.kontext = [this]() -> QCoro::Task<QString> {
+            return [](QString t) -> QCoro::Task<QString> { co_return t; }(kontext);
+        };
+        a.sender = [this](const GroqKonfiguration&, std::stop_token) { return sender; };
+        pipeline = std::make_unique<AktionsPipeline>(std::move(a));
+
+        AufnahmeDienste d;
+        d.speicher = speicher;
+        d.planer = &planer;
+        d.verlauf = &verlauf;
+        d.anzeigen = &anzeigen;
+        d.einfueger = &einfueger;
+        d.chat = &chat;
+        d.recorder = [this] {
+            recorder.push_back(std::make_shared<FakeAudioRecorder::Zustand>());
+            return std::make_unique<FakeAudioRecorder>(recorder.back());
+        };
+        d.stream = [this]() -> std::unique_ptr<StreamDienst> {
+            streams.push_back(std::make_shared<FakeStreamDienst::Zustand>());
+            return std::make_unique<FakeStreamDienst>(streams.back());
+        };
+        d.aktion = [this](QString befehl, std::shared_ptr<Diktatsitzung> s,
+                          AssistentSession* assistent, Bestaetiger frage,
+                          QPointer<QObject> waechter) {
+            return pipeline->verarbeite(befehl, s, assistent, frage, waechter);
+        };
+        d.bestaetigung = [this](Bestaetigungsfrage f) -> QCoro::Task<bool> {
+            fragen << f.text;
+            return [](bool a) -> QCoro::Task<bool> { co_return a; }(false);
+        };
+        d.fensterShot = [this]() -> QCoro::Task<std::optional<QByteArray>> {
+            ++fotos;
+            return [](std::optional<QByteArray> b) -> QCoro::Task<std::optional<QByteArray>> {
+                co_return b;
+            }(QByteArray("jpeg"));
+        };
+        d.zeigeNeuesErgebnis = [this](const QString& t) { imVerlaufsfenster << t; };
+        d.monotonMs = [this] { return planer.jetzt(); };
+        c = std::make_unique<AufnahmeCoordinator>(std::move(d));
+    }
+
+    // Holds the action key, speaks, lets go; the recogniser hears `gesagt`.
+    void handle(const QString& gesagt) {
+        c->starteAufnahme(Aufnahmemodus::aktion, &taste);
+        recorder.back()->liefere(sprache(1.0));
+        c->stoppeAufnahme(&taste);
+        planer.vorspulen(AufnahmeCoordinator::nachlaufMs);
+        streams.back()->liefereFinal(gesagt);
+        ASSERT_TRUE(warteBis([&] { return !c->laeuft(); }));
+    }
+    std::optional<VerlaufEintrag> eintrag() {
+        if (verlauf.eintraege().isEmpty()) return std::nullopt;
+        return verlauf.eintraege().first();
+    }
+};
+
+} // namespace
+
+TEST(Aktionsweg, ErsetztDieAuswahl) {
+    Aktionsweg w;
+    w.kontext = QStringLiteral("hallo welt");
+    w.sender->antworte(SkriptChatSender::aufrufe(
+        {SkriptChatSender::aufruf("a", "ersetze_auswahl", {{"text", "Hallo Welt!"}})}));
+    w.handle(QStringLiteral("mach das bitte schön"));
+    EXPECT_EQ(w.einfueger.ereignisse, QStringList({"paste:Hallo Welt!"}));
+    ASSERT_TRUE(w.eintrag());
+    EXPECT_EQ(w.eintrag()->art, "Bearbeitung");
+    EXPECT_EQ(w.eintrag()->gesagt, "mach das bitte schön");
+    EXPECT_EQ(w.imVerlaufsfenster, QStringList({"Hallo Welt!"}));
+    EXPECT_EQ(w.c->assistent().turns().size(), 1);
+    EXPECT_EQ(w.fotos, 1);
+}
+
+// Without a selection the answer goes to the history window only.
+TEST(Aktionsweg, AntwortOhneAuswahlGehtInsVerlaufsfenster) {
+    Aktionsweg w;
+    w.sender->antworte(SkriptChatSender::aufrufe(
+        {SkriptChatSender::aufruf("a", "antworte", {{"text", "Es ist Montag."}})}));
+    w.handle(QStringLiteral("welcher tag ist heute"));
+    EXPECT_TRUE(w.einfueger.ereignisse.isEmpty());
+    ASSERT_TRUE(w.eintrag());
+    EXPECT_EQ(w.eintrag()->art, "Aktion");
+    EXPECT_EQ(w.imVerlaufsfenster, QStringList({"Es ist Montag."}));
+    // The model saw the screenshot-free request with no selection offered.
+    ASSERT_EQ(w.sender->zustand()->anfragen.size(), 1u);
+    for (const auto& spec : w.sender->zustand()->anfragen[0].werkzeuge)
+        EXPECT_NE(spec.toObject().value("function").toObject().value("name").toString(),
+                  "ersetze_auswahl");
+}
+
+TEST(Aktionsweg, UnveraendertUndFehlerAufDemHUD) {
+    Aktionsweg w;
+    w.kontext = QStringLiteral("gleich  bleibt");
+    w.sender->antworte(SkriptChatSender::aufrufe(
+        {SkriptChatSender::aufruf("a", "ersetze_auswahl", {{"text", "gleich bleibt"}})}));
+    w.handle(QStringLiteral("korrigiere das hier"));
+    EXPECT_EQ(w.anzeigen.model.fehler(), Texte::text("aktion.unveraendert"));
+    EXPECT_TRUE(w.einfueger.ereignisse.isEmpty());
+    EXPECT_TRUE(w.verlauf.eintraege().isEmpty());
+    EXPECT_TRUE(w.imVerlaufsfenster.isEmpty());
+    EXPECT_TRUE(w.c->assistent().turns().isEmpty());
+
+    w.planer.vorspulen(AufnahmeCoordinator::fehlerMs);
+    w.sender->antworte(SkriptChatSender::text(""));
+    w.handle(QStringLiteral("noch einmal bitte"));
+    EXPECT_EQ(w.anzeigen.model.fehler(), Texte::text("fehler.aktion"));
+}
+
+// Escape while the agent works: nothing is shown or inserted afterwards.
+TEST(Aktionsweg, EscapeWaehrendDesAgenten) {
+    Aktionsweg w;
+    w.sender->zustand()->antworten.push_back([&w] {
+        w.c->abbrechen();
+        return SkriptChatSender::text("Zu spät.");
+    });
+    w.handle(QStringLiteral("sag etwas bitte"));
+    EXPECT_TRUE(w.verlauf.eintraege().isEmpty());
+    EXPECT_TRUE(w.imVerlaufsfenster.isEmpty());
+    EXPECT_FALSE(w.anzeigen.model.fehler().has_value());
+}
