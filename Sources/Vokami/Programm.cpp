@@ -15,6 +15,8 @@
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
+#include "Vokami/Fenster/FensterController.h"
+#include "Vokami/Fenster/Neustart.h"
 #include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
 #include "Vokami/Fremdzugriff/Aktionen.h"
@@ -27,9 +29,12 @@
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "Vokami/Koordinator/EUStreamDienst.h"
 #include "Vokami/Koordinator/GroqChatDienst.h"
+#include "Vokami/Koordinator/InstanzRuf.h"
 #include "Vokami/Koordinator/QtAnzeigen.h"
 #include "Vokami/Koordinator/TextEinfueger.h"
 #include "Vokami/Koordinator/Trayicon.h"
+#include "Vokami/Overlays/HUDModel.h"
+#include "Vokami/Panels/StatusPanelView.h"
 #include "VokamiCore/Audio/Lautstaerke.h"
 #include "VokamiCore/Audio/Stummschalter.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -56,8 +61,10 @@
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QMimeData>
 #include <QTextStream>
 
 #include <csignal>
@@ -130,6 +137,47 @@ std::unique_ptr<HotkeyManager> baueManager(std::function<Hotkey(const Einstellun
     return std::make_unique<HotkeyManager>(konfig, speicher, planer);
 }
 
+// The status panel as the tray opens it. Seams: the
+// history, achievements and cheat-sheet windows are not there yet, so their buttons do
+// nothing; the settings, permission and manual windows open once they are registered with
+// the window controller.
+void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, VerlaufStore& verlauf,
+                          StatistikSpeicher& statistik, const HUDModel& hud,
+                          std::shared_ptr<Speicher> speicher,
+                          std::shared_ptr<const Kompositor> kompositor) {
+    const QPointer<Trayicon> t(&tray);
+    const QPointer<FensterController> f(&fenster);
+    const auto oeffne = [t, f](void (FensterController::*zeige)()) {
+        return [t, f, zeige] {
+            if (t) t->schliessePanel();
+            if (f) (f->*zeige)();
+        };
+    };
+    tray.baueStatusPanel = [&verlauf, &statistik, &hud, speicher, kompositor, t, oeffne] {
+        const Einstellungen e(speicher);
+        auto panel = std::make_unique<StatusPanelView>(verlauf, statistik, hud.zustand(),
+                                                       e.diktatHotkey().name, e.aktionHotkey().name,
+                                                       speicher);
+        panel->setzeSolide(!kompositor->aktiv());
+        panel->aufEinstellungen = oeffne(&FensterController::zeigeEinstellungen);
+        panel->aufEinrichtung = oeffne(&FensterController::zeigeOnboarding);
+        panel->aufHandbuch = oeffne(&FensterController::zeigeHandbuch);
+        panel->aufModus = [t, speicher](bool) {
+            if (t) t->aktualisiereMenuIcon(Einstellungen(speicher).dsgvoModus());
+        };
+        panel->aufBeenden = [] { QCoreApplication::quit(); };
+        panel->aufKopieren = [](const QString& text) {
+            // Replaces the whole clipboard with the text alone.
+            auto* daten = new QMimeData;
+            daten->setText(text);
+            QGuiApplication::clipboard()->setMimeData(daten, QClipboard::Clipboard);
+        };
+        return panel;
+    };
+    // Seam: the context menu gains an entry per window (tray.aufEinstellungen, …) as the
+    // windows are registered with the controller.
+}
+
 } // namespace
 
 int Programm::laufe(int argc, char** argv) {
@@ -143,9 +191,16 @@ int Programm::laufe(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A relaunch starts while the old process still shuts down: it waits for the lock.
+    const bool neustart = qEnvironmentVariableIsSet(Neustart::wartenVariable);
+    qunsetenv(Neustart::wartenVariable);
     EinzelInstanz instanz;
-    if (!instanz.versuche()) {
-        QTextStream(stderr) << "Vokami läuft bereits.\n";
+    if (!instanz.versuche(neustart ? 15000 : 0)) {
+        // Desktops without a tray reach the panel by starting Vokami again.
+        if (InstanzRuf::rufe())
+            QTextStream(stderr) << "Vokami läuft bereits: das Statusfenster ist geöffnet.\n";
+        else
+            QTextStream(stderr) << "Vokami läuft bereits.\n";
         return 1;
     }
     auto speicher = Speicher::standard();
@@ -198,6 +253,7 @@ int Programm::laufe(int argc, char** argv) {
 
     Trayicon tray;
     QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);
+    tray.aktualisiereMenuIcon(einst.dsgvoModus());
     tray.zeige();
     // Seam for the permission prompts: Linux has none; trust is logged below.
 
@@ -295,6 +351,14 @@ int Programm::laufe(int argc, char** argv) {
     QObject::connect(&tap, &HotkeyTap::escapeGedrueckt, &coordinator,
                      &AufnahmeCoordinator::escapeGedrueckt);
     tap.starte();
+    FensterController fenster(
+        {hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()}, &tap,
+        speicher, kompositor);
+    verdrahteStatusPanel(tray, fenster, verlauf, statistik, anzeigen.hud(), speicher, kompositor);
+    InstanzRuf ruf;
+    ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
+    ruf.lausche();
+
     GameModeMonitor gameMode(erzeugeFensterlage());
     gameMode.onChange = [&tap](bool an) { tap.setzeGameMode(an); };
     gameMode.starte();

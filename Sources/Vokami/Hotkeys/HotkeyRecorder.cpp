@@ -44,6 +44,13 @@ void HotkeyRecorder::nimmAuf(std::function<void(const Hotkey&)> fertig,
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+void HotkeyRecorder::brichAb() {
+    if (!laeuft_) return;
+    auto abgebrochen = std::move(abgebrochen_);
+    beende();
+    if (abgebrochen) abgebrochen();
+}
+
 void HotkeyRecorder::beende() {
     if (laeuft_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);

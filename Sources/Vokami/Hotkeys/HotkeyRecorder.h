@@ -26,6 +26,8 @@ public:
     // cancels the older one first.
     void nimmAuf(std::function<void(const Hotkey&)> fertig, std::function<void()> abgebrochen);
     bool nimmtAuf() const { return laeuft_; }
+    // Ends a running recording as Escape does (abgebrochen is called); else nothing.
+    void brichAb();
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;

@@ -13,10 +13,10 @@ EinzelInstanz::EinzelInstanz(QString pfad)
 
 EinzelInstanz::~EinzelInstanz() = default;
 
-bool EinzelInstanz::versuche() {
+bool EinzelInstanz::versuche(int wartenMs) {
     if (sperre_ && sperre_->isLocked()) return true;
     Pfade::erzeugePrivatenOrdner(QFileInfo(pfad_).absolutePath());
     sperre_ = std::make_unique<QLockFile>(pfad_);
     sperre_->setStaleLockTime(0); // only a dead owner makes a lock stale
-    return sperre_->tryLock(0);
+    return sperre_->tryLock(std::max(0, wartenMs));
 }

@@ -14,8 +14,9 @@ public:
     explicit EinzelInstanz(QString pfad);
     ~EinzelInstanz();
 
-    // True when this process now holds the lock.
-    bool versuche();
+    // True when this process now holds the lock; waits up to wartenMs for a running owner
+    // to let go (a relaunch starts while the old process still shuts down).
+    bool versuche(int wartenMs = 0);
 
 private:
     QString pfad_;

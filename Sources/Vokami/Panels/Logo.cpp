@@ -1,0 +1,61 @@
+#include "Vokami/Panels/Logo.h"
+
+#include "Vokami/Farben.h"
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Schatten.h"
+#include "Vokami/Overlays/VokamiOrbPfad.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Logo {
+
+namespace {
+
+QPen strich(const QColor& farbe, double breite) {
+    return QPen(farbe, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+QRectF quadrat(const QRectF& feld) {
+    const double kante = std::min(feld.width(), feld.height());
+    return QRectF(feld.center().x() - kante / 2, feld.center().y() - kante / 2, kante, kante);
+}
+
+} // namespace
+
+void maleOrb(QPainter& p, const QRectF& feld) {
+    const QRectF q = quadrat(feld);
+    const double groesse = q.width();
+    const QPainterPath orb = VokamiOrbPfad::pfad(q);
+    const QPen stift = strich(Farben::vokamiAkzent(), 0.06 * groesse);
+    QPainterPathStroker kontur(stift);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    Schatten::male(p, kontur.createStroke(orb), Farben::mitDeckkraft(Farben::vokamiAkzent(), 0.8),
+                   0.12 * groesse);
+    p.setPen(stift);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(orb);
+    p.restore();
+}
+
+std::optional<QImage> menueLeisteIcon(double groesse, bool dsgvo, QColor vorlage) {
+    const int pixel = int(std::lround(groesse * 2));
+    if (pixel <= 0) return std::nullopt;
+    QImage bild(pixel, pixel, QImage::Format_ARGB32_Premultiplied);
+    if (bild.isNull()) return std::nullopt;
+    bild.fill(Qt::transparent);
+    bild.setDevicePixelRatio(2);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(strich(dsgvo ? Farben::srgb(0.3, 0.8, 0.45) : vorlage, 0.075 * groesse));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(VokamiOrbPfad::pfad(QRectF(0, 0, groesse, groesse)));
+    p.end();
+    return bild;
+}
+
+} // namespace Logo

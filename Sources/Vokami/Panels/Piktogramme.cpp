@@ -1,0 +1,60 @@
+#include "Vokami/Panels/Piktogramme.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+#include <utility>
+
+namespace Piktogramme {
+
+namespace {
+
+// Symbol name → file of the icon set: regular weight for outlines, fill for ".fill".
+constexpr std::pair<const char*, const char*> tabelle[] = {
+    {"questionmark.circle", "regular/question.svg"},
+    {"book", "regular/book-open.svg"},
+    {"text.bubble", "regular/chat-text.svg"},
+    {"clock", "regular/clock.svg"},
+    {"flame.fill", "fill/flame-fill.svg"},
+    {"mic.circle.fill", "fill/microphone-fill.svg"},
+};
+
+} // namespace
+
+QString datei(const QString& symbol) {
+    for (const auto& [name, pfad] : tabelle)
+        if (symbol == QLatin1String(name))
+            return QStringLiteral(":/piktogramme/") + QLatin1String(pfad);
+    return {};
+}
+
+bool male(QPainter& p, const QString& symbol, const QRectF& feld, const QColor& farbe) {
+    const QString pfad = datei(symbol);
+    if (pfad.isEmpty()) return false;
+    QSvgRenderer svg(pfad);
+    if (!svg.isValid()) return false;
+    // Rendered on the target's pixel grid, then coloured through its coverage: the files
+    // draw in currentColor.
+    const QTransform t = p.deviceTransform();
+    const double massstab = std::max(1.0, std::sqrt(std::abs(t.determinant())));
+    const QSize pixel(std::max(1, int(std::ceil(feld.width() * massstab))),
+                      std::max(1, int(std::ceil(feld.height() * massstab))));
+    QImage bild(pixel, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    {
+        QPainter q(&bild);
+        q.setRenderHint(QPainter::Antialiasing);
+        svg.render(&q, QRectF(QPointF(0, 0), QSizeF(pixel)));
+        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        q.fillRect(bild.rect(), farbe);
+    }
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(feld, bild);
+    p.restore();
+    return true;
+}
+
+} // namespace Piktogramme

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+
+// A four-pointed sparkle drawn as one closed outline.
+// A shape on the 24-unit grid of IconRaster: geometry only, to be stroked by the caller.
+struct IconSpark {
+    static QPainterPath path(const QRectF& r);
+};

@@ -1,0 +1,117 @@
+// The small shared pieces: render-mode rule, hover badge placement, logo, pictograms and
+// the floating panel's card.
+#include "Hilfen/BildVergleich.h"
+#include "Vokami/Panels/HoverInfo.h"
+#include "Vokami/Panels/Logo.h"
+#include "Vokami/Panels/PanelGlasKarte.h"
+#include "Vokami/Panels/Piktogramme.h"
+#include "Vokami/Panels/RenderModus.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Variable {
+    QByteArray name;
+    std::optional<QByteArray> alt;
+    Variable(const char* n, std::optional<QByteArray> wert)
+        : name(n) {
+        if (qEnvironmentVariableIsSet(n)) alt = qgetenv(n);
+        if (wert)
+            qputenv(n, *wert);
+        else
+            qunsetenv(n);
+    }
+    ~Variable() {
+        if (alt)
+            qputenv(name.constData(), *alt);
+        else
+            qunsetenv(name.constData());
+    }
+};
+
+} // namespace
+
+TEST(RenderModus, NurDerNamensanfangZaehlt) {
+    struct Fall {
+        const char* name;
+        std::optional<QByteArray> wert;
+        bool erwartet;
+    };
+    const Fall faelle[] = {
+        {"VOKAMI_RENDER_UILANG", "de", true}, {"VOKAMI_RENDER", "", true},
+        {"VOKAMI_RENDERX", "1", true},        {"vokami_render_panel", "1", false},
+        {"X_VOKAMI_RENDER", "1", false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const Variable v(f.name, f.wert);
+        EXPECT_EQ(istRenderModus(), f.erwartet);
+    }
+    EXPECT_FALSE(istRenderModus());
+}
+
+TEST(HoverInfo, BadgeStehtZentriertUeberOderUnterDemKnopf) {
+    const QRectF knopf(100, 200, 16, 16);
+    const QRectF oben = HoverInfo::badge(knopf, QStringLiteral("Verlauf"), false);
+    EXPECT_DOUBLE_EQ(oben.top(), 176);
+    EXPECT_DOUBLE_EQ(oben.center().x(), knopf.center().x());
+    EXPECT_LT(oben.bottom(), knopf.top());
+    const QRectF unten = HoverInfo::badge(knopf, QStringLiteral("Verlauf"), true);
+    EXPECT_DOUBLE_EQ(unten.bottom(), 240);
+    EXPECT_GT(unten.top(), knopf.bottom());
+    // A long text is neither wrapped nor cut: wider than the button, still centred.
+    const QRectF lang = HoverInfo::badge(knopf, QStringLiteral("Ein recht langer Hinweis"), false);
+    EXPECT_GT(lang.width(), 100);
+    EXPECT_DOUBLE_EQ(lang.center().x(), knopf.center().x());
+    // Inside a window it moves just enough to stay readable.
+    const QRectF rand = HoverInfo::badge(QRectF(280, 200, 14, 14), QStringLiteral("Kopieren"),
+                                         false, QRectF(0, 0, 300, 400));
+    EXPECT_DOUBLE_EQ(rand.right(), 296);
+    // A 20-point icon grows to 23.6 points about its centre; at rest nothing changes.
+    const QRectF zwanzig(0, 0, 20, 20);
+    EXPECT_NEAR(HoverInfo::skalierung(zwanzig, 1).mapRect(zwanzig).width(), 23.6, 1e-9);
+    EXPECT_EQ(HoverInfo::skalierung(zwanzig, 0).mapRect(zwanzig), zwanzig);
+    EXPECT_EQ(HoverInfo::aufgehellt(QColor(10, 20, 30), 0), QColor(10, 20, 30));
+}
+
+TEST(Logo, MenueLeisteIcon) {
+    const auto normal = Logo::menueLeisteIcon(18, false);
+    const auto gruen = Logo::menueLeisteIcon(18, true);
+    ASSERT_TRUE(normal && gruen);
+    EXPECT_EQ(normal->size(), QSize(36, 36));
+    EXPECT_EQ(normal->devicePixelRatio(), 2);
+    // The middle bar at the centre: black in the plain image, green in the other.
+    const QColor n = normal->pixelColor(18, 18), g = gruen->pixelColor(18, 18);
+    EXPECT_EQ(n.alpha(), 255);
+    EXPECT_EQ(n.rgb() & 0xFFFFFF, 0u);
+    EXPECT_EQ(g.rgba(), QColor::fromRgbF(0.3f, 0.8f, 0.45f).rgba());
+    EXPECT_EQ(Logo::menueLeisteIcon(18, false, Qt::white)->pixel(18, 18), QColor(Qt::white).rgba());
+}
+
+TEST(PanelTeile, Bilder) {
+    QImage bild(QSize(420, 200), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(QColor(40, 70, 120));
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    PanelGlasKarte::male(p, QRectF(20, 20, 200, 130), true);
+    Logo::maleOrb(p, QRectF(40, 40, 52, 52));
+    Logo::maleOrb(p, QRectF(110, 56, 20, 20));
+    double x = 240;
+    for (const char* s :
+         {"questionmark.circle", "book", "text.bubble", "clock", "flame.fill", "mic.circle.fill"}) {
+        SCOPED_TRACE(s);
+        EXPECT_TRUE(Piktogramme::male(p, QString::fromLatin1(s), QRectF(x, 30, 15, 15),
+                                      QColor(125, 214, 255)));
+        x += 24;
+    }
+    HoverInfo::maleBadge(p, QRectF(300, 150, 16, 16), QStringLiteral("Einstellungen"), false);
+    EXPECT_FALSE(
+        Piktogramme::male(p, QStringLiteral("gibt.es.nicht"), QRectF(0, 0, 9, 9), Qt::red));
+    p.end();
+    const auto v = BildVergleich::pruefe(bild, QStringLiteral("panel-teile"));
+    EXPECT_TRUE(v.gleich) << v.meldung.toStdString();
+    EXPECT_TRUE(Piktogramme::datei(QStringLiteral("gibt.es.nicht")).isEmpty());
+}
