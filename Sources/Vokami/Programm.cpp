@@ -38,6 +38,7 @@
 #include "VokamiCore/Grundlagen/Netzwerk.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
 #include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/MCP/MCPRegistratur.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/LatenzDatei.h"
@@ -142,6 +143,8 @@ int Programm::laufe(int argc, char** argv) {
     QtAnzeigen anzeigen(speicher, planer, kompositor);
     TextEinfueger einfueger(zugriff, speicher);
     GroqChatDienst chat(speicher);
+    // Tool servers live for the whole run; the agent's tool box asks it for their tools.
+    MCPRegistratur mcp(&erzeugeMCPProzess);
 
     Trayicon tray;
     QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);
@@ -246,6 +249,11 @@ int Programm::laufe(int argc, char** argv) {
     while (coordinator.laeuft() && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     waermer.stoppe();
+    // No server process may outlive the program: wait until each has left.
+    mcp.beendeAlle();
+    frist.setRemainingTime(4000);
+    while (mcp.prozesseLaufen() && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     SchluesselTresor::installiere(nullptr);
     return code;
 }
