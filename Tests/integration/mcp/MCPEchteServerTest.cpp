@@ -65,7 +65,7 @@ TEST_F(EchteServer, EverythingUeberDieVerbindung) {
     EXPECT_FALSE(
         ergebnis(v.rufeWerkzeug("toggle-simulated-logging", {}), 30000).startsWith("Fehler"));
     auto lang =
-        starte(v.rufeWerkzeug("trigger-long-running-operation", {{"duration", 2}, {"steps", 2}}));
+        starte(v.rufeWerkzeug("trigger-long-running-operation", {{"duration", 4}, {"steps", 2}}));
     auto kurz = starte(v.rufeWerkzeug("echo", {{"message", "zuerst"}}));
     EXPECT_EQ(ergebnisVon(kurz, 30000), "Echo: zuerst");
     EXPECT_FALSE(lang->fertig);
