@@ -17,6 +17,10 @@
 
 namespace {
 
+// Starting node servers on a loaded two-core machine takes many seconds each; the
+// registry itself gives up on a silent server after 40 s.
+constexpr int startFrist = 120000;
+
 MCPServerKonfig eintrag(const QString& name, const QString& befehl) {
     return MCPServerKonfig{QUuid::createUuid(), name, befehl, true};
 }
@@ -44,7 +48,7 @@ TEST_F(EchteServer, EverythingUeberDieVerbindung) {
     const QString marke = MCPTestServer::neueMarke();
     MCPVerbindung v(eintrag("Everything", MCPTestServer::everything(marke)), erzeugeMCPProzess(),
                     {});
-    const auto werkzeuge = ergebnis(v.starte(), 30000);
+    const auto werkzeuge = ergebnis(v.starte(), startFrist);
     QStringList namen;
     for (const auto& w : werkzeuge)
         namen.append(w.value("name").toString());
@@ -72,7 +76,7 @@ TEST_F(EchteServer, EverythingUeberDieVerbindung) {
     EXPECT_TRUE(ergebnisVon(lang, 30000).startsWith("Long running operation completed"));
 
     // A second start only lists again: the same process answers.
-    EXPECT_EQ(ergebnis(v.starte(), 30000).size(), werkzeuge.size());
+    EXPECT_EQ(ergebnis(v.starte(), startFrist).size(), werkzeuge.size());
     EXPECT_EQ(MCPTestServer::prozesseMit(marke), 1);
 
     // This server stays after its standard input closes: the group is ended.
@@ -92,7 +96,8 @@ TEST_F(EchteServer, BefehlLaeuftUnterDerAnmeldeShell) {
 
     const QString marke = MCPTestServer::neueMarke();
     MCPRegistratur r(&erzeugeMCPProzess);
-    const auto w = ergebnis(r.werkzeuge({eintrag("Env", MCPTestServer::everything(marke))}), 30000);
+    const auto w =
+        ergebnis(r.werkzeuge({eintrag("Env", MCPTestServer::everything(marke))}), startFrist);
     const MCPWerkzeug* env = finde(w, "env_get-env");
     ASSERT_TRUE(env);
     EXPECT_TRUE(rufe(*env).contains("VOKAMI_AUS_DEM_PROFIL")) << "profile not read";
@@ -108,7 +113,8 @@ TEST_F(EchteServer, DateisystemServerBleibtInSeinemOrdner) {
     const QString marke = MCPTestServer::neueMarke();
     MCPRegistratur r(&erzeugeMCPProzess);
     const auto w = ergebnis(
-        r.werkzeuge({eintrag("Dateien", MCPTestServer::dateisystem(marke, wurzel.path()))}), 30000);
+        r.werkzeuge({eintrag("Dateien", MCPTestServer::dateisystem(marke, wurzel.path()))}),
+        startFrist);
 
     const MCPWerkzeug* lesen = finde(w, "dateien_read_text_file");
     const MCPWerkzeug* schreiben = finde(w, "dateien_write_file");
@@ -146,16 +152,16 @@ TEST_F(EchteServer, RegistraturVerwaltetDieProzesse) {
     aus.aktiv = false;
     const auto fs = eintrag("Dateien", MCPTestServer::dateisystem(m3, wurzel.path()));
 
-    const auto erst = ergebnis(r.werkzeuge({e, aus}), 30000);
+    const auto erst = ergebnis(r.werkzeuge({e, aus}), startFrist);
     EXPECT_TRUE(finde(erst, "everything_echo"));
-    EXPECT_EQ(ergebnis(r.werkzeuge({e, aus}), 30000).size(), erst.size());
+    EXPECT_EQ(ergebnis(r.werkzeuge({e, aus}), startFrist).size(), erst.size());
     EXPECT_EQ(MCPTestServer::prozesseMit(m1), 1);
     EXPECT_EQ(MCPTestServer::prozesseMit(m3), 0);
     // A tool from the first run still reaches the same process.
     EXPECT_EQ(rufe(*finde(erst, "everything_echo"), {{"message", "a"}}), "Echo: a");
 
     e.befehl = MCPTestServer::everything(m2);
-    const auto neu = ergebnis(r.werkzeuge({e, fs}), 30000);
+    const auto neu = ergebnis(r.werkzeuge({e, fs}), startFrist);
     EXPECT_TRUE(finde(neu, "everything_get-sum") && finde(neu, "dateien_write_file"));
     EXPECT_EQ(MCPTestServer::prozesseMit(m2), 1);
     EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(m1) == 0; }, 10000));
