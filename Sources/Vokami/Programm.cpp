@@ -55,6 +55,7 @@
 #include "VokamiCore/Konto/PromptSync.h"
 #include "VokamiCore/Konto/QAUpload.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
+#include "VokamiCore/MCP/MCPRegistratur.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/LatenzDatei.h"
@@ -250,6 +251,8 @@ int Programm::laufe(int argc, char** argv) {
     QtAnzeigen anzeigen(speicher, planer, kompositor);
     TextEinfueger einfueger(zugriff, speicher);
     GroqChatDienst chat(speicher);
+    // Tool servers live for the whole run; the agent's tool box asks it for their tools.
+    MCPRegistratur mcp(&erzeugeMCPProzess);
 
     Trayicon tray;
     QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);
@@ -389,6 +392,11 @@ int Programm::laufe(int argc, char** argv) {
     while (coordinator.laeuft() && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     waermer.stoppe();
+    // No server process may outlive the program: wait until each has left.
+    mcp.beendeAlle();
+    frist.setRemainingTime(4000);
+    while (mcp.prozesseLaufen() && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     SchluesselTresor::installiere(nullptr);
     GroqKonfiguration::tokenQuelle = nullptr;
     return code;

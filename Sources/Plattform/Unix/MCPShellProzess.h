@@ -1,0 +1,35 @@
+#pragma once
+
+#include "VokamiCore/MCP/MCPProzess.h"
+
+#include <QProcess>
+
+#include <sys/types.h>
+
+// A tool server under the user's login shell (from the password database; /bin/sh when
+// that names none), started as the leader of a new process group. Ending closes its
+// standard input first, since well-behaved servers leave then; after 2 s the group gets
+// SIGTERM, 1 s later SIGKILL. When the leader exits, what it left in its group gets
+// SIGTERM; the destructor kills whatever of the group is still there.
+class MCPShellProzess final : public MCPProzess {
+public:
+    MCPShellProzess();
+    ~MCPShellProzess() override;
+
+    bool starte(const QString& befehl) override;
+    QString fehlerText() const override { return fehlerText_; }
+    bool schreibe(const QByteArray& daten) override;
+    void beende() override;
+    bool laeuft() const override;
+
+    // The login shell the command lines run under.
+    static QString anmeldeShell();
+
+private:
+    void signalAnGruppe(int signal) const;
+
+    QProcess prozess_;
+    pid_t gruppe_ = 0;
+    QString fehlerText_;
+    bool endet_ = false;
+};

@@ -1,0 +1,127 @@
+#include "VokamiCore/MCP/MCPRegistratur.h"
+
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
+#include "VokamiCore/MCP/MCPStartFehler.h"
+#include "VokamiCore/MCP/MCPWerkzeugName.h"
+
+#include <QPointer>
+#include <QThread>
+
+namespace {
+
+QCoro::Task<QString> rufeUeber(QPointer<MCPVerbindung> verbindung, QString name,
+                               QJsonObject argumente) {
+    if (!verbindung) co_return QStringLiteral("Fehler: MCP-Server beendet");
+    co_return co_await verbindung->rufeWerkzeug(std::move(name), std::move(argumente));
+}
+
+QJsonObject leeresSchema() {
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
+                       {QStringLiteral("properties"), QJsonObject{}}};
+}
+
+// The agent's view of one listed tool; nothing for a description without a name.
+std::optional<MCPWerkzeug> baueWerkzeug(const MCPServerKonfig& eintrag, const QJsonObject& b,
+                                        QPointer<MCPVerbindung> verbindung, QSet<QString>& belegt) {
+    const QJsonValue name = b.value(QStringLiteral("name"));
+    if (!name.isString()) return std::nullopt;
+    MCPWerkzeug w;
+    w.originalName = name.toString();
+    w.name = MCPWerkzeugName::eindeutig(MCPWerkzeugName::bilde(eintrag.praefix(), w.originalName),
+                                        belegt);
+    const QJsonValue beschreibung = b.value(QStringLiteral("description"));
+    w.beschreibung = u'[' + eintrag.name + QStringLiteral("] ") +
+                     (beschreibung.isString() ? beschreibung.toString() : w.originalName);
+    const QJsonValue schema = b.value(QStringLiteral("inputSchema"));
+    w.parameter = schema.isObject() ? schema.toObject() : leeresSchema();
+    w.nurLesend =
+        b.value(QStringLiteral("annotations")).toObject().value(QStringLiteral("readOnlyHint")) ==
+        QJsonValue(true);
+    w.ausfuehren = [verbindung, original = w.originalName](QJsonObject argumente) {
+        return rufeUeber(verbindung, original, std::move(argumente));
+    };
+    return w;
+}
+
+} // namespace
+
+MCPRegistratur::MCPRegistratur(ProzessFabrik fabrik, MCPVerbindung::Fristen fristen,
+                               QObject* parent)
+    : QObject(parent)
+    , fabrik_(std::move(fabrik))
+    , fristen_(fristen) {}
+
+MCPRegistratur::~MCPRegistratur() = default;
+
+QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig> eintraege,
+                                                          QSet<QString> belegt) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    QPointer self(this);
+    QList<MCPWerkzeug> ergebnis;
+    for (const MCPServerKonfig& eintrag : eintraege) {
+        if (!eintrag.aktiv || Leerraum::istBlank(eintrag.befehl)) continue;
+        QPointer<MCPVerbindung> v = verbindung(eintrag);
+        QList<QJsonObject> beschreibungen;
+        bool gestartet = true;
+        try {
+            beschreibungen = co_await v->starte();
+        } catch (const MCPStartFehler&) {
+            gestartet = false;
+        }
+        if (!self) co_return ergebnis;
+        if (!gestartet) {
+            log().schreibe(QStringLiteral("FEHLER: MCP ") + eintrag.name +
+                           QStringLiteral(": Start/Handshake fehlgeschlagen"));
+            // Nothing runs: the next run tries again with a fresh connection.
+            if (v) vergiss(v);
+            continue;
+        }
+        if (!v || !v->laeuft()) continue;
+        for (const QJsonObject& b : beschreibungen)
+            if (auto w = baueWerkzeug(eintrag, b, v, belegt)) ergebnis.append(std::move(*w));
+    }
+    co_return ergebnis;
+}
+
+void MCPRegistratur::beendeAlle() {
+    Q_ASSERT(QThread::currentThread() == thread());
+    const auto alle = verbindungen_.values();
+    for (MCPVerbindung* v : alle)
+        beendeVerbindung(v);
+}
+
+bool MCPRegistratur::prozesseLaufen() const {
+    for (const MCPVerbindung* v : verbindungen_)
+        if (v->prozessLebt()) return true;
+    for (const MCPVerbindung* v : ausklingend_)
+        if (v->prozessLebt()) return true;
+    return false;
+}
+
+MCPVerbindung* MCPRegistratur::verbindung(const MCPServerKonfig& eintrag) {
+    if (MCPVerbindung* alt = verbindungen_.value(eintrag.id)) {
+        if (alt->konfig() == eintrag && alt->laeuft()) return alt;
+        beendeVerbindung(alt);
+    }
+    auto* neu = new MCPVerbindung(eintrag, fabrik_(), fristen_, this);
+    connect(neu, &MCPVerbindung::beendet, this, [this, neu] { vergiss(neu); });
+    verbindungen_.insert(eintrag.id, neu);
+    return neu;
+}
+
+void MCPRegistratur::beendeVerbindung(MCPVerbindung* verbindung) {
+    verbindungen_.remove(verbindung->konfig().id);
+    verbindung->beende();
+    if (verbindung->prozessLebt())
+        ausklingend_.append(verbindung);
+    else
+        verbindung->deleteLater();
+}
+
+void MCPRegistratur::vergiss(MCPVerbindung* verbindung) {
+    if (verbindungen_.value(verbindung->konfig().id) == verbindung)
+        verbindungen_.remove(verbindung->konfig().id);
+    ausklingend_.removeAll(verbindung);
+    verbindung->deleteLater();
+}

@@ -1,0 +1,101 @@
+#!/usr/bin/env node
+// A tool server with faults the real ones do not show. Answers the handshake and lists
+// one tool, "los"; what a call of it does depends on the mode given as first argument:
+//   endlos       writes 5 MiB without a line break, then waits
+//   stirbt       exits with status 3 at once
+//   fragt        sends "ping" and "sampling/createMessage" to the client (the first under
+//                the id of the pending call), then answers the call with both answers
+//   stur         ignores a closed standard input and SIGTERM, and starts a child that
+//                ignores SIGTERM too; the call answers with the child's pid
+//   kind         exits at once when standard input closes, leaving a child behind that
+//                ignores SIGTERM; the call answers with the child's pid
+'use strict';
+const { spawn } = require('child_process');
+
+const modus = process.argv[2] || '';
+const schreibe = (o) => process.stdout.write(JSON.stringify(o) + '\n');
+const antworte = (id, result) => schreibe({ jsonrpc: '2.0', id, result });
+const text = (t) => ({ content: [{ type: 'text', text: t }] });
+
+let kind = null;
+const starteKind = () => {
+  kind = spawn(process.execPath,
+    ['-e', "process.on('SIGTERM', () => {}); setInterval(() => {}, 1000);"],
+    { stdio: 'ignore' });
+};
+
+if (modus === 'stur') {
+  process.on('SIGTERM', () => {});
+  starteKind();
+}
+if (modus === 'kind') starteKind();
+
+const offen = new Map(); // our requests to the client, by id
+let aufruf = null;
+
+const behandle = (nachricht) => {
+  if (nachricht.method === undefined) {
+    // An answer of the client to one of our requests.
+    const erwartet = offen.get(nachricht.id);
+    if (erwartet === undefined) return;
+    offen.delete(nachricht.id);
+    erwartet.antwort = nachricht;
+    if ([...offen.values()].length === 0 && aufruf !== null) {
+      antworte(aufruf, text(JSON.stringify(erwartet.alle.map((e) => e.antwort))));
+    }
+    return;
+  }
+  switch (nachricht.method) {
+    case 'initialize':
+      return antworte(nachricht.id, {
+        protocolVersion: '2025-06-18', capabilities: { tools: {} },
+        serverInfo: { name: 'attrappe', version: '1' },
+      });
+    case 'tools/list':
+      return antworte(nachricht.id, { tools: [{ name: 'los', inputSchema: { type: 'object' } }] });
+    case 'tools/call':
+      switch (modus) {
+        case 'endlos':
+          process.stdout.write('x'.repeat(5 * 1024 * 1024));
+          return;
+        case 'stirbt':
+          process.exit(3);
+          return;
+        case 'fragt': {
+          aufruf = nachricht.id;
+          const alle = [];
+          for (const [id, method] of [[nachricht.id, 'ping'], ['s-1', 'sampling/createMessage']]) {
+            const e = { alle, antwort: null };
+            alle.push(e);
+            offen.set(id, e);
+            schreibe({ jsonrpc: '2.0', id, method, params: {} });
+          }
+          return;
+        }
+        case 'stur':
+        case 'kind':
+          return antworte(nachricht.id, text(String(kind.pid)));
+        default:
+          return antworte(nachricht.id, text('los'));
+      }
+    default:
+      if (nachricht.id !== undefined) {
+        schreibe({ jsonrpc: '2.0', id: nachricht.id, error: { code: -32601, message: 'nope' } });
+      }
+  }
+};
+
+let rest = '';
+process.stdin.setEncoding('utf8');
+process.stdin.on('data', (stueck) => {
+  rest += stueck;
+  let ende;
+  while ((ende = rest.indexOf('\n')) >= 0) {
+    const zeile = rest.slice(0, ende);
+    rest = rest.slice(ende + 1);
+    if (zeile.trim() !== '') behandle(JSON.parse(zeile));
+  }
+});
+process.stdin.on('end', () => {
+  if (modus !== 'stur') process.exit(0);
+});
