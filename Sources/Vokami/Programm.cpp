@@ -251,7 +251,8 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
                    (injektor->bereit() ? QStringLiteral("true") : QStringLiteral("false")));
     Netzwerk::geteilt().starte();
     UpdaterDienste updateDienste;
-    updateDienste.vertrauen = UpdateVertrauen::ausBase64(bau.archivSchluessel, bau.releaseSchluessel);
+    updateDienste.vertrauen =
+        UpdateVertrauen::ausBase64(bau.archivSchluessel, bau.releaseSchluessel);
     updateDienste.installation = erzeugeInstallation(bau.updateAlsRoot);
     updateDienste.basis = [speicher] {
         return GroqKonfiguration::backendBasis(Einstellungen(speicher).proxyURL());

@@ -12,11 +12,12 @@ public:
     // Values fixed when the executable is built.
     struct Bauwerte {
         QString version;
-        QString archivSchluessel;  // Ed25519 public keys (Base64) of updates; empty: updater off
+        QString archivSchluessel; // Ed25519 public keys (Base64) of updates; empty: updater off
         QString releaseSchluessel;
         bool updateAlsRoot = false; // test programs in root containers only
     };
 
     // Returns the process exit code.
-    static int laufe(int argc, char** argv, const Bauwerte& bau = {});
+    static int laufe(int argc, char** argv, const Bauwerte& bau);
+    static int laufe(int argc, char** argv) { return laufe(argc, argv, Bauwerte()); }
 };

@@ -49,9 +49,8 @@ bool schreibeAlles(int fd, const char* daten, qint64 n) {
 
 } // namespace
 
-VerzeichnisBereitstellung::VerzeichnisBereitstellung(QString wurzelPfad, int wurzel,
-                                                     int versionen, int staging,
-                                                     QString stagingName)
+VerzeichnisBereitstellung::VerzeichnisBereitstellung(QString wurzelPfad, int wurzel, int versionen,
+                                                     int staging, QString stagingName)
     : wurzelPfad_(std::move(wurzelPfad))
     , wurzel_(wurzel)
     , versionen_(versionen)
@@ -66,8 +65,8 @@ VerzeichnisBereitstellung::~VerzeichnisBereitstellung() {
 }
 
 Bereitstellung::Geschrieben VerzeichnisBereitstellung::schreibe(const QString& pfad,
-                                                               Eintragsleser& quelle,
-                                                               qint64 hoechstens, int modus) {
+                                                                Eintragsleser& quelle,
+                                                                qint64 hoechstens, int modus) {
     Geschrieben g;
     const QStringList teile = pfad.split(u'/');
     for (const QString& t : teile)
@@ -99,9 +98,9 @@ Bereitstellung::Geschrieben VerzeichnisBereitstellung::schreibe(const QString& p
     QCryptographicHash hash(QCryptographicHash::Sha256);
     std::vector<char> puffer(256 * 1024);
     while (g.bytes < hoechstens) {
-        const qint64 n = quelle.lies(puffer.data(),
-                                     std::min<qint64>(static_cast<qint64>(puffer.size()),
-                                                      hoechstens - g.bytes));
+        const qint64 n =
+            quelle.lies(puffer.data(),
+                        std::min<qint64>(static_cast<qint64>(puffer.size()), hoechstens - g.bytes));
         if (n < 0) {
             g.bytes = -1;
             g.fehler = QStringLiteral("Eintrag beschädigt");
@@ -133,8 +132,7 @@ QString VerzeichnisBereitstellung::raeumeAltlastWeg(const QString& version) {
         alt.st_dev == jetzt.st_dev && alt.st_ino == jetzt.st_ino)
         return QStringLiteral("Version ") + version + QStringLiteral(" ist die aktuelle");
     if (!Verzeichnisse::entferne(versionen_, version))
-        return QStringLiteral("Altlast versions/") + version +
-               QStringLiteral(" nicht entfernbar");
+        return QStringLiteral("Altlast versions/") + version + QStringLiteral(" nicht entfernbar");
     return {};
 }
 

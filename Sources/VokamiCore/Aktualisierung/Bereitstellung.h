@@ -12,9 +12,9 @@
 class Bereitstellung {
 public:
     struct Geschrieben {
-        qint64 bytes = 0;   // stops at the limit given; -1: the reader failed
-        QByteArray sha256;  // of the bytes written
-        QString fehler;     // non-empty: nothing usable was written
+        qint64 bytes = 0;  // stops at the limit given; -1: the reader failed
+        QByteArray sha256; // of the bytes written
+        QString fehler;    // non-empty: nothing usable was written
     };
 
     virtual ~Bereitstellung() = default;

@@ -14,11 +14,11 @@ QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, int zeitl
                              qint64 grenze, bool nur200) {
     QNetworkRequest anfrage(url);
     anfrage.setTransferTimeout(zeitlimitMs);
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        session->get(anfrage), [](QNetworkReply* r) {
-            r->abort();
-            r->deleteLater();
-        });
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(session->get(anfrage),
+                                                                   [](QNetworkReply* r) {
+                                                                       r->abort();
+                                                                       r->deleteLater();
+                                                                   });
     QByteArray daten;
     for (;;) {
         co_await NetzWarten::regung(reply.get());

@@ -42,9 +42,8 @@ std::unique_ptr<UpdateArchiv> UpdateArchiv::oeffne(QByteArray daten) {
     archiv->daten_ = std::move(daten);
     zip_error_t fehler;
     zip_error_init(&fehler);
-    zip_source_t* quelle = zip_source_buffer_create(archiv->daten_.constData(),
-                                                    static_cast<zip_uint64_t>(archiv->daten_.size()),
-                                                    0, &fehler);
+    zip_source_t* quelle = zip_source_buffer_create(
+        archiv->daten_.constData(), static_cast<zip_uint64_t>(archiv->daten_.size()), 0, &fehler);
     if (!quelle) {
         zip_error_fini(&fehler);
         return nullptr;

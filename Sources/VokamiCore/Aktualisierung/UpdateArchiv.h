@@ -17,7 +17,7 @@ class UpdateArchiv {
 public:
     struct Eintrag {
         QString name;
-        qint64 groesse = 0; // as the central directory says
+        qint64 groesse = 0;   // as the central directory says
         bool regulaer = true; // false: directory, symlink or other special entry
     };
 

@@ -1,29 +1,31 @@
 #pragma once
 
+#include "VokamiCore/Texte/Lokalisierung.h"
+
 #include <QString>
 
 // Why self-update is off in this run. The update page shows textKey(); the log gets
 // logText().
 enum class UpdateAus {
-    keineSchluessel,  // built without the two public keys
+    keineSchluessel,   // built without the two public keys
     keineInstallation, // not started from ~/.local/lib/vokami/versions/<v>/bin/vokami
-    rechte,           // the install tree is not the user's alone
-    root,             // running as root
+    rechte,            // the install tree is not the user's alone
+    root,              // running as root
 };
 
 namespace UpdateAusText {
 inline QString textKey(UpdateAus grund) {
     switch (grund) {
     case UpdateAus::keineSchluessel:
-        return QStringLiteral("update.aus.schluessel");
+        return Lokalisierung::schluessel("update.aus.schluessel");
     case UpdateAus::keineInstallation:
-        return QStringLiteral("update.aus.installation");
+        return Lokalisierung::schluessel("update.aus.installation");
     case UpdateAus::rechte:
-        return QStringLiteral("update.aus.rechte");
+        return Lokalisierung::schluessel("update.aus.rechte");
     case UpdateAus::root:
         break;
     }
-    return QStringLiteral("update.aus.root");
+    return Lokalisierung::schluessel("update.aus.root");
 }
 
 inline QString logText(UpdateAus grund) {

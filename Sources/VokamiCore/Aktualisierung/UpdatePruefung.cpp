@@ -80,7 +80,8 @@ std::variant<Paket, UpdateVerwerfung> pruefe(QByteArray zip, const QString& sign
             bool gelistet = false;
             for (const auto& datei : manifest->dateien)
                 gelistet = gelistet || datei.pfad == e.name;
-            if (!gelistet) return manifestFehler(QStringLiteral("nicht gelistet: ") + zeigbar(e.name));
+            if (!gelistet)
+                return manifestFehler(QStringLiteral("nicht gelistet: ") + zeigbar(e.name));
         }
     }
     return Paket{std::move(archiv), std::move(*manifest)};

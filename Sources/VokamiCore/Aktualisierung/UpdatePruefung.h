@@ -22,9 +22,9 @@ inline constexpr auto manifestName = "vokami-manifest.json";
 inline constexpr auto manifestSignaturName = "vokami-manifest.sig";
 
 struct Erwartung {
-    QString angekuendigt; // the version the server announced
-    QString laufend;      // the running version
-    QString plattform;    // "linux-x86_64"
+    QString angekuendigt;   // the version the server announced
+    QString laufend;        // the running version
+    QString plattform;      // "linux-x86_64"
     qint64 dateiGrenze = 0; // no single file larger than this
 };
 

@@ -16,8 +16,7 @@ std::optional<QByteArray> strengBase64(const QString& text) {
     return ergebnis.decoded;
 }
 
-bool gueltig(const QByteArray& daten, const QString& signaturBase64,
-             const QByteArray& schluessel) {
+bool gueltig(const QByteArray& daten, const QString& signaturBase64, const QByteArray& schluessel) {
     if (schluessel.size() != 32) return false;
     const auto signatur = strengBase64(signaturBase64);
     if (!signatur || signatur->size() != 64) return false;
@@ -27,11 +26,11 @@ bool gueltig(const QByteArray& daten, const QString& signaturBase64,
                                     static_cast<size_t>(schluessel.size())),
         &EVP_PKEY_free);
     if (!key) return false;
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
         return false;
-    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signatur->constData()),
+    return EVP_DigestVerify(ctx.get(),
+                            reinterpret_cast<const unsigned char*>(signatur->constData()),
                             static_cast<size_t>(signatur->size()),
                             reinterpret_cast<const unsigned char*>(daten.constData()),
                             static_cast<size_t>(daten.size())) == 1;

@@ -143,14 +143,13 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
     Installation* installation = d_.installation.get();
     const std::optional<UpdateVerwerfung> verwerfung = co_await QtConcurrent::run(
         [arbeit, sig, vertrauen, erwartung, installation]() -> std::optional<UpdateVerwerfung> {
-            auto geprueft = UpdatePruefung::pruefe(std::move(arbeit->zip), sig, vertrauen,
-                                                   erwartung);
+            auto geprueft =
+                UpdatePruefung::pruefe(std::move(arbeit->zip), sig, vertrauen, erwartung);
             if (auto* v = std::get_if<UpdateVerwerfung>(&geprueft)) return *v;
             auto& paket = std::get<UpdatePruefung::Paket>(geprueft);
             QString grund;
             arbeit->ziel = installation->bereite(grund);
-            if (!arbeit->ziel)
-                return UpdateVerwerfung{UpdateVerwerfung::Art::installation, grund};
+            if (!arbeit->ziel) return UpdateVerwerfung{UpdateVerwerfung::Art::installation, grund};
             if (auto v = UpdatePruefung::entpacke(paket, *arbeit->ziel)) {
                 arbeit->ziel.reset(); // removes the staging folder
                 return v;

@@ -23,8 +23,8 @@ class QNetworkAccessManager;
 struct UpdaterDienste {
     std::optional<UpdateVertrauen> vertrauen; // nullopt: built without keys, updater off
     std::unique_ptr<Installation> installation;
-    std::function<QUrl()> basis;           // the backend base; its origin is the root
-    std::function<bool()> beschaeftigt;    // a recording or finalisation is running
+    std::function<QUrl()> basis;        // the backend base; its origin is the root
+    std::function<bool()> beschaeftigt; // a recording or finalisation is running
     std::function<void(const QString& programm)> neustart;
     Planer* planer = nullptr;
     QNetworkAccessManager* session = nullptr; // nullptr: the shared one
