@@ -96,12 +96,15 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
     QNetworkAccessManager* session = d_.session ? d_.session : GroqVerbindung::geteilteSession();
     const QUrl wurzel = Updater::wurzel(d_.basis());
     const QString lokal = d_.version;
+    const QUrl versionURL = Adressen::angehaengt(wurzel, d_.plattform + QStringLiteral("/version"));
+    const QUrl archivURL =
+        Adressen::angehaengt(wurzel, d_.plattform + QStringLiteral("/download/vokami.zip"));
 
     QByteArray antwort;
     try {
-        antwort = co_await UpdateAbruf::lade(
-            session, Adressen::angehaengt(wurzel, d_.plattform + QStringLiteral("/version")),
-            d_.versionZeitlimitMs, d_.versionGrenze, false);
+        auto abruf =
+            UpdateAbruf::lade(session, versionURL, d_.versionZeitlimitMs, d_.versionGrenze, false);
+        antwort = co_await std::move(abruf);
     } catch (const UpdateAbruf::Fehler& f) {
         log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);
         co_return Ergebnis::fehler;
@@ -128,10 +131,9 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
 
     auto arbeit = std::make_shared<Arbeit>();
     try {
-        arbeit->zip = co_await UpdateAbruf::lade(
-            session,
-            Adressen::angehaengt(wurzel, d_.plattform + QStringLiteral("/download/vokami.zip")),
-            d_.archivZeitlimitMs, d_.archivGrenze, true);
+        auto abruf =
+            UpdateAbruf::lade(session, archivURL, d_.archivZeitlimitMs, d_.archivGrenze, true);
+        arbeit->zip = co_await std::move(abruf);
     } catch (const UpdateAbruf::Fehler& f) {
         log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);
         co_return Ergebnis::fehler;
@@ -141,28 +143,31 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
     const UpdatePruefung::Erwartung erwartung{server, lokal, d_.plattform, d_.archivGrenze};
     const UpdateVertrauen vertrauen = *d_.vertrauen;
     Installation* installation = d_.installation.get();
-    const std::optional<UpdateVerwerfung> verwerfung = co_await QtConcurrent::run(
-        [arbeit, sig, vertrauen, erwartung, installation]() -> std::optional<UpdateVerwerfung> {
-            auto geprueft =
-                UpdatePruefung::pruefe(std::move(arbeit->zip), sig, vertrauen, erwartung);
-            if (auto* v = std::get_if<UpdateVerwerfung>(&geprueft)) return *v;
-            auto& paket = std::get<UpdatePruefung::Paket>(geprueft);
-            QString grund;
-            arbeit->ziel = installation->bereite(grund);
-            if (!arbeit->ziel) return UpdateVerwerfung{UpdateVerwerfung::Art::installation, grund};
-            if (auto v = UpdatePruefung::entpacke(paket, *arbeit->ziel)) {
-                arbeit->ziel.reset(); // removes the staging folder
-                return v;
-            }
-            arbeit->version = paket.manifest.version;
-            return std::nullopt;
-        });
+    // Named locals, not temporaries inside the co_await: g++ 12 destroys captured
+    // temporaries of an awaited expression twice.
+    auto arbeiter = [arbeit, sig, vertrauen, erwartung,
+                     installation]() -> std::optional<UpdateVerwerfung> {
+        auto geprueft = UpdatePruefung::pruefe(std::move(arbeit->zip), sig, vertrauen, erwartung);
+        if (auto* v = std::get_if<UpdateVerwerfung>(&geprueft)) return *v;
+        auto& paket = std::get<UpdatePruefung::Paket>(geprueft);
+        QString grund;
+        arbeit->ziel = installation->bereite(grund);
+        if (!arbeit->ziel) return UpdateVerwerfung{UpdateVerwerfung::Art::installation, grund};
+        if (auto v = UpdatePruefung::entpacke(paket, *arbeit->ziel)) {
+            arbeit->ziel.reset(); // removes the staging folder
+            return v;
+        }
+        arbeit->version = paket.manifest.version;
+        return std::nullopt;
+    };
+    QFuture<std::optional<UpdateVerwerfung>> zukunft = QtConcurrent::run(std::move(arbeiter));
+    const std::optional<UpdateVerwerfung> verwerfung = co_await zukunft;
     if (!self) co_return Ergebnis::fehler;
     if (verwerfung) {
         log().schreibe(verwerfung->logZeile());
         co_return Ergebnis::fehler;
     }
-    const bool installiert =
-        co_await installer_.installiere(std::move(arbeit->ziel), arbeit->version);
+    auto einbau = installer_.installiere(std::move(arbeit->ziel), arbeit->version);
+    const bool installiert = co_await std::move(einbau);
     co_return installiert ? Ergebnis::gefunden : Ergebnis::fehler;
 }

@@ -53,7 +53,7 @@ TEST(Skripte, InstallUserLegtDasLayoutUndEinenGueltigenStarterAn) {
     const QString wurzel = prefix + QStringLiteral("/lib/vokami");
     EXPECT_EQ(QFileInfo(wurzel + QStringLiteral("/current")).symLinkTarget(),
               wurzel + QStringLiteral("/versions/1.2.3"));
-    EXPECT_EQ(QFile::symLinkTarget(prefix + QStringLiteral("/bin/vokami")),
+    EXPECT_EQ(QFileInfo(prefix + QStringLiteral("/bin/vokami")).canonicalFilePath(),
               wurzel + QStringLiteral("/versions/1.2.3/bin/vokami"));
     EXPECT_EQ(VerzeichnisInstallation(wurzel + QStringLiteral("/versions/1.2.3/bin/vokami"), true)
                   .ausGrund(),

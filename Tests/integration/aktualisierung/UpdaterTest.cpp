@@ -174,7 +174,8 @@ TEST_F(UpdaterTest, FeindlicheArchiveAendernNichts) {
         {"backslash", "FEHLER: Update verworfen: Manifest ungültig: unsicherer Pfad"},
         {"symlink",
          "FEHLER: Update verworfen: Manifest ungültig: keine reguläre Datei: share/link"},
-        {"doppelt", "FEHLER: Update verworfen: Manifest ungültig: Eintrag doppelt: bin/vokami"},
+        // libzip already refuses an archive with a name twice.
+        {"doppelt", "FEHLER: Update verworfen: Manifest ungültig: kein lesbares Zip-Archiv"},
         {"ungelistet",
          "FEHLER: Update verworfen: Manifest ungültig: nicht gelistet: share/extra.txt"},
         {"fehlend", "FEHLER: Update verworfen: Manifest ungültig: Datei fehlt: share/fehlt.txt"},
