@@ -116,7 +116,8 @@ protected:
                                                                   QFileDevice::ExeOwner);
         QFile einst(xdg(QStringLiteral("config/vokami/vokami.json")));
         einst.open(QIODevice::WriteOnly);
-        einst.write(QJsonDocument(QJsonObject{{"proxyURL", backend.proxyURL()}}).toJson());
+        einst.write(QJsonDocument(QJsonObject{{"proxyURL", QJsonObject{{"s", backend.proxyURL()}}}})
+                        .toJson());
         einst.close();
         auto umgebung = QProcessEnvironment::systemEnvironment();
         umgebung.insert(QStringLiteral("DISPLAY"), x.display());
