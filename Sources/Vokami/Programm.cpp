@@ -35,6 +35,8 @@
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Overlays/HUDModel.h"
 #include "Vokami/Panels/StatusPanelView.h"
+#include "VokamiCore/Aktualisierung/Installation.h"
+#include "VokamiCore/Aktualisierung/Updater.h"
 #include "VokamiCore/Audio/Lautstaerke.h"
 #include "VokamiCore/Audio/Stummschalter.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -66,6 +68,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QMimeData>
+#include <QProcess>
 #include <QTextStream>
 
 #include <csignal>
@@ -132,6 +135,19 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     return a;
 }
 
+// Relaunch after an update until the shared relaunch lands: a shell that waits for this
+// process to end, so the single-instance lock is free, then starts the program. The path and
+// the process id travel as arguments, never inside the script text.
+void starteNeuNachUpdate(const QString& programm) {
+    const bool gestartet = QProcess::startDetached(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.1; done; exec \"$0\""),
+         programm, QString::number(QCoreApplication::applicationPid())});
+    if (!gestartet) log().schreibe(QStringLiteral("FEHLER: Neustart nach Update nicht gestartet"));
+    QCoreApplication::quit();
+}
+
 std::unique_ptr<HotkeyManager> baueManager(std::function<Hotkey(const Einstellungen&)> lies,
                                            std::shared_ptr<Speicher> speicher, Planer& planer) {
     auto konfig = [lies = std::move(lies), speicher] { return lies(Einstellungen(speicher)); };
@@ -181,7 +197,7 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, VerlaufSto
 
 } // namespace
 
-int Programm::laufe(int argc, char** argv) {
+int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     // Before any Xlib call: the key listener and the injector use Xlib on threads of their
     // own.
     XInitThreads();
@@ -190,6 +206,7 @@ int Programm::laufe(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("vokami"));
     QApplication::setOrganizationDomain(QStringLiteral("orvane.com"));
     QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
+    if (!bau.version.isEmpty()) QApplication::setApplicationVersion(bau.version);
     QApplication::setQuitOnLastWindowClosed(false);
 
     // A relaunch starts while the old process still shuts down: it waits for the lock.
@@ -369,7 +386,19 @@ int Programm::laufe(int argc, char** argv) {
     log().schreibe(QStringLiteral("App gestartet. Bedienungshilfen vertraut: ") +
                    (injektor->bereit() ? QStringLiteral("true") : QStringLiteral("false")));
     Netzwerk::geteilt().starte();
-    // Seam for the updater (automatic checks).
+    UpdaterDienste updateDienste;
+    updateDienste.vertrauen =
+        UpdateVertrauen::ausBase64(bau.archivSchluessel, bau.releaseSchluessel);
+    updateDienste.installation = erzeugeInstallation(bau.updateAlsRoot);
+    updateDienste.basis = [speicher] {
+        return GroqKonfiguration::backendBasis(Einstellungen(speicher).proxyURL());
+    };
+    updateDienste.beschaeftigt = [&coordinator] { return coordinator.laeuft(); };
+    updateDienste.neustart = starteNeuNachUpdate;
+    updateDienste.planer = &planer;
+    updateDienste.version = QCoreApplication::applicationVersion();
+    Updater updater(std::move(updateDienste));
+    updater.starteAutomatik();
     einst.migriereCleanupPrompt();
     PromptSync promptSync(speicher, kontoBasis, GroqVerbindung::geteilteSession());
     promptSync.starteAutomatik();

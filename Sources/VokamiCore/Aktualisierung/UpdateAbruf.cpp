@@ -1,0 +1,45 @@
+#include "VokamiCore/Aktualisierung/UpdateAbruf.h"
+
+#include "VokamiCore/Groq/NetzWarten.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <memory>
+
+namespace UpdateAbruf {
+
+QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, int zeitlimitMs,
+                             qint64 grenze, bool nur200) {
+    QNetworkRequest anfrage(url);
+    anfrage.setTransferTimeout(zeitlimitMs);
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(session->get(anfrage),
+                                                                   [](QNetworkReply* r) {
+                                                                       r->abort();
+                                                                       r->deleteLater();
+                                                                   });
+    QByteArray daten;
+    for (;;) {
+        co_await NetzWarten::regung(reply.get());
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (nur200 && status.isValid() && status.toInt() != 200)
+            throw Fehler(QStringLiteral("HTTP-Status ") + QString::number(status.toInt()));
+        const QVariant laenge = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (laenge.isValid() && laenge.toLongLong() > grenze)
+            throw Fehler(QStringLiteral("Antwort größer als ") + QString::number(grenze) +
+                         QStringLiteral(" Bytes"));
+        daten += reply->readAll();
+        if (daten.size() > grenze)
+            throw Fehler(QStringLiteral("Antwort größer als ") + QString::number(grenze) +
+                         QStringLiteral(" Bytes"));
+        if (reply->isFinished()) break;
+    }
+    // An HTTP error status still carries a body; only a missing answer is a failure here.
+    if (reply->error() != QNetworkReply::NoError &&
+        (nur200 || !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()))
+        throw Fehler(reply->errorString());
+    co_return daten;
+}
+
+} // namespace UpdateAbruf

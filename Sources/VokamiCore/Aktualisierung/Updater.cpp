@@ -1,0 +1,173 @@
+#include "VokamiCore/Aktualisierung/Updater.h"
+
+#include "VokamiCore/Aktualisierung/UpdateAbruf.h"
+#include "VokamiCore/Aktualisierung/UpdatePruefung.h"
+#include "VokamiCore/Aktualisierung/Versionsvergleich.h"
+#include "VokamiCore/Aktualisierung/Zeigbar.h"
+#include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+
+#include <QCoro/QCoroFuture>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QtConcurrent>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The worker's share of one update: verified and unpacked off the main thread.
+struct Arbeit {
+    QByteArray zip;
+    std::unique_ptr<Bereitstellung> ziel;
+    QString version;
+};
+
+QCoro::Task<> ignoriere(QCoro::Task<Updater::Ergebnis> aufgabe) {
+    try {
+        co_await std::move(aufgabe);
+    } catch (...) {
+        log().schreibe(QStringLiteral("FEHLER: Update-Check abgebrochen"));
+    }
+}
+
+} // namespace
+
+Updater::Updater(UpdaterDienste dienste, QObject* parent)
+    : QObject(parent)
+    , d_(std::move(dienste))
+    , installer_(*d_.planer, d_.beschaeftigt, d_.neustart, this) {
+    timer_.setInterval(intervallMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { ignoriere(pruefeUndAktualisiere()); });
+}
+
+bool Updater::istNeuer(const QString& a, const QString& b) {
+    return Versionsvergleich::istNeuer(a, b);
+}
+
+QUrl Updater::wurzel(const QUrl& basis) {
+    QUrl w;
+    w.setScheme(basis.scheme());
+    w.setHost(basis.host());
+    w.setPort(basis.port());
+    w.setPath(QStringLiteral("/"));
+    return w;
+}
+
+std::optional<UpdateAus> Updater::ausGrund() const {
+    if (!d_.vertrauen) return UpdateAus::keineSchluessel;
+    if (!d_.installation) return UpdateAus::keineInstallation;
+    return d_.installation->ausGrund();
+}
+
+void Updater::starteAutomatik() {
+    if (const auto aus = ausGrund()) {
+        log().schreibe(QStringLiteral("Selbstaktualisierung aus: ") + UpdateAusText::logText(*aus));
+        return;
+    }
+    ignoriere(pruefeUndAktualisiere());
+    timer_.start();
+}
+
+QCoro::Task<Updater::Ergebnis> Updater::pruefeUndAktualisiere() {
+    if (laufend_) {
+        const auto wert = co_await laufend_->warte(24h);
+        co_return wert.value_or(Ergebnis::fehler);
+    }
+    const Zusage<Ergebnis> zusage;
+    laufend_ = zusage;
+    QPointer self(this);
+    Ergebnis ergebnis = Ergebnis::fehler;
+    try {
+        ergebnis = co_await pruefe();
+    } catch (...) {
+        log().schreibe(QStringLiteral("FEHLER: Update-Check abgebrochen"));
+    }
+    if (self) laufend_.reset();
+    zusage.erfuelle(ergebnis);
+    co_return ergebnis;
+}
+
+QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
+    if (ausGrund()) co_return Ergebnis::fehler;
+    QPointer self(this);
+    QNetworkAccessManager* session = d_.session ? d_.session : GroqVerbindung::geteilteSession();
+    const QUrl wurzel = Updater::wurzel(d_.basis());
+    const QString lokal = d_.version;
+    const QUrl versionURL = Adressen::angehaengt(wurzel, d_.plattform + QStringLiteral("/version"));
+    const QUrl archivURL =
+        Adressen::angehaengt(wurzel, d_.plattform + QStringLiteral("/download/vokami.zip"));
+
+    QByteArray antwort;
+    try {
+        auto abruf =
+            UpdateAbruf::lade(session, versionURL, d_.versionZeitlimitMs, d_.versionGrenze, false);
+        antwort = co_await std::move(abruf);
+    } catch (const UpdateAbruf::Fehler& f) {
+        log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);
+        co_return Ergebnis::fehler;
+    }
+    if (!self) co_return Ergebnis::fehler;
+    QJsonParseError fehler{};
+    const QJsonDocument dokument = QJsonDocument::fromJson(antwort, &fehler);
+    if (fehler.error != QJsonParseError::NoError) {
+        log().schreibe(QStringLiteral("Update-Check übersprungen: ") + fehler.errorString());
+        co_return Ergebnis::fehler;
+    }
+    const QJsonObject o = dokument.object(); // empty for an array
+    const QJsonValue v = o.value(QStringLiteral("version"));
+    const QJsonValue s = o.value(QStringLiteral("sig"));
+    const QString server = v.isString() ? zeigbar(v.toString()) : QStringLiteral("0");
+    const QString sig = s.isString() ? s.toString() : QString();
+    if (!istNeuer(server, lokal)) {
+        log().schreibe(QStringLiteral("Update-Check: aktuell (lokal ") + lokal +
+                       QStringLiteral(", Server ") + server + QStringLiteral(")"));
+        co_return Ergebnis::aktuell;
+    }
+    log().schreibe(QStringLiteral("Update verfügbar: ") + lokal + QStringLiteral(" → ") + server +
+                   QStringLiteral(" — lade herunter"));
+
+    auto arbeit = std::make_shared<Arbeit>();
+    try {
+        auto abruf =
+            UpdateAbruf::lade(session, archivURL, d_.archivZeitlimitMs, d_.archivGrenze, true);
+        arbeit->zip = co_await std::move(abruf);
+    } catch (const UpdateAbruf::Fehler& f) {
+        log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);
+        co_return Ergebnis::fehler;
+    }
+    if (!self) co_return Ergebnis::fehler;
+
+    const UpdatePruefung::Erwartung erwartung{server, lokal, d_.plattform, d_.archivGrenze};
+    const UpdateVertrauen vertrauen = *d_.vertrauen;
+    Installation* installation = d_.installation.get();
+    // Named locals, not temporaries inside the co_await: g++ 12 destroys captured
+    // temporaries of an awaited expression twice.
+    auto arbeiter = [arbeit, sig, vertrauen, erwartung,
+                     installation]() -> std::optional<UpdateVerwerfung> {
+        auto geprueft = UpdatePruefung::pruefe(std::move(arbeit->zip), sig, vertrauen, erwartung);
+        if (auto* v = std::get_if<UpdateVerwerfung>(&geprueft)) return *v;
+        auto& paket = std::get<UpdatePruefung::Paket>(geprueft);
+        QString grund;
+        arbeit->ziel = installation->bereite(grund);
+        if (!arbeit->ziel) return UpdateVerwerfung{UpdateVerwerfung::Art::installation, grund};
+        if (auto v = UpdatePruefung::entpacke(paket, *arbeit->ziel)) {
+            arbeit->ziel.reset(); // removes the staging folder
+            return v;
+        }
+        arbeit->version = paket.manifest.version;
+        return std::nullopt;
+    };
+    QFuture<std::optional<UpdateVerwerfung>> zukunft = QtConcurrent::run(std::move(arbeiter));
+    const std::optional<UpdateVerwerfung> verwerfung = co_await zukunft;
+    if (!self) co_return Ergebnis::fehler;
+    if (verwerfung) {
+        log().schreibe(verwerfung->logZeile());
+        co_return Ergebnis::fehler;
+    }
+    auto einbau = installer_.installiere(std::move(arbeit->ziel), arbeit->version);
+    const bool installiert = co_await std::move(einbau);
+    co_return installiert ? Ergebnis::gefunden : Ergebnis::fehler;
+}
