@@ -15,6 +15,7 @@
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
+#include "Vokami/Agent/ServerWerkzeuge.h"
 #include "Vokami/Fenster/FensterController.h"
 #include "Vokami/Fenster/Neustart.h"
 #include "Vokami/Fremdzugriff/AXKontext.h"
@@ -120,7 +121,8 @@ QCoro::Task<bool> frageNutzer(QPointer<BestaetigungController> b, Bestaetigungsf
     co_return co_await b->frage(std::move(frage));
 }
 
-AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& zugriff) {
+AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& zugriff,
+                              MCPRegistratur& mcp) {
     AktionsDienste a;
     a.speicher = std::move(speicher);
     a.kontext = [&zugriff] { return aktionsKontext(zugriff); };
@@ -130,8 +132,10 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     // The window class is the name the user knows the application by here.
     a.appName = [](const std::optional<QString>& klasse) { return klasse.value_or(QString()); };
     a.standardBrowser = [] { return StandardBrowser::name(); };
-    // Seams for the Linux tools (a.plattformWerkzeuge) and the tool servers
-    // (a.serverWerkzeuge): the box offers what is registered there.
+    a.serverWerkzeuge = [&mcp](QList<MCPServerKonfig> server, Bestaetiger bestaetige) {
+        return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige));
+    };
+    // Seam for the Linux tools (a.plattformWerkzeuge): the box offers what is registered.
     return a;
 }
 
@@ -309,7 +313,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     };
     d.absenken = [&stummschalter](int prozent) { stummschalter.absenken(prozent); };
     d.wiederherstellen = [&stummschalter] { stummschalter.wiederherstellen(); };
-    AktionsPipeline aktionen(aktionsDienste(speicher, zugriff));
+    AktionsPipeline aktionen(aktionsDienste(speicher, zugriff, mcp));
     BestaetigungController bestaetigung;
     d.aktion = [&aktionen](QString befehl, std::shared_ptr<Diktatsitzung> sitzung,
                            AssistentSession* assistent, Bestaetiger frage,

@@ -22,7 +22,9 @@ Werkzeug mitBestaetigung(Werkzeug werkzeug,
     if (werkzeug.istTerminal()) return werkzeug;
     werkzeug.ausfuehren = [aktion = std::move(werkzeug.ausfuehren), frage = std::move(frage),
                            bestaetige = std::move(bestaetige)](QJsonObject argumente) {
-        return frageUndFuehreAus(aktion, frage(argumente), bestaetige, std::move(argumente));
+        // The question first: argument order is unspecified, and the arguments move below.
+        Bestaetigungsfrage f = frage(argumente);
+        return frageUndFuehreAus(aktion, std::move(f), bestaetige, std::move(argumente));
     };
     return werkzeug;
 }

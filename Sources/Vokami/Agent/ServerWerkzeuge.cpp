@@ -1,0 +1,50 @@
+#include "Vokami/Agent/ServerWerkzeuge.h"
+
+#include "VokamiCore/MCP/MCPRegistratur.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+// The frame keeps its own copy of the call, so the tool may go while the call runs.
+QCoro::Task<Werkzeugausgabe> rufeAuf(std::function<QCoro::Task<QString>(QJsonObject)> aufruf,
+                                     QJsonObject argumente) {
+    const QString text = co_await aufruf(std::move(argumente));
+    co_return Werkzeugausgabe::ok(text);
+}
+
+} // namespace
+
+namespace ServerWerkzeuge {
+
+Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige) {
+    Werkzeug w;
+    w.name = werkzeug.name;
+    w.schema = werkzeug.schema();
+    w.ausfuehren = [aufruf = werkzeug.ausfuehren](QJsonObject argumente) {
+        return rufeAuf(aufruf, std::move(argumente));
+    };
+    if (werkzeug.nurLesend) return w;
+    // The arguments are the only account of what the call will do: show them verbatim.
+    const QString beschreibung = werkzeug.beschreibung;
+    return mitBestaetigung(
+        std::move(w),
+        [beschreibung](const QJsonObject& argumente) {
+            return Bestaetigungsfrage(
+                beschreibung,
+                QString::fromUtf8(QJsonDocument(argumente).toJson(QJsonDocument::Indented)));
+        },
+        std::move(bestaetige));
+}
+
+QCoro::Task<QList<Werkzeug>> aus(MCPRegistratur& registratur, QList<MCPServerKonfig> server,
+                                 Bestaetiger bestaetige) {
+    const QList<MCPWerkzeug> vomServer = co_await registratur.werkzeuge(std::move(server));
+    QList<Werkzeug> liste;
+    liste.reserve(vomServer.size());
+    for (const MCPWerkzeug& w : vomServer)
+        liste.append(alsWerkzeug(w, bestaetige));
+    co_return liste;
+}
+
+} // namespace ServerWerkzeuge

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "VokamiCore/Agent/Bestaetigungsfrage.h"
+#include "VokamiCore/Agent/Werkzeug.h"
+#include "VokamiCore/Einstellungen/MCPServerKonfig.h"
+#include "VokamiCore/MCP/MCPWerkzeug.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+class MCPRegistratur;
+
+// The tools of the user's tool servers as agent tools. A server tool always answers `ok`
+// (its failures reach the model as text beginning "Fehler: "), and it asks through the
+// run's gate first unless its server marks it read-only: a server cannot turn a change the
+// user would have confirmed into one that happens unasked.
+namespace ServerWerkzeuge {
+
+Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige);
+
+// The tools of every active entry, through the registry that owns the server processes.
+QCoro::Task<QList<Werkzeug>> aus(MCPRegistratur& registratur, QList<MCPServerKonfig> server,
+                                 Bestaetiger bestaetige);
+
+} // namespace ServerWerkzeuge
