@@ -102,9 +102,12 @@ protected:
         const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
         ASSERT_FALSE(wav.isEmpty());
         const int strg = tastatur.keycode("Control_L");
+        const auto gestartet = [&] {
+            return logText().count(QStringLiteral("Aufnahme gestartet"));
+        };
+        const qsizetype vorher = gestartet();
         tastatur.druecke(strg);
-        ASSERT_TRUE(warteBis(
-            [&] { return logText().contains(QStringLiteral("Aufnahme gestartet")); }, 5000))
+        ASSERT_TRUE(warteBis([&] { return gestartet() > vorher; }, 5000))
             << logText().toStdString();
         pulse.spieleAb(wav);
         ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
@@ -249,6 +252,9 @@ TEST_F(Ablauf, KlaengeLassenNachDemDiktatNichtsOffen) {
     if (HasFatalFailure()) return;
     XTastatur tastatur;
     ASSERT_TRUE(senke->setze(QString()));
+    // Right after its own paste the program ignores synthetic keys for a moment (they could
+    // be its own); a person's next press comes later than that.
+    warteBis([] { return false; }, 500);
     diktiere(tastatur);
     if (HasFatalFailure()) return;
     EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000)) << logText().toStdString();
