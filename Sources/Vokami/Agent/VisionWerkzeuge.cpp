@@ -7,6 +7,7 @@
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Grundlagen/Ausnahmetext.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -32,16 +33,6 @@ QString ersteZeichen(const QString& text, int anzahl) {
         ++n;
     }
     return text.left(pos);
-}
-
-QString beschreibung(const std::exception_ptr& fehler) {
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unbekannter Fehler");
-    }
 }
 
 bool istGroqFehler(const std::exception_ptr& fehler) {
@@ -165,7 +156,7 @@ QCoro::Task<Visionsantwort> frageVision(QString system, QString nutzer,
         log().schreibe(QStringLiteral("FEHLER: ") +
                        (istGroqFehler(fehler) ? QStringLiteral("🔎 Vision-Call GroqFehler: ")
                                               : QStringLiteral("🔎 Vision-Call Fehler: ")) +
-                       beschreibung(fehler));
+                       Ausnahmetext::von(fehler));
         co_return Visionsantwort{Visionsantwort::Art::fehlgeschlagen, {}};
     }
     const QJsonArray choices =

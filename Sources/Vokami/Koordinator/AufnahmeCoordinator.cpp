@@ -12,6 +12,7 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Groq/WAVKodierer.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/Ausnahmetext.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/VokamiFehler.h"
@@ -54,16 +55,6 @@ QString sek(double s, int stellen = 2) {
 
 double sekundenZwischen(const QDateTime& a, const QDateTime& b) {
     return static_cast<double>(a.msecsTo(b)) / 1000.0;
-}
-
-QString beschreibung(const std::exception_ptr& fehler) {
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unbekannter Fehler");
-    }
 }
 
 bool istAbbruch(const std::exception_ptr& fehler) {
@@ -474,7 +465,7 @@ QCoro::Task<> AufnahmeCoordinator::arbeite() {
             co_await finalisiere(lauf);
         } catch (...) {
             log().schreibe(QStringLiteral("FEHLER: Finalisierung: ") +
-                           beschreibung(std::current_exception()));
+                           Ausnahmetext::von(std::current_exception()));
         }
         if (!self) co_return;
         if (aktuell_ == lauf) aktuell_.reset();
@@ -633,7 +624,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
         if (istAbbruch(fehler) || !self) co_return;
         const VokamiFehler art = VokamiFehler::ausFehler(fehler, d_.online());
         log().schreibe(QStringLiteral("FEHLER: STT/Cleanup fehlgeschlagen [") + art.name() +
-                       QStringLiteral("]: ") + beschreibung(fehler));
+                       QStringLiteral("]: ") + Ausnahmetext::von(fehler));
         zeigeFehlerIntern(Texte::text(art.meldungKey()), lauf);
     }
 }
@@ -955,7 +946,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
             try {
                 r = co_await d_.einfueger->fuegeEin(text, fenster);
             } catch (...) {
-                r.grund = beschreibung(std::current_exception());
+                r.grund = Ausnahmetext::von(std::current_exception());
             }
             if (!self) co_return;
             eingefuegt = r.ausgefuehrt;
@@ -1076,6 +1067,6 @@ QCoro::Task<> AufnahmeCoordinator::revert(Einfuegung e) {
         }
     } catch (...) {
         log().schreibe(QStringLiteral("FEHLER: Rohtext-Revert: ") +
-                       beschreibung(std::current_exception()));
+                       Ausnahmetext::von(std::current_exception()));
     }
 }
