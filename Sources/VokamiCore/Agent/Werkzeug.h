@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// One tool the model may call: its name, the specification the model reads (the
+// One tool the model may call: its name, the function description the model reads (the
 // chat-completions function shape, whose inner "name" equals `name`) and its action.
 // A tool without action is terminal: calling it ends the agent run with its "text"
 // argument. An action never throws; every outcome is a Werkzeugausgabe.

@@ -39,10 +39,10 @@ QJsonObject fn(const QString& name, const QString& beschreibung, const QJsonObje
                        {QStringLiteral("function"), funktion}};
 }
 
-// Each specification is a function-local static: built once, also under concurrent first
+// Each tool description is a function-local static: built once, also under concurrent first
 // reads, then read-only.
 const QJsonObject& rechneSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("rechne"),
         QStringLiteral("Wertet einen arithmetischen Ausdruck EXAKT aus. IMMER für Berechnungen "
                        "nutzen, nie selbst rechnen."),
@@ -51,11 +51,11 @@ const QJsonObject& rechneSpec() {
                                          "Ausdruck mit + - * / und Klammern, z.B. 950+720+1180. "
                                          "Zahlen ohne Tausenderpunkte, '.' als Dezimaltrenner."))}},
         QStringList{QStringLiteral("ausdruck")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& bildschirmSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("bildschirm_lesen"),
            QStringLiteral("Macht einen Screenshot des aktiven Fensters und beantwortet eine Frage "
                           "zu dessen Inhalt. Nutze dies bei Bezug auf das Sichtbare ('was sehe ich "
@@ -66,11 +66,11 @@ const QJsonObject& bildschirmSpec() {
                       QStringLiteral(
                           "Konkrete Frage an den Bildschirminhalt, in der Sprache des Nutzers."))}},
            QStringList{QStringLiteral("frage")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& webOeffnenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("web_oeffnen"),
            QStringLiteral("Öffnet eine Webseite/URL im Standardbrowser (wie in die Adressleiste "
                           "tippen). Für 'öffne YouTube', 'geh auf wikipedia.org'. Bei bekannten "
@@ -78,11 +78,11 @@ const QJsonObject& webOeffnenSpec() {
            QJsonObject{{QStringLiteral("url"),
                         param("string", QStringLiteral("Vollständige URL inkl. https://"))}},
            QStringList{QStringLiteral("url")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& sucheSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("web_suche"),
         QStringLiteral("Sucht im Web nach AKTUELLEN Informationen (Fakten, Preise, News, Dinge "
                        "nach deinem Wissensstand). Nutze dies, wenn die Antwort aktuelles oder "
@@ -91,20 +91,20 @@ const QJsonObject& sucheSpec() {
         QJsonObject{{QStringLiteral("query"),
                      param("string", QStringLiteral("Die Suchanfrage in natürlicher Sprache."))}},
         QStringList{QStringLiteral("query")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& seiteSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("seite_lesen"),
            QStringLiteral("Liest den Volltext der aktuell im Browser geöffneten Seite. Nutze dies "
                           "bei Bezug auf 'die Seite', 'den Artikel', 'die Website'."),
            QJsonObject{}, QStringList{});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& ersetzeSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("ersetze_auswahl"),
            QStringLiteral("Ersetzt den markierten TEXT durch deine überarbeitete Fassung. Nutze "
                           "dies (statt antworte) als letzten Schritt, wenn die Anweisung den "
@@ -115,11 +115,11 @@ const QJsonObject& ersetzeSpec() {
                 param("string", QStringLiteral("Der vollständige Ersatztext für die Markierung — "
                                                "kein Kommentar, keine Anführungszeichen."))}},
            QStringList{QStringLiteral("text")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& dateiSuchenSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("datei_suchen"),
         QStringLiteral(
             "Durchsucht das Dateisystem direkt (Dateiname, Teiltreffer). Liefert bis zu 30 volle "
@@ -134,11 +134,11 @@ const QJsonObject& dateiSuchenSpec() {
                                  "Optional: 'desktop', 'documents', 'downloads', 'festplatte' "
                                  "(ganze Platte) — oder ein absoluter Ordnerpfad. Leer = Home."))}},
         QStringList{QStringLiteral("name"), QStringLiteral("ordner")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& ordnerListenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("ordner_listen"),
            QStringLiteral(
                "Listet den INHALT eines Ordners im Home-Verzeichnis (Dateien + Unterordner). Nutze "
@@ -149,11 +149,11 @@ const QJsonObject& ordnerListenSpec() {
                       QStringLiteral("Absoluter Ordnerpfad, z.B. /home/name/Documents/Projects. "
                                      "'~' für Home ist erlaubt."))}},
            QStringList{QStringLiteral("pfad")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& finderOeffnenSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("im_finder_oeffnen"),
         QStringLiteral("Öffnet einen Ordner oder eine Datei im Dateimanager bzw. der Standard-App "
                        "(wie Doppelklick). Nutze dies für 'öffne den Ordner X', 'zeig mir das im "
@@ -162,11 +162,11 @@ const QJsonObject& finderOeffnenSpec() {
             {QStringLiteral("pfad"),
              param("string", QStringLiteral("Absoluter Pfad zum Ordner/zur Datei; '~' erlaubt."))}},
         QStringList{QStringLiteral("pfad")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& dateiLesenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("datei_lesen"),
            QStringLiteral("Liest eine Datei aus dem Home-Verzeichnis — read-only, bis ~8000 "
                           "Zeichen. Unterstützt Textdateien (txt/md/csv/json/code) UND PDFs "
@@ -174,11 +174,11 @@ const QJsonObject& dateiLesenSpec() {
            QJsonObject{{QStringLiteral("pfad"),
                         param("string", QStringLiteral("Absoluter Pfad aus datei_suchen."))}},
            QStringList{QStringLiteral("pfad")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& dateiSchreibenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("datei_schreiben"),
            QStringLiteral("Schreibt eine TEXT-Datei ins Home-Verzeichnis (erstellt neu oder "
                           "überschreibt). Nur für Textinhalte (txt/md/csv/code). Der Pfad muss im "
@@ -188,21 +188,21 @@ const QJsonObject& dateiSchreibenSpec() {
                        {QStringLiteral("inhalt"),
                         param("string", QStringLiteral("Der vollständige Dateiinhalt."))}},
            QStringList{QStringLiteral("pfad"), QStringLiteral("inhalt")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& termineSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("termine_abfragen"),
         QStringLiteral("Liest die Kalender-Termine der nächsten Tage (lokal, Evolution-Kalender)."),
         QJsonObject{{QStringLiteral("tage"),
                      param("integer", QStringLiteral("Wie viele Tage voraus (1-30)."))}},
         QStringList{QStringLiteral("tage")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& terminAnlegenSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("termin_anlegen"),
         QStringLiteral(
             "Legt einen Kalender-Termin an. Nutze ISO-8601 für den Start (z.B. 2026-07-04T14:00)."),
@@ -213,11 +213,11 @@ const QJsonObject& terminAnlegenSpec() {
                      param("integer", QStringLiteral("Dauer in Minuten, Standard 60."))}},
         QStringList{QStringLiteral("titel"), QStringLiteral("start"),
                     QStringLiteral("dauer_minuten")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& erinnerungSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("erinnerung_anlegen"),
         QStringLiteral("Legt eine Erinnerung als Aufgabe im Evolution-Kalender an (lokal)."),
         QJsonObject{
@@ -225,19 +225,19 @@ const QJsonObject& erinnerungSpec() {
             {QStringLiteral("faellig"),
              param("string", QStringLiteral("Optional ISO-8601 Fälligkeit; leer = ohne Termin."))}},
         QStringList{QStringLiteral("titel"), QStringLiteral("faellig")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& shortcutsListeSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("shortcuts_liste"),
            QStringLiteral("Listet die Namen aller Kurzbefehle (eigene Skripte) des Nutzers."),
            QJsonObject{}, QStringList{});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& shortcutSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("shortcut_ausfuehren"),
         QStringLiteral(
             "Führt einen Kurzbefehl (eigenes Skript) des Nutzers aus (exakter Name aus "
@@ -248,11 +248,11 @@ const QJsonObject& shortcutSpec() {
              param("string",
                    QStringLiteral("Optionaler Text als Eingabe für den Shortcut, sonst leer."))}},
         QStringList{QStringLiteral("name"), QStringLiteral("eingabe")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& skriptSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("skript_ausfuehren"),
         QStringLiteral("Führt ein Skript aus (bash, z.B. mit gdbus, xdotool, xdg-open) — "
                        "universeller Weg, Desktop-Apps zu steuern (Mail senden, Dateimanager, "
@@ -265,75 +265,75 @@ const QJsonObject& skriptSpec() {
              param("string", QStringLiteral("Kurze Beschreibung, was passiert (für die Nachfrage), "
                                             "z.B. 'die Mail an den Kunden senden'."))}},
         QStringList{QStringLiteral("applescript"), QStringLiteral("zweck")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& appOeffnenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("app_oeffnen"), QStringLiteral("Öffnet oder aktiviert eine App."),
            QJsonObject{
                {QStringLiteral("name"), param("string", QStringLiteral("App-Name, z.B. 'Mail'."))}},
            QStringList{QStringLiteral("name")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& appBeendenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("app_beenden"), QStringLiteral("Beendet eine App. Wird bestätigt."),
            QJsonObject{{QStringLiteral("name"), param("string")}},
            QStringList{QStringLiteral("name")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& zwLesenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("zwischenablage_lesen"),
            QStringLiteral("Liest den aktuellen Textinhalt der Zwischenablage."), QJsonObject{},
            QStringList{});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& zwSchreibenSpec() {
-    static const QJsonObject spec = fn(QStringLiteral("zwischenablage_schreiben"),
-                                       QStringLiteral("Legt Text in die Zwischenablage."),
-                                       QJsonObject{{QStringLiteral("text"), param("string")}},
-                                       QStringList{QStringLiteral("text")});
-    return spec;
+    static const QJsonObject schema = fn(QStringLiteral("zwischenablage_schreiben"),
+                                         QStringLiteral("Legt Text in die Zwischenablage."),
+                                         QJsonObject{{QStringLiteral("text"), param("string")}},
+                                         QStringList{QStringLiteral("text")});
+    return schema;
 }
 
 const QJsonObject& uiLesenSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("ui_lesen"),
         QStringLiteral(
             "Liest die bedienbaren Elemente (Buttons, Felder, Menüpunkte) des aktiven Fensters per "
             "Bedienungshilfen. Nutze dies VOR ui_klicken, um die genauen Namen zu erfahren."),
         QJsonObject{}, QStringList{});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& uiKlickenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("ui_klicken"),
            QStringLiteral("Klickt ein Element im aktiven Fenster (Button/Menüpunkt/Checkbox) "
                           "anhand seines Namens aus ui_lesen. Wird bestätigt."),
            QJsonObject{{QStringLiteral("element"),
                         param("string", QStringLiteral("Name/Beschriftung des Elements."))}},
            QStringList{QStringLiteral("element")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& uiTippenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("ui_tippen"),
            QStringLiteral(
                "Tippt Text an der aktuellen Eingabemarke der Vordergrund-App. Wird bestätigt."),
            QJsonObject{{QStringLiteral("text"), param("string")}},
            QStringList{QStringLiteral("text")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& appWoerterbuchSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("app_woerterbuch"),
            QStringLiteral(
                "Liefert die D-Bus-Schnittstellen einer App: welche Methoden und Objekte sie per "
@@ -343,54 +343,54 @@ const QJsonObject& appWoerterbuchSpec() {
                {QStringLiteral("app"),
                 param("string", QStringLiteral("App-Name, z.B. 'Firefox' oder 'Rhythmbox'."))}},
            QStringList{QStringLiteral("app")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& shellSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("shell_ausfuehren"),
            QStringLiteral("Führt einen Shell-Befehl (bash) aus und gibt die Ausgabe zurück. "
                           "VOLLMACHT — nur wenn ausdrücklich nötig. Wird immer bestätigt."),
            QJsonObject{
                {QStringLiteral("befehl"), param("string", QStringLiteral("Der Shell-Befehl."))}},
            QStringList{QStringLiteral("befehl")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& dateiVerschiebenSpec() {
-    static const QJsonObject spec = fn(
+    static const QJsonObject schema = fn(
         QStringLiteral("datei_verschieben"),
         QStringLiteral("Verschiebt eine Datei/einen Ordner an ein neues Ziel. Wird bestätigt."),
         QJsonObject{{QStringLiteral("quelle"), param("string")},
                     {QStringLiteral("ziel"),
                      param("string", QStringLiteral("Zielpfad (Ordner oder voller neuer Pfad)."))}},
         QStringList{QStringLiteral("quelle"), QStringLiteral("ziel")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& dateiUmbenennenSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("datei_umbenennen"),
            QStringLiteral("Benennt eine Datei/einen Ordner um. Wird bestätigt."),
            QJsonObject{{QStringLiteral("pfad"), param("string")},
                        {QStringLiteral("neuer_name"),
                         param("string", QStringLiteral("Nur der neue Dateiname, kein Pfad."))}},
            QStringList{QStringLiteral("pfad"), QStringLiteral("neuer_name")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& dateiPapierkorbSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("datei_papierkorb"),
            QStringLiteral("Bewegt eine Datei/einen Ordner in den Papierkorb (reversibel — nie "
                           "unwiderruflich gelöscht). Wird bestätigt."),
            QJsonObject{{QStringLiteral("pfad"), param("string")}},
            QStringList{QStringLiteral("pfad")});
-    return spec;
+    return schema;
 }
 
 const QJsonObject& antworteSpec() {
-    static const QJsonObject spec =
+    static const QJsonObject schema =
         fn(QStringLiteral("antworte"),
            QStringLiteral("Gibt das Endergebnis aus — IMMER als letzten Schritt genau einmal. Nur "
                           "das Ergebnis selbst."),
@@ -399,7 +399,7 @@ const QJsonObject& antworteSpec() {
                               QStringLiteral("Nur das Ergebnis, kein Vorwort, keine "
                                              "Anführungszeichen. In der Sprache der Anweisung."))}},
            QStringList{QStringLiteral("text")});
-    return spec;
+    return schema;
 }
 
 Werkzeug rechne() {
