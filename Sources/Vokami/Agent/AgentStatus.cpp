@@ -1,5 +1,6 @@
 #include "Vokami/Agent/AgentStatus.h"
 
+#include "VokamiCore/Grundlagen/Leerraum.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QHash>
@@ -40,16 +41,6 @@ const QHash<QString, QString>& tabelle() {
     return t;
 }
 
-QString ohneBlanks(const QString& s) {
-    qsizetype a = 0;
-    qsizetype e = s.size();
-    while (a < e && (s[a] == u' ' || s[a] == u'\t'))
-        ++a;
-    while (e > a && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
-        --e;
-    return s.mid(a, e - a);
-}
-
 } // namespace
 
 std::optional<QString> schluessel(const QString& werkzeug) {
@@ -70,7 +61,7 @@ std::optional<QString> aus(const QString& zeile) {
     if (!zeile.startsWith(praefix)) return std::nullopt;
     QStringList stuecke;
     for (const QString& teil : zeile.mid(praefix.size()).split(u',', Qt::SkipEmptyParts))
-        stuecke.append(ohneBlanks(teil));
+        stuecke.append(Leerraum::ohneRandBlanks(teil));
     if (stuecke.isEmpty()) return std::nullopt;
     const auto key = schluessel(stuecke.first());
     if (!key) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "VokamiCore/Groq/GroqVerbindung.h"
 #include "VokamiCore/Grundlagen/Ausnahmetext.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QJsonDocument>
@@ -96,16 +97,6 @@ QCoro::Task<Werkzeugausgabe> seiteAktion(QPointer<QObject> waechter,
     co_return Werkzeugausgabe::ok(text);
 }
 
-QString blanksWeg(const QString& s) {
-    qsizetype a = 0;
-    qsizetype e = s.size();
-    while (a < e && (s[a] == u' ' || s[a] == u'\t'))
-        ++a;
-    while (e > a && (s[e - 1] == u' ' || s[e - 1] == u'\t'))
-        --e;
-    return s.mid(a, e - a);
-}
-
 } // namespace
 
 QJsonObject visionKoerper(const QString& modell, const QString& system, const QJsonArray& verlauf,
@@ -172,7 +163,7 @@ QCoro::Task<Visionsantwort> frageVision(QString system, QString nutzer,
 
 WebZiel webZiel(const QJsonObject& argumente) {
     const QJsonValue u = argumente.value(QStringLiteral("url"));
-    QString text = u.isString() ? blanksWeg(u.toString()) : QString();
+    QString text = u.isString() ? Leerraum::ohneRandBlanks(u.toString()) : QString();
     if (text.isEmpty()) return {{}, {}, QStringLiteral("Keine URL.")};
     if (!text.contains(QStringLiteral("://"))) text.prepend(QStringLiteral("https://"));
     const QUrl url(text, QUrl::StrictMode);
