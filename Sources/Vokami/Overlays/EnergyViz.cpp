@@ -13,13 +13,24 @@
 
 using Farben::mitDeckkraft;
 
-QPointF EnergyViz::punkt(QSizeF g, int i, int j) const {
+namespace {
+
+// What every point of a frame shares: width, centre, wave amplitude and ring radius.
+struct Rahmen {
+    double w, cx, cy, A, R;
+};
+
+Rahmen rahmen(QSizeF g, double level, double t) {
     const double w = g.width(), h = g.height();
     const double m = h < w ? h : w;
     const double L = std::pow(level, 0.85);
-    const double A = 58 * L + 4 * (0.5 + 0.5 * std::sin(1.6 * t)) + 6;
-    const double R = m * 0.5 - 14;
-    const double cx = w * 0.5, cy = h * 0.5;
+    return {w, w * 0.5, h * 0.5, 58 * L + 4 * (0.5 + 0.5 * std::sin(1.6 * t)) + 6, m * 0.5 - 14};
+}
+
+} // namespace
+
+QPointF EnergyViz::punkt(QSizeF g, int i, int j) const {
+    const auto [w, cx, cy, A, R] = rahmen(g, level, t);
     const Lage& lage = lagen[i];
     const double rot = 0.5 * t * lage.dir;
     const double Ri = R - 4 * i;
@@ -45,12 +56,7 @@ EnergyViz::Linien EnergyViz::linien(QSizeF g) const {
                 std::pow(std::sin(std::numbers::pi * (j / double(punkte - 1))), 1.4);
         return e;
     }();
-    const double w = g.width(), h = g.height();
-    const double m = h < w ? h : w;
-    const double L = std::pow(level, 0.85);
-    const double A = 58 * L + 4 * (0.5 + 0.5 * std::sin(1.6 * t)) + 6;
-    const double R = m * 0.5 - 14;
-    const double cx = w * 0.5, cy = h * 0.5;
+    const auto [w, cx, cy, A, R] = rahmen(g, level, t);
     const bool welle = progress != 1, ring = progress != 0;
     Linien l;
     for (int i = 0; i < 3; ++i) {
