@@ -8,7 +8,7 @@
 
 // The specifications of every built-in tool the model can be offered, in the
 // chat-completions function shape, and the three tools whose behaviour lives here: the
-// calculator and the two terminal tools that end a run. Each specification is built once
+// calculator and the two terminal tools that end a run. Each tool description is built once
 // (thread-safe) and then read-only. The names and the German descriptions are what the
 // model reads; the descriptions tell the truth about this Linux desktop.
 namespace Werkzeuge {

@@ -54,8 +54,8 @@ TEST(Werkzeuge, SpezifikationenWieFreigegeben) {
 
 // Nothing in a description tells the model about another desktop.
 TEST(Werkzeuge, BeschreibungenSagenDieWahrheitUeberLinux) {
-    for (const QJsonObject* spec : alleSpecs()) {
-        const QString text = QString::fromUtf8(QJsonDocument(*spec).toJson());
+    for (const QJsonObject* schema : alleSpecs()) {
+        const QString text = QString::fromUtf8(QJsonDocument(*schema).toJson());
         for (const char* fremd :
              {"Finder'", "EventKit", "Apple", "AppleScript-", "zsh", "Safari", "/Users/", "Mac-"})
             EXPECT_FALSE(text.contains(QLatin1String(fremd)))

@@ -136,8 +136,8 @@ TEST(Aktionsweg, AntwortOhneAuswahlGehtInsVerlaufsfenster) {
     EXPECT_EQ(w.imVerlaufsfenster, QStringList({"Es ist Montag."}));
     // The model saw the screenshot-free request with no selection offered.
     ASSERT_EQ(w.sender->zustand()->anfragen.size(), 1u);
-    for (const auto& spec : w.sender->zustand()->anfragen[0].werkzeuge)
-        EXPECT_NE(spec.toObject().value("function").toObject().value("name").toString(),
+    for (const auto& schema : w.sender->zustand()->anfragen[0].werkzeuge)
+        EXPECT_NE(schema.toObject().value("function").toObject().value("name").toString(),
                   "ersetze_auswahl");
 }
 
