@@ -100,8 +100,9 @@ Zusage<std::optional<FokusElement>> AtspiBarrierefreiheit::fokus(qint64 pid) {
         z.erfuelle(std::nullopt);
         return z;
     }
-    imFaden([z, pid] { z.erfuelle(AtspiLeser::fokus(pid)); });
-    return z;
+    return fokusLesungen_.fuer(pid, [this, pid](const auto& neu) {
+        imFaden([this, neu, pid] { fokusLesungen_.erledigt(pid, neu, AtspiLeser::fokus(pid)); });
+    });
 }
 
 Zusage<bool> AtspiBarrierefreiheit::aktiviere() {
@@ -122,6 +123,9 @@ Zusage<Seitenlesung> AtspiBarrierefreiheit::dokumenttext(qint64 pid) {
         z.erfuelle({{}, QStringLiteral("AT-SPI nicht verfügbar")});
         return z;
     }
-    imFaden([z, pid] { z.erfuelle(AtspiLeser::dokumenttext(pid)); });
-    return z;
+    return dokumentLesungen_.fuer(pid, [this, pid](const auto& neu) {
+        imFaden([this, neu, pid] {
+            dokumentLesungen_.erledigt(pid, neu, AtspiLeser::dokumenttext(pid));
+        });
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plattform/Atspi/LaufendeLesungen.h"
 #include "Plattform/Barrierefreiheit.h"
 
 #include <functional>
@@ -28,4 +29,6 @@ private:
     std::thread faden_;
     // Set by the worker before the constructor returns; false without an accessibility bus.
     bool verfuegbar_ = false;
+    LaufendeLesungen<std::optional<FokusElement>> fokusLesungen_;
+    LaufendeLesungen<Seitenlesung> dokumentLesungen_;
 };
