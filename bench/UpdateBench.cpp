@@ -1,6 +1,7 @@
 // The self-updater on a 100 MiB release: download over loopback, Ed25519 and manifest checks
 // in memory, unpacking with hashes, and the switch. Reports the longest stall of the main
-// thread (goal: at most 20 ms) next to the times.
+// thread (goal: at most 20 ms) next to the times. The release server answers from its own
+// thread, as a real one would from another machine.
 #include "VokamiCore/Aktualisierung/UpdatePruefung.h"
 #include "VokamiCore/Aktualisierung/Updater.h"
 #include "VokamiCore/Grundlagen/Planer.h"
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -93,18 +95,50 @@ private:
     qint64 laengste_ = 0;
 };
 
+// The release server on a thread of its own: writing 100 MiB out of the peer must not count
+// as a stall of the program's main thread.
+class ReleaseServer {
+public:
+    explicit ReleaseServer(Release& r) {
+        anker_.moveToThread(&faden_);
+        faden_.start();
+        QMetaObject::invokeMethod(
+            &anker_,
+            [this, &r] {
+                peer_ = std::make_unique<BackendGegenstelle>();
+                peer_->http().route(
+                    "GET", QStringLiteral("/linux-x86_64/version"), [&r](const Anfrage&) {
+                        return Antwort::json(
+                            200, QJsonDocument(QJsonObject{{"version", "2.0.0"}, {"sig", r.sig}}));
+                    });
+                peer_->http().route(
+                    "GET", QStringLiteral("/linux-x86_64/download/vokami.zip"),
+                    [&r](const Anfrage&) { return Antwort::text(200, r.zip, "application/zip"); });
+                url_ = QUrl(peer_->proxyURL());
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ReleaseServer() {
+        QMetaObject::invokeMethod(
+            &anker_, [this] { peer_.reset(); }, Qt::BlockingQueuedConnection);
+        faden_.quit();
+        faden_.wait();
+    }
+    QUrl url() const { return url_; }
+
+private:
+    QThread faden_;
+    QObject anker_;
+    std::unique_ptr<BackendGegenstelle> peer_;
+    QUrl url_;
+};
+
 } // namespace
 
 // The whole check as the program runs it.
 static void UpdateGesamt(benchmark::State& state) {
     Release& r = Release::geteilt();
-    BackendGegenstelle backend;
-    backend.http().route("GET", QStringLiteral("/linux-x86_64/version"), [&r](const Anfrage&) {
-        return Antwort::json(200, QJsonDocument(QJsonObject{{"version", "2.0.0"}, {"sig", r.sig}}));
-    });
-    backend.http().route(
-        "GET", QStringLiteral("/linux-x86_64/download/vokami.zip"),
-        [&r](const Anfrage&) { return Antwort::text(200, r.zip, "application/zip"); });
+    ReleaseServer server(r);
     QtPlaner planer;
     qint64 stall = 0;
     for (auto _ : state) {
@@ -113,7 +147,7 @@ static void UpdateGesamt(benchmark::State& state) {
         UpdaterDienste d;
         d.vertrauen = UpdateVertrauen{r.archiv.oeffentlich(), r.release.oeffentlich()};
         d.installation = std::make_unique<VerzeichnisInstallation>(baueBaum(tmp.path()), true);
-        d.basis = [&backend] { return QUrl(backend.proxyURL()); };
+        d.basis = [&server] { return server.url(); };
         d.beschaeftigt = [] { return false; };
         d.neustart = [](const QString&) {};
         d.planer = &planer;

@@ -69,7 +69,6 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QMimeData>
-#include <QProcess>
 #include <QTextStream>
 
 #include <csignal>
@@ -137,19 +136,6 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     };
     // Seam for the Linux tools (a.plattformWerkzeuge): the box offers what is registered.
     return a;
-}
-
-// Relaunch after an update until the shared relaunch lands: a shell that waits for this
-// process to end, so the single-instance lock is free, then starts the program. The path and
-// the process id travel as arguments, never inside the script text.
-void starteNeuNachUpdate(const QString& programm) {
-    const bool gestartet = QProcess::startDetached(
-        QStringLiteral("/bin/sh"),
-        {QStringLiteral("-c"),
-         QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 0.1; done; exec \"$0\""),
-         programm, QString::number(QCoreApplication::applicationPid())});
-    if (!gestartet) log().schreibe(QStringLiteral("FEHLER: Neustart nach Update nicht gestartet"));
-    QCoreApplication::quit();
 }
 
 std::unique_ptr<HotkeyManager> baueManager(std::function<Hotkey(const Einstellungen&)> lies,
@@ -398,7 +384,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         return GroqKonfiguration::backendBasis(Einstellungen(speicher).proxyURL());
     };
     updateDienste.beschaeftigt = [&coordinator] { return coordinator.laeuft(); };
-    updateDienste.neustart = starteNeuNachUpdate;
+    updateDienste.neustart = [](const QString& programm) { Neustart::starteNeu(programm); };
     updateDienste.planer = &planer;
     updateDienste.version = QCoreApplication::applicationVersion();
     Updater updater(std::move(updateDienste));

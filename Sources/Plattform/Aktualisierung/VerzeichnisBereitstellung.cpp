@@ -136,13 +136,22 @@ QString VerzeichnisBereitstellung::raeumeAltlastWeg(const QString& version) {
     return {};
 }
 
+QString VerzeichnisBereitstellung::sichere() {
+    if (::syncfs(staging_) != 0)
+        return QStringLiteral("syncfs: ") + Verzeichnisse::fehlerText(errno);
+    gesichert_ = true;
+    return {};
+}
+
 QString VerzeichnisBereitstellung::schalteUm(const QString& version) {
     if (stagingName_.isEmpty()) return QStringLiteral("schon umgeschaltet");
     const QByteArray s = QFile::encodeName(stagingName_);
     const QByteArray v = QFile::encodeName(version);
     if (version.isEmpty() || version.contains(u'/') || version == u"." || version == u"..")
         return QStringLiteral("Version unzulässig");
-    ::syncfs(staging_);
+    if (!gesichert_) {
+        if (const QString f = sichere(); !f.isEmpty()) return f;
+    }
     if (::renameat2(versionen_, s.constData(), versionen_, v.constData(), RENAME_NOREPLACE) != 0) {
         if (errno != EEXIST) return QStringLiteral("rename: ") + Verzeichnisse::fehlerText(errno);
         if (const QString f = raeumeAltlastWeg(version); !f.isEmpty()) return f;

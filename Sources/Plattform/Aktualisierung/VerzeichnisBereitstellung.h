@@ -19,6 +19,7 @@ public:
 
     Geschrieben schreibe(const QString& pfad, Eintragsleser& quelle, qint64 hoechstens,
                          int modus) override;
+    QString sichere() override;
     QString schalteUm(const QString& version) override;
     QString programm() const override;
 
@@ -31,5 +32,6 @@ private:
     int wurzel_;
     int versionen_;
     int staging_;
+    bool gesichert_ = false;
     QString stagingName_; // empty once switched
 };

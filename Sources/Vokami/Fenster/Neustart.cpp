@@ -30,7 +30,11 @@ void frageUndStarteNeu(QWidget* eltern) {
 }
 
 void starteNeu() {
-    const Befehl b = befehl(QCoreApplication::applicationFilePath());
+    starteNeu(QCoreApplication::applicationFilePath());
+}
+
+void starteNeu(const QString& programm) {
+    const Befehl b = befehl(programm);
     QProcess p;
     p.setProgram(b.programm);
     p.setArguments(b.argumente);

@@ -26,5 +26,7 @@ Befehl befehl(const QString& pfad);
 void frageUndStarteNeu(QWidget* eltern = nullptr);
 // Starts the waiting shell, then quits the application (the normal shut-down runs).
 void starteNeu();
+// The same for another executable: the launcher of a freshly installed version.
+void starteNeu(const QString& programm);
 
 } // namespace Neustart

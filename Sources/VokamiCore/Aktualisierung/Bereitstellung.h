@@ -8,7 +8,7 @@
 // One new version being put in place: a private staging folder (0700) beside the installed
 // versions. Files are created only inside it, never through a symlink, never over an
 // existing name. Destroying it before the switch removes the staging folder and nothing
-// else. schreibe() may run on a worker thread; schalteUm() on the main thread.
+// else. schreibe() and sichere() may run on a worker thread; schalteUm() on the main thread.
 class Bereitstellung {
 public:
     struct Geschrieben {
@@ -22,6 +22,9 @@ public:
     // it, at most `hoechstens` bytes, then sets `modus`.
     virtual Geschrieben schreibe(const QString& pfad, Eintragsleser& quelle, qint64 hoechstens,
                                  int modus) = 0;
+    // Puts everything written on disk; empty on success, else the reason. Slow on a busy
+    // disk, so the worker calls it before the switch.
+    virtual QString sichere() = 0;
     // Moves the staging folder to versions/<version> and points "current" at it, atomically.
     // Empty on success, else the reason; on failure the installed version is unchanged.
     virtual QString schalteUm(const QString& version) = 0;

@@ -14,11 +14,15 @@ QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, int zeitl
                              qint64 grenze, bool nur200) {
     QNetworkRequest anfrage(url);
     anfrage.setTransferTimeout(zeitlimitMs);
+    // Small steps on the main thread: the network thread pauses when this much waits unread,
+    // so no single read copies a whole archive at once.
+    constexpr qint64 puffer = 1024 * 1024;
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(session->get(anfrage),
                                                                    [](QNetworkReply* r) {
                                                                        r->abort();
                                                                        r->deleteLater();
                                                                    });
+    reply->setReadBufferSize(puffer);
     QByteArray daten;
     for (;;) {
         co_await NetzWarten::regung(reply.get());
@@ -29,6 +33,8 @@ QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, int zeitl
         if (laenge.isValid() && laenge.toLongLong() > grenze)
             throw Fehler(QStringLiteral("Antwort größer als ") + QString::number(grenze) +
                          QStringLiteral(" Bytes"));
+        if (laenge.isValid() && daten.capacity() < laenge.toLongLong())
+            daten.reserve(laenge.toLongLong());
         daten += reply->readAll();
         if (daten.size() > grenze)
             throw Fehler(QStringLiteral("Antwort größer als ") + QString::number(grenze) +

@@ -157,6 +157,10 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
             arbeit->ziel.reset(); // removes the staging folder
             return v;
         }
+        if (const QString f = arbeit->ziel->sichere(); !f.isEmpty()) {
+            arbeit->ziel.reset();
+            return UpdateVerwerfung{UpdateVerwerfung::Art::installation, f};
+        }
         arbeit->version = paket.manifest.version;
         return std::nullopt;
     };
