@@ -3,33 +3,19 @@
 #include "Fakes/SkriptChatSender.h"
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/QtAusgabe.h"
+#include "Hilfen/Xdotool.h"
 #include "Vokami/Agent/BestaetigungController.h"
 #include "Vokami/Agent/Werkzeugausstattung.h"
 #include "VokamiCore/Agent/Agent.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-bool xdotool(const QStringList& argumente) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), argumente);
-    if (!p.waitForStarted(5000)) return false;
-    warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool klicke(QWidget* knopf) {
-    const QPoint mitte = knopf->mapToGlobal(knopf->rect().center());
-    return xdotool({"mousemove", "--sync", QString::number(mitte.x()), QString::number(mitte.y()),
-                    "click", "1"});
-}
 
 QCoro::Task<Werkzeugausgabe> schreibe(QString pfad, QString inhalt) {
     QFile f(pfad);
@@ -80,7 +66,7 @@ protected:
         if (!panel) return Agent::Ergebnis("", "kein Panel");
         warteBis([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }, 2000);
         EXPECT_FALSE(panel->isActiveWindow()); // asking never takes the keyboard
-        EXPECT_TRUE(klicke(ok ? panel->okKnopf() : panel->abbrechenKnopf()));
+        EXPECT_TRUE(Xdotool::klicke(ok ? panel->okKnopf() : panel->abbrechenKnopf()));
         EXPECT_TRUE(warteBis([&] { return lauf->fertig; }, 10000));
         return lauf->wert.value_or(Agent::Ergebnis("", "abgestürzt"));
     }

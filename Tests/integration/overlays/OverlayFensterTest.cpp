@@ -3,6 +3,7 @@
 // clicks through to the window beneath, sit where the placement rule puts them, and a
 // show during a fade-out stays shown.
 #include "Hilfen/Warten.h"
+#include "Hilfen/Xdotool.h"
 #include "Plattform/Anzeige/X11Kompositor.h"
 #include "Vokami/Overlays/DiffBoxController.h"
 #include "Vokami/Overlays/DiffBoxView.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -86,15 +86,6 @@ WId xFokus() {
     return WId(f);
 }
 
-bool xdotool(const QStringList& argumente) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), argumente);
-    if (!p.waitForStarted(5000)) return false;
-    // Keep Qt's event loop running while xdotool talks to the server.
-    warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 // The window whose X focus is the field's top-level (the window manager may give the
 // focus to the client window or its frame's child; we compare with the client).
 bool hatFokus(Senke& s) {
@@ -140,14 +131,14 @@ TEST(OverlayFenster, HUDUndPilleNehmenKeinenFokusUndLassenKlicksDurch) {
     EXPECT_TRUE(hatFokus(s));
 
     // Typed keys still reach the field.
-    ASSERT_TRUE(xdotool({"type", "--delay", "30", "hallo"}));
+    ASSERT_TRUE(Xdotool::fuehreAus({"type", "--delay", "30", "hallo"}));
     EXPECT_TRUE(warteBis([&] { return s.feld->text() == QStringLiteral("hallo"); }));
     EXPECT_TRUE(hatFokus(s));
 
     // A click on the HUD lands in the window beneath it.
     const QRect g = frageX(hud.fenster()->winId()).geometrie;
-    ASSERT_TRUE(xdotool({"mousemove", QString::number(g.center().x()),
-                         QString::number(g.center().y()), "click", "1"}));
+    ASSERT_TRUE(Xdotool::fuehreAus({"mousemove", QString::number(g.center().x()),
+                                    QString::number(g.center().y()), "click", "1"}));
     EXPECT_TRUE(warteBis([&] { return s.klicks >= 1; }));
     EXPECT_TRUE(hatFokus(s));
 }

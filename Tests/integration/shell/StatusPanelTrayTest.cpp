@@ -3,6 +3,7 @@
 // leaves exactly the text on the clipboard and its switches write their settings.
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xclip.h"
+#include "Hilfen/Xdotool.h"
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Panels/StatusPanelView.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -19,13 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool klicke(QPoint global) {
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(global.x()),
-                              QString::number(global.y()), QStringLiteral("click"),
-                              QStringLiteral("1")}) == 0;
-}
 
 class StatusPanelTray : public ::testing::Test {
 protected:
@@ -64,7 +58,7 @@ protected:
     // click that lands too early is repeated, as a user would.
     bool oeffneMitKlick() {
         for (int versuch = 0; versuch < 5; ++versuch) {
-            if (!klicke(tray.geometrie().center())) return false;
+            if (!Xdotool::klicke(tray.geometrie().center())) return false;
             if (warteBis([this] { return panelOffen(); }, 1500)) return true;
             warteBis([] { return false; }, 400);
         }
@@ -90,7 +84,7 @@ TEST_F(StatusPanelTray, KlickOeffnetZweiterSchliesstDritterZeigtDenNeuenZustand)
     // The panel hangs below the icon at the top edge.
     EXPECT_GE(tray.panel()->geometry().top(), tray.geometrie().bottom());
 
-    ASSERT_TRUE(klicke(symbol));
+    ASSERT_TRUE(Xdotool::klicke(symbol));
     ASSERT_TRUE(warteBis([this] { return !tray.panel(); }));
     // The click that closed the popup must not open a new one behind it.
     warteBis([] { return false; }, 600);
@@ -111,7 +105,7 @@ TEST_F(StatusPanelTray, KopierenUndSchalter) {
     // Let the popup settle under the pointer before clicking inside it.
     warteBis([] { return false; }, 300);
 
-    ASSERT_TRUE(klicke(aufPanel(StatusPanelZiel::kopieren0)));
+    ASSERT_TRUE(Xdotool::klicke(aufPanel(StatusPanelZiel::kopieren0)));
     bool ok = false;
     QByteArray inhalt;
     EXPECT_TRUE(warteBis(
@@ -123,11 +117,11 @@ TEST_F(StatusPanelTray, KopierenUndSchalter) {
         << inhalt.toStdString();
     EXPECT_TRUE(panelOffen()); // copying leaves the panel open
 
-    ASSERT_TRUE(klicke(aufPanel(StatusPanelZiel::fast)));
+    ASSERT_TRUE(Xdotool::klicke(aufPanel(StatusPanelZiel::fast)));
     EXPECT_TRUE(warteBis([this] {
         return speicher->boolObjekt(QStringLiteral("dsgvoModus")) == std::optional<bool>(false);
     }));
-    ASSERT_TRUE(klicke(aufPanel(StatusPanelZiel::solide)));
+    ASSERT_TRUE(Xdotool::klicke(aufPanel(StatusPanelZiel::solide)));
     EXPECT_TRUE(warteBis([this] {
         return speicher->boolObjekt(QStringLiteral("glasEffektAktiv")) ==
                std::optional<bool>(false);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+
+class QWidget;
+
+// Real input through xdotool on the test's X server. Qt's event loop keeps running while
+// xdotool talks to the server, so the program under test sees the events as they come.
+namespace Xdotool {
+
+// Runs xdotool with these arguments; true when it exited with 0.
+bool fuehreAus(const QStringList& argumente);
+// Moves the pointer to a screen point and clicks the left button.
+bool klicke(QPoint global);
+// Clicks the middle of a shown widget.
+bool klicke(const QWidget* widget);
+
+} // namespace Xdotool
