@@ -851,6 +851,7 @@ QCoro::Task<> AufnahmeCoordinator::verarbeiteAktion(QString befehl, std::shared_
         zeigeFehlerIntern(aus.text, lauf);
         break;
     case Aktionsausgang::Art::fertig:
+        spendeProbe(aus.ersetzen ? QStringLiteral("bearbeitung") : QStringLiteral("aktion"), lauf);
         co_await beende(aus.text,
                         aus.ersetzen ? QStringLiteral("Bearbeitung") : QStringLiteral("Aktion"),
                         aus.ersetzen, true, befehl, lauf, 0, 0);

@@ -9,7 +9,9 @@
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Konto/QARecord.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
@@ -43,6 +45,8 @@ struct Aktionsweg {
     QStringList imVerlaufsfenster;
     QStringList fragen;
     int fotos = 0;
+    bool tokenVorhanden = false;
+    std::vector<QARecord> proben;
     std::unique_ptr<AktionsPipeline> pipeline;
     std::unique_ptr<AufnahmeCoordinator> c;
     QObject taste;
@@ -88,6 +92,9 @@ struct Aktionsweg {
             }(QByteArray("jpeg"));
         };
         d.zeigeNeuesErgebnis = [this](const QString& t) { imVerlaufsfenster << t; };
+        d.tokenVorhanden = [this] { return tokenVorhanden; };
+        d.probeSenden = [this](const QARecord& r, std::optional<QByteArray>,
+                               std::optional<QByteArray>) { proben.push_back(r); };
         d.monotonMs = [this] { return planer.jetzt(); };
         c = std::make_unique<AufnahmeCoordinator>(std::move(d));
     }
@@ -170,4 +177,41 @@ TEST(Aktionsweg, EscapeWaehrendDesAgenten) {
     EXPECT_TRUE(w.verlauf.eintraege().isEmpty());
     EXPECT_TRUE(w.imVerlaufsfenster.isEmpty());
     EXPECT_FALSE(w.anzeigen.model.fehler().has_value());
+}
+
+// A finished action donates a sample like a dictation, named by what it did and with no
+// text; a refusal to change nothing, or no donation, sends none.
+TEST(Aktionsweg, QualitaetsprobeNachDerAktion) {
+    struct Fall {
+        const char* name;
+        bool spende;
+        const char* kontext;
+        const char* werkzeug;
+        const char* modus; // nullptr: no sample
+    };
+    constexpr Fall faelle[] = {
+        {"ersetzen", true, "hallo welt", "ersetze_auswahl", "bearbeitung"},
+        {"antwort", true, "", "antworte", "aktion"},
+        {"ohneSpende", false, "", "antworte", nullptr},
+        {"unveraendert", true, "Hallo Welt!", "ersetze_auswahl", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Aktionsweg w;
+        Einstellungen(w.speicher).setzeDatenSpendeAktiv(f.spende);
+        w.tokenVorhanden = true;
+        w.kontext = QString::fromUtf8(f.kontext);
+        w.sender->antworte(SkriptChatSender::aufrufe({SkriptChatSender::aufruf(
+            "a", QString::fromLatin1(f.werkzeug), {{"text", "Hallo Welt!"}})}));
+        w.handle(QStringLiteral("mach das bitte schön"));
+        if (!f.modus) {
+            EXPECT_TRUE(w.proben.empty());
+            continue;
+        }
+        ASSERT_EQ(w.proben.size(), 1u);
+        EXPECT_EQ(w.proben[0].modus, QString::fromLatin1(f.modus));
+        EXPECT_TRUE(w.proben[0].hatAudio);
+        EXPECT_TRUE(w.proben[0].rohTranskript.isEmpty() && w.proben[0].ergebnis.isEmpty() &&
+                    w.proben[0].markierterText.isEmpty());
+    }
 }
