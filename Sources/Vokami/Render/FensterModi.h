@@ -42,6 +42,10 @@ std::unique_ptr<StatistikSpeicher> demoStat(QObject* halter);
 // two dictations in the run's language (English only for exactly "en").
 std::shared_ptr<Speicher> panelVerlauf(const QString& sprache);
 
+// The history window's demo history: the suite "glasverlauf.render.demo" emptied and filled
+// with the three actions in the run's language.
+std::shared_ptr<Speicher> glasverlaufVerlauf(const QString& sprache);
+
 // Whether a widget surface is hooked in for the mode, and its render.
 bool gibt(RenderArt art);
 bool rendere(RenderArt art, const Kontext& kontext, const QString& nach);

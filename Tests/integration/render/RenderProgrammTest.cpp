@@ -90,7 +90,7 @@ TEST(RenderProgramm, JederModus) {
          {880, 540}},
         {"render-diff", {}, "VOKAMI_RENDER_DIFF", diffGroesse()},
         {"render-demo", {{"VOKAMI_RENDER_DEMO_I", "36"}}, "VOKAMI_RENDER_DEMO", {1920, 1200}},
-        {"render-panel", {}, "VOKAMI_RENDER_PANEL", {}},
+        {"render-panel", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_PANEL", {}},
         {"render-login", {}, "VOKAMI_RENDER_LOGIN", {}, "Login gerendert nach "},
     };
     for (const auto& f : faelle) {
@@ -103,7 +103,10 @@ TEST(RenderProgramm, JederModus) {
             v.insert(f.modus, pfad);
             const auto e = lauf.starte(v);
             ASSERT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
-            EXPECT_EQ(e.logZeilen, QStringList{QString::fromUtf8(f.log) + pfad});
+            // The last line; the login view's account may log that no keyring answers.
+            ASSERT_FALSE(e.logZeilen.isEmpty());
+            EXPECT_EQ(e.logZeilen.last(), QString::fromUtf8(f.log) + pfad);
+            EXPECT_FALSE(e.logZeilen.join("\n").contains("FEHLER: Rendern"));
             bilder[lauf_] = lies(pfad);
             ASSERT_FALSE(bilder[lauf_].isNull());
         }
@@ -133,8 +136,8 @@ TEST(RenderProgramm, PanelDemodatenJeSprache) {
     RenderLauf lauf;
     const QString suite = lauf.pfad("config/vokami/panel.render.demo.json");
     const QString de = lauf.pfad("bilder/de.png");
-    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", de}}).code, 0);
-    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", de}}).code, 0);
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", de}, {"VOKAMI_RENDER_UILANG", "de"}}).code, 0);
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", de}, {"VOKAMI_RENDER_UILANG", "de"}}).code, 0);
     // Emptied before it is filled: two entries after two runs, the second on top.
     EXPECT_EQ(verlaufTexte(suite),
               (QStringList{"Die Frage, ob der Server überhaupt noch nötig ist.",
