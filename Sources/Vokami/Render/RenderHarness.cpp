@@ -47,7 +47,7 @@ Modus painterModus(RenderArt art) {
 } // namespace
 
 int laufe(int argc, char** argv, const RenderAuftrag& auftrag, const RenderUmgebung& u) {
-    // No display is needed; an explicit platform choice is respected.
+    // No display is needed; an explicit platform choice is kept.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vokami"));

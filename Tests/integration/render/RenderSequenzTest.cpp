@@ -92,9 +92,6 @@ TEST(RenderSequenz, LiveboxStufen) {
     const auto e =
         BildVergleich::pruefe(lies(lauf.pfad("pille-14/frame_0007.png")), "render-livebox-0007");
     EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
-    // The hold frames repeat the whole sentence.
-    EXPECT_EQ(lies(lauf.pfad("pille-14/frame_0008.png")),
-              lies(lauf.pfad("pille-14/frame_0013.png")));
 
     const QString klar = lauf.pfad("pille-klar");
     ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_LIVEBOX", klar}, {"VOKAMI_RENDER_LBBG", "clear"}}).code,

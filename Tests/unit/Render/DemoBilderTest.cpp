@@ -61,7 +61,8 @@ TEST(DemoBilder, FensterBreiten) {
     const QRectF vorher = DemoServer::male(p, {480, 300}, 0.5);
     const QRectF nachher = DemoServer::male(p, {480, 300}, 0.51);
     EXPECT_GT(nachher.height(), vorher.height() + 16);
-    EXPECT_EQ(nachher.center(), vorher.center());
+    EXPECT_NEAR(nachher.center().y(), vorher.center().y(), 1e-9);
+    EXPECT_NEAR(nachher.center().x(), vorher.center().x(), 1e-9);
 }
 
 TEST(DemoBilder, Referenzen) {

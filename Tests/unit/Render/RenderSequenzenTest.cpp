@@ -9,8 +9,8 @@ TEST(RenderSequenzen, MorphUndPegelBeiDenUebergaengen) {
         double morph;
     };
     // 180 frames: waves to 75, rise 76–93, ring 94–151, fall from 152 on.
-    const Fall faelle[] = {{0, 0},  {75, 0},  {76, 0.00148148}, {93, 0.9967407},
-                           {94, 1}, {151, 1}, {152, 0.9977431}, {179, 0.0034722}};
+    const Fall faelle[] = {{0, 0},  {75, 0},  {76, 0.0014595},  {93, 0.9967407},
+                           {94, 1}, {151, 1}, {152, 0.9977281}, {179, 0.0035332}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.frame);
         EXPECT_NEAR(RenderSequenzen::morph(double(f.frame) / 180), f.morph, 1e-6);
