@@ -36,6 +36,9 @@
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Overlays/HUDModel.h"
 #include "Vokami/Panels/StatusPanelView.h"
+#include "Vokami/Render/RenderHarness.h"
+#include "Vokami/Render/RenderUmgebung.h"
+#include "Vokami/Render/RenderWahl.h"
 #include "VokamiCore/Aktualisierung/Installation.h"
 #include "VokamiCore/Aktualisierung/Updater.h"
 #include "VokamiCore/Audio/Lautstaerke.h"
@@ -77,27 +80,6 @@
 #include <X11/Xlib.h>
 
 namespace {
-
-// The render environment variables, in the order they are examined.
-constexpr const char* renderVariablen[] = {
-    "VOKAMI_RENDER",         "VOKAMI_RENDER_FRAME",       "VOKAMI_RENDER_DEMO",
-    "VOKAMI_RENDER_DIFF",    "VOKAMI_RENDER_ICONS",       "VOKAMI_RENDER_ERFOLGICONS",
-    "VOKAMI_RENDER_PANEL",   "VOKAMI_RENDER_LOGIN",       "VOKAMI_RENDER_SETUP",
-    "VOKAMI_RENDER_ICON",    "VOKAMI_RENDER_HUDSTIL",     "VOKAMI_RENDER_ANIM",
-    "VOKAMI_RENDER_LIVEBOX", "VOKAMI_RENDER_GLASVERLAUF", "VOKAMI_RENDER_ERFOLGEFENSTER",
-    "VOKAMI_RENDER_CHEAT",
-};
-
-// Seam for the render harness: the first render variable present decides the mode, and
-// a render run never starts the normal program. Until the harness exists it only says so.
-std::optional<int> renderWeiche() {
-    for (const char* name : renderVariablen) {
-        if (!qEnvironmentVariableIsSet(name)) continue;
-        QTextStream(stderr) << "Render-Modus " << name << " ist in diesem Build nicht verfügbar.\n";
-        return 2;
-    }
-    return std::nullopt;
-}
 
 QCoro::Task<QString> transkribiere(std::shared_ptr<Speicher> speicher, QByteArray wav,
                                    QString sprache, QString vokabular, std::stop_token stop) {
@@ -192,6 +174,11 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     // own.
     XInitThreads();
     std::signal(SIGPIPE, SIG_IGN);
+    // A render run paints one surface and ends: it is chosen before anything else, so it
+    // works while Vokami runs and several can run at once.
+    const RenderUmgebung renderUmgebung = RenderUmgebung::ausProzess();
+    if (const auto auftrag = RenderWahl::waehle(renderUmgebung))
+        return RenderHarness::laufe(argc, argv, *auftrag, renderUmgebung);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vokami"));
     QApplication::setOrganizationDomain(QStringLiteral("orvane.com"));
@@ -216,7 +203,6 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     Texte::setzeSprache(einst.uiSprache());
     if (qEnvironmentVariableIsSet("VOKAMI_RENDER_UILANG"))
         Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
-    if (auto code = renderWeiche()) return *code;
 
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
     // A logout or Ctrl+C ends the event loop normally, so the destructors below run.

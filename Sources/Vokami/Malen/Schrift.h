@@ -9,6 +9,10 @@ namespace Schrift {
 enum class Gewicht { normal, mittel, halbfett, fett };
 
 // The "system font" of the surfaces at a pixel size (fractions are rounded).
+// The rounded design has no face of its own here: it is this font too.
 QFont system(double pixel, Gewicht gewicht = Gewicht::normal);
+
+// The monospaced font (DejaVu Sans Mono), for command lines and code.
+QFont mono(double pixel, Gewicht gewicht = Gewicht::normal);
 
 } // namespace Schrift

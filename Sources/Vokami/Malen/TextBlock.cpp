@@ -52,6 +52,11 @@ void TextBlock::baue(const QString& text) {
         y += zeile.height();
         breite = std::max(breite, zeile.naturalTextWidth());
     }
+    if (optionen_.zentriert)
+        for (int i = 0; i < layout_->lineCount(); ++i) {
+            QTextLine zeile = layout_->lineAt(i);
+            zeile.setPosition({(breite - zeile.naturalTextWidth()) / 2, zeile.position().y()});
+        }
     layout_->endLayout();
     groesse_ = QSizeF(std::ceil(breite), std::ceil(y));
 }

@@ -19,6 +19,7 @@ public:
         double maxBreite = 1e6; // wrap width; 1e6 keeps one line
         int maxZeilen = 0;      // 0: no limit
         double zeichenAbstand = 0;
+        bool zentriert = false; // each line centred in the block's width
         QList<QTextLayout::FormatRange> formate;
     };
 

@@ -1,5 +1,6 @@
 #include "Vokami/Overlays/DiffBoxView.h"
 
+#include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Overlays/DiffBoxMaler.h"
 
 #include <QPainter>
@@ -24,7 +25,7 @@ QSize DiffBoxView::passendeGroesse() const {
 }
 
 bool DiffBoxView::renderModus() {
-    return qEnvironmentVariableIsSet("VOKAMI_RENDER_DIFF");
+    return Renderlauf::aktiv();
 }
 
 void DiffBoxView::paintEvent(QPaintEvent*) {

@@ -17,7 +17,7 @@ public:
     // The size the content needs (card, shadow room; at least 320 × 120).
     QSize passendeGroesse() const;
 
-    // Whether the environment asks for the still, solid card (VOKAMI_RENDER_DIFF).
+    // Whether a render run asks for the still, solid card (see Renderlauf).
     static bool renderModus();
 
 protected:

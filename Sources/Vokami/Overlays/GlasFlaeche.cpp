@@ -1,10 +1,10 @@
 #include "Vokami/Overlays/GlasFlaeche.h"
 
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Overlays/GlasStil.h"
 
 #include <QPainter>
-#include <QProcessEnvironment>
 
 GlasFlaeche::GlasFlaeche(Material material, bool aktiv, QWidget* parent)
     : QWidget(parent)
@@ -19,10 +19,7 @@ void GlasFlaeche::setzeAktiv(bool aktiv) {
 }
 
 bool GlasFlaeche::erzwingeSolide() {
-    const QStringList namen = QProcessEnvironment::systemEnvironment().keys();
-    return std::any_of(namen.cbegin(), namen.cend(), [](const QString& n) {
-        return n.startsWith(QLatin1String("VOKAMI_RENDER"));
-    });
+    return Renderlauf::aktiv();
 }
 
 QColor GlasFlaeche::fuellung(Material material, bool aktiv) {

@@ -4,9 +4,8 @@
 
 // The background surface of the ordinary windows (settings, login, first run, manual,
 // status panel): glass (a translucent tint the compositor blends with what lies behind
-// the window) or the solid window colour. Under the render harness (any environment
-// variable beginning with "VOKAMI_RENDER") it is always solid, so pictures do not depend
-// on what lies behind.
+// the window) or the solid window colour. Under the render harness it is always solid, so
+// pictures do not depend on what lies behind.
 class GlasFlaeche : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +18,7 @@ public:
     bool aktiv() const { return aktiv_; }
     Material material() const { return material_; }
 
-    // True while the process runs in render mode; checked afresh at every call.
+    // True while the process runs for the render harness (Renderlauf).
     static bool erzwingeSolide();
     // The surface's fill for a look: solid window colour, or its translucent tint.
     static QColor fuellung(Material material, bool aktiv);

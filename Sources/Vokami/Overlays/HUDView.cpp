@@ -57,6 +57,25 @@ HUDBild HUDView::bild(double jetzt) const {
     return b;
 }
 
+HUDBild HUDView::standbild(const HUDModel& model, double t, bool solide) {
+    const bool erfolg = model.erfolg().has_value();
+    const bool fehler = !erfolg && model.fehler().has_value();
+    HUDBild b;
+    b.vizAktiv = model.zustand() != AppZustand::idle;
+    b.vizDeckkraft = b.vizAktiv ? 1 : 0;
+    b.stil = model.stil();
+    b.palette = model.palette();
+    b.progress = model.morphWert(t);
+    b.level = double(model.aktuellerPegel);
+    b.t = t;
+    b.groesse = model.groesse();
+    b.erfolg = {erfolg ? *model.erfolg() : QString(), erfolg ? 1.0 : 0.0};
+    b.fehler = {fehler ? *model.fehler() : QString(), fehler ? 1.0 : 0.0};
+    b.sperre = !erfolg && !fehler && model.gesperrt() ? 1 : 0;
+    b.solide = solide;
+    return b;
+}
+
 void HUDView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -17,6 +17,9 @@ public:
 
     // The frame at a time (seconds since 2001-01-01 UTC).
     HUDBild bild(double jetzt) const;
+    // The frame of a model with every transition at its end, at animation time t (the
+    // render harness's still; nothing moves between two calls).
+    static HUDBild standbild(const HUDModel& model, double t, bool solide);
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;

@@ -1,5 +1,6 @@
 #include "Vokami/Overlays/LiveBoxView.h"
 
+#include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Overlays/LiveBoxMaler.h"
 #include "Vokami/Overlays/LiveBoxModel.h"
@@ -36,7 +37,7 @@ void LiveBoxView::setzeDarstellung(bool aiAktiv, bool auroraAktiv) {
 }
 
 bool LiveBoxView::renderModus() {
-    return qEnvironmentVariableIsSet("VOKAMI_RENDER_LIVEBOX");
+    return Renderlauf::aktiv();
 }
 
 QList<LiveBoxModel::Wort> LiveBoxView::tail() const {

@@ -23,7 +23,7 @@ public:
     // The frame at a time (seconds since 2001-01-01 UTC).
     LiveBoxBild bild(double jetzt) const;
 
-    // Whether the environment asks for the still, solid capsule (VOKAMI_RENDER_LIVEBOX).
+    // Whether a render run asks for the still, solid capsule (see Renderlauf).
     static bool renderModus();
 
     static constexpr QSize panelGroesse{680, 200};

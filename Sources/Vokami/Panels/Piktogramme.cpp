@@ -19,6 +19,17 @@ constexpr std::pair<const char*, const char*> tabelle[] = {
     {"clock", "regular/clock.svg"},
     {"flame.fill", "fill/flame-fill.svg"},
     {"mic.circle.fill", "fill/microphone-fill.svg"},
+    // The demo film's symbols.
+    {"bolt.fill", "fill/lightning-fill.svg"},
+    {"plugs.connected", "regular/plugs-connected.svg"},
+    {"checkmark.circle.fill", "fill/check-circle-fill.svg"},
+    {"puzzlepiece.extension", "regular/puzzle-piece.svg"},
+    {"gearshape", "regular/gear-six.svg"},
+    {"keyboard", "regular/keyboard.svg"},
+    {"mic", "regular/microphone.svg"},
+    {"bolt.circle", "regular/lightning.svg"},
+    {"waveform.circle", "regular/waveform.svg"},
+    {"slider.horizontal.3", "regular/sliders-horizontal.svg"},
 };
 
 } // namespace

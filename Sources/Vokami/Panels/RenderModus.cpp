@@ -1,12 +1,7 @@
 #include "Vokami/Panels/RenderModus.h"
 
-#include <QProcessEnvironment>
-
-#include <algorithm>
+#include "Vokami/Malen/Renderlauf.h"
 
 bool istRenderModus() {
-    const QStringList namen = QProcessEnvironment::systemEnvironment().keys();
-    return std::any_of(namen.begin(), namen.end(), [](const QString& n) {
-        return n.startsWith(QLatin1String("VOKAMI_RENDER"), Qt::CaseSensitive);
-    });
+    return Renderlauf::aktiv();
 }

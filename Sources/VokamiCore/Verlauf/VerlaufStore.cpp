@@ -5,7 +5,8 @@
 
 VerlaufStore::VerlaufStore(std::shared_ptr<Speicher> speicher, QObject* parent)
     : QObject(parent)
-    , speicher_(std::move(speicher)) {
+    , speicher_(std::move(speicher))
+    , uhr_([] { return QDateTime::currentDateTime(); }) {
     lade();
 }
 
@@ -13,7 +14,9 @@ void VerlaufStore::hinzufuegen(const QString& art, const QString& text,
                                const std::optional<QString>& gesagt) {
     const QString getrimmt = text.trimmed();
     if (getrimmt.isEmpty()) return;
-    eintraege_.prepend(VerlaufEintrag::neu(art, getrimmt, gesagt));
+    VerlaufEintrag neu = VerlaufEintrag::neu(art, getrimmt, gesagt);
+    neu.datum = uhr_();
+    eintraege_.prepend(std::move(neu));
     if (eintraege_.size() > maximum) eintraege_.resize(maximum);
     sichere();
     emit eintraegeGeaendert();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class Speicher;
@@ -26,6 +27,10 @@ public:
                      const std::optional<QString>& gesagt = std::nullopt);
     void leeren();
 
+    // The clock that dates new entries; the default is the system clock. The render
+    // harness fixes it so its pictures do not change from run to run.
+    void setzeUhr(std::function<QDateTime()> uhr) { uhr_ = std::move(uhr); }
+
 signals:
     void eintraegeGeaendert();
 
@@ -35,4 +40,5 @@ private:
 
     std::shared_ptr<Speicher> speicher_;
     QList<VerlaufEintrag> eintraege_;
+    std::function<QDateTime()> uhr_;
 };

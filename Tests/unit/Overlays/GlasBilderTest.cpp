@@ -1,5 +1,6 @@
 // Glass surfaces and the logo orb: reference images and the render-mode rule.
 #include "Hilfen/BildVergleich.h"
+#include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Overlays/GlasFlaeche.h"
 #include "Vokami/Overlays/GlasKarte.h"
 #include "Vokami/Overlays/GlasStil.h"
@@ -7,6 +8,7 @@
 #include "Vokami/Overlays/VokamiOrbPfad.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -68,18 +70,19 @@ TEST(GlasBilder, Karte) {
 }
 
 TEST(GlasBilder, FlaecheUndRenderModus) {
-    const Umgebung ohne("VOKAMI_RENDER_SPRACHE", nullptr);
     {
-        const Umgebung ohneLivebox("VOKAMI_RENDER_LIVEBOX", nullptr);
-        const Umgebung ohneDiff("VOKAMI_RENDER_DIFF", nullptr);
+        // Render variables alone (the language override of a normal start) change nothing.
+        const Umgebung sprache("VOKAMI_RENDER_UILANG", "en");
+        const Umgebung diff("VOKAMI_RENDER_DIFF", "/tmp/x.png");
         EXPECT_FALSE(GlasFlaeche::erzwingeSolide());
         EXPECT_EQ(GlasFlaeche::fuellung(GlasFlaeche::Material::fensterHintergrund, false),
                   GlasStil::fenster());
         EXPECT_LT(GlasFlaeche::fuellung(GlasFlaeche::Material::fensterHintergrund, true).alpha(),
                   255);
     }
-    // Any variable beginning with VOKAMI_RENDER, whatever it is for, forces the solid look.
-    const Umgebung render("VOKAMI_RENDER_SPRACHE", "ja");
+    // A render run forces the solid look.
+    Renderlauf::setzeAktiv(true);
+    const auto zurueck = qScopeGuard([] { Renderlauf::setzeAktiv(false); });
     EXPECT_TRUE(GlasFlaeche::erzwingeSolide());
     EXPECT_EQ(GlasFlaeche::fuellung(GlasFlaeche::Material::unterFenster, true),
               GlasStil::fenster());

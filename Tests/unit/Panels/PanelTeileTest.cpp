@@ -1,6 +1,7 @@
 // The small shared pieces: render-mode rule, hover badge placement, logo, pictograms and
 // the floating panel's card.
 #include "Hilfen/BildVergleich.h"
+#include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Panels/HoverInfo.h"
 #include "Vokami/Panels/Logo.h"
 #include "Vokami/Panels/PanelGlasKarte.h"
@@ -34,22 +35,13 @@ struct Variable {
 
 } // namespace
 
-TEST(RenderModus, NurDerNamensanfangZaehlt) {
-    struct Fall {
-        const char* name;
-        std::optional<QByteArray> wert;
-        bool erwartet;
-    };
-    const Fall faelle[] = {
-        {"VOKAMI_RENDER_UILANG", "de", true}, {"VOKAMI_RENDER", "", true},
-        {"VOKAMI_RENDERX", "1", true},        {"vokami_render_panel", "1", false},
-        {"X_VOKAMI_RENDER", "1", false},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.name);
-        const Variable v(f.name, f.wert);
-        EXPECT_EQ(istRenderModus(), f.erwartet);
-    }
+TEST(RenderModus, NurDieWahlDesRendernsZaehlt) {
+    // A variable's name alone never makes a render run.
+    const Variable v("VOKAMI_RENDER_UILANG", QByteArray("de"));
+    EXPECT_FALSE(istRenderModus());
+    Renderlauf::setzeAktiv(true);
+    EXPECT_TRUE(istRenderModus());
+    Renderlauf::setzeAktiv(false);
     EXPECT_FALSE(istRenderModus());
 }
 

@@ -1,0 +1,170 @@
+#include "Vokami/Render/FensterModi.h"
+
+#include "Vokami/Konto/LoginView.h"
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Panels/StatusPanelView.h"
+#include "Vokami/Render/RenderSchreiber.h"
+#include "Vokami/Render/RenderWahl.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Konto/Konto.h"
+#include "VokamiCore/Konto/TokenSpeicher.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace FensterModi {
+
+namespace {
+
+using Bauer = std::unique_ptr<QWidget> (*)(const Kontext&);
+using Maler = void (*)(QPainter&, const Kontext&);
+
+// A surface of the table: a widget builder (laid out and centred in the canvas; empty
+// canvas: its own size) or a painter of the whole canvas, the background painted behind
+// it, and the log text of a success.
+struct Flaeche {
+    RenderArt art;
+    Bauer baue;
+    QSizeF leinwand;
+    QColor hintergrund; // invalid: none
+    const char* erfolg = "Gerendert nach ";
+    Maler male = nullptr; // used when baue is null
+};
+
+// A new account object as the program would make it: signed in when a token is stored.
+Konto* neuesKonto(QObject* halter) {
+    Konto::Dienste d;
+    d.token = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
+    d.basis = [] { return QUrl(); };
+    return new Konto(std::move(d), halter);
+}
+
+std::unique_ptr<QWidget> panel(const Kontext& k) {
+    auto* verlauf = new VerlaufStore(panelVerlauf(k.sprache), k.halter);
+    auto* statistik = demoStat(k.halter).release();
+    statistik->setParent(k.halter);
+    const bool en = k.sprache == QStringLiteral("en");
+    return std::make_unique<StatusPanelView>(
+        *verlauf, *statistik, AppZustand::idle,
+        en ? QStringLiteral("L-Ctrl") : QStringLiteral("L-Strg"),
+        en ? QStringLiteral("R-Ctrl") : QStringLiteral("R-Strg"), k.nutzer);
+}
+
+std::unique_ptr<QWidget> login(const Kontext& k) {
+    Konto* konto = neuesKonto(k.halter);
+    return std::make_unique<LoginView>(*konto, Einstellungen(k.nutzer).glasEffektAktiv());
+}
+
+// Modes whose surface is built elsewhere are hooked in here with one line each, e.g.
+//   {RenderArt::cheat, &cheat, {520, 660}, {}},
+//   {RenderArt::icons, nullptr, {360, 200}, Farben::srgb(0.05, 0.05, 0.05), "Gerendert nach ",
+//   &icons},
+// A mode without an entry reports that this build cannot draw it.
+const Flaeche flaechen[] = {
+    {RenderArt::panel, &panel, {}, {}},
+    {RenderArt::login, &login, {}, {}, "Login gerendert nach "},
+};
+
+const Flaeche* finde(RenderArt art) {
+    for (const auto& f : flaechen)
+        if (f.art == art) return &f;
+    return nullptr;
+}
+
+} // namespace
+
+QDateTime demoUhr() {
+    return QDateTime(QDate(2025, 1, 1), QTime(12, 0), Qt::UTC);
+}
+
+std::shared_ptr<Speicher> glasverlaufVerlauf(const QString& sprache) {
+    auto s = Speicher::oeffne(QStringLiteral("glasverlauf.render.demo"));
+    VerlaufStore verlauf(s);
+    verlauf.setzeUhr(&demoUhr);
+    verlauf.leeren();
+    const bool en = sprache == QStringLiteral("en");
+    struct Aktion {
+        const char *ergebnisEn, *gesagtEn, *ergebnisDe, *gesagtDe;
+    };
+    constexpr Aktion aktionen[] = {
+        {"421.20 \u2014 exact, straight from the calculator tool.", "what's 18% of 2,340?",
+         "421,20 \u2014 exakt, direkt aus dem Rechner-Werkzeug.", "Was sind 18 % von 2.340?"},
+        {"Hi Tom, small change \u2014 could we move our call to Thursday at 3pm? Works better on "
+         "my end. Thanks!",
+         "write Tom that our call moves to Thursday, 3pm",
+         "Hi Tom, kleine \u00c4nderung \u2014 k\u00f6nnen wir unseren Call auf Donnerstag 15 Uhr "
+         "legen? Passt mir besser. Danke!",
+         "Schreib Tom, dass unser Call auf Donnerstag 15 Uhr rutscht"},
+        {"Hi Tom, can we move the call to Thursday, 3pm? Thanks!", "now make it shorter",
+         "Hi Tom, k\u00f6nnen wir den Call auf Donnerstag 15 Uhr legen? Danke!",
+         "jetzt k\u00fcrzer"},
+    };
+    for (const auto& a : aktionen)
+        verlauf.hinzufuegen(QStringLiteral("Aktion"),
+                            QString::fromUtf8(en ? a.ergebnisEn : a.ergebnisDe),
+                            QString::fromUtf8(en ? a.gesagtEn : a.gesagtDe));
+    return s;
+}
+
+std::unique_ptr<StatistikSpeicher> demoStat(QObject* halter) {
+    auto s = Speicher::oeffne(QStringLiteral("stats.render.demo"));
+    s->setzeGanzzahl(QStringLiteral("statWoerter"), 1234);
+    s->setzeGanzzahl(QStringLiteral("statSekundenGespart"), 1680);
+    s->setzeGanzzahl(QStringLiteral("statStreakTage"), 5);
+    s->setzeGanzzahl(QStringLiteral("statDiktate"), 42);
+    s->setzeTextListe(QStringLiteral("statErfolgeSpezial"), {QStringLiteral("spz_nachteule")});
+    s->setzeGanzzahl(QStringLiteral("statVokGelernt"), 4);
+    auto statistik =
+        std::make_unique<StatistikSpeicher>(s, StatistikSpeicher::Rolle::anzeige, halter);
+    statistik->setzeUhr(&demoUhr);
+    return statistik;
+}
+
+std::shared_ptr<Speicher> panelVerlauf(const QString& sprache) {
+    auto s = Speicher::oeffne(QStringLiteral("panel.render.demo"));
+    VerlaufStore verlauf(s);
+    verlauf.setzeUhr(&demoUhr);
+    verlauf.leeren();
+    const bool en = sprache == QStringLiteral("en");
+    const QString diktat = QStringLiteral("Diktat");
+    verlauf.hinzufuegen(diktat,
+                        en ? QStringLiteral("Let me get a list of which models are available.")
+                           : QStringLiteral("Ja, lass dir mal eine Liste geben, welche Modelle "
+                                            "alle da sind."));
+    verlauf.hinzufuegen(diktat,
+                        en ? QStringLiteral("The question of whether the server is even still "
+                                            "needed.")
+                           : QStringLiteral("Die Frage, ob der Server überhaupt noch nötig ist."));
+    return s;
+}
+
+bool gibt(RenderArt art) {
+    const Flaeche* f = finde(art);
+    return f && (f->baue || f->male);
+}
+
+bool rendere(RenderArt art, const Kontext& k, const QString& nach) {
+    const Flaeche* f = finde(art);
+    if (!f) return false;
+    const QColor hg = f->hintergrund;
+    const auto hintergrund = [&](QPainter& p) {
+        if (hg.isValid()) p.fillRect(QRectF(QPointF(), f->leinwand), hg);
+    };
+    QImage bild;
+    if (f->baue) {
+        std::unique_ptr<QWidget> w = f->baue(k);
+        bild = RenderSchreiber::widget(*w, f->leinwand, hintergrund);
+    } else {
+        bild = RenderSchreiber::male(f->leinwand, [&](QPainter& p) {
+            hintergrund(p);
+            f->male(p, k);
+        });
+    }
+    return RenderSchreiber::schreibeUndMelde(bild, nach, QString::fromUtf8(f->erfolg));
+}
+
+} // namespace FensterModi

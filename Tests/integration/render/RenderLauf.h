@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+// Runs the real program in render mode with nothing but its own variables: an empty
+// environment (as `env -i`) plus private XDG folders below one directory, no display.
+// Each run reports its exit code, standard error and the log lines it added.
+class RenderLauf {
+public:
+    RenderLauf();
+
+    struct Ergebnis {
+        int code = -1;
+        QString fehlerausgabe;
+        QStringList logZeilen; // without the date prefix
+    };
+    Ergebnis starte(const QMap<QString, QString>& variablen);
+
+    // A path below the run's folder.
+    QString pfad(const QString& rest) const;
+    QString xdg(const char* variable) const;
+
+private:
+    QTemporaryDir ordner_;
+    qsizetype logGelesen_ = 0;
+};

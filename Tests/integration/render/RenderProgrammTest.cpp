@@ -1,0 +1,217 @@
+// The real program in render mode, one still per mode: exit code, pixel size, log line,
+// same pixels on a second run, equal to the approved reference. Then the demo data, the
+// error paths, and a render run beside a running instance.
+#include "Hilfen/BildVergleich.h"
+#include "RenderLauf.h"
+#include "Vokami/Konto/LoginView.h"
+#include "Vokami/Overlays/DiffBoxMaler.h"
+#include "Vokami/Panels/StatusPanelMaler.h"
+#include "VokamiCore/Grundlagen/EinzelInstanz.h"
+#include "VokamiCore/Verarbeitung/WortDiff.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage lies(const QString& pfad) {
+    QImageReader r(pfad);
+    return r.read();
+}
+
+QSize diffGroesse() {
+    const auto s = WortDiff::kompakt(
+        WortDiff::vergleiche(
+            "Ähm also wir treffen uns dann äh morgen um zehn Uhr am äh Hauptbahnhof und bringen "
+            "die die Unterlagen mit",
+            "Also, wir treffen uns dann morgen um 10 Uhr am Hauptbahnhof und bringen die "
+            "Unterlagen mit."),
+        3);
+    const QSizeF g = DiffBoxMaler::groesse(s) + QSizeF(80, 80);
+    return {int(std::ceil(g.width() * 2)), int(std::ceil(g.height() * 2))};
+}
+
+// The texts of the history stored in a suite file.
+QStringList verlaufTexte(const QString& datei) {
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    const QByteArray daten =
+        QByteArray::fromBase64(o.value("verlauf").toObject().value("y").toString().toLatin1());
+    QStringList texte;
+    for (const auto& e : QJsonDocument::fromJson(daten).array())
+        texte.append(e.toObject().value("text").toString());
+    return texte;
+}
+
+struct Fall {
+    const char* name;
+    QMap<QString, QString> variablen; // the mode variable's value is set to the path
+    const char* modus;
+    QSize pixel; // empty: only checked to be non-empty
+    const char* log = "Gerendert nach ";
+};
+
+} // namespace
+
+TEST(RenderProgramm, JederModus) {
+    RenderLauf lauf;
+    const Fall faelle[] = {
+        {"render-hud", {}, "VOKAMI_RENDER", {880, 540}},
+        {"render-hud-ring-klar",
+         {{"VOKAMI_RENDER_STATE", "ring"},
+          {"VOKAMI_RENDER_CLEAR", ""},
+          {"VOKAMI_RENDER_COLOR", "#ff7a3d"}},
+         "VOKAMI_RENDER",
+         {880, 540}},
+        {"render-hud-erfolg",
+         {{"VOKAMI_RENDER_ERFOLG", "Nachteule"}, {"VOKAMI_RENDER_STIL", "galaxie"}},
+         "VOKAMI_RENDER",
+         {880, 540}},
+        {"render-hudstil", {}, "VOKAMI_RENDER_HUDSTIL", {736, 396}},
+        {"render-hudstil-galaxie-ring",
+         {{"VOKAMI_RENDER_HUDVAR", "galaxie"}, {"VOKAMI_RENDER_STATE", "ring"}},
+         "VOKAMI_RENDER_HUDSTIL",
+         {736, 396}},
+        {"render-frame",
+         {{"VOKAMI_RENDER_T", "1.25"}, {"VOKAMI_RENDER_LEVEL", "7e-1"}},
+         "VOKAMI_RENDER_FRAME",
+         {880, 540}},
+        {"render-frame-perlen",
+         {{"VOKAMI_RENDER_STIL", "perlen"},
+          {"VOKAMI_RENDER_PROGRESS", "0.5"},
+          {"VOKAMI_RENDER_T", "nan"}},
+         "VOKAMI_RENDER_FRAME",
+         {880, 540}},
+        {"render-diff", {}, "VOKAMI_RENDER_DIFF", diffGroesse()},
+        {"render-demo", {{"VOKAMI_RENDER_DEMO_I", "36"}}, "VOKAMI_RENDER_DEMO", {1920, 1200}},
+        {"render-panel", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_PANEL", {}},
+        {"render-login", {}, "VOKAMI_RENDER_LOGIN", {}, "Login gerendert nach "},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage bilder[2];
+        for (int lauf_ = 0; lauf_ < 2; ++lauf_) {
+            const QString pfad =
+                lauf.pfad(QStringLiteral("bilder/%1-%2.png").arg(f.name).arg(lauf_));
+            auto v = f.variablen;
+            v.insert(f.modus, pfad);
+            const auto e = lauf.starte(v);
+            ASSERT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
+            // The last line; the login view's account may log that no keyring answers.
+            ASSERT_FALSE(e.logZeilen.isEmpty());
+            EXPECT_EQ(e.logZeilen.last(), QString::fromUtf8(f.log) + pfad);
+            EXPECT_FALSE(e.logZeilen.join("\n").contains("FEHLER: Rendern"));
+            bilder[lauf_] = lies(pfad);
+            ASSERT_FALSE(bilder[lauf_].isNull());
+        }
+        if (!f.pixel.isEmpty()) {
+            EXPECT_EQ(bilder[0].size(), f.pixel);
+        }
+        EXPECT_EQ(bilder[0], bilder[1]);
+        const auto e = BildVergleich::pruefe(bilder[0], QString::fromUtf8(f.name));
+        EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
+    }
+}
+
+TEST(RenderProgramm, KlarerHintergrundUndEigeneGroessen) {
+    RenderLauf lauf;
+    const QString hud = lauf.pfad("bilder/klar.png");
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER", hud}, {"VOKAMI_RENDER_CLEAR", ""}}).code, 0);
+    EXPECT_EQ(qAlpha(lies(hud).pixel(0, 0)), 0);
+    const QString panel = lauf.pfad("bilder/panel.png");
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", panel}}).code, 0);
+    EXPECT_EQ(lies(panel).width(), int(2 * StatusPanelMaler::breite));
+    const QString login = lauf.pfad("bilder/login.png");
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_LOGIN", login}}).code, 0);
+    EXPECT_EQ(lies(login).width(), 2 * LoginView::breite);
+}
+
+TEST(RenderProgramm, PanelDemodatenJeSprache) {
+    RenderLauf lauf;
+    const QString suite = lauf.pfad("config/vokami/panel.render.demo.json");
+    const QString de = lauf.pfad("bilder/de.png");
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", de}, {"VOKAMI_RENDER_UILANG", "de"}}).code, 0);
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", de}, {"VOKAMI_RENDER_UILANG", "de"}}).code, 0);
+    // Emptied before it is filled: two entries after two runs, the second on top.
+    EXPECT_EQ(verlaufTexte(suite),
+              (QStringList{"Die Frage, ob der Server überhaupt noch nötig ist.",
+                           "Ja, lass dir mal eine Liste geben, welche Modelle alle da sind."}));
+
+    const QString en = lauf.pfad("bilder/en.png");
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", en}, {"VOKAMI_RENDER_UILANG", "en"}}).code, 0);
+    EXPECT_EQ(verlaufTexte(suite),
+              (QStringList{"The question of whether the server is even still needed.",
+                           "Let me get a list of which models are available."}));
+    const QString fr = lauf.pfad("bilder/fr.png");
+    ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_PANEL", fr}, {"VOKAMI_RENDER_UILANG", "fr"}}).code, 0);
+    EXPECT_EQ(verlaufTexte(suite).size(), 2);
+    EXPECT_TRUE(verlaufTexte(suite).first().startsWith("Die Frage"));
+    EXPECT_NE(lies(en), lies(fr));
+    // French texts of the panel itself, German demo data: not the German picture either.
+    EXPECT_NE(lies(fr), lies(de));
+}
+
+TEST(RenderProgramm, FehlerSindLaut) {
+    RenderLauf lauf;
+    QDir().mkpath(lauf.pfad("nurlesen"));
+    QFile::setPermissions(lauf.pfad("nurlesen"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool root = QFile(lauf.pfad("nurlesen/probe")).open(QIODevice::WriteOnly);
+    struct Fehlerfall {
+        const char* name;
+        const char* variable;
+        QString pfad;
+    };
+    QList<Fehlerfall> faelle = {
+        {"Ordner fehlt", "VOKAMI_RENDER", lauf.pfad("fehlt/x.png")},
+        {"leerer Pfad", "VOKAMI_RENDER_DIFF", ""},
+        {"leerer Pfad Film", "VOKAMI_RENDER_DEMO", ""},
+        {"leerer Ordner Folge", "VOKAMI_RENDER_ANIM", ""},
+        {"leerer Ordner Pille", "VOKAMI_RENDER_LIVEBOX", ""},
+        {"Pfad ist ein Ordner", "VOKAMI_RENDER_PANEL", lauf.pfad("bilder")},
+    };
+    // Permissions do not stop root.
+    if (!root) faelle.append({"nur lesbar", "VOKAMI_RENDER_HUDSTIL", lauf.pfad("nurlesen/x.png")});
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const auto e = lauf.starte({{f.variable, f.pfad}});
+        EXPECT_NE(e.code, 0);
+        ASSERT_EQ(e.logZeilen.size(), 1) << e.logZeilen.join("\n").toStdString();
+        EXPECT_TRUE(e.logZeilen[0].startsWith("FEHLER: Rendern fehlgeschlagen: " + f.pfad + ": "))
+            << e.logZeilen[0].toStdString();
+        EXPECT_TRUE(e.fehlerausgabe.contains("FEHLER: Rendern fehlgeschlagen"));
+    }
+    EXPECT_FALSE(QFile::exists(lauf.pfad("fehlt")));
+}
+
+TEST(RenderProgramm, NochNichtAngebundeneFlaechenSagenEs) {
+    RenderLauf lauf;
+    for (const char* v : {"VOKAMI_RENDER_ICONS", "VOKAMI_RENDER_ERFOLGICONS", "VOKAMI_RENDER_SETUP",
+                          "VOKAMI_RENDER_ICON", "VOKAMI_RENDER_GLASVERLAUF",
+                          "VOKAMI_RENDER_ERFOLGEFENSTER", "VOKAMI_RENDER_CHEAT"}) {
+        SCOPED_TRACE(v);
+        const QString pfad = lauf.pfad("bilder/seam.png");
+        const auto e = lauf.starte({{v, pfad}});
+        EXPECT_EQ(e.code, 2);
+        EXPECT_TRUE(e.fehlerausgabe.contains(
+            QStringLiteral("Render-Modus %1 ist in diesem Build nicht verfügbar").arg(v)));
+        EXPECT_FALSE(QFile::exists(pfad));
+    }
+}
+
+TEST(RenderProgramm, LaeuftNebenEinerLaufendenInstanz) {
+    RenderLauf lauf;
+    // The lock a running Vokami holds in the same runtime folder.
+    EinzelInstanz laufend(lauf.pfad("run/vokami/vokami.lock"));
+    QDir().mkpath(lauf.pfad("run/vokami"));
+    ASSERT_TRUE(laufend.versuche());
+    const QString pfad = lauf.pfad("bilder/daneben.png");
+    const auto e = lauf.starte({{"VOKAMI_RENDER_DEMO", pfad}, {"VOKAMI_RENDER_DEMO_I", "+5"}});
+    EXPECT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
+    EXPECT_EQ(lies(pfad).size(), QSize(1920, 1200));
+}
