@@ -19,6 +19,20 @@ constexpr std::pair<const char*, const char*> tabelle[] = {
     {"clock", "regular/clock.svg"},
     {"flame.fill", "fill/flame-fill.svg"},
     {"mic.circle.fill", "fill/microphone-fill.svg"},
+    // The settings window's sidebar.
+    {"keyboard", "regular/keyboard.svg"},
+    {"mic", "regular/microphone.svg"},
+    {"globe", "regular/globe.svg"},
+    {"text.alignleft", "regular/text-align-left.svg"},
+    {"character.book.closed", "regular/book-bookmark.svg"},
+    {"text.badge.plus", "regular/plus-square.svg"},
+    {"bolt.circle", "regular/lightning.svg"},
+    {"folder.badge.gearshape", "regular/folder.svg"},
+    {"puzzlepiece.extension", "regular/puzzle-piece.svg"},
+    {"waveform.circle", "regular/waveform.svg"},
+    {"slider.horizontal.3", "regular/sliders-horizontal.svg"},
+    {"person.crop.circle", "regular/user-circle.svg"},
+    {"arrow.triangle.2.circlepath", "regular/arrows-clockwise.svg"},
 };
 
 } // namespace
