@@ -10,8 +10,6 @@ SchluesselFeld::SchluesselFeld(const QString& platzhalter, QWidget* parent)
     setFrame(false);
     setPlaceholderText(platzhalter);
     setFont(Schrift::system(13));
-    // No input method may see the key as text to predict from.
-    setAttribute(Qt::WA_InputMethodEnabled, false);
     setStyleSheet(QStringLiteral("QLineEdit { color: white; background: transparent; border: "
                                  "none; padding: 0; }"));
     setAccessibleName(platzhalter);
