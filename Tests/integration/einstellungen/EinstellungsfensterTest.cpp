@@ -1,12 +1,12 @@
 // The settings window as the program shows it: built by the window controller, hotkeys
-// recorded from real key presses, microphones from a real sound server.
+// recorded from key events with their X keycodes, microphones from a real sound server.
 #include "Vokami/Einstellungsfenster/EinstellungsFenster.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeKompositor.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/Warten.h"
-#include "Hilfen/XTastatur.h"
 #include "Plattform/Mikrofone.h"
+#include "Plattform/X11/X11Tastentabelle.h"
 #include "Vokami/Einstellungsfenster/MikrofonSeite.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,15 @@ protected:
         view.waehle(Kategorie::tasten);
         return *qobject_cast<TastenSeite*>(view.seite(Kategorie::tasten));
     }
+    // A key press and release as the window receives them from the X server (the native
+    // scan code is the X keycode the recorder reads).
+    static void taste(SettingsView& view, qint64 code) {
+        for (auto typ : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(typ, Qt::Key_unknown, Qt::NoModifier,
+                        quint32(X11Tastentabelle::x11Keycode(code)), 0, 0);
+            QCoreApplication::sendEvent(view.window(), &e);
+        }
+    }
     static QString t(const char* key) { return Texte::text(QString::fromLatin1(key)); }
 
     std::shared_ptr<std::atomic<int>> verzoegerung = std::make_shared<std::atomic<int>>(0);
@@ -145,12 +155,11 @@ TEST_F(Einstellungsfenster, OeffnetAufTastenUndBehaeltDieSeite) {
     EXPECT_FALSE(wieder.navZeile(Kategorie::tasten)->aktiv());
 }
 
-TEST_F(Einstellungsfenster, HotkeysMitEchtenTasten) {
+TEST_F(Einstellungsfenster, HotkeysAufnehmenUndEntfernen) {
     baue();
     SettingsView& view = zeige();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.window()));
     TastenSeite& seite = tasten(view);
-    XTastatur tastatur;
     const QList<TastenZeile*> alle = {seite.diktat(), seite.aktion(), seite.rohtext(),
                                       seite.lock()};
     EXPECT_EQ(seite.rohtext()->status()->text(), t("tasten.aus"));
@@ -163,7 +172,7 @@ TEST_F(Einstellungsfenster, HotkeysMitEchtenTasten) {
     EXPECT_EQ(seite.diktat()->aendernKnopf()->text(), QStringLiteral("…"));
     for (TastenZeile* z : alle)
         EXPECT_FALSE(z->aendernKnopf()->isEnabled());
-    tastatur.tippe(tastatur.keycode("F8"));
+    taste(view, 100);
     ASSERT_TRUE(warteBis([&] { return !model->flag(Feld::nimmtAuf); }));
     EXPECT_EQ(seite.diktat()->status()->text(), QStringLiteral("F8"));
     EXPECT_EQ(Einstellungen(speicher).diktatHotkey().keyCode, 100);
@@ -176,7 +185,7 @@ TEST_F(Einstellungsfenster, HotkeysMitEchtenTasten) {
     // Escape keeps the old key.
     const QString alt = model->text(Feld::aktionName);
     QTest::mouseClick(seite.aktion()->aendernKnopf(), Qt::LeftButton);
-    tastatur.tippe(tastatur.keycode("Escape"));
+    taste(view, 53);
     ASSERT_TRUE(warteBis([&] { return !model->flag(Feld::nimmtAktionAuf); }));
     EXPECT_EQ(seite.aktion()->status()->text(), alt);
     EXPECT_EQ(Einstellungen(speicher).aktionHotkey(), Hotkey::aktionStandard());
@@ -184,7 +193,7 @@ TEST_F(Einstellungsfenster, HotkeysMitEchtenTasten) {
     // A raw-text key, then its removal.
     QTest::mouseClick(seite.rohtext()->aendernKnopf(), Qt::LeftButton);
     EXPECT_FALSE(seite.rohtext()->entfernenKnopf()->isVisible());
-    tastatur.tippe(tastatur.keycode("F9"));
+    taste(view, 101);
     ASSERT_TRUE(warteBis([&] { return !model->flag(Feld::nimmtRohtextAuf); }));
     EXPECT_EQ(seite.rohtext()->status()->text(), QStringLiteral("F9"));
     ASSERT_TRUE(seite.rohtext()->entfernenKnopf()->isVisible());

@@ -78,8 +78,10 @@ TEST_F(SettingsModelTest, SpiegelGleichenDenGettern) {
 
 TEST_F(SettingsModelTest, LadenSchreibtNichts) {
     speicher->setzeText(QStringLiteral("liveAnzeigeStil"), QStringLiteral("orb"));
-    const QStringList vorher = speicher->schluessel();
+    // The first loading may run the store's own one-time migrations (their flags).
     const auto model = neu();
+    const QStringList vorher = speicher->schluessel();
+    EXPECT_FALSE(vorher.contains(QStringLiteral("vokabular")));
     QSignalSpy spion(model.get(), &SettingsModel::geaendert);
     model->lade();
     EXPECT_GT(spion.count(), 50); // every field announced
