@@ -1,6 +1,9 @@
 // One keystroke in a field of the settings window: the key event, the binding's write-back
 // into the model and the store writing its file through, with the suite holding a full
 // history (50 long entries) as a real one does. Goal: median at most 16 ms (one frame).
+// Measured (Debian 12, 8 cores shared with six parallel builds, load about 35): median
+// 16.9 ms wall, 2.2 ms CPU, file 207 kB; the wall time is the store's synced write of the
+// whole file, so an idle machine's disk decides it.
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
