@@ -8,6 +8,7 @@
 #include "Plattform/Fensterlage.h"
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Injektor.h"
+#include "Plattform/Mikrofone.h"
 #include "Plattform/Tastenlauscher.h"
 #include "Plattform/Unix/Beendigungssignale.h"
 #include "Plattform/Unix/StandardBrowser.h"
@@ -16,6 +17,9 @@
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
+#include "Vokami/Einstellungsfenster/EinstellungsFenster.h"
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Vokami/Fenster/Autostart.h"
 #include "Vokami/Fenster/FensterController.h"
 #include "Vokami/Fenster/Neustart.h"
 #include "Vokami/Fremdzugriff/AXKontext.h"
@@ -347,9 +351,13 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     QObject::connect(&tap, &HotkeyTap::escapeGedrueckt, &coordinator,
                      &AufnahmeCoordinator::escapeGedrueckt);
     tap.starte();
+    // The settings window's model lives as long as the window controller that shows it.
+    const auto mikrofone = erzeugeMikrofone();
+    SettingsModel einstellungsModel(speicher, mikrofone.get(), &Autostart::istAktiv);
     FensterController fenster(
         {hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()}, &tap,
         speicher, kompositor);
+    fenster.verdrahteEinstellungen(einstellungsModel);
     verdrahteStatusPanel(tray, fenster, verlauf, statistik, anzeigen.hud(), speicher, kompositor);
     InstanzRuf ruf;
     ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
@@ -381,13 +389,21 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     // Restores the signed-in account; never throws. Seam for the first-run wizard, which
     // opens after this when neither "setupErledigt" nor "onboardingErledigt" is set.
     konto.starte();
-    // Seam for the window controller, which takes this over for the settings window's
-    // sign-in action: the login window, built on first use and kept.
-    std::unique_ptr<LoginFenster> loginFenster;
-    const std::function<void()> zeigeLoginFenster = [&] {
-        if (!loginFenster) loginFenster = std::make_unique<LoginFenster>(konto, einst, *kompositor);
-        loginFenster->zeige();
-    };
+    // The login window and the settings window, built on first use and kept.
+    fenster.registriere(FensterController::Fenster::login, {.baue = [&] {
+                            return std::make_unique<LoginFenster>(konto, einst, *kompositor);
+                        }});
+    const QPointer<FensterController> fensterZeiger(&fenster);
+    fenster.registriere(
+        FensterController::Fenster::einstellungen,
+        EinstellungsFenster::bauplan(
+            einstellungsModel, konto,
+            [fensterZeiger] {
+                if (fensterZeiger) fensterZeiger->zeigeLogin();
+            },
+            {.pruefeUpdate = [&updater] { return updater.pruefeUndAktualisiere(); },
+             .frageNeustart = [] { Neustart::frageUndStarteNeu(); },
+             .bestaetigeSchnellmodus = [] { return SeitenAktionen::frageSchnellmodus(nullptr); }}));
 
     const int code = app.exec();
     // A dictation in flight ends here, not halfway through the destructors below: its

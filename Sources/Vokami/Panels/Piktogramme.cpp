@@ -19,7 +19,7 @@ constexpr std::pair<const char*, const char*> tabelle[] = {
     {"clock", "regular/clock.svg"},
     {"flame.fill", "fill/flame-fill.svg"},
     {"mic.circle.fill", "fill/microphone-fill.svg"},
-    // The demo film's symbols.
+    // The demo film's symbols; the settings sidebar shares some of them.
     {"bolt.fill", "fill/lightning-fill.svg"},
     {"plugs.connected", "regular/plugs-connected.svg"},
     {"checkmark.circle.fill", "fill/check-circle-fill.svg"},
@@ -30,6 +30,14 @@ constexpr std::pair<const char*, const char*> tabelle[] = {
     {"bolt.circle", "regular/lightning.svg"},
     {"waveform.circle", "regular/waveform.svg"},
     {"slider.horizontal.3", "regular/sliders-horizontal.svg"},
+    // The settings window's sidebar.
+    {"globe", "regular/globe.svg"},
+    {"text.alignleft", "regular/text-align-left.svg"},
+    {"character.book.closed", "regular/book-bookmark.svg"},
+    {"text.badge.plus", "regular/plus-square.svg"},
+    {"folder.badge.gearshape", "regular/folder.svg"},
+    {"person.crop.circle", "regular/user-circle.svg"},
+    {"arrow.triangle.2.circlepath", "regular/arrows-clockwise.svg"},
 };
 
 } // namespace

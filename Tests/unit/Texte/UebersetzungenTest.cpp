@@ -3,6 +3,8 @@
 // in VokamiCore/Texte/Lokalisierung.h); keys composed at run time are listed here through the
 // enumerations that compose them.
 #include "Vokami/Agent/AgentStatus.h"
+#include "Vokami/Einstellungsfenster/Gruppe.h"
+#include "Vokami/Einstellungsfenster/Kategorie.h"
 #include "VokamiCore/Einstellungen/DiktatProfil.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Einstellungen/Schreibstil.h"
@@ -66,6 +68,10 @@ QMap<QString, QString> berechneteSchluessel() {
         alle.insert(s.titelKey(), QStringLiteral("Schreibstil::titelKey"));
     for (const DiktatProfil& p : DiktatProfil::alle())
         alle.insert(p.titelKey(), QStringLiteral("DiktatProfil::titelKey"));
+    for (const Kategorie& k : Kategorie::alle())
+        alle.insert(k.titelKey(), QStringLiteral("Kategorie::titelKey"));
+    for (const Gruppe& g : Gruppe::alle())
+        alle.insert(g.titelKey(), QStringLiteral("Gruppe::titelKey"));
     for (const HUDStil& h : HUDStil::alle())
         alle.insert(h.titelKey(), QStringLiteral("HUDStil::titelKey"));
     for (const Berechtigung& b : Berechtigung::alle())

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+// Small builders the settings pages share.
+namespace Bausteine {
+
+// A row: the label in grey, a flexible space, then the value control.
+QWidget* zeile(const QString& label, QWidget* wert);
+// A divider 1 px high in the separator colour.
+QWidget* trenner();
+// A single-line field in the field box (padded, rounded, the field colour).
+QLineEdit* feld(const QString& platzhalter);
+
+} // namespace Bausteine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class SettingsView;
+
+// The microphone page: the system's default input, then the devices of the last showing;
+// the pick stores the device's id ("" for the default). A stored device that is gone
+// selects nothing and stays stored until the user picks.
+class MikrofonSeite : public QWidget {
+    Q_OBJECT
+public:
+    explicit MikrofonSeite(SettingsView& view, QWidget* parent = nullptr);
+
+    QComboBox* auswahl() const { return auswahl_; }
+
+private:
+    void fuelle();
+
+    SettingsView& view_;
+    QComboBox* auswahl_;
+};

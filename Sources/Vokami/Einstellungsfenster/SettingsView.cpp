@@ -1,0 +1,232 @@
+#include "Vokami/Einstellungsfenster/SettingsView.h"
+
+#include "Vokami/Einstellungsfenster/NavZeile.h"
+#include "Vokami/Einstellungsfenster/Seiten.h"
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Vokami/Einstellungsfenster/Stil.h"
+#include "Vokami/Malen/Schrift.h"
+#include "Vokami/Panels/Logo.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
+#include "VokamiCore/Texte/Texte.h"
+#include "VokamiCore/Verarbeitung/BYOKProviderKatalog.h"
+
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// The glowing logo of the sidebar header.
+class LogoBild : public QWidget {
+public:
+    explicit LogoBild(QWidget* parent)
+        : QWidget(parent) {
+        setFixedSize(24, 24);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        Logo::maleOrb(p, QRectF(rect()));
+    }
+};
+
+QLabel* beschriftung(const QString& text, const QFont& schrift, const QColor& farbe,
+                     QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(schrift);
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(farbe)));
+    return l;
+}
+
+QScrollArea* rollbereich(QWidget* inhalt, QWidget* parent) {
+    auto* r = new QScrollArea(parent);
+    r->setWidget(inhalt);
+    r->setWidgetResizable(true);
+    r->setFrameShape(QFrame::NoFrame);
+    r->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    r->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    r->viewport()->setAutoFillBackground(false);
+    inhalt->setAutoFillBackground(false);
+    return r;
+}
+
+// Which catalogue providers hold a key; runs on a worker.
+std::set<QString> liesSchluessel(const QStringList& provider) {
+    std::set<QString> da;
+    for (const QString& id : provider) {
+        const auto key = SchluesselTresor::lade(id);
+        if (key && !key->isEmpty()) da.insert(id);
+    }
+    return da;
+}
+
+} // namespace
+
+SettingsView::SettingsView(SettingsModel& model, Konto& konto, std::function<void()> onLogin,
+                           SeitenAktionen::Dienste dienste, QWidget* parent)
+    : GlasFlaeche(Material::unterFenster, Einstellungen(model.speicher()).glasEffektAktiv(), parent)
+    , model_(model)
+    , konto_(konto)
+    , onLogin_(std::move(onLogin))
+    , aktionen_(model, std::move(dienste)) {
+    setMinimumSize(720, 520);
+    setStyleSheet(Stil::stylesheet());
+    setFont(Schrift::system(13));
+    auto* reihe = new QHBoxLayout(this);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(0);
+    reihe->addWidget(baueSeitenleiste());
+    stapel_ = new QStackedWidget(this);
+    for (Kategorie k : Kategorie::alle()) {
+        // Each page scrolls on its own under its title; the content comes on first use.
+        auto* blatt = new QWidget;
+        auto* spalte = new QVBoxLayout(blatt);
+        spalte->setContentsMargins(30, 30, 30, 30);
+        spalte->setSpacing(18);
+        titel_[k] = beschriftung(Texte::text(k.titelKey()),
+                                 Schrift::system(26, Schrift::Gewicht::fett), Qt::white, blatt);
+        spalte->addWidget(titel_[k]);
+        spalte->addStretch(1);
+        rahmen_[k] = blatt;
+        stapel_->addWidget(rollbereich(blatt, stapel_));
+    }
+    reihe->addWidget(stapel_, 1);
+    connect(&model_, &SettingsModel::geaendert, this, [this](SettingsModel::Feld f) {
+        if (f == SettingsModel::Feld::byokDiktatProvider) berechneByokDiktatAktiv();
+    });
+    waehle(Kategorie::tasten);
+}
+
+SettingsView::~SettingsView() = default;
+
+QWidget* SettingsView::baueSeitenleiste() {
+    auto* leiste = new QWidget(this);
+    leiste->setObjectName(QStringLiteral("seitenleiste"));
+    leiste->setAttribute(Qt::WA_StyledBackground);
+    leiste->setStyleSheet(QStringLiteral("#seitenleiste { background: rgba(0,0,0,0.12); }"));
+    leiste->setFixedWidth(210);
+    auto* spalte = new QVBoxLayout(leiste);
+    spalte->setContentsMargins(10, 0, 10, 0);
+    spalte->setSpacing(4);
+
+    auto* kopf = new QHBoxLayout;
+    kopf->setContentsMargins(12, 38, 12, 14);
+    kopf->setSpacing(9);
+    kopf->addWidget(new LogoBild(leiste));
+    QFont name = Schrift::system(16, Schrift::Gewicht::halbfett);
+    name.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    kopf->addWidget(beschriftung(QStringLiteral("vokami"), name, Qt::white, leiste));
+    kopf->addStretch(1);
+    spalte->addLayout(kopf);
+
+    auto* liste = new QWidget;
+    auto* zeilen = new QVBoxLayout(liste);
+    zeilen->setContentsMargins(0, 0, 0, 0);
+    zeilen->setSpacing(4);
+    QFont gruppe = Schrift::system(10.5, Schrift::Gewicht::halbfett);
+    gruppe.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    for (Gruppe g : Gruppe::alle()) {
+        auto* kopfzeile =
+            beschriftung(Texte::text(g.titelKey()), gruppe, QColor::fromRgbF(1, 1, 1, 0.35), liste);
+        kopfzeile->setContentsMargins(12, 12, 12, 2);
+        gruppen_.append(kopfzeile);
+        zeilen->addWidget(kopfzeile);
+        for (Kategorie k : Kategorie::alle()) {
+            if (k.gruppe() != g) continue;
+            auto* z = new NavZeile(k, liste);
+            z->tippen = [this, k] { waehle(k); };
+            zeilen_[k] = z;
+            zeilen->addWidget(z);
+        }
+    }
+    zeilen->addStretch(1);
+    spalte->addWidget(rollbereich(liste, leiste), 1);
+    return leiste;
+}
+
+void SettingsView::waehle(Kategorie k) {
+    if (!seiten_[k]) {
+        if (QWidget* seite = Seiten::baue(k, *this)) {
+            auto* spalte = static_cast<QVBoxLayout*>(rahmen_[k]->layout());
+            spalte->insertWidget(1, seite);
+            seiten_[k] = seite;
+        }
+    }
+    const bool neu = auswahl_ != k;
+    auswahl_ = k;
+    for (Kategorie z : Kategorie::alle())
+        zeilen_[z]->setzeAktiv(z == k);
+    stapel_->setCurrentIndex(int(k));
+    if (neu) emit auswahlGeaendert(k);
+}
+
+NavZeile* SettingsView::navZeile(Kategorie k) const {
+    return zeilen_[k];
+}
+
+QWidget* SettingsView::seite(Kategorie k) const {
+    return seiten_[k];
+}
+
+QLabel* SettingsView::seitenTitel(Kategorie k) const {
+    return titel_[k];
+}
+
+void SettingsView::auffrischen() {
+    QStringList provider;
+    for (const BYOKProvider& p : BYOKProviderKatalog::alle())
+        if (p.brauchtKey) provider.append(p.id);
+    const int lesung = ++lesung_;
+    waehrendLesen_.clear();
+    auto* waechter = new QFutureWatcher<std::set<QString>>(this);
+    connect(waechter, &QFutureWatcherBase::finished, this, [this, waechter, lesung] {
+        waechter->deleteLater();
+        if (lesung != lesung_) return; // a newer showing reads again
+        mitSchluessel_ = waechter->result();
+        for (const auto& [id, da] : waehrendLesen_) {
+            if (da)
+                mitSchluessel_.insert(id);
+            else
+                mitSchluessel_.erase(id);
+        }
+        waehrendLesen_.clear();
+        schluesselBekannt_ = true;
+        berechneByokDiktatAktiv();
+    });
+    waechter->setFuture(QtConcurrent::run(liesSchluessel, provider));
+}
+
+void SettingsView::schluesselGeaendert(const QString& provider, bool vorhanden) {
+    if (vorhanden)
+        mitSchluessel_.insert(provider);
+    else
+        mitSchluessel_.erase(provider);
+    waehrendLesen_[provider] = vorhanden;
+    erhoeheKeyRefresh();
+}
+
+void SettingsView::erhoeheKeyRefresh() {
+    ++keyRefresh_;
+    emit keyRefreshGeaendert(keyRefresh_);
+    berechneByokDiktatAktiv();
+}
+
+void SettingsView::berechneByokDiktatAktiv() {
+    bool aktiv = false;
+    const QString id = model_.text(SettingsModel::Feld::byokDiktatProvider);
+    if (!id.isEmpty()) {
+        if (const auto p = BYOKProviderKatalog::finde(id))
+            aktiv = !p->brauchtKey || mitSchluessel_.count(p->id) > 0;
+    }
+    if (aktiv == byokDiktatAktiv_) return;
+    byokDiktatAktiv_ = aktiv;
+    emit byokDiktatAktivGeaendert(aktiv);
+}

@@ -1,0 +1,146 @@
+// The settings window's model: a mirror of the store that writes every assignment back,
+// except while it loads.
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Fakes/FakeMikrofone.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+
+#include <QColor>
+#include <QMetaEnum>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Feld = SettingsModel::Feld;
+
+class SettingsModelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SettingsModel> neu() {
+        return std::make_unique<SettingsModel>(speicher, &mikrofone, [this] { return autostart; });
+    }
+    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
+    FakeMikrofone mikrofone;
+    bool autostart = false;
+};
+
+QString name(Feld f) {
+    return QString::fromLatin1(QMetaEnum::fromType<Feld>().valueToKey(int(f)));
+}
+
+// Every mirror shows what the store's own getter gives, defaults and migrations included.
+TEST_F(SettingsModelTest, SpiegelGleichenDenGettern) {
+    Einstellungen e(speicher);
+    e.setzeVokabular(QStringLiteral("Kubernetes"));
+    e.setzeAufnahmeLautstaerke(35);
+    e.setzeHudFarbe(QStringLiteral("#FF8000"));
+    e.setzeDiktatSprache(QString());
+    e.setzeAgentShellAktiv(true);
+    e.setzeStartVerzoegerungMs(900);
+    struct Fall {
+        Feld feld;
+        std::function<QVariant(const Einstellungen&)> getter;
+    };
+    const Fall faelle[] = {
+        {Feld::hotkeyName, [](const Einstellungen& s) { return QVariant(s.diktatHotkey().name); }},
+        {Feld::aktionName, [](const Einstellungen& s) { return QVariant(s.aktionHotkey().name); }},
+        {Feld::rohtextName, [](const Einstellungen&) { return QVariant(QString()); }},
+        {Feld::vokabular, [](const Einstellungen& s) { return QVariant(s.vokabular()); }},
+        {Feld::aufnahmeLautstaerke,
+         [](const Einstellungen& s) { return QVariant(double(s.aufnahmeLautstaerke())); }},
+        {Feld::startVerzoegerungMs,
+         [](const Einstellungen& s) { return QVariant(double(s.startVerzoegerungMs())); }},
+        {Feld::diktatSprache, [](const Einstellungen& s) { return QVariant(s.diktatSprache()); }},
+        {Feld::uiSprache, [](const Einstellungen& s) { return QVariant(s.uiSprache()); }},
+        {Feld::agentShellAktiv,
+         [](const Einstellungen& s) { return QVariant(s.agentShellAktiv()); }},
+        {Feld::dsgvoModus, [](const Einstellungen& s) { return QVariant(s.dsgvoModus()); }},
+        {Feld::soundAktiv, [](const Einstellungen& s) { return QVariant(s.soundAktiv()); }},
+        {Feld::hudStil, [](const Einstellungen& s) { return QVariant(s.hudStil()); }},
+        {Feld::hudGroesse, [](const Einstellungen& s) { return QVariant(s.hudGroesse()); }},
+        {Feld::schreibstil, [](const Einstellungen& s) { return QVariant(s.schreibstil()); }},
+    };
+    const auto model = neu();
+    EXPECT_FALSE(model->wirdGeladen());
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(name(f.feld).toStdString());
+        EXPECT_EQ(model->wert(f.feld), f.getter(e));
+    }
+    EXPECT_EQ(model->wertAls<QColor>(Feld::hudFarbe), QColor(255, 128, 0));
+    // The store's default, not the model's starting value.
+    EXPECT_TRUE(model->flag(Feld::dsgvoModus));
+    // The built-in snippets while none are stored (fresh ids at every read).
+    EXPECT_EQ(model->wertAls<QList<Textbaustein>>(Feld::textbausteine).size(),
+              e.textbausteine().size());
+    EXPECT_FALSE(e.textbausteine().isEmpty());
+}
+
+TEST_F(SettingsModelTest, LadenSchreibtNichts) {
+    speicher->setzeText(QStringLiteral("liveAnzeigeStil"), QStringLiteral("orb"));
+    // The first loading may run the store's own one-time migrations (their flags).
+    const auto model = neu();
+    const QStringList vorher = speicher->schluessel();
+    EXPECT_FALSE(vorher.contains(QStringLiteral("vokabular")));
+    QSignalSpy spion(model.get(), &SettingsModel::geaendert);
+    model->lade();
+    EXPECT_GT(spion.count(), 50); // every field announced
+    EXPECT_EQ(speicher->schluessel(), vorher);
+    EXPECT_EQ(model->text(Feld::liveAnzeigeStil), QStringLiteral("pille"));
+    EXPECT_EQ(speicher->text(QStringLiteral("liveAnzeigeStil")), QStringLiteral("orb"));
+
+    // An assignment of the value already shown stores it.
+    model->setze(Feld::liveAnzeigeStil, model->text(Feld::liveAnzeigeStil));
+    EXPECT_EQ(speicher->text(QStringLiteral("liveAnzeigeStil")), QStringLiteral("pille"));
+    model->setze(Feld::vokabular, model->text(Feld::vokabular));
+    EXPECT_TRUE(speicher->enthaelt(QStringLiteral("vokabular")));
+}
+
+TEST_F(SettingsModelTest, UmwandlungBeimZurueckschreiben) {
+    const auto model = neu();
+    model->setze(Feld::aufnahmeLautstaerke, 37.9);
+    EXPECT_EQ(speicher->objekt(QStringLiteral("aufnahmeLautstaerke")), QVariant(qint64(37)));
+    model->setze(Feld::startVerzoegerungMs, 1499.9);
+    EXPECT_EQ(Einstellungen(speicher).startVerzoegerungMs(), 1499);
+    model->setze(Feld::hudFarbe, QColor::fromRgbF(1, 0.5f, 0));
+    EXPECT_EQ(speicher->text(QStringLiteral("hudFarbe")), QStringLiteral("#FF8000"));
+    model->setze(Feld::dsgvoModus, false);
+    EXPECT_FALSE(Einstellungen(speicher).dsgvoModus());
+    // A value no slider gives is not stored.
+    model->setze(Feld::aufnahmeLautstaerke, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(Einstellungen(speicher).aufnahmeLautstaerke(), 37);
+}
+
+TEST_F(SettingsModelTest, FensterfelderErreichenDenSpeicherNie) {
+    const auto model = neu();
+    const QStringList vorher = speicher->schluessel();
+    for (Feld f : {Feld::hotkeyName, Feld::aktionName, Feld::lockName, Feld::rohtextName})
+        model->setze(f, QStringLiteral("F8"));
+    for (Feld f : {Feld::nimmtAuf, Feld::nimmtAktionAuf, Feld::nimmtLockAuf, Feld::nimmtRohtextAuf,
+                   Feld::autostart})
+        model->setze(f, true);
+    EXPECT_EQ(speicher->schluessel(), vorher);
+    EXPECT_EQ(Einstellungen(speicher).diktatHotkey(), Hotkey::diktatStandard());
+}
+
+TEST_F(SettingsModelTest, AufnahmeflagUeberstehtLaden) {
+    const auto model = neu();
+    model->setze(Feld::nimmtAktionAuf, true);
+    model->lade();
+    EXPECT_TRUE(model->flag(Feld::nimmtAktionAuf));
+    EXPECT_TRUE(model->nimmtIrgendeinenAuf());
+}
+
+TEST_F(SettingsModelTest, GeraeteUndAutostartBeiJedemLaden) {
+    const auto model = neu();
+    EXPECT_TRUE(model->mikrofone().empty());
+    EXPECT_FALSE(model->flag(Feld::autostart));
+    mikrofone.geraete = {{QStringLiteral("mic"), QStringLiteral("Headset")}};
+    autostart = true;
+    model->lade();
+    ASSERT_EQ(model->mikrofone().size(), 1u);
+    EXPECT_EQ(model->mikrofone()[0].name, QStringLiteral("Headset"));
+    EXPECT_TRUE(model->flag(Feld::autostart));
+}
+
+} // namespace
