@@ -5,6 +5,7 @@
 #include "Plattform/Barrierefreiheit.h"
 #include "Plattform/Bildschirmfoto.h"
 #include "Plattform/Bildschirmsperre.h"
+#include "Plattform/Einrichtung/LinuxRechtepruefung.h"
 #include "Plattform/Fensterlage.h"
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Injektor.h"
@@ -16,6 +17,7 @@
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
+#include "Vokami/Einrichtung/Erstlauf.h"
 #include "Vokami/Fenster/FensterController.h"
 #include "Vokami/Fenster/Neustart.h"
 #include "Vokami/Fremdzugriff/AXKontext.h"
@@ -378,6 +380,13 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     FensterController fenster(
         {hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()}, &tap,
         speicher, kompositor);
+    // The wizard and the permission window probe this desktop with the run's own workers.
+    LinuxRechtepruefung::Dienste pruefDienste;
+    pruefDienste.injektor = injektor.get();
+    pruefDienste.foto = foto.get();
+    pruefDienste.ax = ax.get();
+    Erstlauf::registriere(fenster, konto, speicher,
+                          std::make_shared<LinuxRechtepruefung>(std::move(pruefDienste)));
     verdrahteStatusPanel(tray, fenster, verlauf, statistik, anzeigen.hud(), speicher, kompositor);
     InstanzRuf ruf;
     ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
@@ -406,9 +415,9 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     einst.migriereCleanupPrompt();
     PromptSync promptSync(speicher, kontoBasis, GroqVerbindung::geteilteSession());
     promptSync.starteAutomatik();
-    // Restores the signed-in account; never throws. Seam for the first-run wizard, which
-    // opens after this when neither "setupErledigt" nor "onboardingErledigt" is set.
-    konto.starte();
+    // Restores the signed-in account, then opens the first-run wizard unless it or the
+    // permission window was finished before; never throws.
+    Erstlauf::starte(konto, &fenster, speicher);
     // Seam for the window controller, which takes this over for the settings window's
     // sign-in action: the login window, built on first use and kept.
     std::unique_ptr<LoginFenster> loginFenster;
