@@ -50,8 +50,8 @@ public:
         b.x11 = b.xinput21 = b.xtest = b.injektorLaeuft = true;
         b.bildschirmGreifbar = b.aktivesFenster = true;
         b.tonServer = true;
-        b.quelle = Systembefund::Quelle{QStringLiteral("mic"), QStringLiteral("Eingebautes Mikrofon"),
-                                        false, false};
+        b.quelle = Systembefund::Quelle{QStringLiteral("mic"),
+                                        QStringLiteral("Eingebautes Mikrofon"), false, false};
         b.mikrofon = QStringLiteral("Eingebautes Mikrofon");
         b.toneinstellungen = true;
         b.lesenAn = true;

@@ -127,8 +127,10 @@ void OnboardingView::aktualisiere() {
         fertig_->setText(Texte::text(QStringLiteral("onb.spaeter")));
         fertig_->setIcon(QIcon());
     }
-    if (layout()) layout()->activate();
-    if (isWindow()) adjustSize();
+    // Height for the fixed width, so wrapped lines always fit: a window's own adjustment
+    // would cap it at two thirds of a small screen.
+    layout()->invalidate();
+    setFixedHeight(layout()->totalHeightForWidth(breite));
 }
 
 bool OnboardingView::event(QEvent* ereignis) {

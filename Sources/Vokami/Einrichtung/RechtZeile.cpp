@@ -90,6 +90,9 @@ void RechtZeile::setze(const Rechtestand::Zeile& zeile) {
     }
     knopf_->setVisible(mitKnopf);
     symbol_->update();
+    // Lines come and go: the row's height for its width changes even while hidden.
+    layout()->invalidate();
+    updateGeometry();
 }
 
 void RechtZeile::paintEvent(QPaintEvent*) {

@@ -35,8 +35,7 @@ TEST(RechtePulse, StummesMikrofonWirdEingeschaltet) {
     OnboardingView view(model, false);
     RechtZeile* mikro = view.zeile(Reihe::mikro);
     model.aktualisiere();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return mikro->aktionsKnopf()->isVisibleTo(&view); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mikro->aktionsKnopf()->isVisibleTo(&view); }, 5000));
     EXPECT_FALSE(model.mikro());
     EXPECT_EQ(mikro->aktionsKnopf()->text(), Texte::text("onb.stummAus"));
     EXPECT_FALSE(mikro->detailZeile()->text().isEmpty()) << "the device is named";

@@ -74,9 +74,10 @@ TEST(Onboarding, TabelleDerBefunde) {
                     EXPECT_EQ(view.fertigKnopf()->icon().isNull(), !alles);
                     EXPECT_EQ(view.sitzungsZeile()->isVisibleTo(&view), wayland);
 
-                    const QString mikroKnopf = quelle == Quelle::stumm   ? Texte::text("onb.stummAus")
-                                               : quelle == Quelle::keine ? Texte::text("onb.toneinstellungen")
-                                                                         : QString();
+                    const QString mikroKnopf = quelle == Quelle::stumm ? Texte::text("onb.stummAus")
+                                               : quelle == Quelle::keine
+                                                   ? Texte::text("onb.toneinstellungen")
+                                                   : QString();
                     EXPECT_EQ(knopf(view, Reihe::mikro), mikroKnopf);
                     EXPECT_EQ(knopf(view, Reihe::bedienung), QString());
                     EXPECT_EQ(knopf(view, Reihe::bildschirm), QString());

@@ -1,5 +1,6 @@
 // The first-run wizard: language step, navigation, Return, the readiness step's probing,
 // the name, and what finishing and closing store through the window controller.
+#include "Vokami/Einrichtung/SetupView.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeKompositor.h"
 #include "Fakes/FakeRechtepruefung.h"
@@ -8,7 +9,6 @@
 #include "Vokami/Einrichtung/OnboardingView.h"
 #include "Vokami/Einrichtung/RechtZeile.h"
 #include "Vokami/Einrichtung/SetupKontoSchritt.h"
-#include "Vokami/Einrichtung/SetupView.h"
 #include "Vokami/Einrichtung/SprachKachel.h"
 #include "Vokami/Fenster/FensterController.h"
 #include "Vokami/Konto/AnmeldeFormular.h"
@@ -106,9 +106,10 @@ TEST_F(SetupViewTest, KnoepfeUndReturnJeSchritt) {
         EXPECT_EQ(view->weiterKnopf()->isVisibleTo(view.get()), f.weiter);
         EXPECT_EQ(view->fertigKnopf()->isVisibleTo(view.get()), f.fertig);
         EXPECT_EQ(view->kontoSchritt() != nullptr, f.seite == 2);
-        if (f.seite < 2)
+        if (f.seite < 2) {
             EXPECT_EQ(view->seitenTitel()->text(),
                       Texte::text(f.seite == 0 ? "setup.sprache.titel" : "setup.rechte.titel"));
+        }
         QTest::keyClick(view.get(), Qt::Key_Return);
         EXPECT_EQ(model.schritt(), f.nachReturn);
         EXPECT_EQ(fertig, f.fertigAufrufe);
@@ -225,8 +226,12 @@ TEST_F(SetupViewTest, Bilder) {
         }
     }
     Texte::setzeSprache(QStringLiteral("de"));
+    // Nothing found on this desktop: every row open, with the fixes that exist.
+    pruefung->befund = Systembefund{};
+    pruefung->befund.toneinstellungen = true;
     OnboardingModel leer(pruefung);
     OnboardingView rechte(leer, false);
+    leer.aktualisiere();
     rechte.adjustSize();
     EXPECT_EQ(rechte.width(), OnboardingView::breite);
     const auto e = BildVergleich::pruefe(rechte.grab().toImage(), "onboarding-nichts");
