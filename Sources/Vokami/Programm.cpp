@@ -5,6 +5,7 @@
 #include "Plattform/Barrierefreiheit.h"
 #include "Plattform/Bildschirmfoto.h"
 #include "Plattform/Bildschirmsperre.h"
+#include "Plattform/Einrichtung/LinuxRechtepruefung.h"
 #include "Plattform/Fensterlage.h"
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Injektor.h"
@@ -17,6 +18,7 @@
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
+#include "Vokami/Einrichtung/Erstlauf.h"
 #include "Vokami/Einstellungsfenster/EinstellungsFenster.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Fenster/Autostart.h"
@@ -358,6 +360,13 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         {hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()}, &tap,
         speicher, kompositor);
     fenster.verdrahteEinstellungen(einstellungsModel);
+    // The wizard and the permission window probe this desktop with the run's own workers.
+    LinuxRechtepruefung::Dienste pruefDienste;
+    pruefDienste.injektor = injektor.get();
+    pruefDienste.foto = foto.get();
+    pruefDienste.ax = ax.get();
+    Erstlauf::registriere(fenster, konto, speicher,
+                          std::make_shared<LinuxRechtepruefung>(std::move(pruefDienste)));
     verdrahteStatusPanel(tray, fenster, verlauf, statistik, anzeigen.hud(), speicher, kompositor);
     InstanzRuf ruf;
     ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
@@ -386,9 +395,6 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     einst.migriereCleanupPrompt();
     PromptSync promptSync(speicher, kontoBasis, GroqVerbindung::geteilteSession());
     promptSync.starteAutomatik();
-    // Restores the signed-in account; never throws. Seam for the first-run wizard, which
-    // opens after this when neither "setupErledigt" nor "onboardingErledigt" is set.
-    konto.starte();
     // The login window and the settings window, built on first use and kept.
     fenster.registriere(FensterController::Fenster::login, {.baue = [&] {
                             return std::make_unique<LoginFenster>(konto, einst, *kompositor);
@@ -404,6 +410,9 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
             {.pruefeUpdate = [&updater] { return updater.pruefeUndAktualisiere(); },
              .frageNeustart = [] { Neustart::frageUndStarteNeu(); },
              .bestaetigeSchnellmodus = [] { return SeitenAktionen::frageSchnellmodus(nullptr); }}));
+    // Restores the signed-in account, then opens the first-run wizard unless it or the
+    // permission window was finished before; never throws.
+    Erstlauf::starte(konto, &fenster, speicher);
 
     const int code = app.exec();
     // A dictation in flight ends here, not halfway through the destructors below: its

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <csignal>
 #include <unistd.h>
@@ -30,6 +31,16 @@ bool VokamiProzess::schreibeEinstellungen(const QJsonObject& werte) const {
     return datei.write(inhalt) == inhalt.size();
 }
 
+bool VokamiProzess::markiereEingerichtet() const {
+    QFile datei(pfad(QStringLiteral("config/vokami/vokami.json")));
+    QJsonObject werte;
+    if (datei.open(QIODevice::ReadOnly)) werte = QJsonDocument::fromJson(datei.readAll()).object();
+    datei.close();
+    if (werte.contains(QStringLiteral("setupErledigt"))) return true;
+    werte.insert(QStringLiteral("setupErledigt"), QJsonObject{{QStringLiteral("b"), true}});
+    return schreibeEinstellungen(werte);
+}
+
 QString VokamiProzess::logText() const {
     QFile datei(pfad(QStringLiteral("state/vokami/vokami.log")));
     if (!datei.open(QIODevice::ReadOnly)) return {};
@@ -38,6 +49,7 @@ QString VokamiProzess::logText() const {
 
 bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display) {
     if (prozess_.state() != QProcess::NotRunning) return false;
+    if (!erstlauf_ && !markiereEingerichtet()) return false;
     QDir().mkpath(pfad(QStringLiteral("runtime")));
     QFile::setPermissions(pfad(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -25,10 +25,13 @@ public:
 
     // Replaces the settings file with these entries.
     bool schreibeEinstellungen(const QJsonObject& werte) const;
+    // The first-run wizard would take the focus from the windows tests type into: starte()
+    // marks it as done in the settings unless a test asks for the first run with this.
+    void mitErstlauf() { erstlauf_ = true; }
 
     // Starts the program and waits until it runs and has warmed up its stream; false
-    // when it did not get there. `umgebung` names the sound server; `display` the X
-    // server.
+    // when it did not get there (or the settings file could not be prepared). `umgebung` names the
+    // sound server; `display` the X server.
     bool starte(QProcessEnvironment umgebung, const QString& display);
     // Asks the program to quit (SIGTERM) and waits; its exit status, or nullopt when it
     // had to be killed or did not run.
@@ -47,6 +50,9 @@ public:
 
 private:
     QString ordner_;
+    bool markiereEingerichtet() const;
+
     QString bus_;
+    bool erstlauf_ = false;
     QProcess prozess_;
 };

@@ -57,9 +57,11 @@ XvfbSitzung::XvfbSitzung(Optionen optionen) {
     const QByteArray fd = QByteArray::number(rohr[1]);
     const QByteArray bildschirm = QByteArray::number(optionen.groesse.width()) + "x" +
                                   QByteArray::number(optionen.groesse.height()) + "x24";
-    xvfb_ = starte({"Xvfb", "-displayfd", fd, "-screen", "0", bildschirm, "-nolisten", "tcp",
-                    "-noreset", "+extension", "Composite"},
-                   {}, rohr[1]);
+    QList<QByteArray> argumente{"Xvfb",     "-displayfd", fd,          "-screen",
+                                "0",        bildschirm,   "-nolisten", "tcp",
+                                "-noreset", "+extension", "Composite"};
+    argumente += optionen.zusatz;
+    xvfb_ = starte(argumente, {}, rohr[1]);
     ::close(rohr[1]);
     QByteArray gelesen;
     char puffer[32];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -13,6 +15,7 @@ public:
         QSize groesse{1280, 800};
         bool fensterManager = false;
         bool setzeDisplay = true; // export DISPLAY for this process
+        QList<QByteArray> zusatz; // more Xvfb arguments, e.g. {"-extension", "XTEST"}
     };
 
     XvfbSitzung();

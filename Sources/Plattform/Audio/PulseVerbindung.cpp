@@ -209,3 +209,52 @@ bool PulseVerbindung::setzeStumm(const QString& senke, bool stumm) {
     pa_threaded_mainloop_unlock(schleife_);
     return ok;
 }
+
+std::optional<PulseVerbindung::Quelle> PulseVerbindung::quelle(const QString& name) {
+    if (!schleife_ || name.isEmpty()) return std::nullopt;
+    const QByteArray n = name.toUtf8();
+    pa_threaded_mainloop_lock(schleife_);
+    struct Antwort {
+        pa_threaded_mainloop* schleife;
+        bool fertig = false;
+        std::optional<Quelle> wert;
+    } a{schleife_};
+    bool ok = false;
+    if (verbinde()) {
+        ok = fuehreAus(pa_context_get_source_info_by_name(
+                           kontext_, n.constData(),
+                           [](pa_context*, const pa_source_info* info, int eol, void* daten) {
+                               auto* a = static_cast<Antwort*>(daten);
+                               if (info && eol == 0) {
+                                   a->wert = Quelle{QString::fromUtf8(info->name),
+                                                    QString::fromUtf8(
+                                                        info->description ? info->description : ""),
+                                                    info->volume, info->mute != 0};
+                               }
+                               if (eol != 0) {
+                                   a->fertig = true;
+                                   pa_threaded_mainloop_signal(a->schleife, 0);
+                               }
+                           },
+                           &a),
+                       a.fertig);
+    }
+    pa_threaded_mainloop_unlock(schleife_);
+    return ok ? a.wert : std::nullopt;
+}
+
+bool PulseVerbindung::setzeQuelleStumm(const QString& quelle, bool stumm) {
+    if (!schleife_ || quelle.isEmpty()) return false;
+    const QByteArray n = quelle.toUtf8();
+    pa_threaded_mainloop_lock(schleife_);
+    Erfolg e{schleife_};
+    bool ok = false;
+    if (verbinde()) {
+        ok = fuehreAus(pa_context_set_source_mute_by_name(kontext_, n.constData(), stumm ? 1 : 0,
+                                                          erfolgRueckruf, &e),
+                       e.fertig) &&
+             e.ok;
+    }
+    pa_threaded_mainloop_unlock(schleife_);
+    return ok;
+}

@@ -14,8 +14,9 @@ struct pa_operation;
 
 // One client connection to the sound server, on libpulse's threaded main loop. The
 // calls block the caller until the server answered or a deadline passed, so they suit
-// the short, rare questions of ducking and device choice. Connects on first use and
-// again after the server went away; without a server every call just fails.
+// the short, rare questions of ducking, device choice and the readiness probe. Connects
+// on first use and again after the server went away; without a server every call just
+// fails.
 class PulseVerbindung {
 public:
     explicit PulseVerbindung(const char* clientName,
@@ -34,11 +35,19 @@ public:
         pa_cvolume lautstaerke{};
         bool stumm = false;
     };
+    struct Quelle {
+        QString name;
+        QString beschreibung;
+        pa_cvolume lautstaerke{};
+        bool stumm = false;
+    };
 
     std::optional<Standard> standard();
     std::optional<Senke> senke(const QString& name);
     bool setzeLautstaerke(const QString& senke, const pa_cvolume& lautstaerke);
     bool setzeStumm(const QString& senke, bool stumm);
+    std::optional<Quelle> quelle(const QString& name);
+    bool setzeQuelleStumm(const QString& quelle, bool stumm);
 
 private:
     bool verbinde();

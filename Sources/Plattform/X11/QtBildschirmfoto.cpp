@@ -45,3 +45,9 @@ QImage QtBildschirmfoto::fenster(quint64 fenster, QString& fehler) {
 QImage QtBildschirmfoto::bildschirm(QString& fehler) {
     return greife(0, fehler);
 }
+
+bool QtBildschirmfoto::moeglich() {
+    if (Anzeigesitzung::istWayland()) return false;
+    QScreen* schirm = QGuiApplication::primaryScreen();
+    return schirm && !schirm->grabWindow(0, 0, 0, 1, 1).isNull();
+}

@@ -7,4 +7,6 @@ class QtBildschirmfoto final : public Bildschirmfoto {
 public:
     QImage fenster(quint64 fenster, QString& fehler) override;
     QImage bildschirm(QString& fehler) override;
+    // One pixel of the screen's corner.
+    bool moeglich() override;
 };
