@@ -24,6 +24,7 @@ TEST(HandbuchFenster, AbschnitteWechselnInAllenSprachen) {
         const auto abschnitte = Handbuch::abschnitte(QString::fromLatin1(s));
         ASSERT_GT(abschnitte.size(), 1);
         HandbuchView view(abschnitte, 0, Speicher::imSpeicher());
+        view.show();
         EXPECT_EQ(view.gezeigt(), 0);
         for (int i = int(abschnitte.size()) - 1; i >= 0; --i) {
             // A click anywhere in the row, also right of the title.
