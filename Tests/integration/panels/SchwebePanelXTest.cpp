@@ -156,3 +156,25 @@ TEST(SchwebePanelX, EinfuegenVersteckeZuerst) {
     EXPECT_EQ(a.einfueger.ereignisse, QStringList({QStringLiteral("paste:Einzufügender Text")}));
     EXPECT_TRUE(hatFokus(*a.senke));
 }
+
+// The panel never takes the focus by itself, but a click into a card's word field gives
+// that field the keyboard.
+TEST(SchwebePanelX, WortfeldBekommtTastaturNachKlick) {
+    Aufbau a;
+    SchwebePanel* panel = a.zeigeErgebnis(QStringLiteral("Termin mit Kubernetes"));
+    ASSERT_TRUE(panel);
+    GlasVerlaufView* view = a.panels.verlauf().view();
+    ASSERT_TRUE(view);
+    const QUuid id = a.verlauf.eintraege().first().id;
+    view->tippe({GlasVerlaufBild::Ziel::Art::karte, id, VerlaufKarte::Knopf::lernen});
+    QLineEdit* feld = view->wortFeld(id);
+    ASSERT_TRUE(feld);
+    pause(300);
+    const QPoint mitte = feld->mapToGlobal(feld->rect().center());
+    ASSERT_TRUE(xdotool(
+        {"mousemove", QString::number(mitte.x()), QString::number(mitte.y()), "click", "1"}));
+    ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "Kubernetes"}));
+    EXPECT_TRUE(warteBis([&] { return feld->text() == QStringLiteral("Kubernetes"); }));
+    EXPECT_TRUE(a.senke->feld->text().isEmpty());
+}
