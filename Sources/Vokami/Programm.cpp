@@ -9,6 +9,7 @@
 #include "Plattform/Fensterlage.h"
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Injektor.h"
+#include "Plattform/Klickwaechter.h"
 #include "Plattform/Mikrofone.h"
 #include "Plattform/Tastenlauscher.h"
 #include "Plattform/Unix/Beendigungssignale.h"
@@ -41,6 +42,10 @@
 #include "Vokami/Koordinator/TextEinfueger.h"
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Overlays/HUDModel.h"
+#include "Vokami/Panels/CheatSheetController.h"
+#include "Vokami/Panels/ErfolgeController.h"
+#include "Vokami/Panels/HandbuchView.h"
+#include "Vokami/Panels/SchwebePanels.h"
 #include "Vokami/Panels/StatusPanelView.h"
 #include "Vokami/Render/RenderHarness.h"
 #include "Vokami/Render/RenderUmgebung.h"
@@ -69,6 +74,7 @@
 #include "VokamiCore/Konto/TokenSpeicher.h"
 #include "VokamiCore/MCP/MCPRegistratur.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Texte/Handbuch/Handbuch.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/LatenzDatei.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
@@ -132,23 +138,28 @@ std::unique_ptr<HotkeyManager> baueManager(std::function<Hotkey(const Einstellun
     return std::make_unique<HotkeyManager>(konfig, speicher, planer);
 }
 
-// The status panel as the tray opens it. Seams: the
-// history, achievements and cheat-sheet windows are not there yet, so their buttons do
-// nothing; the settings, permission and manual windows open once they are registered with
-// the window controller.
-void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, VerlaufStore& verlauf,
-                          StatistikSpeicher& statistik, const HUDModel& hud,
+// The status panel as the tray opens it. The settings and permission windows open once
+// they are registered with the window controller.
+void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePanels& panels,
+                          VerlaufStore& verlauf, StatistikSpeicher& statistik, const HUDModel& hud,
                           std::shared_ptr<Speicher> speicher,
                           std::shared_ptr<const Kompositor> kompositor) {
     const QPointer<Trayicon> t(&tray);
     const QPointer<FensterController> f(&fenster);
+    const QPointer<SchwebePanels> s(&panels);
+    const auto schwebe = [t, s](std::function<void(SchwebePanels&)> zeige) {
+        return [t, s, zeige] {
+            if (t) t->schliessePanel();
+            if (s) zeige(*s);
+        };
+    };
     const auto oeffne = [t, f](void (FensterController::*zeige)()) {
         return [t, f, zeige] {
             if (t) t->schliessePanel();
             if (f) (f->*zeige)();
         };
     };
-    tray.baueStatusPanel = [&verlauf, &statistik, &hud, speicher, kompositor, t, oeffne] {
+    tray.baueStatusPanel = [&verlauf, &statistik, &hud, speicher, kompositor, t, oeffne, schwebe] {
         const Einstellungen e(speicher);
         auto panel = std::make_unique<StatusPanelView>(verlauf, statistik, hud.zustand(),
                                                        e.diktatHotkey().name, e.aktionHotkey().name,
@@ -157,6 +168,9 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, VerlaufSto
         panel->aufEinstellungen = oeffne(&FensterController::zeigeEinstellungen);
         panel->aufEinrichtung = oeffne(&FensterController::zeigeOnboarding);
         panel->aufHandbuch = oeffne(&FensterController::zeigeHandbuch);
+        panel->aufVerlauf = schwebe([](SchwebePanels& p) { p.oeffneVerlauf(); });
+        panel->aufErfolge = schwebe([](SchwebePanels& p) { p.erfolge().zeige(); });
+        panel->aufCheat = schwebe([](SchwebePanels& p) { p.cheat().zeige(); });
         panel->aufModus = [t, speicher](bool) {
             if (t) t->aktualisiereMenuIcon(Einstellungen(speicher).dsgvoModus());
         };
@@ -302,12 +316,15 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     d.bestaetigung = [b = QPointer<BestaetigungController>(&bestaetigung)](
                          Bestaetigungsfrage frage) { return frageNutzer(b, std::move(frage)); };
     d.fensterShot = [&zugriff] { return Aktionen::fensterShotKompakt(zugriff); };
-    // Seam for the floating history window: d.zeigeNeuesErgebnis stays empty until it lands.
+    // The floating panels; the history panel receives the action results.
+    SchwebePanels panels({&verlauf, &statistik, speicher, kompositor, &einfueger, &planer});
+    d.zeigeNeuesErgebnis = [&panels](const QString& text) { panels.zeigeNeuesErgebnis(text); };
     d.debugOrdner = Pfade::laufzeit();
     d.latenzPfad = LatenzDatei::standardPfad();
     AufnahmeCoordinator coordinator(std::move(d));
-    // Seams for the history window and the achievements window: the coordinator finishes
-    // results without them until they land.
+    panels.feiere = [c = QPointer<AufnahmeCoordinator>(&coordinator)](const Erfolg& erfolg) {
+        if (c) c->feiereErfolg(erfolg);
+    };
 
     planer.plane(1000, &coordinator, [&coordinator] { coordinator.waermeStreamVor(); });
     // Warms what the clean-up will use: the backend or the user's own provider.
@@ -367,7 +384,15 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     pruefDienste.ax = ax.get();
     Erstlauf::registriere(fenster, konto, speicher,
                           std::make_shared<LinuxRechtepruefung>(std::move(pruefDienste)));
-    verdrahteStatusPanel(tray, fenster, verlauf, statistik, anzeigen.hud(), speicher, kompositor);
+    QObject::connect(&tap, &HotkeyTap::escapeGedrueckt, &panels, &SchwebePanels::escape);
+    panels.beobachteKlicks(erzeugeKlickwaechter());
+    fenster.registriere(FensterController::Fenster::handbuch,
+                        {.baue = [speicher]() -> std::unique_ptr<QWidget> {
+                            return std::make_unique<HandbuchView>(
+                                Handbuch::abschnitte(Texte::sprache()), 0, speicher);
+                        }});
+    verdrahteStatusPanel(tray, fenster, panels, verlauf, statistik, anzeigen.hud(), speicher,
+                         kompositor);
     InstanzRuf ruf;
     ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
     ruf.lausche();

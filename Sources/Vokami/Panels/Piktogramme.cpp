@@ -38,6 +38,22 @@ constexpr std::pair<const char*, const char*> tabelle[] = {
     {"folder.badge.gearshape", "regular/folder.svg"},
     {"person.crop.circle", "regular/user-circle.svg"},
     {"arrow.triangle.2.circlepath", "regular/arrows-clockwise.svg"},
+    // The floating panels and the manual.
+    {"trash", "regular/trash.svg"},
+    {"xmark", "regular/x.svg"},
+    {"text.badge.checkmark", "regular/check-circle.svg"},
+    {"arrow.uturn.backward", "regular/arrow-u-up-left.svg"},
+    {"doc.on.doc", "regular/copy.svg"},
+    {"text.cursor", "regular/cursor-text.svg"},
+    {"plus.circle.fill", "fill/plus-circle-fill.svg"},
+    {"questionmark.circle.fill", "fill/question-fill.svg"},
+    {"arrowshape.turn.up.left", "regular/arrow-bend-up-left.svg"},
+    {"bolt", "regular/lightning.svg"},
+    {"cross.case", "regular/first-aid-kit.svg"},
+    {"lightbulb", "regular/lightbulb.svg"},
+    {"pencil.and.outline", "regular/pencil-simple-line.svg"},
+    {"sparkles", "regular/sparkle.svg"},
+    {"wand.and.stars", "regular/magic-wand.svg"},
 };
 
 } // namespace

@@ -12,6 +12,14 @@ void rundesRechteck(QPainterPath& p, double x, double y, double b, double h, dou
                      ecke / 24 * n.width(), ecke / 24 * n.height());
 }
 
+void rundesRechteckMittel(QPainterPath& p, double x, double y, double b, double h, double ecke,
+                          const QRectF& r) {
+    const QRectF n = r.normalized();
+    const QPointF ursprung = IconRaster::punkt(x, y, r);
+    const double rr = IconRaster::radius(ecke, r);
+    p.addRoundedRect(QRectF(ursprung, QSizeF(b / 24 * n.width(), h / 24 * n.height())), rr, rr);
+}
+
 void kreis(QPainterPath& p, double cx, double cy, double radius, const QRectF& r) {
     const QPointF c = IconRaster::punkt(cx, cy, r);
     const double rr = IconRaster::radius(radius, r);

@@ -14,6 +14,10 @@ namespace IconPfad {
 // A rounded rectangle: origin and size scale per axis, and so does the corner.
 void rundesRechteck(QPainterPath& p, double x, double y, double b, double h, double ecke,
                     const QRectF& r);
+// A rounded rectangle whose corner is the grid radius (mean of both sides), as the
+// achievement icons draw them: the corners stay round in a stretched rectangle.
+void rundesRechteckMittel(QPainterPath& p, double x, double y, double b, double h, double ecke,
+                          const QRectF& r);
 // A circle: centre through punkt, radius through radius, so it stays round.
 void kreis(QPainterPath& p, double cx, double cy, double radius, const QRectF& r);
 // An arc from vonGrad to bisGrad through increasing angles, measured from +x towards +y

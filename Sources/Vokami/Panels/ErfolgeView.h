@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Vokami/Panels/ErfolgeBild.h"
+#include "Vokami/Panels/StatistikKarte.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class StatistikSpeicher;
+
+// The content of the achievements panel. It follows the statistics store while it lives
+// and only reads; the close button leaves through onSchliessen, which does nothing until
+// the owner sets it. Built without showing it is in its final state (in render mode the
+// tall, still card), so it can be painted offscreen. Main thread.
+class ErfolgeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ErfolgeView(StatistikSpeicher& statistik, QWidget* parent = nullptr);
+    ~ErfolgeView() override;
+
+    std::function<void()> onSchliessen = [] {};
+
+    const ErfolgeBild& bild() const { return bild_; }
+    std::optional<QRectF> schliessenKnopf() const;
+    void setzeSolide(bool solide);
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+    void mouseReleaseEvent(QMouseEvent* ereignis) override;
+    void wheelEvent(QWheelEvent* ereignis) override;
+    void leaveEvent(QEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
+    void hideEvent(QHideEvent* ereignis) override;
+
+private:
+    void folgeStore();
+    void aktualisiereZeit();
+
+    QPointer<StatistikSpeicher> statistik_;
+    ErfolgeBild bild_;
+    StatistikKarte statistikKarte_;
+    double eingangStart_ = -1e9;
+    double pulsStart_ = -1e9;
+    std::optional<QPoint> ziehAnfang_;
+    QTimer takt_;
+};

@@ -1,0 +1,180 @@
+// The floating history panel on a real X server with a window manager: a new action
+// result shows it with its card highlighted without taking the focus from the window the
+// user works in; Escape pressed there and a click outside hide it; a click on the card
+// does not; insert hides it and then pastes.
+#include "Fakes/FakeEinfueger.h"
+#include "Fakes/FakeKompositor.h"
+#include "Hilfen/Warten.h"
+#include "Hilfen/XTastatur.h"
+#include "Plattform/X11/EigeneEingabe.h"
+#include "Plattform/X11/X11Klickwaechter.h"
+#include "Plattform/X11/X11Tastenlauscher.h"
+#include "Vokami/Panels/GlasVerlaufController.h"
+#include "Vokami/Panels/GlasVerlaufModel.h"
+#include "Vokami/Panels/GlasVerlaufView.h"
+#include "Vokami/Panels/SchwebePanel.h"
+#include "Vokami/Panels/SchwebePanels.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+// Xlib last: its macros break Qt and GoogleTest headers.
+#include <X11/Xlib.h>
+
+namespace {
+
+class Senke : public QWidget {
+public:
+    Senke() {
+        setWindowTitle(QStringLiteral("Senke"));
+        auto* layout = new QVBoxLayout(this);
+        feld = new QLineEdit(this);
+        layout->addWidget(feld);
+        setGeometry(0, 300, 1280, 500);
+    }
+    QLineEdit* feld;
+};
+
+WId xFokus() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return 0;
+    Window f = 0;
+    int zurueck = 0;
+    XGetInputFocus(d, &f, &zurueck);
+    XCloseDisplay(d);
+    return WId(f);
+}
+
+bool ohneFensterManager(WId id) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XWindowAttributes a;
+    const bool ja = XGetWindowAttributes(d, Window(id), &a) && a.override_redirect;
+    XCloseDisplay(d);
+    return ja;
+}
+
+bool xdotool(const QStringList& argumente) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumente);
+    if (!p.waitForStarted(5000)) return false;
+    warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool hatFokus(Senke& s) {
+    return QApplication::activeWindow() == &s && s.feld->hasFocus() && xFokus() == s.winId();
+}
+
+void pause(int ms) {
+    QDeadlineTimer t(ms);
+    warteBis([&] { return t.hasExpired(); }, ms + 1000);
+}
+
+struct Aufbau {
+    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
+    VerlaufStore verlauf{speicher};
+    StatistikSpeicher statistik{speicher, StatistikSpeicher::Rolle::erfassend};
+    FakeEinfueger einfueger;
+    QtPlaner planer;
+    SchwebePanels panels{{&verlauf, &statistik, speicher, std::make_shared<FakeKompositor>(false),
+                          &einfueger, &planer}};
+    EigeneEingabe eigene;
+    X11Tastenlauscher lauscher{eigene};
+    std::unique_ptr<Senke> senke = std::make_unique<Senke>();
+
+    Aufbau() {
+        QObject::connect(&lauscher, &Tastenlauscher::escapeGedrueckt, &panels,
+                         &SchwebePanels::escape);
+        EXPECT_TRUE(lauscher.starte());
+        panels.beobachteKlicks(std::make_unique<X11Klickwaechter>());
+        senke->show();
+        senke->activateWindow();
+        senke->feld->setFocus();
+        EXPECT_TRUE(warteBis([&] { return hatFokus(*senke); }, 10000));
+    }
+
+    SchwebePanel* zeigeErgebnis(const QString& text) {
+        verlauf.hinzufuegen(QStringLiteral("Aktion"), text);
+        panels.zeigeNeuesErgebnis(text);
+        SchwebePanel* p = panels.verlauf().fenster();
+        EXPECT_TRUE(p && warteBis([&] { return p->isVisible(); }));
+        return p;
+    }
+};
+
+} // namespace
+
+TEST(SchwebePanelX, ErgebnisOhneFokusEscapeUndKlick) {
+    Aufbau a;
+    SchwebePanel* panel = a.zeigeErgebnis(QStringLiteral("Drei Punkte, kurz gefasst."));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(ohneFensterManager(panel->winId()));
+    EXPECT_EQ(a.panels.verlauf().model().hervorID(), a.verlauf.eintraege().first().id);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Drei Punkte, kurz gefasst."));
+    pause(300);
+    EXPECT_TRUE(hatFokus(*a.senke));
+
+    // Escape typed into the other window hides the panel.
+    XTastatur tastatur;
+    tastatur.tippe(tastatur.keycode("Escape"));
+    EXPECT_TRUE(warteBis([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(hatFokus(*a.senke));
+
+    // A click on the card keeps it; one outside hides it.
+    a.zeigeErgebnis(QStringLiteral("Zweites Ergebnis"));
+    const QPoint karte = panel->pos() + QPoint(280, 330);
+    ASSERT_TRUE(xdotool(
+        {"mousemove", QString::number(karte.x()), QString::number(karte.y()), "click", "1"}));
+    pause(300);
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_TRUE(xdotool({"mousemove", "1260", "40", "click", "1"}));
+    EXPECT_TRUE(warteBis([&] { return !panel->isVisible(); }));
+}
+
+TEST(SchwebePanelX, EinfuegenVersteckeZuerst) {
+    Aufbau a;
+    SchwebePanel* panel = a.zeigeErgebnis(QStringLiteral("Einzufügender Text"));
+    ASSERT_TRUE(panel);
+    GlasVerlaufView* view = a.panels.verlauf().view();
+    ASSERT_TRUE(view);
+    view->tippe({GlasVerlaufBild::Ziel::Art::karte, a.verlauf.eintraege().first().id,
+                 VerlaufKarte::Knopf::einfuegen});
+    EXPECT_TRUE(warteBis([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(a.einfueger.ereignisse.isEmpty());
+    EXPECT_TRUE(warteBis([&] { return !a.einfueger.ereignisse.isEmpty(); }));
+    EXPECT_EQ(a.einfueger.ereignisse, QStringList({QStringLiteral("paste:Einzufügender Text")}));
+    EXPECT_TRUE(hatFokus(*a.senke));
+}
+
+// The panel never takes the focus by itself, but a click into a card's word field gives
+// that field the keyboard.
+TEST(SchwebePanelX, WortfeldBekommtTastaturNachKlick) {
+    Aufbau a;
+    SchwebePanel* panel = a.zeigeErgebnis(QStringLiteral("Termin mit Kubernetes"));
+    ASSERT_TRUE(panel);
+    GlasVerlaufView* view = a.panels.verlauf().view();
+    ASSERT_TRUE(view);
+    const QUuid id = a.verlauf.eintraege().first().id;
+    view->tippe({GlasVerlaufBild::Ziel::Art::karte, id, VerlaufKarte::Knopf::lernen});
+    QLineEdit* feld = view->wortFeld(id);
+    ASSERT_TRUE(feld);
+    pause(300);
+    const QPoint mitte = feld->mapToGlobal(feld->rect().center());
+    ASSERT_TRUE(xdotool(
+        {"mousemove", QString::number(mitte.x()), QString::number(mitte.y()), "click", "1"}));
+    ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
+    ASSERT_TRUE(xdotool({"type", "--delay", "30", "Kubernetes"}));
+    EXPECT_TRUE(warteBis([&] { return feld->text() == QStringLiteral("Kubernetes"); }));
+    EXPECT_TRUE(a.senke->feld->text().isEmpty());
+}
