@@ -11,7 +11,9 @@ std::unique_ptr<Kalender> erzeugeKalender() {
 }
 
 namespace {
-constexpr guint32 verbindungsSekunden = 15;
+// (guint32) -1: no waiting for a backend to come online (0 would wait for ever). Offline,
+// remote calendars still take new objects and answer from their cache.
+constexpr guint32 verbindungsSekunden = static_cast<guint32>(-1);
 
 template <typename T> struct Ref {
     T* p = nullptr;
@@ -36,6 +38,12 @@ struct Fehler {
 };
 
 ESourceRegistry* registratur() {
+    // libedataserver shares GLib's session connection, which by default raises SIGTERM in
+    // this process when the bus goes away: the calendar then just becomes unreachable.
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+        g_object_unref(bus);
+    }
     Fehler f;
     ESourceRegistry* r = e_source_registry_new_sync(nullptr, &f);
     if (!r)

@@ -4,11 +4,18 @@
 
 #include <memory>
 #include <poppler-document.h>
+#include <poppler-global.h>
 #include <poppler-page.h>
 
 namespace PdfText {
+namespace {
+// A broken file is an answer of its own, not noise on standard error.
+void still(const std::string&, void*) {}
+} // namespace
 
 std::optional<QString> lies(const QString& pfad, int seiten, qsizetype zeichen) {
+    static const bool leise = (poppler::set_debug_error_function(still, nullptr), true);
+    Q_UNUSED(leise);
     const QByteArray name = QFile::encodeName(pfad);
     std::unique_ptr<poppler::document> dokument(
         poppler::document::load_from_file(std::string(name.constData(), name.size())));
@@ -19,7 +26,12 @@ std::optional<QString> lies(const QString& pfad, int seiten, qsizetype zeichen) 
         std::unique_ptr<poppler::page> seite(dokument->create_page(i));
         if (seite) {
             const poppler::byte_array utf8 = seite->text().to_utf8();
-            text += QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            QString seitentext =
+                QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            // poppler ends a page with a form feed.
+            while (seitentext.endsWith(u'\f') || seitentext.endsWith(u'\n'))
+                seitentext.chop(1);
+            text += seitentext;
         }
         text += u'\n';
     }

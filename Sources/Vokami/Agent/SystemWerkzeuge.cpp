@@ -38,6 +38,7 @@ constexpr qsizetype shellZeichen = 6000;
 constexpr qsizetype woerterbuchZeichen = 6000;
 constexpr qsizetype ablageZeichen = 8000;
 constexpr int uiZeilen = 120;
+constexpr auto uiFrist = std::chrono::seconds(60);
 constexpr int dbusFristMs = 2000;
 
 // An argument counts only as text.
@@ -298,7 +299,7 @@ Vorn vorn(Frontanwendung& front) {
 QCoro::Task<Werkzeugausgabe> uiLesenAktion(Barrierefreiheit* ax, Frontanwendung* front) {
     const Vorn v = vorn(*front);
     if (!v.fehler.isEmpty()) co_return Werkzeugausgabe::fehler(v.fehler);
-    const auto lesung = co_await ax->bedienelemente(v.pid, uiZeilen).warte(15s);
+    const auto lesung = co_await ax->bedienelemente(v.pid, uiZeilen).warte(uiFrist);
     if (!lesung || lesung->art == UiLesung::Art::keinZugang)
         co_return Werkzeugausgabe::fehler(QStringLiteral("Bedienungshilfen nicht erteilt."));
     if (lesung->art == UiLesung::Art::keinFenster)
@@ -316,7 +317,7 @@ QCoro::Task<Werkzeugausgabe> uiKlickenAktion(Bestaetiger bestaetige, Barrierefre
     // The element first, so the question names what will really be pressed.
     const Vorn v = vorn(*front);
     if (!v.fehler.isEmpty()) co_return Werkzeugausgabe::fehler(v.fehler);
-    const auto suche = co_await ax->findeKlickbar(v.pid, gesucht).warte(15s);
+    const auto suche = co_await ax->findeKlickbar(v.pid, gesucht).warte(uiFrist);
     if (!suche || suche->art == UiSuche::Art::keinZugang)
         co_return Werkzeugausgabe::fehler(QStringLiteral("Bedienungshilfen nicht erteilt."));
     if (suche->art == UiSuche::Art::keinFenster)
@@ -330,7 +331,7 @@ QCoro::Task<Werkzeugausgabe> uiKlickenAktion(Bestaetiger bestaetige, Barrierefre
                                                element.rolle + QStringLiteral(") klicken?")));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
-    const auto druck = co_await ax->druecke(v.pid, element).warte(15s);
+    const auto druck = co_await ax->druecke(v.pid, element).warte(uiFrist);
     if (druck == UiDruck::gedrueckt)
         co_return Werkzeugausgabe::ok(zitat(element.beschriftung) + QStringLiteral(" geklickt."));
     if (druck == UiDruck::veraendert) co_return Werkzeugausgabe::fehler(nichtGefunden);
@@ -351,6 +352,47 @@ QCoro::Task<Werkzeugausgabe> uiTippenAktion(Bestaetiger bestaetige, Einfueger* e
     if (!e.ausgefuehrt)
         co_return Werkzeugausgabe::fehler(QStringLiteral("Eintippen fehlgeschlagen."));
     co_return Werkzeugausgabe::ok(QStringLiteral("Getippt (%1 Zeichen).").arg(Zeichen::anzahl(t)));
+}
+
+// Words as a POSIX shell splits them (single and double quotes, backslash), without
+// expanding anything: the quotes only group, nothing is ever run by a shell.
+QStringList woerter(const QString& text) {
+    QStringList liste;
+    QString wort;
+    bool imWort = false;
+    QChar zitat;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (zitat == u'\'') {
+            if (c == u'\'')
+                zitat = QChar();
+            else
+                wort += c;
+        } else if (zitat == u'"') {
+            if (c == u'"')
+                zitat = QChar();
+            else if (c == u'\\' && i + 1 < text.size() &&
+                     QStringLiteral("\"\\$`").contains(text[i + 1]))
+                wort += text[++i];
+            else
+                wort += c;
+        } else if (c == u'\'' || c == u'"') {
+            zitat = c;
+            imWort = true;
+        } else if (c == u'\\' && i + 1 < text.size()) {
+            wort += text[++i];
+            imWort = true;
+        } else if (c.isSpace()) {
+            if (imWort) liste << wort;
+            wort.clear();
+            imWort = false;
+        } else {
+            wort += c;
+            imWort = true;
+        }
+    }
+    if (imWort) liste << wort;
+    return liste;
 }
 
 bool istOption(const QString& t) {
@@ -381,7 +423,7 @@ QString prozessAusgabe(const Programmergebnis& e) {
 }
 
 DbusAufruf dbusAufruf(const QString& text) {
-    QStringList t = QProcess::splitCommand(text);
+    QStringList t = woerter(text);
     if (t.value(0) == QLatin1String("gdbus")) t.removeFirst();
     if (t.value(0) == QLatin1String("call")) t.removeFirst();
     QString ziel, pfad, methode, frist;

@@ -262,7 +262,7 @@ TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
               A::fehler("Datei fehlt oder ist zu groß (max 20 MB)."));
     EXPECT_EQ(rufe(w, {{"pfad", ""}}), A::fehler("Kein Pfad."));
 
-    pdf(p("vertrag.PDF"), QStringLiteral("Mietvertrag Köln"), false, 500);
+    pdf(p("vertrag.PDF"), QStringLiteral("Mietvertrag Köln"), false, 900);
     ASSERT_GT(QFileInfo(p("vertrag.PDF")).size(), 600'000);
     const A vertrag = rufe(w, {{"pfad", p("vertrag.PDF")}});
     EXPECT_EQ(vertrag, A::ok("Mietvertrag Köln"));

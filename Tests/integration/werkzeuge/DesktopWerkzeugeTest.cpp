@@ -169,7 +169,7 @@ TEST(DesktopWerkzeuge, DialogLesenUndKlicken) {
     nutzer.antwort = true;
     EXPECT_EQ(rufe(klicken, {{"element", "SPEICHERN"}}), A::ok("„Speichern“ geklickt."));
     EXPECT_EQ(nutzer.fragen.last(), "Auf „Speichern“ (Button) klicken?");
-    ASSERT_TRUE(dialog.prozess.waitForFinished(10000));
+    ASSERT_TRUE(warteBis([&] { return dialog.prozess.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(dialog.prozess.exitCode(), 0); // zenity: the OK button
 }
 
@@ -191,7 +191,9 @@ TEST(DesktopWerkzeuge, AppBeendenSchliesstIhreFenster) {
     nutzer.antwort = true;
     EXPECT_EQ(rufe(w, {{"name", " Zenity "}}), A::ok("„Zenity“ beendet."));
     EXPECT_EQ(nutzer.fragen.last(), "App beenden: „Zenity“?");
-    EXPECT_TRUE(dialog.prozess.waitForFinished(10000));
+    // The event loop keeps running: the dialog's accessibility bridge talks to this
+    // process's own one while it shuts down.
+    EXPECT_TRUE(warteBis([&] { return dialog.prozess.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(rufe(w, {{"name", "zenity"}}), A::fehler("Konnte „zenity“ nicht beenden."));
     EXPECT_EQ(rufe(w, {{"name", ""}}), A::fehler("Kein App-Name."));
 }

@@ -59,8 +59,11 @@ TEST_F(KalenderWerkzeuge, TerminUndAufgabeHinUndZurueck) {
 
     const auto termine = MacWerkzeuge::termineAbfragen(kalender);
     const QString zeile = l.toString(morgen10, "ddd dd.MM. HH:mm") + " — ";
-    EXPECT_EQ(rufe(termine, {{"tage", 3}}, 60000),
-              A::ok(zeile + "Zahnarzt\n" + zeile + "(ohne Titel)"));
+    const A gelesen = rufe(termine, {{"tage", 3}}, 60000);
+    ASSERT_EQ(gelesen.art, A::Art::ok) << gelesen;
+    QStringList zeilen = gelesen.text.split(u'\n'); // same start: the store's order
+    zeilen.sort();
+    EXPECT_EQ(zeilen, (QStringList{zeile + "(ohne Titel)", zeile + "Zahnarzt"}));
     const auto liste = kalender->termine(morgen10, morgen10.addSecs(60));
     ASSERT_TRUE(liste);
     ASSERT_EQ(liste->size(), 2);
