@@ -61,14 +61,14 @@ bool geschuetzt(const QString& kanonischerPfad) {
     const QString h = heim();
     const QString daten = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     const QString konfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QStringList orte{
+    QStringList orte{
         h + QStringLiteral("/.ssh"),
         h + QStringLiteral("/.gnupg"),
         h + QStringLiteral("/.password-store"),
         h + QStringLiteral("/.local/share/keyrings"),
-        daten + QStringLiteral("/keyrings"),
-        konfig + QStringLiteral("/vokami"),
     };
+    if (!daten.isEmpty()) orte << daten + QStringLiteral("/keyrings");
+    if (!konfig.isEmpty()) orte << konfig + QStringLiteral("/vokami");
     for (const QString& ort : orte)
         if (unter(kanonischerPfad, kanonisch(ort))) return true;
     return false;
