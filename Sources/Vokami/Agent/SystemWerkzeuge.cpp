@@ -2,7 +2,7 @@
 
 #include "Plattform/Barrierefreiheit.h"
 #include "Plattform/Frontanwendung.h"
-#include "Plattform/Unix/DesktopEintrag.h"
+#include "Plattform/Unix/Anwendungseintrag.h"
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Koordinator/Einfueger.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
@@ -188,7 +188,7 @@ QString woerterbuch(QString app) {
     QString gesucht = app.toLower();
     gesucht.remove(u' ');
     QString id;
-    if (auto e = DesktopEintrag::finde(app)) id = e->id.toLower();
+    if (auto e = Anwendungseintrag::finde(app)) id = e->id.toLower();
     QStringList treffer;
     for (const QString& n : namen) {
         if (n.startsWith(u':') || n == QLatin1String("org.freedesktop.DBus")) continue;
@@ -222,8 +222,9 @@ QCoro::Task<Werkzeugausgabe> appWoerterbuchAktion(QJsonObject a) {
 QCoro::Task<Werkzeugausgabe> appOeffnenAktion(QJsonObject a) {
     const QString name = Leerraum::ohneRandBlanks(text(a, "name").value_or(QString()));
     if (name.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein App-Name."));
-    QFuture<std::optional<DesktopEintrag>> zukunft = QtConcurrent::run(DesktopEintrag::finde, name);
-    const std::optional<DesktopEintrag> e = co_await zukunft;
+    QFuture<std::optional<Anwendungseintrag>> zukunft =
+        QtConcurrent::run(Anwendungseintrag::finde, name);
+    const std::optional<Anwendungseintrag> e = co_await zukunft;
     if (!e)
         co_return Werkzeugausgabe::fehler(QStringLiteral("App ") + zitat(name) +
                                           QStringLiteral(" nicht gefunden."));
@@ -238,7 +239,7 @@ QCoro::Task<Werkzeugausgabe> appOeffnenAktion(QJsonObject a) {
 // id, its window class or the name of its program.
 std::vector<FrontFenster> fensterDerApp(Frontanwendung& front, const QString& name) {
     QStringList namen{name.toLower()};
-    if (auto e = DesktopEintrag::finde(name)) {
+    if (auto e = Anwendungseintrag::finde(name)) {
         namen << e->id.toLower() << e->fensterklasse.toLower();
         namen << QFileInfo(e->befehl.front()).fileName().toLower();
     }

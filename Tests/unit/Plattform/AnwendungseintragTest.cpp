@@ -1,11 +1,11 @@
-#include "Plattform/Unix/DesktopEintrag.h"
+#include "Plattform/Unix/Anwendungseintrag.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-TEST(DesktopEintrag, ExecWirdNachDenRegelnZerlegt) {
+TEST(Anwendungseintrag, ExecWirdNachDenRegelnZerlegt) {
     struct Fall {
         const char* exec;
         QStringList argv;
@@ -21,13 +21,13 @@ TEST(DesktopEintrag, ExecWirdNachDenRegelnZerlegt) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.exec);
-        EXPECT_EQ(DesktopEintrag::zerlegeExec(QString::fromUtf8(f.exec), "Probe", "bild",
-                                              "/pfad/probe.desktop"),
+        EXPECT_EQ(Anwendungseintrag::zerlegeExec(QString::fromUtf8(f.exec), "Probe", "bild",
+                                                 "/pfad/probe.desktop"),
                   f.argv);
     }
 }
 
-TEST(DesktopEintrag, NurStartbareAnwendungen) {
+TEST(Anwendungseintrag, NurStartbareAnwendungen) {
     QTemporaryDir ordner;
     const auto schreibe = [&](const char* name, const QByteArray& inhalt) {
         QFile f(ordner.filePath(name));
@@ -35,7 +35,7 @@ TEST(DesktopEintrag, NurStartbareAnwendungen) {
         f.write(inhalt);
         return f.fileName();
     };
-    const auto a = DesktopEintrag::lies(
+    const auto a = Anwendungseintrag::lies(
         schreibe("a.desktop", "[Desktop Entry]\nType=Application\nName=Texte\nName[fr]=Textes\n"
                               "Exec=edit\\s2 %F\nStartupWMClass=Edit\n[Desktop Action x]\n"
                               "Name=Falsch\nExec=falsch\n"),
@@ -45,9 +45,9 @@ TEST(DesktopEintrag, NurStartbareAnwendungen) {
     EXPECT_EQ(a->namen, (QStringList{"Texte", "Textes"}));
     EXPECT_EQ(a->befehl, (QStringList{"edit", "2"}));
     EXPECT_EQ(a->fensterklasse, "Edit");
-    EXPECT_FALSE(DesktopEintrag::lies(
+    EXPECT_FALSE(Anwendungseintrag::lies(
         schreibe("b.desktop", "[Desktop Entry]\nType=Link\nName=L\nURL=http://x\n"), "b"));
-    EXPECT_FALSE(DesktopEintrag::lies(
+    EXPECT_FALSE(Anwendungseintrag::lies(
         schreibe("c.desktop", "[Desktop Entry]\nType=Application\nName=C\nExec=c\nHidden=true\n"),
         "c"));
 }

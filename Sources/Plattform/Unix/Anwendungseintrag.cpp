@@ -1,4 +1,4 @@
-#include "Plattform/Unix/DesktopEintrag.h"
+#include "Plattform/Unix/Anwendungseintrag.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -34,8 +34,8 @@ QString entschluessele(const QString& wert) {
 
 } // namespace
 
-QStringList DesktopEintrag::zerlegeExec(const QString& exec, const QString& name,
-                                        const QString& icon, const QString& datei) {
+QStringList Anwendungseintrag::zerlegeExec(const QString& exec, const QString& name,
+                                           const QString& icon, const QString& datei) {
     // First the words, honouring double quotes (inside: \" \` \$ \\ escaped).
     QStringList woerter;
     QList<bool> zitiert;
@@ -103,12 +103,12 @@ QStringList DesktopEintrag::zerlegeExec(const QString& exec, const QString& name
     return argv;
 }
 
-std::optional<DesktopEintrag> DesktopEintrag::lies(const QString& datei, const QString& id) {
+std::optional<Anwendungseintrag> Anwendungseintrag::lies(const QString& datei, const QString& id) {
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
     bool inGruppe = false;
     QString typ, exec, icon, versteckt;
-    DesktopEintrag e;
+    Anwendungseintrag e;
     e.id = id;
     e.datei = datei;
     while (!f.atEnd()) {
@@ -145,7 +145,7 @@ std::optional<DesktopEintrag> DesktopEintrag::lies(const QString& datei, const Q
     return e;
 }
 
-std::optional<DesktopEintrag> DesktopEintrag::finde(const QString& name) {
+std::optional<Anwendungseintrag> Anwendungseintrag::finde(const QString& name) {
     const QString gesucht = name.toLower();
     QSet<QString> gesehen; // an id in an earlier folder hides the same id further on
     for (const QString& ordner :
