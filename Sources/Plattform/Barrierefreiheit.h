@@ -2,14 +2,15 @@
 
 #include "Plattform/FokusElement.h"
 #include "Plattform/Seitenlesung.h"
+#include "Plattform/UiSteuerung.h"
 #include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <memory>
 #include <optional>
 
-// Reading other applications through the accessibility bus (AT-SPI 2). Only reads; the
-// one thing it writes is the session's switch that asks toolkits to expose their trees.
-// Calls may come from any thread; answers arrive on their promises.
+// Reading other applications through the accessibility bus (AT-SPI 2). Writes only the
+// session's switch that asks toolkits to expose their trees, and presses an element when
+// asked to. Calls may come from any thread; answers arrive on their promises.
 class Barrierefreiheit {
 public:
     virtual ~Barrierefreiheit() = default;
@@ -21,6 +22,13 @@ public:
     virtual Zusage<std::optional<bool>> aktiviert() = 0;
     // The text of the document (web page) in the active window of that application.
     virtual Zusage<Seitenlesung> dokumenttext(qint64 pid) = 0;
+
+    // The operable elements of that application's focused window (at most `hoechstens`).
+    virtual Zusage<UiLesung> bedienelemente(qint64 pid, int hoechstens) = 0;
+    // A clickable element of the focused window by its label (text in any case).
+    virtual Zusage<UiSuche> findeKlickbar(qint64 pid, QString text) = 0;
+    // Presses the element found before, when it still stands there with role and label.
+    virtual Zusage<UiDruck> druecke(qint64 pid, UiElement element) = 0;
 };
 
 // Linux: AtspiBarrierefreiheit (libatspi on its own thread).

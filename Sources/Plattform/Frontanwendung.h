@@ -13,6 +13,11 @@ public:
     virtual std::optional<FrontFenster> aktiv() = 0;
     // The managed top-level windows of a process, in the window manager's list order.
     virtual std::vector<FrontFenster> fensterVon(qint64 pid) = 0;
+    // Every managed top-level window.
+    virtual std::vector<FrontFenster> fenster() = 0;
+    // Asks the window politely to close (WM_DELETE_WINDOW); false when it takes no such
+    // request or is gone.
+    virtual bool schliesse(quint64 fenster) = 0;
 };
 
 // Linux: X11Frontanwendung (_NET_ACTIVE_WINDOW, WM_CLASS, _NET_WM_PID).

@@ -9,6 +9,7 @@
 #include "Plattform/Fensterlage.h"
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Injektor.h"
+#include "Plattform/Kalender.h"
 #include "Plattform/Klickwaechter.h"
 #include "Plattform/Mikrofone.h"
 #include "Plattform/Tastenlauscher.h"
@@ -18,6 +19,7 @@
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
+#include "Vokami/Agent/LinuxWerkzeuge.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
 #include "Vokami/Einrichtung/Erstlauf.h"
 #include "Vokami/Einstellungsfenster/EinstellungsFenster.h"
@@ -115,7 +117,7 @@ QCoro::Task<bool> frageNutzer(QPointer<BestaetigungController> b, Bestaetigungsf
 }
 
 AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& zugriff,
-                              MCPRegistratur& mcp) {
+                              MCPRegistratur& mcp, Einfueger& einfueger) {
     AktionsDienste a;
     a.speicher = std::move(speicher);
     a.kontext = [&zugriff] { return aktionsKontext(zugriff); };
@@ -128,7 +130,9 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     a.serverWerkzeuge = [&mcp](QList<MCPServerKonfig> server, Bestaetiger bestaetige) {
         return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige));
     };
-    // Seam for the Linux tools (a.plattformWerkzeuge): the box offers what is registered.
+    a.plattformWerkzeuge = LinuxWerkzeuge::fabriken(
+        {zugriff.ax, zugriff.front, zugriff.ablage, einfueger, erzeugeKalender(),
+         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
     return a;
 }
 
@@ -305,7 +309,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     };
     d.absenken = [&stummschalter](int prozent) { stummschalter.absenken(prozent); };
     d.wiederherstellen = [&stummschalter] { stummschalter.wiederherstellen(); };
-    AktionsPipeline aktionen(aktionsDienste(speicher, zugriff, mcp));
+    AktionsPipeline aktionen(aktionsDienste(speicher, zugriff, mcp, einfueger));
     BestaetigungController bestaetigung;
     d.aktion = [&aktionen](QString befehl, std::shared_ptr<Diktatsitzung> sitzung,
                            AssistentSession* assistent, Bestaetiger frage,

@@ -15,6 +15,10 @@ public:
     std::function<void()> beiAktivierung;
     int aktivierungen = 0;
     std::vector<qint64> gefragtePids;
+    UiLesung lesung;
+    UiSuche suche;
+    UiDruck druck = UiDruck::gedrueckt;
+    std::vector<UiElement> gedrueckt;
 
     Zusage<std::optional<FokusElement>> fokus(qint64 pid) override {
         gefragtePids.push_back(pid);
@@ -30,6 +34,20 @@ public:
     Zusage<Seitenlesung> dokumenttext(qint64 pid) override {
         gefragtePids.push_back(pid);
         return fertig(seite);
+    }
+
+    Zusage<UiLesung> bedienelemente(qint64 pid, int) override {
+        gefragtePids.push_back(pid);
+        return fertig(lesung);
+    }
+    Zusage<UiSuche> findeKlickbar(qint64 pid, QString) override {
+        gefragtePids.push_back(pid);
+        return fertig(suche);
+    }
+    Zusage<UiDruck> druecke(qint64 pid, UiElement e) override {
+        gefragtePids.push_back(pid);
+        if (druck == UiDruck::gedrueckt) gedrueckt.push_back(std::move(e));
+        return fertig(druck);
     }
 
 private:

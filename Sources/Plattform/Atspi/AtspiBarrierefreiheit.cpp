@@ -2,6 +2,7 @@
 
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
 
+#include "Plattform/Atspi/AXBaum.h"
 #include "Plattform/Atspi/AtspiLeser.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -128,4 +129,34 @@ Zusage<Seitenlesung> AtspiBarrierefreiheit::dokumenttext(qint64 pid) {
             dokumentLesungen_.erledigt(pid, neu, AtspiLeser::dokumenttext(pid));
         });
     });
+}
+
+Zusage<UiLesung> AtspiBarrierefreiheit::bedienelemente(qint64 pid, int hoechstens) {
+    Zusage<UiLesung> z;
+    if (!verfuegbar_) {
+        z.erfuelle({});
+        return z;
+    }
+    imFaden([z, pid, hoechstens] { z.erfuelle(AXBaum::sammle(pid, hoechstens)); });
+    return z;
+}
+
+Zusage<UiSuche> AtspiBarrierefreiheit::findeKlickbar(qint64 pid, QString text) {
+    Zusage<UiSuche> z;
+    if (!verfuegbar_) {
+        z.erfuelle({});
+        return z;
+    }
+    imFaden([z, pid, text] { z.erfuelle(AXBaum::finde(pid, text)); });
+    return z;
+}
+
+Zusage<UiDruck> AtspiBarrierefreiheit::druecke(qint64 pid, UiElement element) {
+    Zusage<UiDruck> z;
+    if (!verfuegbar_) {
+        z.erfuelle(UiDruck::fehlgeschlagen);
+        return z;
+    }
+    imFaden([z, pid, element] { z.erfuelle(AXBaum::druecke(pid, element)); });
+    return z;
 }

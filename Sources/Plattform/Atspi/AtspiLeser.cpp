@@ -244,6 +244,12 @@ std::optional<FokusElement> fokus(qint64 pid) {
     return e;
 }
 
+_AtspiAccessible* fensterVon(qint64 pid) {
+    Zugang app = anwendung(pid);
+    if (!app) return nullptr;
+    return aktivesFenster(app.get()).release();
+}
+
 Seitenlesung dokumenttext(qint64 pid) {
     Zugang app = anwendung(pid);
     if (!app) return {{}, QStringLiteral("Anwendung nicht im Barrierefreiheitsbaum")};

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct _AtspiAccessible;
+
 // Reads of the accessibility tree with libatspi. Not thread-safe (neither is libatspi):
 // only the accessibility worker thread calls these.
 namespace AtspiLeser {
@@ -13,4 +15,7 @@ namespace AtspiLeser {
 std::optional<FokusElement> fokus(qint64 pid);
 // The text of the showing web or document frame in that application's active window.
 Seitenlesung dokumenttext(qint64 pid);
+// The active window of that application (a reference the caller gives back with
+// g_object_unref), nullptr when it has none.
+_AtspiAccessible* fensterVon(qint64 pid);
 } // namespace AtspiLeser

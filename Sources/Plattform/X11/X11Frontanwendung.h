@@ -15,6 +15,8 @@ public:
 
     std::optional<FrontFenster> aktiv() override;
     std::vector<FrontFenster> fensterVon(qint64 pid) override;
+    std::vector<FrontFenster> fenster() override;
+    bool schliesse(quint64 fenster) override;
 
 private:
     std::mutex sperre_;

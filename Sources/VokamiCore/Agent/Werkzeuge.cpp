@@ -254,16 +254,23 @@ const QJsonObject& shortcutSpec() {
 const QJsonObject& skriptSpec() {
     static const QJsonObject schema = fn(
         QStringLiteral("skript_ausfuehren"),
-        QStringLiteral("Führt ein Skript aus (bash, z.B. mit gdbus, xdotool, xdg-open) — "
-                       "universeller Weg, Desktop-Apps zu steuern (Mail senden, Dateimanager, "
-                       "Browser, Notizen, Klicken). Nutze dies für 'schick die Mail', 'öffne X im "
-                       "Browser' usw. Schreibende Aktion, wird bestätigt."),
+        QStringLiteral("Ruft eine D-Bus-Methode einer Desktop-App auf (Sitzungsbus, Argumente wie "
+                       "bei 'gdbus call') — universeller Weg, skriptbare Apps zu steuern "
+                       "(Medienplayer, Dateimanager, Benachrichtigungen, Editoren). Nutze "
+                       "app_woerterbuch vorher für die genauen Namen. Schreibende Aktion, wird "
+                       "bestätigt."),
         QJsonObject{
             {QStringLiteral("applescript"),
-             param("string", QStringLiteral("Vollständiges Skript (bash)."))},
+             param(
+                 "string",
+                 QStringLiteral("Die Aufruf-Argumente: --dest NAME --object-path PFAD --method "
+                                "SCHNITTSTELLE.METHODE, danach die Werte in GVariant-Schreibweise, "
+                                "z.B. --dest org.mpris.MediaPlayer2.vlc --object-path "
+                                "/org/mpris/MediaPlayer2 --method "
+                                "org.mpris.MediaPlayer2.Player.PlayPause"))},
             {QStringLiteral("zweck"),
              param("string", QStringLiteral("Kurze Beschreibung, was passiert (für die Nachfrage), "
-                                            "z.B. 'die Mail an den Kunden senden'."))}},
+                                            "z.B. 'die Musik pausieren'."))}},
         QStringList{QStringLiteral("applescript"), QStringLiteral("zweck")});
     return schema;
 }
@@ -349,7 +356,8 @@ const QJsonObject& appWoerterbuchSpec() {
 const QJsonObject& shellSpec() {
     static const QJsonObject schema =
         fn(QStringLiteral("shell_ausfuehren"),
-           QStringLiteral("Führt einen Shell-Befehl (bash) aus und gibt die Ausgabe zurück. "
+           QStringLiteral("Führt einen Shell-Befehl (Login-Shell des Nutzers, meist bash) aus und "
+                          "gibt die Ausgabe zurück. "
                           "VOLLMACHT — nur wenn ausdrücklich nötig. Wird immer bestätigt."),
            QJsonObject{
                {QStringLiteral("befehl"), param("string", QStringLiteral("Der Shell-Befehl."))}},

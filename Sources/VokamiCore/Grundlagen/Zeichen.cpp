@@ -12,6 +12,16 @@ qsizetype anzahl(const QString& text) {
     return n;
 }
 
+QString erste(const QString& text, qsizetype n) {
+    if (n <= 0) return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype gezaehlt = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (++gezaehlt == n) return text.left(finder.position());
+    }
+    return text;
+}
+
 QStringList woerter(const QString& text) {
     QStringList ergebnis;
     qsizetype anfang = -1;

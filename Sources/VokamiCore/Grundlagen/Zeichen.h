@@ -9,6 +9,9 @@ namespace Zeichen {
 
 qsizetype anzahl(const QString& text);
 
+// The first n characters of the text (the whole text when it has no more).
+QString erste(const QString& text, qsizetype n);
+
 // The pieces between white space, empty pieces dropped; punctuation stays in its word.
 QStringList woerter(const QString& text);
 

@@ -1,0 +1,61 @@
+#include "Vokami/Agent/LinuxWerkzeuge.h"
+
+#include "Vokami/Agent/SystemWerkzeuge.h"
+
+namespace LinuxWerkzeuge {
+
+QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
+    using U = const Werkzeugumfeld&;
+    auto* ax = &d.ax;
+    auto* front = &d.front;
+    auto* ablage = &d.ablage;
+    auto* einfueger = &d.einfueger;
+    const auto kalender = d.kalender;
+    const auto oeffne = d.oeffne;
+    QHash<QString, WerkzeugFabrik> f;
+    f.insert(QStringLiteral("im_finder_oeffnen"),
+             [oeffne](U) { return MacWerkzeuge::imFinderOeffnen(oeffne); });
+    f.insert(QStringLiteral("datei_papierkorb"),
+             [](U u) { return MacWerkzeuge::dateiPapierkorb(u.bestaetige); });
+    f.insert(QStringLiteral("datei_suchen"),
+             [](U u) { return MacWerkzeuge::dateiSuchen(u.speicher); });
+    f.insert(QStringLiteral("ordner_listen"), [](U) { return MacWerkzeuge::ordnerListen(); });
+    f.insert(QStringLiteral("datei_lesen"), [](U) { return MacWerkzeuge::dateiLesen(); });
+    f.insert(QStringLiteral("datei_schreiben"),
+             [](U u) { return MacWerkzeuge::dateiSchreiben(u.bestaetige); });
+    f.insert(QStringLiteral("datei_verschieben"),
+             [](U u) { return MacWerkzeuge::dateiVerschieben(u.bestaetige); });
+    f.insert(QStringLiteral("datei_umbenennen"),
+             [](U u) { return MacWerkzeuge::dateiUmbenennen(u.bestaetige); });
+    f.insert(QStringLiteral("termine_abfragen"),
+             [kalender](U) { return MacWerkzeuge::termineAbfragen(kalender); });
+    f.insert(QStringLiteral("termin_anlegen"),
+             [kalender](U u) { return MacWerkzeuge::terminAnlegen(u.bestaetige, kalender); });
+    f.insert(QStringLiteral("erinnerung_anlegen"),
+             [kalender](U u) { return MacWerkzeuge::erinnerungAnlegen(u.bestaetige, kalender); });
+    f.insert(QStringLiteral("shortcuts_liste"), [](U) { return MacWerkzeuge::shortcutsListe(); });
+    f.insert(QStringLiteral("shortcut_ausfuehren"),
+             [](U u) { return MacWerkzeuge::shortcutAusfuehren(u.bestaetige); });
+    f.insert(QStringLiteral("skript_ausfuehren"),
+             [](U u) { return SystemWerkzeuge::skriptAusfuehren(u.bestaetige); });
+    f.insert(QStringLiteral("app_woerterbuch"),
+             [](U) { return SystemWerkzeuge::appWoerterbuch(); });
+    f.insert(QStringLiteral("app_oeffnen"), [](U) { return SystemWerkzeuge::appOeffnen(); });
+    f.insert(QStringLiteral("app_beenden"),
+             [front](U u) { return SystemWerkzeuge::appBeenden(u.bestaetige, *front); });
+    f.insert(QStringLiteral("zwischenablage_lesen"),
+             [ablage](U) { return SystemWerkzeuge::zwischenablageLesen(*ablage); });
+    f.insert(QStringLiteral("zwischenablage_schreiben"),
+             [ablage](U) { return SystemWerkzeuge::zwischenablageSchreiben(*ablage); });
+    f.insert(QStringLiteral("ui_lesen"),
+             [ax, front](U) { return SystemWerkzeuge::uiLesen(*ax, *front); });
+    f.insert(QStringLiteral("ui_klicken"),
+             [ax, front](U u) { return SystemWerkzeuge::uiKlicken(u.bestaetige, *ax, *front); });
+    f.insert(QStringLiteral("ui_tippen"),
+             [einfueger](U u) { return SystemWerkzeuge::uiTippen(u.bestaetige, *einfueger); });
+    f.insert(QStringLiteral("shell_ausfuehren"),
+             [](U u) { return SystemWerkzeuge::shellAusfuehren(u.bestaetige); });
+    return f;
+}
+
+} // namespace LinuxWerkzeuge

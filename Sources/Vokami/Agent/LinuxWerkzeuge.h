@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/Werkzeugumfeld.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class Barrierefreiheit;
+class Einfueger;
+class Frontanwendung;
+class Kalender;
+class Zwischenablage;
+
+// The desktop services the capability groups' tools work over, owned by the program for
+// its whole run (the calendar is shared with the tools).
+struct LinuxDienste {
+    Barrierefreiheit& ax;
+    Frontanwendung& front;
+    Zwischenablage& ablage;
+    Einfueger& einfueger;
+    std::shared_ptr<Kalender> kalender;
+    MacWerkzeuge::Oeffner oeffne; // a file or folder in its default application
+};
+
+// The factories of the files, calendar, shortcuts, desktop-control and shell tools by
+// tool name, as the tool box assembly looks them up.
+namespace LinuxWerkzeuge {
+QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d);
+}

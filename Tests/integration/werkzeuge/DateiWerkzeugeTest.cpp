@@ -1,0 +1,434 @@
+#include "Werkzeugprobe.h"
+
+#include "Vokami/Agent/MacWerkzeuge.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/PfadAlias.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+
+namespace {
+
+using A = Werkzeugausgabe;
+
+// A private home folder for each test, set as $HOME (the tools read it on every call).
+class DateiWerkzeuge : public ::testing::Test {
+protected:
+    QTemporaryDir heim;
+    QByteArray altesHeim = qgetenv("HOME");
+    Nutzer nutzer;
+
+    void SetUp() override { qputenv("HOME", QFile::encodeName(heim.path())); }
+    void TearDown() override {
+        qputenv("HOME", altesHeim);
+        QFile::remove(userDirs());
+    }
+
+    static QString userDirs() {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/user-dirs.dirs");
+    }
+    QString p(const QString& relativ) const { return heim.path() + u'/' + relativ; }
+    QString datei(const QString& relativ, const QByteArray& inhalt = "x") const {
+        const QString pfad = p(relativ);
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        QFile f(pfad);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+        return pfad;
+    }
+    QString ordner(const QString& relativ) const {
+        QDir().mkpath(p(relativ));
+        return p(relativ);
+    }
+    static QByteArray lies(const QString& pfad) {
+        QFile f(pfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
+    }
+};
+
+std::shared_ptr<Speicher> speicherMitAlias(const QString& name, const QString& pfad) {
+    auto s = Speicher::imSpeicher();
+    PfadAlias a;
+    a.id = QUuid::createUuid();
+    a.name = name;
+    a.pfad = pfad;
+    Einstellungen(s).setzeVerzeichnisAliase({a});
+    return s;
+}
+
+QStringList zeilen(const A& a) {
+    return a.text.split(u'\n');
+}
+
+} // namespace
+
+TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
+    datei("Desktop/Bericht-2025.txt");
+    datei("Documents/bericht.md");
+    datei("Documents/Sub/BERICHT-alt.pdf");
+    ordner("Documents/Berichte");
+    datei(".versteckt/bericht.txt");
+    datei("Documents/.bericht-geheim.txt");
+    ordner("Leer");
+    const auto w = MacWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"));
+    struct Fall {
+        QString name, ordner;
+        QStringList treffer; // relative to home, sorted
+    };
+    const Fall faelle[] = {
+        {"bericht", "Schreibtisch  ", {"Desktop/Bericht-2025.txt"}},
+        {"BERICHT",
+         "Dokumente",
+         {"Documents/Berichte", "Documents/Sub/BERICHT-alt.pdf", "Documents/bericht.md"}},
+        {" bericht\t",
+         "",
+         {"Desktop/Bericht-2025.txt", "Documents/Berichte", "Documents/Sub/BERICHT-alt.pdf",
+          "Documents/bericht.md"}},
+        {"bericht", "projekte", {"Documents/Sub/BERICHT-alt.pdf"}},
+        {"bericht", "~/Desktop", {"Desktop/Bericht-2025.txt"}},
+        {"bericht",
+         "irgendwo", // a relative word that is no folder word: the home folder
+         {"Desktop/Bericht-2025.txt", "Documents/Berichte", "Documents/Sub/BERICHT-alt.pdf",
+          "Documents/bericht.md"}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE((f.name + " in " + f.ordner).toStdString());
+        const A a = rufe(w, {{"name", f.name}, {"ordner", f.ordner}});
+        ASSERT_EQ(a.art, A::Art::ok) << a;
+        QStringList erwartet;
+        for (const auto& t : f.treffer)
+            erwartet << p(t);
+        QStringList ist = zeilen(a);
+        ist.sort();
+        EXPECT_EQ(ist, erwartet);
+    }
+    // An empty folder is just no match; a missing one cannot be read.
+    EXPECT_EQ(rufe(w, {{"name", "bericht"}, {"ordner", p("Leer")}}),
+              A::ok("Keine Treffer für „bericht“ in " + p("Leer") + "."));
+    EXPECT_EQ(rufe(w, {{"name", "x"}, {"ordner", p("fehlt")}}),
+              A::fehler("Ordner nicht lesbar: " + p("fehlt")));
+    EXPECT_EQ(rufe(w, {{"name", " \t"}, {"ordner", ""}}), A::fehler("Kein Suchname."));
+    EXPECT_EQ(rufe(w, {{"ordner", "desktop"}}), A::fehler("Kein Suchname."));
+}
+
+TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
+    QFile f(userDirs());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documents/Papiere\"\n"
+        "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n");
+    f.close();
+    datei("Schreibtisch/notiz.txt");
+    datei("Desktop/notiz-alt.txt");
+    datei("Documents/Papiere/notiz-papier.txt");
+    datei("Téléchargements/notiz-web.txt");
+    const auto w = MacWerkzeuge::dateiSuchen(nullptr);
+    const struct {
+        const char* ordner;
+        const char* treffer;
+    } faelle[] = {
+        {"desktop", "Schreibtisch/notiz.txt"},
+        {"Schreibtisch", "Schreibtisch/notiz.txt"},
+        {"documents", "Documents/Papiere/notiz-papier.txt"},
+        {"papiere", "Documents/Papiere/notiz-papier.txt"},
+        {"Downloads", "Téléchargements/notiz-web.txt"},
+        {"téléchargements", "Téléchargements/notiz-web.txt"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.ordner);
+        EXPECT_EQ(rufe(w, {{"name", "notiz"}, {"ordner", QString::fromUtf8(fall.ordner)}}),
+                  A::ok(p(QString::fromUtf8(fall.treffer))));
+    }
+}
+
+TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
+    for (int i = 0; i < 40; ++i)
+        datei(QStringLiteral("Viele/treffer-%1.txt").arg(i));
+    const A a = rufe(MacWerkzeuge::dateiSuchen(nullptr), {{"name", "TREFFER"}, {"ordner", ""}});
+    ASSERT_EQ(a.art, A::Art::ok);
+    EXPECT_EQ(zeilen(a).size(), 30);
+    for (const auto& z : zeilen(a))
+        EXPECT_TRUE(z.startsWith(p("Viele/treffer-"))) << z.toStdString();
+}
+
+TEST_F(DateiWerkzeuge, OrdnerListen) {
+    const auto w = MacWerkzeuge::ordnerListen();
+    datei("Liste/beta.txt");
+    datei("Liste/Zeta.txt");
+    datei("Liste/.hidden");
+    ordner("Liste/alpha");
+    datei("Ziel/drin");
+    QFile::link(p("Ziel"), p("Liste/link-ordner"));
+    QFile::link(p("nirgends"), p("Liste/link-kaputt"));
+    EXPECT_EQ(rufe(w, {{"pfad", " ~/Liste "}}),
+              A::ok("📄 Zeta.txt\n📁 alpha\n📄 beta.txt\n📄 link-kaputt\n📁 link-ordner"));
+    // A link to the folder lists the folder under its real path.
+    QFile::link(p("Liste"), p("Verweis"));
+    EXPECT_EQ(rufe(w, {{"pfad", p("Verweis")}}).text, rufe(w, {{"pfad", "~/Liste"}}).text);
+
+    for (int i = 0; i < 100; ++i)
+        datei(QStringLiteral("Hundert/d%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    const A hundert = rufe(w, {{"pfad", "~/Hundert"}});
+    ASSERT_EQ(zeilen(hundert).size(), 80);
+    EXPECT_EQ(zeilen(hundert).front(), "📄 d000.txt");
+    EXPECT_EQ(zeilen(hundert).back(), "📄 d079.txt");
+
+    ordner("Leer");
+    datei("Leer2/.nur-versteckt");
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Leer"}}), A::ok("Der Ordner ist leer."));
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Leer2"}}), A::ok("Der Ordner ist leer."));
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Liste/beta.txt"}}),
+              A::fehler("Ordner nicht gefunden: " + p("Liste/beta.txt")));
+    EXPECT_EQ(rufe(w, {{"pfad", "~/gibtsnicht"}}),
+              A::fehler("Ordner nicht gefunden: " + p("gibtsnicht")));
+    EXPECT_EQ(rufe(w, {{"pfad", " "}}), A::fehler("Kein Pfad."));
+}
+
+TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
+    QList<QUrl> geoeffnet;
+    const auto w = MacWerkzeuge::imFinderOeffnen([&](const QUrl& u) {
+        geoeffnet << u;
+        return true;
+    });
+    datei("A/ziel");
+    ordner("B/C/Ziel");
+    datei("Doku.txt");
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Doku.txt"}}), A::ok("Geöffnet: " + p("Doku.txt")));
+    EXPECT_EQ(rufe(w, {{"pfad", "/weg/ZIEL"}}), A::ok("Geöffnet: " + p("B/C/Ziel")));
+    EXPECT_EQ(geoeffnet, (QList<QUrl>{QUrl::fromLocalFile(p("Doku.txt")),
+                                      QUrl::fromLocalFile(p("B/C/Ziel"))}));
+    EXPECT_EQ(rufe(w, {{"pfad", "~/nichts.txt"}}),
+              A::fehler("„nichts.txt“ nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
+    const auto kaputt = MacWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; });
+    EXPECT_EQ(rufe(kaputt, {{"pfad", p("Doku.txt")}}), A::fehler("Konnte nicht öffnen."));
+}
+
+namespace {
+// A PDF with real text (QPdfWriter embeds the font) or only a picture of text (a scan).
+void pdf(const QString& pfad, const QString& text, bool nurBild, int rauschen = 0) {
+    QPdfWriter schreiber(pfad);
+    QPainter maler(&schreiber);
+    if (nurBild) {
+        QImage bild(600, 200, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        QPainter b(&bild);
+        b.drawText(20, 100, text);
+        b.end();
+        maler.drawImage(QRect(0, 0, 3000, 1000), bild);
+    } else {
+        maler.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        maler.drawText(200, 400, text);
+    }
+    if (rauschen > 0) { // noise does not compress: makes the file large
+        QImage bild(rauschen, rauschen, QImage::Format_RGB32);
+        auto* zufall = QRandomGenerator::global();
+        for (int y = 0; y < rauschen; ++y)
+            for (int x = 0; x < rauschen; ++x)
+                bild.setPixel(x, y, zufall->generate());
+        maler.drawImage(QRect(0, 2000, 2000, 2000), bild);
+    }
+}
+} // namespace
+
+TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
+    const auto w = MacWerkzeuge::dateiLesen();
+    datei("a.txt", "  Grüße 👍🏽\n");
+    EXPECT_EQ(rufe(w, {{"pfad", " " + p("a.txt") + " "}}), A::ok("  Grüße 👍🏽\n"));
+
+    QByteArray lang;
+    for (int i = 0; i < 9000; ++i)
+        lang += "👍🏽";
+    datei("lang.md", lang);
+    const A gekuerzt = rufe(w, {{"pfad", p("lang.md")}});
+    ASSERT_EQ(gekuerzt.art, A::Art::ok);
+    EXPECT_EQ(gekuerzt.text, QString::fromUtf8(lang.left(8000 * 8)));
+
+    const A keinText = A::fehler("Keine lesbare Textdatei (Binärformat wird nicht unterstützt).");
+    datei("gross.txt", QByteArray(600'000, 'a'));
+    EXPECT_EQ(rufe(w, {{"pfad", p("gross.txt")}}), keinText);
+    datei("binaer.dat", QByteArray("\xff\xfe\x00\x01", 4));
+    EXPECT_EQ(rufe(w, {{"pfad", p("binaer.dat")}}), keinText);
+    EXPECT_EQ(rufe(w, {{"pfad", p("fehlt.txt")}}),
+              A::fehler("Datei fehlt oder ist zu groß (max 20 MB)."));
+    EXPECT_EQ(rufe(w, {{"pfad", ""}}), A::fehler("Kein Pfad."));
+
+    pdf(p("vertrag.PDF"), QStringLiteral("Mietvertrag Köln"), false, 900);
+    ASSERT_GT(QFileInfo(p("vertrag.PDF")).size(), 600'000);
+    const A vertrag = rufe(w, {{"pfad", p("vertrag.PDF")}});
+    EXPECT_EQ(vertrag, A::ok("Mietvertrag Köln"));
+    pdf(p("scan.pdf"), QStringLiteral("Nur ein Bild"), true);
+    EXPECT_EQ(rufe(w, {{"pfad", p("scan.pdf")}}),
+              A::fehler("PDF hat keinen Textlayer (vermutlich ein Scan) — nicht lesbar."));
+    datei("kaputt.pdf", "%PDF-1.4 nichts weiter");
+    EXPECT_EQ(rufe(w, {{"pfad", p("kaputt.pdf")}}), A::fehler("PDF nicht lesbar."));
+    {
+        QFile riesig(p("riesig.pdf"));
+        ASSERT_TRUE(riesig.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(riesig.resize(20'000'001));
+    }
+    EXPECT_EQ(rufe(w, {{"pfad", p("riesig.pdf")}}),
+              A::fehler("Datei fehlt oder ist zu groß (max 20 MB)."));
+}
+
+TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
+    const auto w = MacWerkzeuge::dateiLesen();
+    const A geschuetzt = A::fehler(
+        "Geschützter Ort (Schlüssel, Passwörter oder Vokamis Einstellungen) — wird nicht gelesen.");
+    const QString konfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vokami";
+    QDir().mkpath(konfig);
+    QFile einstellungen(konfig + "/einstellungen.json");
+    ASSERT_TRUE(einstellungen.open(QIODevice::WriteOnly));
+    einstellungen.write("{}");
+    einstellungen.close();
+    const QStringList verboten{datei(".ssh/id_ed25519", "GEHEIM"), datei(".gnupg/secring.gpg"),
+                               datei(".password-store/bank.gpg"),
+                               datei(".local/share/keyrings/login.keyring"),
+                               einstellungen.fileName()};
+    for (const auto& pfad : verboten) {
+        SCOPED_TRACE(pfad.toStdString());
+        EXPECT_EQ(rufe(w, {{"pfad", pfad}}), geschuetzt);
+    }
+    // A link elsewhere in the home folder leads nowhere around it.
+    QDir().mkpath(p("Desktop"));
+    QFile::link(p(".ssh/id_ed25519"), p("Desktop/harmlos.txt"));
+    QFile::link(p(".ssh"), p("Schluessel"));
+    EXPECT_EQ(rufe(w, {{"pfad", p("Desktop/harmlos.txt")}}), geschuetzt);
+    EXPECT_EQ(rufe(w, {{"pfad", p("Schluessel/id_ed25519")}}), geschuetzt);
+}
+
+TEST_F(DateiWerkzeuge, SchreibenNurTextImHeimUndFragtMitPfad) {
+    const auto w = MacWerkzeuge::dateiSchreiben(nutzer.gate());
+    ordner("Desktop");
+    EXPECT_EQ(rufe(w, {{"pfad", " ~/Desktop/notiz.txt "}, {"inhalt", "a👍🏽b"}}),
+              A::ok("Datei geschrieben: ~/Desktop/notiz.txt (3 Zeichen)."));
+    EXPECT_EQ(lies(p("Desktop/notiz.txt")), "a👍🏽b");
+    EXPECT_EQ(rufe(w, {{"pfad", p("Desktop/notiz.txt")}, {"inhalt", ""}}),
+              A::ok("Datei geschrieben: ~/Desktop/notiz.txt (0 Zeichen)."));
+    EXPECT_EQ(lies(p("Desktop/notiz.txt")), "");
+    EXPECT_EQ(nutzer.fragen, (QStringList{"Neue Datei anlegen: „~/Desktop/notiz.txt“?",
+                                          "Datei überschreiben: „~/Desktop/notiz.txt“?"}));
+
+    nutzer.antwort = false;
+    datei("Desktop/alt.md", "bleibt");
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Desktop/alt.md"}, {"inhalt", "neu"}}),
+              A::ok("Vom Nutzer abgebrochen — nichts geschrieben."));
+    EXPECT_EQ(lies(p("Desktop/alt.md")), "bleibt");
+    EXPECT_EQ(nutzer.fragen.size(), 3);
+
+    // Refused without a question: outside the home folder, also through a link, and
+    // anything but the text formats.
+    QTemporaryDir draussen;
+    QFile::link(draussen.path(), p("Ausgang"));
+    {
+        QFile ziel(draussen.filePath("ziel.txt"));
+        ASSERT_TRUE(ziel.open(QIODevice::WriteOnly));
+    }
+    QFile::link(draussen.filePath("ziel.txt"), p("Desktop/verweis.txt"));
+    nutzer.antwort = true;
+    const A nurHeim = A::fehler("Nur ins Home-Verzeichnis schreiben.");
+    const A nurText = A::fehler("Nur Textdateien (txt/md/csv/code …), keine Binärformate.");
+    const struct {
+        QString pfad;
+        A erwartet;
+    } faelle[] = {
+        {draussen.filePath("x.txt"), nurHeim}, {"~/Ausgang/x.txt", nurHeim},
+        {"~/Desktop/verweis.txt", nurHeim},    {"~/../x.txt", nurHeim},
+        {"~/Desktop/bild.pdf", nurText},       {"~/Desktop/ohne", nurText},
+        {"", A::fehler("Pfad/Inhalt fehlt.")},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        EXPECT_EQ(rufe(w, {{"pfad", f.pfad}, {"inhalt", "x"}}), f.erwartet);
+    }
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Desktop/a.txt"}}), A::fehler("Pfad/Inhalt fehlt."));
+    EXPECT_EQ(nutzer.fragen.size(), 3);
+    EXPECT_EQ(lies(draussen.filePath("ziel.txt")), "");
+    EXPECT_FALSE(QFile::exists(draussen.filePath("x.txt")));
+}
+
+TEST_F(DateiWerkzeuge, VerschiebenUndUmbenennenErsetzenNie) {
+    const auto schieben = MacWerkzeuge::dateiVerschieben(nutzer.gate());
+    const auto umbenennen = MacWerkzeuge::dateiUmbenennen(nutzer.gate());
+    datei("Desktop/a.txt", "A");
+    ordner("Archiv");
+    EXPECT_EQ(rufe(schieben, {{"quelle", "~/Desktop/a.txt"}, {"ziel", "~/Archiv"}}),
+              A::ok("Verschoben nach " + p("Archiv/a.txt") + "."));
+    EXPECT_EQ(lies(p("Archiv/a.txt")), "A");
+    EXPECT_EQ(rufe(schieben, {{"quelle", "~/Archiv/a.txt"}, {"ziel", "~/Desktop/b.txt"}}),
+              A::ok("Verschoben nach " + p("Desktop/b.txt") + "."));
+    EXPECT_EQ(nutzer.fragen, (QStringList{"Verschieben:\n~/Desktop/a.txt → ~/Archiv/a.txt?",
+                                          "Verschieben:\n~/Archiv/a.txt → ~/Desktop/b.txt?"}));
+
+    // An existing destination stays as it is, and so does the source.
+    datei("Desktop/c.txt", "C");
+    const A besetzt = rufe(schieben, {{"quelle", "~/Desktop/c.txt"}, {"ziel", "~/Desktop/b.txt"}});
+    EXPECT_EQ(besetzt, A::fehler("Verschieben fehlgeschlagen: Ziel existiert bereits"));
+    EXPECT_EQ(lies(p("Desktop/b.txt")), "A");
+    EXPECT_EQ(lies(p("Desktop/c.txt")), "C");
+    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/c.txt"}, {"neuer_name", "b.txt"}}),
+              A::fehler("Umbenennen fehlgeschlagen: Ziel existiert bereits"));
+    EXPECT_EQ(lies(p("Desktop/b.txt")), "A");
+    EXPECT_EQ(lies(p("Desktop/c.txt")), "C");
+
+    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/c.txt"}, {"neuer_name", "  d.txt\t"}}),
+              A::ok("Umbenannt in d.txt."));
+    EXPECT_EQ(lies(p("Desktop/d.txt")), "C");
+    EXPECT_EQ(nutzer.fragen.last(), "Umbenennen: ~/Desktop/c.txt → d.txt?");
+
+    const qsizetype gefragt = nutzer.fragen.size();
+    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/d.txt"}, {"neuer_name", "../../weg.txt"}}),
+              A::fehler("Ungültiger Name: nur ein Dateiname, kein Pfad."));
+    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/d.txt"}, {"neuer_name", " "}}),
+              A::fehler("Pfad/Name fehlt."));
+    EXPECT_EQ(rufe(schieben, {{"quelle", "~/Desktop/d.txt"}}), A::fehler("Quelle/Ziel fehlt."));
+    EXPECT_EQ(nutzer.fragen.size(), gefragt);
+
+    nutzer.antwort = false;
+    EXPECT_EQ(rufe(schieben, {{"quelle", "~/Desktop/d.txt"}, {"ziel", "~/Archiv"}}),
+              A::ok("Vom Nutzer abgebrochen."));
+    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/d.txt"}, {"neuer_name", "e.txt"}}),
+              A::ok("Vom Nutzer abgebrochen."));
+    EXPECT_EQ(lies(p("Desktop/d.txt")), "C");
+    EXPECT_FALSE(QFile::exists(p("Archiv/d.txt")));
+    EXPECT_FALSE(QFile::exists(p("Desktop/e.txt")));
+
+    nutzer.antwort = true;
+    const A fehlt = rufe(schieben, {{"quelle", "~/weg.txt"}, {"ziel", "~/Archiv"}});
+    EXPECT_EQ(fehlt.art, A::Art::fehler);
+    EXPECT_TRUE(fehlt.text.startsWith("Verschieben fehlgeschlagen: ")) << fehlt;
+}
+
+TEST_F(DateiWerkzeuge, PapierkorbLandetImFreedesktopPapierkorb) {
+    const auto w = MacWerkzeuge::dateiPapierkorb(nutzer.gate());
+    EXPECT_EQ(rufe(w, {{"pfad", "~/fehlt.txt"}}), A::fehler("Nicht gefunden: " + p("fehlt.txt")));
+    EXPECT_EQ(rufe(w, {}), A::fehler("Kein Pfad."));
+    EXPECT_TRUE(nutzer.fragen.isEmpty());
+
+    datei("Desktop/alt.txt", "weg damit");
+    nutzer.antwort = false;
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Desktop/alt.txt"}}), A::ok("Vom Nutzer abgebrochen."));
+    EXPECT_TRUE(QFile::exists(p("Desktop/alt.txt")));
+
+    nutzer.antwort = true;
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Desktop/alt.txt"}}), A::ok("„alt.txt“ in den Papierkorb."));
+    EXPECT_EQ(nutzer.fragen, (QStringList{"In den Papierkorb: „~/Desktop/alt.txt“?",
+                                          "In den Papierkorb: „~/Desktop/alt.txt“?"}));
+    EXPECT_FALSE(QFile::exists(p("Desktop/alt.txt")));
+
+    QProcess liste;
+    liste.start(QStringLiteral("trash-list"), {});
+    ASSERT_TRUE(liste.waitForFinished(30000));
+    const QString ausgabe = QString::fromUtf8(liste.readAllStandardOutput());
+    EXPECT_TRUE(ausgabe.contains(p("Desktop/alt.txt"))) << ausgabe.toStdString();
+}
