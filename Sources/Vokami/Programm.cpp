@@ -430,6 +430,8 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
                 if (fensterZeiger) fensterZeiger->zeigeLogin();
             },
             {.pruefeUpdate = [&updater] { return updater.pruefeUndAktualisiere(); },
+             .version = [&updater] { return updater.aktuelleVersion(); },
+             .updateAus = [&updater] { return updater.ausGrund(); },
              .frageNeustart = [] { Neustart::frageUndStarteNeu(); },
              .bestaetigeSchnellmodus = [] { return SeitenAktionen::frageSchnellmodus(nullptr); }}));
 
