@@ -43,7 +43,7 @@ Schalter* schalterKarte(QVBoxLayout* spalte, const char* label, const char* fuss
 }
 
 QLabel* welle(int pixel) {
-    auto* l = new QLabel(QStringLiteral("〰"));
+    auto* l = new QLabel(QStringLiteral("▂▅▇▅▂"));
     l->setFont(Schrift::system(pixel));
     l->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
     return l;
