@@ -198,9 +198,9 @@ TEST_F(ByokKarteTest, StufeProProviderUndModellLaedtBeideNeu) {
     const int vorherB = int(langsam.http().anfragen().size());
     const qint64 refresh = v().keyRefresh();
     // The last of the levels.
-    QTest::mouseClick(slider, Qt::LeftButton, {},
-                      QPoint(slider->width() - 3,
-                             ThinkingSlider::spurOben + ThinkingSlider::spurHoehe / 2));
+    QTest::mouseClick(
+        slider, Qt::LeftButton, {},
+        QPoint(slider->width() - 3, ThinkingSlider::spurOben + ThinkingSlider::spurHoehe / 2));
     const QString letzte = ThinkingProtokoll(ThinkingProtokoll::openAIReasoning).stufen().last().id;
     EXPECT_EQ(einst().byokThinkingStufe(QStringLiteral("openai"), QStringLiteral("modell-a")),
               letzte);
