@@ -437,6 +437,8 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
                 if (fensterZeiger) fensterZeiger->zeigeLogin();
             },
             {.pruefeUpdate = [&updater] { return updater.pruefeUndAktualisiere(); },
+             .version = [&updater] { return updater.aktuelleVersion(); },
+             .updateAus = [&updater] { return updater.ausGrund(); },
              .frageNeustart = [] { Neustart::frageUndStarteNeu(); },
              .bestaetigeSchnellmodus = [] { return SeitenAktionen::frageSchnellmodus(nullptr); }}));
     // Restores the signed-in account, then opens the first-run wizard unless it or the

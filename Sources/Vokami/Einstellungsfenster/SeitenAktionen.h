@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VokamiCore/Aktualisierung/UpdateAus.h"
 #include "VokamiCore/Aktualisierung/Updater.h"
 
 #include <QCoro/QCoroTask>
@@ -23,6 +24,9 @@ public:
     struct Dienste {
         // One update check; absent: every check ends in "fehler".
         std::function<QCoro::Task<Updater::Ergebnis>()> pruefeUpdate;
+        // The running version and why self-update is off; absent: "" and on.
+        std::function<QString()> version;
+        std::function<std::optional<UpdateAus>()> updateAus;
         // Asks whether to restart now and restarts (Neustart::frageUndStarteNeu).
         std::function<void()> frageNeustart;
         // Asks to leave the privacy mode; true when the user agrees.
@@ -45,6 +49,10 @@ public:
     // and swap the installation twice).
     void sucheUpdates();
     bool suchtUpdates() const { return laeuft_; }
+    QString version() const { return dienste_.version ? dienste_.version() : QString(); }
+    std::optional<UpdateAus> updateAus() const {
+        return dienste_.updateAus ? dienste_.updateAus() : std::nullopt;
+    }
     // Text key of the last check's state; empty before the first.
     const QString& updateStatus() const { return updateStatus_; }
 

@@ -200,6 +200,7 @@ void SettingsView::auffrischen() {
         waehrendLesen_.clear();
         schluesselBekannt_ = true;
         berechneByokDiktatAktiv();
+        emit schluesselGelesen();
     });
     waechter->setFuture(QtConcurrent::run(liesSchluessel, provider));
 }

@@ -58,6 +58,8 @@ public:
     bool byokDiktatAktiv() const { return byokDiktatAktiv_; }
     // True once the presence of the keys is known after the last showing.
     bool schluesselBekannt() const { return schluesselBekannt_; }
+    // Whether a key is known to be stored for the catalogue provider.
+    bool hatSchluessel(const QString& provider) const { return mitSchluessel_.count(provider) > 0; }
 
     NavZeile* navZeile(Kategorie kategorie) const;
     // The page's content, or null before its first selection.
@@ -69,6 +71,8 @@ signals:
     void auswahlGeaendert(Kategorie kategorie);
     void keyRefreshGeaendert(qint64 wert);
     void byokDiktatAktivGeaendert(bool aktiv);
+    // The key presence was read after a showing.
+    void schluesselGelesen();
 
 private:
     QWidget* baueSeitenleiste();

@@ -29,6 +29,16 @@ void HUDVorschau::setzeGroesse(double groesse) {
     update();
 }
 
+void HUDVorschau::setzeStil(HUDStil stil) {
+    stil_ = stil;
+    update();
+}
+
+void HUDVorschau::setzeFarbe(const QColor& farbe) {
+    farbe_ = farbe;
+    update();
+}
+
 HUDStil HUDVorschau::stilAus(const QString& rohwert) {
     return HUDStil::ausRohwert(rohwert).value_or(HUDStil::energie);
 }

@@ -19,6 +19,8 @@ public:
     QColor farbe() const { return farbe_; }
     double groesse() const { return groesse_; }
     void setzeGroesse(double groesse);
+    void setzeStil(HUDStil stil);
+    void setzeFarbe(const QColor& farbe);
     bool animiert() const { return takt_.isActive(); }
 
     // The style a settings text names; "energie" when it names none.

@@ -140,9 +140,10 @@ TEST_F(Einstellungsfenster, OeffnetAufTastenUndBehaeltDieSeite) {
     QTest::mouseClick(mikrofon, Qt::LeftButton, {}, QPoint(mikrofon->width() - 3, 10));
     EXPECT_EQ(view.auswahl(), Kategorie::mikrofon);
     EXPECT_FALSE(view.schluesselBekannt());
-    // A page without its builder yet shows its title.
-    view.waehle(Kategorie::hud);
+    // A page is built on its first selection, under its title.
     EXPECT_EQ(view.seite(Kategorie::hud), nullptr);
+    view.waehle(Kategorie::hud);
+    EXPECT_NE(view.seite(Kategorie::hud), nullptr);
     EXPECT_EQ(view.seitenTitel(Kategorie::hud)->text(), t("nav.hud"));
     view.waehle(Kategorie::mikrofon);
 

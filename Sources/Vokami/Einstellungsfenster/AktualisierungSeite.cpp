@@ -1,0 +1,74 @@
+#include "Vokami/Einstellungsfenster/AktualisierungSeite.h"
+
+#include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "Vokami/Einstellungsfenster/Stil.h"
+#include "Vokami/Malen/Schrift.h"
+#include "VokamiCore/Texte/Texte.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString t(const char* key) {
+    return Texte::text(QString::fromLatin1(key));
+}
+
+} // namespace
+
+AktualisierungSeite::AktualisierungSeite(SettingsView& view, QWidget* parent)
+    : QWidget(parent) {
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    auto* karte = new Karte(t("update.titel"), t("update.fuss"), this);
+    const SeitenAktionen& aktionen = view.aktionen();
+    QString versionText = aktionen.version();
+    if (versionText.isEmpty()) versionText = QStringLiteral("0");
+    version_ = new QLabel(t("update.version") + u' ' + versionText);
+    version_->setTextFormat(Qt::PlainText);
+    version_->setFont(Schrift::system(13, Schrift::Gewicht::mittel));
+    version_->setStyleSheet(
+        QStringLiteral("color: %1;").arg(Stil::css(QColor::fromRgbF(0.85, 0.85, 0.85))));
+    status_ = new QLabel;
+    status_->setTextFormat(Qt::PlainText);
+    status_->setFont(Schrift::system(11));
+    status_->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
+    suchen_ = new QPushButton(t("update.suchen"));
+    auto* reihe = new QHBoxLayout;
+    reihe->addWidget(version_);
+    reihe->addStretch(1);
+    reihe->addWidget(status_);
+    reihe->addWidget(suchen_);
+    karte->fuegeHinzu(reihe);
+
+    grund_ = new QLabel;
+    grund_->setTextFormat(Qt::PlainText);
+    grund_->setWordWrap(true);
+    grund_->setFont(Schrift::system(11));
+    grund_->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
+    karte->fuegeHinzu(grund_);
+    if (const auto aus = aktionen.updateAus()) {
+        grund_->setText(Texte::text(UpdateAusText::textKey(*aus)));
+        suchen_->setEnabled(false);
+    } else {
+        grund_->hide();
+    }
+    spalte->addWidget(karte);
+
+    QPointer<SettingsView> v(&view);
+    connect(suchen_, &QPushButton::clicked, this, [v] {
+        if (v) v->aktionen().sucheUpdates();
+    });
+    const auto zeige = [this, v] {
+        if (!v) return;
+        const QString& key = v->aktionen().updateStatus();
+        status_->setText(key.isEmpty() ? QString() : Texte::text(key));
+        status_->setVisible(!key.isEmpty());
+    };
+    zeige();
+    connect(&view.aktionen(), &SeitenAktionen::updateStatusGeaendert, this, zeige);
+}

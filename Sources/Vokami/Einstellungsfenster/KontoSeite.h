@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class ProfilFeld;
+class SettingsView;
+
+// The account page: the user's name, the signature (a profile field) and the account card,
+// which follows the account at once: signed in it shows the e-mail and a sign-out button,
+// signed out a note and the sign-in button.
+class KontoSeite : public QWidget {
+    Q_OBJECT
+public:
+    explicit KontoSeite(SettingsView& view, QWidget* parent = nullptr);
+
+    QLineEdit* name() const { return name_; }
+    ProfilFeld* signatur() const { return signatur_; }
+    QWidget* angemeldet() const { return angemeldet_; }
+    QWidget* abgemeldet() const { return abgemeldet_; }
+    QLabel* email() const { return email_; }
+    QPushButton* abmelden() const { return abmelden_; }
+    QPushButton* anmelden() const { return anmelden_; }
+
+private:
+    QLineEdit* name_;
+    ProfilFeld* signatur_;
+    QWidget* angemeldet_;
+    QWidget* abgemeldet_;
+    QLabel* email_;
+    QPushButton* abmelden_;
+    QPushButton* anmelden_;
+};

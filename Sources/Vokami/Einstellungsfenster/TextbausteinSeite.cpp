@@ -1,0 +1,156 @@
+#include "Vokami/Einstellungsfenster/TextbausteinSeite.h"
+
+#include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/ListenFeld.h"
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "Vokami/Einstellungsfenster/Stil.h"
+#include "Vokami/Malen/Schrift.h"
+#include "VokamiCore/Einstellungen/Textbaustein.h"
+#include "VokamiCore/Texte/Texte.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using Feld = SettingsModel::Feld;
+using Liste = QList<Textbaustein>;
+
+namespace {
+
+QString t(const char* key) {
+    return Texte::text(QString::fromLatin1(key));
+}
+
+// Edits the snippet with the id in the model's list and stores the whole list.
+template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, Aendern aendern) {
+    Liste liste = model.wertAls<Liste>(Feld::textbausteine);
+    for (Textbaustein& b : liste)
+        if (b.id == id) aendern(b);
+    model.setze(Feld::textbausteine, QVariant::fromValue(liste));
+}
+
+} // namespace
+
+TextbausteinSeite::TextbausteinSeite(SettingsView& view, QWidget* parent)
+    : QWidget(parent)
+    , view_(view) {
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    spalte->setSpacing(16);
+    auto* notiz = new QLabel(t("baustein.fuss"));
+    notiz->setTextFormat(Qt::PlainText);
+    notiz->setWordWrap(true);
+    notiz->setFont(Schrift::system(11));
+    notiz->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
+    spalte->addWidget(notiz);
+    liste_ = new QVBoxLayout;
+    liste_->setSpacing(16);
+    spalte->addLayout(liste_);
+    hinzufuegen_ = new QPushButton(QStringLiteral("+  ") + t("baustein.hinzufuegen"));
+    hinzufuegen_->setObjectName(QLatin1String(Stil::prominent));
+    spalte->addWidget(hinzufuegen_);
+
+    SettingsModel& model = view.model();
+    QPointer<SettingsModel> m(&model);
+    connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
+        if (!m) return;
+        Liste liste = m->wertAls<Liste>(Feld::textbausteine);
+        // The name is the text of the moment, stored as plain text.
+        liste.append({QUuid::createUuid(), t("baustein.neuer"), QString(), QString()});
+        m->setze(Feld::textbausteine, QVariant::fromValue(liste));
+    });
+    abgleichen();
+    connect(&model, &SettingsModel::geaendert, this, [this](Feld f) {
+        if (f == Feld::textbausteine) abgleichen();
+    });
+}
+
+TextbausteinSeite::Karte TextbausteinSeite::karte(const QUuid& id) const {
+    const auto it = karten_.find(id);
+    return it == karten_.end() ? Karte{} : it->second;
+}
+
+QList<QWidget*> TextbausteinSeite::karten() const {
+    QList<QWidget*> reihe;
+    for (int i = 0; i < liste_->count(); ++i)
+        if (QWidget* w = liste_->itemAt(i)->widget()) reihe.append(w);
+    return reihe;
+}
+
+TextbausteinSeite::Karte TextbausteinSeite::baueKarte(const QUuid& id) {
+    Karte k;
+    auto* karte = new ::Karte(std::nullopt, std::nullopt, this);
+    k.karte = karte;
+    auto* kopf = new QHBoxLayout;
+    k.name = new QLineEdit;
+    k.name->setPlaceholderText(t("baustein.name"));
+    k.name->setFont(Schrift::system(13, Schrift::Gewicht::halbfett));
+    k.name->setStyleSheet(
+        QStringLiteral("QLineEdit { color: white; background: transparent; border: none; }"));
+    kopf->addWidget(k.name, 1);
+    k.loeschen = new QPushButton(QStringLiteral("🗑"));
+    k.loeschen->setObjectName(QLatin1String(Stil::destruktiv));
+    k.loeschen->setAccessibleName(t("baustein.loeschen"));
+    k.loeschen->setFlat(true);
+    kopf->addWidget(k.loeschen);
+    karte->fuegeHinzu(kopf);
+    k.ausloeser = ListenFeld::zeile(t("baustein.ausloeser"));
+    karte->fuegeHinzu(k.ausloeser);
+    k.inhalt = ListenFeld::mehrzeilig(t("baustein.inhalt"), 4);
+    karte->fuegeHinzu(k.inhalt);
+
+    SettingsModel& model = view_.model();
+    QPointer<SettingsModel> m(&model);
+    connect(k.name, &QLineEdit::textEdited, this, [m, id](const QString& s) {
+        if (m) aendere(*m, id, [&](Textbaustein& b) { b.name = s; });
+    });
+    connect(k.ausloeser, &QLineEdit::textEdited, this, [m, id](const QString& s) {
+        if (m) aendere(*m, id, [&](Textbaustein& b) { b.ausloeser = s; });
+    });
+    QPlainTextEdit* inhalt = k.inhalt;
+    connect(inhalt, &QPlainTextEdit::textChanged, this, [m, id, inhalt] {
+        const QString s = inhalt->toPlainText();
+        if (m) aendere(*m, id, [&](Textbaustein& b) { b.inhalt = s; });
+    });
+    connect(k.loeschen, &QPushButton::clicked, this, [m, id] {
+        if (!m) return;
+        Liste liste = m->wertAls<Liste>(Feld::textbausteine);
+        liste.removeIf([&](const Textbaustein& b) { return b.id == id; });
+        m->setze(Feld::textbausteine, QVariant::fromValue(liste));
+    });
+    return k;
+}
+
+void TextbausteinSeite::abgleichen() {
+    const Liste liste = view_.model().wertAls<Liste>(Feld::textbausteine);
+    std::map<QUuid, const Textbaustein*> da;
+    for (const Textbaustein& b : liste)
+        da.emplace(b.id, &b);
+    for (auto it = karten_.begin(); it != karten_.end();) {
+        if (da.count(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second.karte;
+        it = karten_.erase(it);
+    }
+    int stelle = 0;
+    for (const Textbaustein& b : liste) {
+        auto it = karten_.find(b.id);
+        if (it == karten_.end()) it = karten_.emplace(b.id, baueKarte(b.id)).first;
+        const Karte& k = it->second;
+        if (liste_->indexOf(k.karte) != stelle) {
+            liste_->removeWidget(k.karte);
+            liste_->insertWidget(stelle, k.karte);
+        }
+        ++stelle;
+        ListenFeld::zeige(k.name, b.name);
+        ListenFeld::zeige(k.ausloeser, b.ausloeser);
+        ListenFeld::zeige(k.inhalt, b.inhalt);
+    }
+}

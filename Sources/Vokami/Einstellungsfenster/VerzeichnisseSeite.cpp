@@ -1,0 +1,165 @@
+#include "Vokami/Einstellungsfenster/VerzeichnisseSeite.h"
+
+#include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/ListenFeld.h"
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "Vokami/Einstellungsfenster/Stil.h"
+#include "VokamiCore/Einstellungen/PfadAlias.h"
+#include "VokamiCore/Texte/Texte.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+using Feld = SettingsModel::Feld;
+using Liste = QList<PfadAlias>;
+
+namespace {
+
+QString t(const char* key) {
+    return Texte::text(QString::fromLatin1(key));
+}
+
+template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, Aendern aendern) {
+    Liste liste = model.wertAls<Liste>(Feld::verzeichnisAliase);
+    for (PfadAlias& a : liste)
+        if (a.id == id) aendern(a);
+    model.setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
+}
+
+QPushButton* symbolKnopf(const QString& text, const QString& name, const QColor& farbe) {
+    auto* k = new QPushButton(text);
+    k->setFlat(true);
+    k->setAccessibleName(name);
+    k->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; "
+                                    "border: none; padding: 2px 4px; }")
+                         .arg(Stil::css(farbe)));
+    return k;
+}
+
+} // namespace
+
+VerzeichnisseSeite::VerzeichnisseSeite(SettingsView& view, QWidget* parent)
+    : QWidget(parent)
+    , view_(view) {
+    waehleOrdner = [](QWidget* eltern) { return QFileDialog::getExistingDirectory(eltern); };
+    auto* spalte = new QVBoxLayout(this);
+    spalte->setContentsMargins(0, 0, 0, 0);
+    auto* karte = new Karte(t("verz.titel"), t("verz.fuss"), this);
+    liste_ = new QVBoxLayout;
+    liste_->setSpacing(8);
+    karte->fuegeHinzu(liste_);
+    hinzufuegen_ =
+        symbolKnopf(QStringLiteral("⊕  ") + t("verz.neu"), t("verz.neu"), Stil::akzent());
+    hinzufuegen_->setStyleSheet(hinzufuegen_->styleSheet() +
+                                QStringLiteral("QPushButton { text-align: left; }"));
+    karte->fuegeHinzu(hinzufuegen_);
+    spalte->addWidget(karte);
+
+    QPointer<SettingsModel> m(&view.model());
+    connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
+        if (!m) return;
+        Liste liste = m->wertAls<Liste>(Feld::verzeichnisAliase);
+        liste.append({QUuid::createUuid(), QString(), QString()});
+        m->setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
+    });
+    abgleichen();
+    connect(&view.model(), &SettingsModel::geaendert, this, [this](Feld f) {
+        if (f == Feld::verzeichnisAliase) abgleichen();
+    });
+}
+
+VerzeichnisseSeite::Zeile VerzeichnisseSeite::zeile(const QUuid& id) const {
+    const auto it = zeilen_.find(id);
+    return it == zeilen_.end() ? Zeile{} : it->second;
+}
+
+void VerzeichnisseSeite::waehleOrdnerFuer(const QUuid& id) {
+    const QString gewaehlt = waehleOrdner ? waehleOrdner(window()) : QString();
+    if (gewaehlt.isEmpty()) return;
+    QString pfad = QDir::cleanPath(gewaehlt);
+    SettingsModel& model = view_.model();
+    const Liste vorher = model.wertAls<Liste>(Feld::verzeichnisAliase);
+    const bool gibtEs =
+        std::any_of(vorher.begin(), vorher.end(), [&](const PfadAlias& a) { return a.id == id; });
+    if (!gibtEs) return;
+    aendere(model, id, [&](PfadAlias& a) { a.pfad = pfad; });
+    bool nameLeer = false;
+    for (const PfadAlias& a : model.wertAls<Liste>(Feld::verzeichnisAliase))
+        if (a.id == id) nameLeer = a.name.isEmpty();
+    if (nameLeer) {
+        const QString ordner = QFileInfo(pfad).fileName();
+        aendere(model, id, [&](PfadAlias& a) { a.name = ordner.isEmpty() ? pfad : ordner; });
+    }
+}
+
+VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
+    Zeile z;
+    z.zeile = new QWidget;
+    auto* reihe = new QHBoxLayout(z.zeile);
+    reihe->setContentsMargins(0, 0, 0, 0);
+    reihe->setSpacing(8);
+    z.name = ListenFeld::zeile(t("verz.name"));
+    z.name->setFixedWidth(130);
+    z.pfad = ListenFeld::zeile(t("verz.pfad"));
+    z.ordner = symbolKnopf(QStringLiteral("📁"), t("verz.waehlen"), Stil::akzent());
+    z.entfernen =
+        symbolKnopf(QStringLiteral("⊖"), t("verz.entfernen"), QColor::fromRgbF(1, 0.23, 0.19, 0.8));
+    reihe->addWidget(z.name);
+    reihe->addWidget(z.pfad, 1);
+    reihe->addWidget(z.ordner);
+    reihe->addWidget(z.entfernen);
+
+    QPointer<SettingsModel> m(&view_.model());
+    connect(z.name, &QLineEdit::textEdited, this, [m, id](const QString& s) {
+        if (m) aendere(*m, id, [&](PfadAlias& a) { a.name = s; });
+    });
+    connect(z.pfad, &QLineEdit::textEdited, this, [m, id](const QString& s) {
+        if (m) aendere(*m, id, [&](PfadAlias& a) { a.pfad = s; });
+    });
+    connect(z.ordner, &QPushButton::clicked, this, [this, id] { waehleOrdnerFuer(id); });
+    connect(z.entfernen, &QPushButton::clicked, this, [m, id] {
+        if (!m) return;
+        Liste liste = m->wertAls<Liste>(Feld::verzeichnisAliase);
+        liste.removeIf([&](const PfadAlias& a) { return a.id == id; });
+        m->setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
+    });
+    return z;
+}
+
+void VerzeichnisseSeite::abgleichen() {
+    const Liste liste = view_.model().wertAls<Liste>(Feld::verzeichnisAliase);
+    std::set<QUuid> da;
+    for (const PfadAlias& a : liste)
+        da.insert(a.id);
+    for (auto it = zeilen_.begin(); it != zeilen_.end();) {
+        if (da.count(it->first)) {
+            ++it;
+            continue;
+        }
+        delete it->second.zeile;
+        it = zeilen_.erase(it);
+    }
+    int stelle = 0;
+    for (const PfadAlias& a : liste) {
+        auto it = zeilen_.find(a.id);
+        if (it == zeilen_.end()) it = zeilen_.emplace(a.id, baueZeile(a.id)).first;
+        const Zeile& z = it->second;
+        if (liste_->indexOf(z.zeile) != stelle) {
+            liste_->removeWidget(z.zeile);
+            liste_->insertWidget(stelle, z.zeile);
+        }
+        ++stelle;
+        ListenFeld::zeige(z.name, a.name);
+        ListenFeld::zeige(z.pfad, a.pfad);
+    }
+}

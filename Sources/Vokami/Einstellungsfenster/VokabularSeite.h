@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class SettingsView;
+
+// The vocabulary page: one multi-line editor whose every edit stores the whole text as
+// typed (line breaks included, nothing trimmed).
+class VokabularSeite : public QWidget {
+    Q_OBJECT
+public:
+    explicit VokabularSeite(SettingsView& view, QWidget* parent = nullptr);
+
+    QPlainTextEdit* editor() const { return editor_; }
+
+private:
+    QPlainTextEdit* editor_;
+};

@@ -1,0 +1,195 @@
+// The assistant pages: capabilities, folder aliases and tool servers.
+#include "SeitenFixture.h"
+
+#include "Vokami/Einstellungsfenster/FaehigkeitenSeite.h"
+#include "Vokami/Einstellungsfenster/MCPSeite.h"
+#include "Vokami/Einstellungsfenster/Schalter.h"
+#include "Vokami/Einstellungsfenster/VerzeichnisseSeite.h"
+#include "VokamiCore/Einstellungen/MCPServerKonfig.h"
+#include "VokamiCore/Einstellungen/PfadAlias.h"
+
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Feld = SettingsModel::Feld;
+
+class AssistentSeiten : public SeitenFixture {};
+
+TEST_F(AssistentSeiten, FaehigkeitenDatenschutzGesichtBestaetigungUndVollmacht) {
+    int fragen = 0;
+    bool zustimmen = false;
+    dienste.bestaetigeSchnellmodus = [&] {
+        ++fragen;
+        return zustimmen;
+    };
+    einst().setzeAgentDateienAktiv(true);
+    model.lade();
+    auto* s = seite<FaehigkeitenSeite>(Kategorie::faehigkeiten);
+    ASSERT_NE(s, nullptr);
+    v().show();
+    EXPECT_TRUE(s->datenschutzGesicht()->isVisible());
+    EXPECT_FALSE(s->faehigkeitenGesicht()->isVisible());
+
+    s->wechseln()->click(); // cancelled
+    EXPECT_EQ(fragen, 1);
+    EXPECT_TRUE(einst().dsgvoModus());
+    EXPECT_TRUE(s->datenschutzGesicht()->isVisible());
+
+    zustimmen = true;
+    s->wechseln()->click();
+    EXPECT_FALSE(einst().dsgvoModus());
+    EXPECT_FALSE(s->datenschutzGesicht()->isVisible());
+    EXPECT_TRUE(s->faehigkeitenGesicht()->isVisible());
+    ASSERT_EQ(s->gruppen().size(), 5);
+    EXPECT_TRUE(s->gruppen()[0]->isChecked()); // the stored value survived the privacy face
+
+    // Full authority dims and disables the groups and keeps their values.
+    s->vollmacht()->click();
+    EXPECT_TRUE(einst().agentVollmacht());
+    EXPECT_FALSE(s->gruppenStapel()->isEnabled());
+    auto* effekt = qobject_cast<QGraphicsOpacityEffect*>(s->gruppenStapel()->graphicsEffect());
+    ASSERT_NE(effekt, nullptr);
+    EXPECT_DOUBLE_EQ(effekt->opacity(), 0.5);
+    s->gruppen()[1]->click(); // disabled: nothing happens
+    EXPECT_FALSE(einst().agentKalenderAktiv());
+    EXPECT_TRUE(einst().agentDateienAktiv());
+    s->vollmacht()->click();
+    EXPECT_TRUE(s->gruppenStapel()->isEnabled());
+    EXPECT_DOUBLE_EQ(effekt->opacity(), 1.0);
+    s->gruppen()[4]->click();
+    EXPECT_TRUE(einst().agentShellAktiv());
+    s->yolo()->click();
+    EXPECT_TRUE(einst().yoloModus());
+}
+
+TEST_F(AssistentSeiten, OrdnerHinzufuegenWaehlenAbbrechen) {
+    auto* s = seite<VerzeichnisseSeite>(Kategorie::verzeichnisse);
+    ASSERT_NE(s, nullptr);
+    v().show();
+    s->hinzufuegen()->click();
+    s->hinzufuegen()->click();
+    auto liste = einst().verzeichnisAliase();
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_NE(liste[0].id, liste[1].id);
+
+    QString antwort;
+    int gefragt = 0;
+    s->waehleOrdner = [&](QWidget*) {
+        ++gefragt;
+        return antwort;
+    };
+    // Cancelled: nothing changes.
+    s->zeile(liste[0].id).ordner->click();
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(einst().verzeichnisAliase(), liste);
+
+    // Empty name: path and name; a named row: the path only.
+    antwort = QStringLiteral("/home/anna/Projekte/vokami/");
+    s->zeile(liste[0].id).ordner->click();
+    s->zeile(liste[1].id).name->setFocus();
+    QTest::keyClicks(s->zeile(liste[1].id).name, QStringLiteral("Ablage"));
+    s->zeile(liste[1].id).ordner->click();
+    liste = einst().verzeichnisAliase();
+    EXPECT_EQ(liste[0].pfad, QStringLiteral("/home/anna/Projekte/vokami"));
+    EXPECT_EQ(liste[0].name, QStringLiteral("vokami"));
+    EXPECT_EQ(liste[1].pfad, QStringLiteral("/home/anna/Projekte/vokami"));
+    EXPECT_EQ(liste[1].name, QStringLiteral("Ablage"));
+    EXPECT_EQ(s->zeile(liste[0].id).name->text(), QStringLiteral("vokami"));
+
+    // A typed path is stored exactly as typed; removing keeps the other row.
+    QTest::keyClicks(s->zeile(liste[1].id).pfad, QStringLiteral("/x"));
+    s->zeile(liste[1].id).pfad->setText(QString());
+    QTest::keyClicks(s->zeile(liste[1].id).pfad, QStringLiteral("~/Ablage "));
+    EXPECT_EQ(einst().verzeichnisAliase()[1].pfad, QStringLiteral("~/Ablage "));
+    s->zeile(liste[0].id).entfernen->click();
+    liste = einst().verzeichnisAliase();
+    ASSERT_EQ(liste.size(), 1);
+    EXPECT_EQ(liste[0].name, QStringLiteral("Ablage"));
+    EXPECT_EQ(s->zeile(liste[0].id).name->text(), QStringLiteral("Ablage"));
+}
+
+TEST_F(AssistentSeiten, MCPVorlageEinAusUndHandgemachteEintraege) {
+    const MCPServerKonfig andere{QUuid::createUuid(), QStringLiteral("Notizen"),
+                                 QStringLiteral("notes-mcp --stdio"), true};
+    const MCPServerKonfig hand{QUuid::createUuid(), QStringLiteral("Meins"),
+                               QStringLiteral("node /opt/server-filesystem/index.js /srv"), false};
+    einst().setzeMcpServer({andere});
+    model.lade();
+    auto* s = seite<MCPSeite>(Kategorie::mcp);
+    ASSERT_NE(s, nullptr);
+    v().show();
+    EXPECT_FALSE(s->preset()->isChecked());
+
+    s->preset()->click();
+    auto liste = einst().mcpServer();
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste[1].name, QStringLiteral("Dateisystem"));
+    EXPECT_TRUE(liste[1].aktiv);
+    EXPECT_TRUE(liste[1].befehl.startsWith(QLatin1String(MCPSeite::presetPraefix)));
+    EXPECT_TRUE(s->preset()->isChecked());
+
+    // Off removes every entry with the marker, hand-made and inactive ones too.
+    einst().setzeMcpServer({hand, liste[0], liste[1]});
+    model.lade();
+    EXPECT_TRUE(s->preset()->isChecked());
+    s->preset()->click();
+    liste = einst().mcpServer();
+    ASSERT_EQ(liste.size(), 1);
+    EXPECT_EQ(liste[0], andere);
+
+    // A hand-made marker entry shows the preset on, so the switch adds no second one.
+    einst().setzeMcpServer({hand});
+    model.lade();
+    EXPECT_TRUE(s->preset()->isChecked());
+    s->setzePreset(true);
+    EXPECT_EQ(einst().mcpServer().size(), 1);
+
+    // Add, switch off, edit: all stored at once.
+    s->hinzufuegen()->click();
+    liste = einst().mcpServer();
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_TRUE(liste[1].aktiv);
+    EXPECT_TRUE(liste[1].name.isEmpty());
+    auto block = s->block(liste[1].id);
+    block.aktiv->click();
+    QTest::keyClicks(block.befehl, QStringLiteral("uvx srv"));
+    EXPECT_FALSE(einst().mcpServer()[1].aktiv);
+    EXPECT_EQ(einst().mcpServer()[1].befehl, QStringLiteral("uvx srv"));
+    block.entfernen->click();
+    EXPECT_EQ(einst().mcpServer(), QList<MCPServerKonfig>{hand});
+}
+
+// The preset's command under a shell, with the server start replaced by printf: the home
+// folder arrives as one argument and nothing in it runs.
+TEST_F(AssistentSeiten, MCPVorlageQuotetDenHeimordnerFuerDieShell) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString heim = tmp.path() + QStringLiteral("/mein 'heim' $(touch x) `touch y`");
+    ASSERT_TRUE(QDir().mkpath(heim));
+    const QByteArray altesHeim = qgetenv("HOME");
+    qputenv("HOME", heim.toUtf8());
+    auto* s = seite<MCPSeite>(Kategorie::mcp);
+    s->preset()->click();
+    qputenv("HOME", altesHeim);
+    const auto liste = einst().mcpServer();
+    ASSERT_EQ(liste.size(), 1);
+    QString befehl = liste[0].befehl;
+    befehl.replace(QStringLiteral("npx -y @modelcontextprotocol/server-filesystem"),
+                   QStringLiteral("printf '%s\\n'"));
+    QProcess sh;
+    sh.setWorkingDirectory(tmp.path());
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), befehl});
+    ASSERT_TRUE(sh.waitForFinished(5000));
+    EXPECT_EQ(QString::fromUtf8(sh.readAllStandardOutput()), heim + u'\n');
+    EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/x")));
+    EXPECT_FALSE(QFile::exists(tmp.path() + QStringLiteral("/y")));
+}
+
+} // namespace
