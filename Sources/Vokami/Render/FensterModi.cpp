@@ -2,8 +2,13 @@
 
 #include "Vokami/Konto/LoginView.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Panels/AppIconView.h"
+#include "Vokami/Panels/CheatSheetView.h"
+#include "Vokami/Panels/ErfolgeView.h"
+#include "Vokami/Panels/IconUebersicht.h"
 #include "Vokami/Panels/StatusPanelView.h"
 #include "Vokami/Render/RenderSchreiber.h"
+#include "Vokami/Render/RenderUmgebung.h"
 #include "Vokami/Render/RenderWahl.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
@@ -59,14 +64,39 @@ std::unique_ptr<QWidget> login(const Kontext& k) {
     return std::make_unique<LoginView>(*konto, Einstellungen(k.nutzer).glasEffektAktiv());
 }
 
-// Modes whose surface is built elsewhere are hooked in here with one line each, e.g.
-//   {RenderArt::cheat, &cheat, {520, 660}, {}},
-//   {RenderArt::icons, nullptr, {360, 200}, Farben::srgb(0.05, 0.05, 0.05), "Gerendert nach ",
-//   &icons},
+std::unique_ptr<QWidget> erfolge(const Kontext& k) {
+    auto* statistik = demoStat(k.halter).release();
+    statistik->setParent(k.halter);
+    return std::make_unique<ErfolgeView>(*statistik);
+}
+
+std::unique_ptr<QWidget> cheat(const Kontext&) {
+    return std::make_unique<CheatSheetView>();
+}
+
+std::unique_ptr<QWidget> appicon(const Kontext& k) {
+    const auto variante = AppIconView::variante(
+        k.umgebung.wert(QStringLiteral("VOKAMI_RENDER_ICONVAR")).value_or(QString()));
+    return std::make_unique<AppIconView>(variante.value_or(AppIconView::Variante::cyan), 1024);
+}
+
+void icons(QPainter& p, const Kontext& k) {
+    IconUebersicht::male(p, QPointF(180, 100), k.akzent);
+}
+
 // A mode without an entry reports that this build cannot draw it.
 const Flaeche flaechen[] = {
     {RenderArt::panel, &panel, {}, {}},
     {RenderArt::login, &login, {}, {}, "Login gerendert nach "},
+    {RenderArt::erfolgeFenster, &erfolge, {540, 1000}, {}},
+    {RenderArt::cheat, &cheat, {520, 660}, {}},
+    {RenderArt::appicon, &appicon, {}, {}},
+    {RenderArt::icons,
+     nullptr,
+     {360, 200},
+     Farben::srgb(0.05, 0.05, 0.05),
+     "Gerendert nach ",
+     &icons},
 };
 
 const Flaeche* finde(RenderArt art) {

@@ -92,6 +92,13 @@ TEST(RenderProgramm, JederModus) {
         {"render-demo", {{"VOKAMI_RENDER_DEMO_I", "36"}}, "VOKAMI_RENDER_DEMO", {1920, 1200}},
         {"render-panel", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_PANEL", {}},
         {"render-login", {}, "VOKAMI_RENDER_LOGIN", {}, "Login gerendert nach "},
+        {"render-erfolgefenster", {}, "VOKAMI_RENDER_ERFOLGEFENSTER", {1080, 2000}},
+        {"render-cheat", {{"VOKAMI_RENDER_UILANG", "ja"}}, "VOKAMI_RENDER_CHEAT", {1040, 1320}},
+        {"render-appicon-hell",
+         {{"VOKAMI_RENDER_ICONVAR", "hell"}},
+         "VOKAMI_RENDER_ICON",
+         {2048, 2048}},
+        {"render-icons", {}, "VOKAMI_RENDER_ICONS", {720, 400}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -191,9 +198,8 @@ TEST(RenderProgramm, FehlerSindLaut) {
 
 TEST(RenderProgramm, NochNichtAngebundeneFlaechenSagenEs) {
     RenderLauf lauf;
-    for (const char* v : {"VOKAMI_RENDER_ICONS", "VOKAMI_RENDER_ERFOLGICONS", "VOKAMI_RENDER_SETUP",
-                          "VOKAMI_RENDER_ICON", "VOKAMI_RENDER_GLASVERLAUF",
-                          "VOKAMI_RENDER_ERFOLGEFENSTER", "VOKAMI_RENDER_CHEAT"}) {
+    for (const char* v :
+         {"VOKAMI_RENDER_ERFOLGICONS", "VOKAMI_RENDER_SETUP", "VOKAMI_RENDER_GLASVERLAUF"}) {
         SCOPED_TRACE(v);
         const QString pfad = lauf.pfad("bilder/seam.png");
         const auto e = lauf.starte({{v, pfad}});
