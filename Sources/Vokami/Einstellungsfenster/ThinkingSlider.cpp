@@ -1,4 +1,5 @@
 #include "Vokami/Einstellungsfenster/ThinkingSlider.h"
+#include "Vokami/Malen/Renderlauf.h"
 
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -42,7 +43,7 @@ void ThinkingSlider::zeige(const QString& auswahl) {
     // The pill starts from its place in the segment it left.
     gleiten_.springe(false);
     gleiten_.setze(true, jetzt());
-    if (!qEnvironmentVariableIsSet("VOKAMI_RENDER_TEST"))
+    if (!Renderlauf::aktiv())
         takt_.start();
     else
         gleiten_.springe(true);

@@ -11,6 +11,7 @@
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
+#include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Overlays/GlasFlaeche.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
@@ -127,10 +128,10 @@ TEST(Bindung, TextfeldSchreibtNurNutzereingabenUndBehaeltDenCursor) {
 class Bilder : public ::testing::Test {
 protected:
     Bilder() {
-        qputenv("VOKAMI_RENDER_TEST", "1");
+        Renderlauf::setzeAktiv(true);
         Texte::setzeSprache(QStringLiteral("de"));
     }
-    ~Bilder() override { qunsetenv("VOKAMI_RENDER_TEST"); }
+    ~Bilder() override { Renderlauf::setzeAktiv(false); }
 
     // A surface of the settings window holding w.
     static QImage auf(QWidget* w, QSize groesse) {

@@ -1,5 +1,6 @@
 // Reference pictures of the settings pages, drawn in render mode in the settings window.
 #include "SeitenFixture.h"
+#include "Vokami/Malen/Renderlauf.h"
 
 #include "Hilfen/BildVergleich.h"
 #include "Vokami/Einstellungsfenster/HUDSeite.h"
@@ -14,8 +15,8 @@ namespace {
 
 class SeitenBilder : public SeitenFixture {
 protected:
-    SeitenBilder() { qputenv("VOKAMI_RENDER_TEST", "1"); }
-    ~SeitenBilder() override { qunsetenv("VOKAMI_RENDER_TEST"); }
+    SeitenBilder() { Renderlauf::setzeAktiv(true); }
+    ~SeitenBilder() override { Renderlauf::setzeAktiv(false); }
 
     // The window on page k, with the HUD preview frozen at one moment.
     QImage bild(Kategorie k) {

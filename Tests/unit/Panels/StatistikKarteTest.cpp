@@ -1,6 +1,7 @@
 // The statistics strip: the column formats for final and intermediate values, and the
 // entrance (hidden before the start, final at once in render mode).
 #include "Vokami/Panels/StatistikKarte.h"
+#include "Vokami/Malen/Renderlauf.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QLocale>
@@ -58,7 +59,7 @@ TEST(StatistikKarte, Formate) {
 }
 
 TEST(StatistikKarte, Eingang) {
-    qunsetenv("VOKAMI_RENDER_TEST");
+    Renderlauf::setzeAktiv(false);
     StatistikKarte k;
     EXPECT_EQ(k.an(100), 0);
     EXPECT_FALSE(k.bewegtSich());
@@ -71,11 +72,11 @@ TEST(StatistikKarte, Eingang) {
     EXPECT_NEAR(k.atem(104.8), 0, 1e-9);
     EXPECT_TRUE(k.bewegtSich());
 
-    qputenv("VOKAMI_RENDER_TEST", "");
+    Renderlauf::setzeAktiv(true);
     StatistikKarte still;
     still.starte(100);
     EXPECT_EQ(still.an(100), 1);
     EXPECT_EQ(still.atem(100), 1);
     EXPECT_FALSE(still.bewegtSich());
-    qunsetenv("VOKAMI_RENDER_TEST");
+    Renderlauf::setzeAktiv(false);
 }
