@@ -2,6 +2,7 @@
 
 #include "Plattform/Atspi/AXBaum.h"
 
+#include "Plattform/Atspi/AtspiGriff.h"
 #include "Plattform/Atspi/AtspiLeser.h"
 
 #include <memory>
@@ -12,29 +13,9 @@ namespace {
 constexpr int tiefeLesen = 12;
 constexpr int tiefeSuchen = 14;
 
-struct Entref {
-    void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
-    }
-};
-using Zugang = std::unique_ptr<AtspiAccessible, Entref>;
-
-struct Fehler {
-    GError* e = nullptr;
-    ~Fehler() {
-        if (e) g_error_free(e);
-    }
-    GError** operator&() { return &e; }
-    explicit operator bool() const { return e != nullptr; }
-};
-
-bool hat(AtspiAccessible* a, AtspiStateType zustand) {
-    AtspiStateSet* menge = atspi_accessible_get_state_set(a);
-    if (!menge) return false;
-    const bool ja = atspi_state_set_contains(menge, zustand);
-    g_object_unref(menge);
-    return ja;
-}
+using AtspiGriff::Fehler;
+using AtspiGriff::hat;
+using AtspiGriff::Zugang;
 
 // The short role names the agent reads; empty for roles it does not operate.
 QString rolle(AtspiAccessible* a) {

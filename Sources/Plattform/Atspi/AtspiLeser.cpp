@@ -1,5 +1,6 @@
 #include <atspi/atspi.h>
 
+#include "Plattform/Atspi/AtspiGriff.h"
 #include "Plattform/Atspi/AtspiLeser.h"
 
 #include <QList>
@@ -7,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace AtspiLeser {
@@ -15,30 +17,9 @@ constexpr int hoechstensKnoten = 20000;
 constexpr qsizetype hoechstensZeichen = 2'000'000;
 constexpr char32_t eingebettet = 0xFFFC; // an object inside a text
 
-struct Entref {
-    void operator()(gpointer p) const {
-        if (p) g_object_unref(p);
-    }
-};
-using Zugang = std::unique_ptr<AtspiAccessible, Entref>;
-
-// libatspi reports failures through GError; each read just counts as absent.
-struct Fehler {
-    GError* e = nullptr;
-    ~Fehler() {
-        if (e) g_error_free(e);
-    }
-    GError** operator&() { return &e; }
-    explicit operator bool() const { return e != nullptr; }
-};
-
-bool hat(AtspiAccessible* a, AtspiStateType zustand) {
-    AtspiStateSet* menge = atspi_accessible_get_state_set(a);
-    if (!menge) return false;
-    const bool ja = atspi_state_set_contains(menge, zustand);
-    g_object_unref(menge);
-    return ja;
-}
+using AtspiGriff::Fehler;
+using AtspiGriff::hat;
+using AtspiGriff::Zugang;
 
 std::vector<Zugang> kinder(AtspiAccessible* a) {
     std::vector<Zugang> liste;
@@ -93,34 +74,54 @@ template <typename Passt> Zugang suche(AtspiAccessible* wurzel, Passt passt) {
     return nullptr;
 }
 
-Zugang fokussiertIn(AtspiAccessible* wurzel) {
-    // Toolkits with the Collection interface (GTK, browsers) find it in one call.
-    if (AtspiCollection* sammlung = atspi_accessible_get_collection_iface(wurzel)) {
-        AtspiStateType gesucht[] = {ATSPI_STATE_FOCUSED};
-        GArray* zustaende = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
-        g_array_append_vals(zustaende, gesucht, 1);
-        AtspiStateSet* menge = atspi_state_set_new(zustaende);
-        g_array_free(zustaende, TRUE);
-        AtspiMatchRule* regel = atspi_match_rule_new(
-            menge, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_NONE, nullptr,
-            ATSPI_Collection_MATCH_NONE, nullptr, ATSPI_Collection_MATCH_NONE, FALSE);
-        Fehler f;
-        GArray* treffer = atspi_collection_get_matches(
-            sammlung, regel, ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, &f);
-        Zugang gefunden;
-        if (treffer && treffer->len > 0)
-            gefunden.reset(static_cast<AtspiAccessible*>(
-                g_object_ref(g_array_index(treffer, AtspiAccessible*, 0))));
-        if (treffer) {
-            for (guint i = 0; i < treffer->len; ++i)
-                g_object_unref(g_array_index(treffer, AtspiAccessible*, i));
-            g_array_free(treffer, TRUE);
-        }
-        g_object_unref(regel);
-        g_object_unref(menge);
-        g_object_unref(sammlung);
-        if (gefunden || !f) return gefunden;
+AtspiStateSet* zustandsmenge(AtspiStateType zustand) {
+    GArray* zustaende = g_array_new(FALSE, FALSE, sizeof(AtspiStateType));
+    g_array_append_vals(zustaende, &zustand, 1);
+    AtspiStateSet* menge = atspi_state_set_new(zustaende);
+    g_array_free(zustaende, TRUE);
+    return menge;
+}
+
+// The first object below wurzel in the given state and, when roles are given, of one of
+// them, in one call for toolkits with the Collection interface (GTK, browsers): walking a
+// browser's tree call by call takes seconds. nullopt when the toolkit cannot answer.
+std::optional<Zugang> ersterTreffer(AtspiAccessible* wurzel, AtspiStateType zustand,
+                                    std::initializer_list<AtspiRole> rollen = {}) {
+    AtspiCollection* sammlung = atspi_accessible_get_collection_iface(wurzel);
+    if (!sammlung) return std::nullopt;
+    AtspiStateSet* menge = zustandsmenge(zustand);
+    GArray* rollenListe = nullptr;
+    if (rollen.size() > 0) {
+        rollenListe = g_array_new(FALSE, FALSE, sizeof(AtspiRole));
+        for (AtspiRole r : rollen)
+            g_array_append_val(rollenListe, r);
     }
+    AtspiMatchRule* regel = atspi_match_rule_new(
+        menge, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_NONE, rollenListe,
+        rollenListe ? ATSPI_Collection_MATCH_ANY : ATSPI_Collection_MATCH_NONE, nullptr,
+        ATSPI_Collection_MATCH_NONE, FALSE);
+    Fehler f;
+    GArray* treffer = atspi_collection_get_matches(
+        sammlung, regel, ATSPI_Collection_SORT_ORDER_CANONICAL, 1, TRUE, &f);
+    Zugang gefunden;
+    if (treffer && treffer->len > 0)
+        gefunden.reset(static_cast<AtspiAccessible*>(
+            g_object_ref(g_array_index(treffer, AtspiAccessible*, 0))));
+    if (treffer) {
+        for (guint i = 0; i < treffer->len; ++i)
+            g_object_unref(g_array_index(treffer, AtspiAccessible*, i));
+        g_array_free(treffer, TRUE);
+    }
+    g_object_unref(regel);
+    if (rollenListe) g_array_free(rollenListe, TRUE);
+    g_object_unref(menge);
+    g_object_unref(sammlung);
+    if (f && !gefunden) return std::nullopt;
+    return gefunden;
+}
+
+Zugang fokussiertIn(AtspiAccessible* wurzel) {
+    if (auto treffer = ersterTreffer(wurzel, ATSPI_STATE_FOCUSED)) return std::move(*treffer);
     return suche(wurzel, [](AtspiAccessible* a) { return hat(a, ATSPI_STATE_FOCUSED); });
 }
 
@@ -255,7 +256,10 @@ Seitenlesung dokumenttext(qint64 pid) {
     if (!app) return {{}, QStringLiteral("Anwendung nicht im Barrierefreiheitsbaum")};
     Zugang fenster = aktivesFenster(app.get());
     if (!fenster) return {{}, QStringLiteral("kein Fenster")};
-    Zugang dokument = suche(fenster.get(), [](AtspiAccessible* a) {
+    // The page of the tab on screen: background tabs' documents are not showing.
+    auto treffer = ersterTreffer(fenster.get(), ATSPI_STATE_SHOWING,
+                                 {ATSPI_ROLE_DOCUMENT_WEB, ATSPI_ROLE_DOCUMENT_FRAME});
+    Zugang dokument = treffer ? std::move(*treffer) : suche(fenster.get(), [](AtspiAccessible* a) {
         Fehler f;
         const AtspiRole rolle = atspi_accessible_get_role(a, &f);
         return rolle == ATSPI_ROLE_DOCUMENT_WEB || rolle == ATSPI_ROLE_DOCUMENT_FRAME;

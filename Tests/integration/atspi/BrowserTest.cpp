@@ -42,7 +42,8 @@ TEST(Browser, ChromiumSeitentext) {
     const bool gelesen = warteBis(
         [&] {
             text = warteAufAufgabe(BrowserText::seitentext(z)).value_or(QString());
-            return text.contains("Willkommen") && text.contains("im Absatz.");
+            // Chromium fills its tree while the page settles: a read may still miss the link.
+            return text == QStringLiteral("Willkommen\nEin Link im Absatz.");
         },
         150000); // Chromium answers slowly while it starts up without a GPU, more so under load
     browser.terminate();
