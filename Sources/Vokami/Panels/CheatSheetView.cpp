@@ -55,14 +55,11 @@ void CheatSheetView::mousePressEvent(QMouseEvent* ereignis) {
     const auto l = CheatSheetMaler::layout(bild_);
     if (l.kopf.contains(ereignis->position()) &&
         !(l.schliessen && l.schliessen->contains(ereignis->position())))
-        ziehAnfang_ = ereignis->globalPosition().toPoint() - window()->pos();
+        zieher_.beginne(*this, ereignis->globalPosition());
 }
 
 void CheatSheetView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (ziehAnfang_) {
-        window()->move(ereignis->globalPosition().toPoint() - *ziehAnfang_);
-        return;
-    }
+    if (zieher_.bewege(*this, ereignis->globalPosition())) return;
     const auto knopf = schliessenKnopf();
     const bool drauf = knopf && knopf->contains(ereignis->position());
     if (drauf == bild_.hoverSchliessen) return;
@@ -72,10 +69,7 @@ void CheatSheetView::mouseMoveEvent(QMouseEvent* ereignis) {
 
 void CheatSheetView::mouseReleaseEvent(QMouseEvent* ereignis) {
     if (ereignis->button() != Qt::LeftButton) return;
-    if (ziehAnfang_) {
-        ziehAnfang_.reset();
-        return;
-    }
+    if (zieher_.beende()) return;
     const auto knopf = schliessenKnopf();
     if (knopf && knopf->contains(ereignis->position())) onSchliessen();
 }

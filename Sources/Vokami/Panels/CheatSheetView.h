@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vokami/Panels/CheatSheetMaler.h"
+#include "Vokami/Panels/HandZieher.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -37,6 +38,6 @@ protected:
 private:
     CheatSheetMaler::Bild bild_;
     double eingangStart_ = -1e9;
-    std::optional<QPoint> ziehAnfang_;
+    HandZieher zieher_;
     QTimer takt_;
 };

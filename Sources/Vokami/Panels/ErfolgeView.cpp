@@ -88,14 +88,11 @@ void ErfolgeView::mousePressEvent(QMouseEvent* ereignis) {
     const auto l = ErfolgeMaler::layout(bild_);
     if (l.kopf.contains(ereignis->position()) &&
         !(l.schliessen && l.schliessen->contains(ereignis->position())))
-        ziehAnfang_ = ereignis->globalPosition().toPoint() - window()->pos();
+        zieher_.beginne(*this, ereignis->globalPosition());
 }
 
 void ErfolgeView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (ziehAnfang_) {
-        window()->move(ereignis->globalPosition().toPoint() - *ziehAnfang_);
-        return;
-    }
+    if (zieher_.bewege(*this, ereignis->globalPosition())) return;
     const auto knopf = schliessenKnopf();
     const bool drauf = knopf && knopf->contains(ereignis->position());
     if (drauf == bild_.hoverSchliessen) return;
@@ -105,10 +102,7 @@ void ErfolgeView::mouseMoveEvent(QMouseEvent* ereignis) {
 
 void ErfolgeView::mouseReleaseEvent(QMouseEvent* ereignis) {
     if (ereignis->button() != Qt::LeftButton) return;
-    if (ziehAnfang_) {
-        ziehAnfang_.reset();
-        return;
-    }
+    if (zieher_.beende()) return;
     const auto knopf = schliessenKnopf();
     if (knopf && knopf->contains(ereignis->position())) onSchliessen();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vokami/Panels/ErfolgeBild.h"
+#include "Vokami/Panels/HandZieher.h"
 #include "Vokami/Panels/StatistikKarte.h"
 
 #include <QPointer>
@@ -47,6 +48,6 @@ private:
     StatistikKarte statistikKarte_;
     double eingangStart_ = -1e9;
     double pulsStart_ = -1e9;
-    std::optional<QPoint> ziehAnfang_;
+    HandZieher zieher_;
     QTimer takt_;
 };

@@ -260,14 +260,11 @@ void GlasVerlaufView::mousePressEvent(QMouseEvent* ereignis) {
     if (ereignis->button() != Qt::LeftButton) return;
     const auto z = zielBei(ereignis->position());
     if (bild_.knoepfe && z && z->art == GlasVerlaufBild::Ziel::Art::kopf)
-        ziehAnfang_ = ereignis->globalPosition().toPoint() - window()->pos();
+        zieher_.beginne(*this, ereignis->globalPosition());
 }
 
 void GlasVerlaufView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (ziehAnfang_) {
-        window()->move(ereignis->globalPosition().toPoint() - *ziehAnfang_);
-        return;
-    }
+    if (zieher_.bewege(*this, ereignis->globalPosition())) return;
     auto z = zielBei(ereignis->position());
     if (z && z->art == GlasVerlaufBild::Ziel::Art::kopf) z.reset();
     if (z == bild_.hover) return;
@@ -277,10 +274,7 @@ void GlasVerlaufView::mouseMoveEvent(QMouseEvent* ereignis) {
 
 void GlasVerlaufView::mouseReleaseEvent(QMouseEvent* ereignis) {
     if (ereignis->button() != Qt::LeftButton) return;
-    if (ziehAnfang_) {
-        ziehAnfang_.reset();
-        return;
-    }
+    if (zieher_.beende()) return;
     if (const auto z = zielBei(ereignis->position())) {
         QPointer<GlasVerlaufView> self(this);
         tippe(*z);

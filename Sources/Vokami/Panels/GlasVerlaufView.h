@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vokami/Panels/GlasVerlaufBild.h"
+#include "Vokami/Panels/HandZieher.h"
 #include "Vokami/Panels/StatistikKarte.h"
 
 #include <QPointer>
@@ -79,6 +80,6 @@ private:
     double eingangStart_ = -1e9;
     bool still_ = false;
     std::map<QUuid, QLineEdit*> felder_; // children, deleted when their card closes
-    std::optional<QPoint> ziehAnfang_;   // pointer offset in the window while dragging
+    HandZieher zieher_;
     QTimer takt_;
 };
