@@ -11,6 +11,7 @@ GeheimnisSpeicher::Lesung FakeGeheimnisSpeicher::lies(const QString& dienst, con
 
 bool FakeGeheimnisSpeicher::schreibe(const QString& dienst, const QString& konto,
                                      const QByteArray& daten) {
+    warteVorAenderung();
     std::lock_guard lock(sperre_);
     ++schreibungen_;
     if (gesperrt_) return false;
@@ -19,11 +20,26 @@ bool FakeGeheimnisSpeicher::schreibe(const QString& dienst, const QString& konto
 }
 
 bool FakeGeheimnisSpeicher::loesche(const QString& dienst, const QString& konto) {
+    warteVorAenderung();
     std::lock_guard lock(sperre_);
     ++loeschungen_;
     if (gesperrt_) return false;
     eintraege_.erase({dienst, konto});
     return true;
+}
+
+void FakeGeheimnisSpeicher::setzeVorAenderung(std::function<void()> haken) {
+    std::lock_guard lock(sperre_);
+    vorAenderung_ = std::move(haken);
+}
+
+void FakeGeheimnisSpeicher::warteVorAenderung() {
+    std::function<void()> haken;
+    {
+        std::lock_guard lock(sperre_);
+        haken = vorAenderung_;
+    }
+    if (haken) haken();
 }
 
 void FakeGeheimnisSpeicher::setzeGesperrt(bool gesperrt) {

@@ -2,6 +2,7 @@
 
 #include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,9 @@ public:
     bool loesche(const QString& dienst, const QString& konto) override;
 
     void setzeGesperrt(bool gesperrt);
+    // Runs at the start of every write or delete, outside the lock: a test holds a worker
+    // there to fix the order of events.
+    void setzeVorAenderung(std::function<void()> haken);
     // The stored bytes, bypassing every counter and the lock flag.
     std::optional<QByteArray> eintrag(const QString& dienst, const QString& konto) const;
     void legeAb(const QString& dienst, const QString& konto, const QByteArray& daten);
@@ -25,8 +29,11 @@ public:
     int loeschungen() const;
 
 private:
+    void warteVorAenderung();
+
     mutable std::mutex sperre_;
     std::map<std::pair<QString, QString>, QByteArray> eintraege_;
     bool gesperrt_ = false;
+    std::function<void()> vorAenderung_;
     int lesungen_ = 0, schreibungen_ = 0, loeschungen_ = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 const QString dienst = QString::fromLatin1(TokenSpeicher::dienst);
@@ -55,9 +57,15 @@ TEST(TokenSpeicher, SetzenUndLoeschenSchreibenDurch) {
     EXPECT_EQ(s.fake->eintrag(dienst, konto), QByteArray("neu "));
     EXPECT_FALSE(t.nurDiesenLauf());
 
+    // The worker is held inside the store until both calls are made, so the replaced write
+    // cannot finish while "zwei" is still the token, whichever memory state it read.
+    std::promise<void> frei;
+    std::shared_future<void> freigabe = frei.get_future().share();
+    s.fake->setzeVorAenderung([freigabe] { freigabe.wait(); });
     auto ersetzt = t.setze(QStringLiteral("zwei"));
     auto geloescht = t.loesche();
     EXPECT_FALSE(t.lese());
+    frei.set_value();
     // Waiting for the later write may run it first: the store still ends with the latest.
     geloescht.waitForFinished();
     ersetzt.waitForFinished();
