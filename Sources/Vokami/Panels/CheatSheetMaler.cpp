@@ -3,8 +3,7 @@
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Malen/TextBlock.h"
-#include "Vokami/Panels/HoverInfo.h"
-#include "Vokami/Panels/PanelGlasKarte.h"
+#include "Vokami/Panels/PanelKarte.h"
 #include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Texte/Handbuch/Handbuch.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -18,8 +17,6 @@
 namespace CheatSheetMaler {
 
 namespace {
-
-constexpr double kopfHoehe = 15 + 20 + 15;
 
 TextBlock::Optionen umbruch(double breite) {
     TextBlock::Optionen o;
@@ -110,8 +107,8 @@ QList<HandbuchAbschnitt> abschnitte(const QString& sprache) {
 Layout layout(const Bild& b) {
     Layout l;
     l.karte = QRectF(QPointF(50, 50), QSizeF(karte));
-    l.kopf = QRectF(l.karte.left(), l.karte.top(), l.karte.width(), kopfHoehe);
-    if (!b.still) l.schliessen = QRectF(l.kopf.right() - 18 - 16, l.kopf.center().y() - 8, 16, 16);
+    l.kopf = PanelKarte::kopf(l.karte);
+    l.schliessen = PanelKarte::schliessen(l.kopf, b.still);
     l.liste = QRectF(l.karte.left(), l.kopf.bottom() + 1, l.karte.width(),
                      l.karte.bottom() - l.kopf.bottom() - 1);
     l.inhalt = liste(nullptr, b, QPointF(), l.karte.width() - 36);
@@ -121,50 +118,27 @@ Layout layout(const Bild& b) {
 
 void male(QPainter& p, const Bild& b) {
     const Layout l = layout(b);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const double e = b.still ? 1.0 : b.eingang;
-    const double s = 0.9 + 0.1 * e;
-    const QPointF anker(l.karte.center().x(), l.karte.bottom());
-    p.setOpacity(std::clamp(e, 0.0, 1.0));
-    p.translate(0, 22 * (1 - e));
-    p.translate(anker);
-    p.scale(s, s);
-    p.translate(-anker);
-    PanelGlasKarte::male(p, l.karte, b.solide || b.still);
-    p.save();
-    p.setClipPath(PanelGlasKarte::form(l.karte));
+    {
+        const PanelKarte::Buehne buehne(p, l.karte, b.still ? 1.0 : b.eingang, b.solide || b.still);
 
-    const QRectF frage(l.kopf.left() + 18, l.kopf.center().y() - 9, 18, 18);
-    QPainterPath glut;
-    glut.addEllipse(frage.adjusted(2, 2, -2, -2));
-    Schatten::male(p, glut, Farben::mitDeckkraft(b.akzent, 0.6), 6);
-    Piktogramme::male(p, QStringLiteral("questionmark.circle.fill"), frage, b.akzent);
-    p.setFont(Schrift::system(15, Schrift::Gewicht::halbfett));
-    p.setPen(Qt::white);
-    p.drawText(QRectF(frage.right() + 9, l.kopf.top(), 300, l.kopf.height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               Texte::text(QStringLiteral("cheat.titel")));
-    if (l.schliessen) {
-        const double f = b.hoverSchliessen ? 1.0 : 0.0;
+        const QRectF frage(l.kopf.left() + 18, l.kopf.center().y() - 9, 18, 18);
+        QPainterPath glut;
+        glut.addEllipse(frage.adjusted(2, 2, -2, -2));
+        Schatten::male(p, glut, Farben::mitDeckkraft(b.akzent, 0.6), 6);
+        Piktogramme::male(p, QStringLiteral("questionmark.circle.fill"), frage, b.akzent);
+        p.setFont(Schrift::system(15, Schrift::Gewicht::halbfett));
+        p.setPen(Qt::white);
+        p.drawText(QRectF(frage.right() + 9, l.kopf.top(), 300, l.kopf.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   Texte::text(QStringLiteral("cheat.titel")));
+        PanelKarte::maleKopfRand(p, l.karte, l.kopf, l.schliessen, b.hoverSchliessen);
+
         p.save();
-        p.setTransform(HoverInfo::skalierung(*l.schliessen, f), true);
-        Piktogramme::male(p, QStringLiteral("xmark"), l.schliessen->adjusted(2, 2, -2, -2),
-                          HoverInfo::aufgehellt(Farben::srgb(1, 1, 1, 0.55), f));
+        p.setClipRect(l.liste, Qt::IntersectClip);
+        liste(&p, b, QPointF(l.liste.left(), l.liste.top() - b.scroll), l.karte.width() - 36);
         p.restore();
     }
-    p.fillRect(QRectF(l.karte.left(), l.kopf.bottom(), l.karte.width(), 1),
-               Farben::srgb(1, 1, 1, 0.12));
-
-    p.save();
-    p.setClipRect(l.liste, Qt::IntersectClip);
-    liste(&p, b, QPointF(l.liste.left(), l.liste.top() - b.scroll), l.karte.width() - 36);
-    p.restore();
-    p.restore();
-    p.restore();
-    if (l.schliessen && b.hoverSchliessen)
-        HoverInfo::maleBadge(p, *l.schliessen, Texte::text(QStringLiteral("hover.schliessen")),
-                             true, QRectF(QPointF(0, 0), QSizeF(fenster)));
+    PanelKarte::maleSchliessenHinweis(p, l.schliessen, b.hoverSchliessen, QSizeF(fenster));
 }
 
 } // namespace CheatSheetMaler

@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include <algorithm>
 
 namespace {
 
@@ -43,6 +42,10 @@ std::optional<QRectF> CheatSheetView::schliessenKnopf() const {
     return CheatSheetMaler::layout(bild_).schliessen;
 }
 
+PanelKarte::Steuerung::Flaechen CheatSheetView::flaechen() const {
+    return PanelKarte::Steuerung::aus(CheatSheetMaler::layout(bild_));
+}
+
 void CheatSheetView::paintEvent(QPaintEvent*) {
     bild_.abschnitte = CheatSheetMaler::abschnitte(Texte::sprache());
     bild_.eingang = bild_.still ? 1.0 : eingangFeder.wert(Zeit::jetzt() - eingangStart_);
@@ -51,43 +54,23 @@ void CheatSheetView::paintEvent(QPaintEvent*) {
 }
 
 void CheatSheetView::mousePressEvent(QMouseEvent* ereignis) {
-    if (ereignis->button() != Qt::LeftButton || bild_.still) return;
-    const auto l = CheatSheetMaler::layout(bild_);
-    if (l.kopf.contains(ereignis->position()) &&
-        !(l.schliessen && l.schliessen->contains(ereignis->position())))
-        zieher_.beginne(*this, ereignis->globalPosition());
+    steuerung_.druecke(*this, *ereignis, flaechen(), bild_.still);
 }
 
 void CheatSheetView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (zieher_.bewege(*this, ereignis->globalPosition())) return;
-    const auto knopf = schliessenKnopf();
-    const bool drauf = knopf && knopf->contains(ereignis->position());
-    if (drauf == bild_.hoverSchliessen) return;
-    bild_.hoverSchliessen = drauf;
-    update();
+    if (steuerung_.bewege(*this, *ereignis, flaechen(), bild_.hoverSchliessen)) update();
 }
 
 void CheatSheetView::mouseReleaseEvent(QMouseEvent* ereignis) {
-    if (ereignis->button() != Qt::LeftButton) return;
-    if (zieher_.beende()) return;
-    const auto knopf = schliessenKnopf();
-    if (knopf && knopf->contains(ereignis->position())) onSchliessen();
+    if (steuerung_.lasse(*ereignis, flaechen())) onSchliessen();
 }
 
 void CheatSheetView::wheelEvent(QWheelEvent* ereignis) {
-    if (bild_.still) return;
-    const double schritt = ereignis->pixelDelta().isNull() ? ereignis->angleDelta().y() / 120.0 * 48
-                                                           : ereignis->pixelDelta().y();
-    bild_.scroll =
-        std::clamp(bild_.scroll - schritt, 0.0, CheatSheetMaler::layout(bild_).maxScroll);
-    update();
-    ereignis->accept();
+    if (steuerung_.rolle(*ereignis, flaechen(), bild_.still, bild_.scroll)) update();
 }
 
 void CheatSheetView::leaveEvent(QEvent*) {
-    if (!bild_.hoverSchliessen) return;
-    bild_.hoverSchliessen = false;
-    update();
+    if (steuerung_.verlasse(bild_.hoverSchliessen)) update();
 }
 
 void CheatSheetView::showEvent(QShowEvent* ereignis) {

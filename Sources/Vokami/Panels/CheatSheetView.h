@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vokami/Panels/CheatSheetMaler.h"
-#include "Vokami/Panels/HandZieher.h"
+#include "Vokami/Panels/PanelKarte.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -36,8 +36,9 @@ protected:
     void hideEvent(QHideEvent* ereignis) override;
 
 private:
+    PanelKarte::Steuerung::Flaechen flaechen() const;
     CheatSheetMaler::Bild bild_;
     double eingangStart_ = -1e9;
-    HandZieher zieher_;
+    PanelKarte::Steuerung steuerung_;
     QTimer takt_;
 };

@@ -3,9 +3,7 @@
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Panels/ErfolgIcon.h"
-#include "Vokami/Panels/HoverInfo.h"
-#include "Vokami/Panels/PanelGlasKarte.h"
-#include "Vokami/Panels/Piktogramme.h"
+#include "Vokami/Panels/PanelKarte.h"
 #include "Vokami/Panels/StatistikKarte.h"
 #include "VokamiCore/Icons/ErfolgIcons.h"
 #include "VokamiCore/Statistik/Erfolge.h"
@@ -21,7 +19,6 @@ namespace ErfolgeMaler {
 
 namespace {
 
-constexpr double kopfHoehe = 50;
 constexpr double abstand = 11;
 
 } // namespace
@@ -43,8 +40,8 @@ int erreichteAnzahl(const ErfolgKachel::Stand& s) {
 Layout layout(const ErfolgeBild& b) {
     Layout l;
     l.karte = QRectF(QPointF(50, 50), QSizeF(karte(b.still)));
-    l.kopf = QRectF(l.karte.left(), l.karte.top(), l.karte.width(), kopfHoehe);
-    if (!b.still) l.schliessen = QRectF(l.kopf.right() - 18 - 16, l.kopf.center().y() - 8, 16, 16);
+    l.kopf = PanelKarte::kopf(l.karte);
+    l.schliessen = PanelKarte::schliessen(l.kopf, b.still);
     l.statistik =
         QRectF(l.karte.left(), l.kopf.bottom() + 1, l.karte.width(), StatistikKarte::hoehe);
     l.raster = QRectF(l.karte.left(), l.statistik.bottom(), l.karte.width(),
@@ -66,78 +63,54 @@ Layout layout(const ErfolgeBild& b) {
 
 void male(QPainter& p, const ErfolgeBild& b) {
     const Layout l = layout(b);
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const double e = b.still ? 1.0 : b.eingang;
-    const double s = 0.9 + 0.1 * e;
-    const QPointF anker(l.karte.center().x(), l.karte.bottom());
-    p.setOpacity(std::clamp(e, 0.0, 1.0));
-    p.translate(0, 22 * (1 - e));
-    p.translate(anker);
-    p.scale(s, s);
-    p.translate(-anker);
-
-    PanelGlasKarte::male(p, l.karte, b.solide || b.still);
-    p.save();
-    p.setClipPath(PanelGlasKarte::form(l.karte));
-
-    // Header: trophy, title, count, close.
-    const QRectF pokal(l.kopf.left() + 18, l.kopf.center().y() - 10, 20, 20);
     {
-        QPen stift(Qt::black, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        Schatten::male(p,
-                       QPainterPathStroker(stift).createStroke(
-                           ErfolgIcons::form(QStringLiteral("pokal"))(pokal)),
-                       Farben::mitDeckkraft(ErfolgKachel::gold(), 0.7), 6);
-        ErfolgIcon::male(p, QStringLiteral("pokal"), pokal, ErfolgKachel::gold(), 1.9);
-    }
-    const QFont titelSchrift = Schrift::system(15, Schrift::Gewicht::halbfett);
-    const QString titel = Texte::text(QStringLiteral("erfolge.titel"));
-    const double titelX = pokal.right() + 9;
-    const double titelB = QFontMetricsF(titelSchrift).horizontalAdvance(titel);
-    p.setFont(titelSchrift);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(titelX, l.kopf.top(), titelB + 2, l.kopf.height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, titel);
-    const QFont zahlSchrift = Schrift::system(11, Schrift::Gewicht::halbfett);
-    const QString anzahl =
-        QStringLiteral("%1/%2").arg(erreichteAnzahl(b.stand)).arg(Erfolge::katalog().size());
-    const QFontMetricsF zm(zahlSchrift);
-    const QRectF kapsel(titelX + titelB + 9, l.kopf.center().y() - (zm.height() + 4) / 2,
-                        zm.horizontalAdvance(anzahl) + 16, zm.height() + 4);
-    QPainterPath kapselForm;
-    kapselForm.addRoundedRect(kapsel, kapsel.height() / 2, kapsel.height() / 2);
-    p.fillPath(kapselForm, Farben::mitDeckkraft(ErfolgKachel::gold(), 0.12));
-    p.setFont(zahlSchrift);
-    p.setPen(Farben::mitDeckkraft(ErfolgKachel::gold(), 0.85));
-    p.drawText(kapsel, Qt::AlignCenter | Qt::TextSingleLine, anzahl);
-    if (l.schliessen) {
-        const double f = b.hoverSchliessen ? 1.0 : 0.0;
+        const PanelKarte::Buehne buehne(p, l.karte, b.still ? 1.0 : b.eingang, b.solide || b.still);
+
+        // Header: trophy, title, count, close.
+        const QRectF pokal(l.kopf.left() + 18, l.kopf.center().y() - 10, 20, 20);
+        {
+            QPen stift(Qt::black, 1.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            Schatten::male(p,
+                           QPainterPathStroker(stift).createStroke(
+                               ErfolgIcons::form(QStringLiteral("pokal"))(pokal)),
+                           Farben::mitDeckkraft(ErfolgKachel::gold(), 0.7), 6);
+            ErfolgIcon::male(p, QStringLiteral("pokal"), pokal, ErfolgKachel::gold(), 1.9);
+        }
+        const QFont titelSchrift = Schrift::system(15, Schrift::Gewicht::halbfett);
+        const QString titel = Texte::text(QStringLiteral("erfolge.titel"));
+        const double titelX = pokal.right() + 9;
+        const double titelB = QFontMetricsF(titelSchrift).horizontalAdvance(titel);
+        p.setFont(titelSchrift);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(titelX, l.kopf.top(), titelB + 2, l.kopf.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, titel);
+        const QFont zahlSchrift = Schrift::system(11, Schrift::Gewicht::halbfett);
+        const QString anzahl =
+            QStringLiteral("%1/%2").arg(erreichteAnzahl(b.stand)).arg(Erfolge::katalog().size());
+        const QFontMetricsF zm(zahlSchrift);
+        const QRectF kapsel(titelX + titelB + 9, l.kopf.center().y() - (zm.height() + 4) / 2,
+                            zm.horizontalAdvance(anzahl) + 16, zm.height() + 4);
+        QPainterPath kapselForm;
+        kapselForm.addRoundedRect(kapsel, kapsel.height() / 2, kapsel.height() / 2);
+        p.fillPath(kapselForm, Farben::mitDeckkraft(ErfolgKachel::gold(), 0.12));
+        p.setFont(zahlSchrift);
+        p.setPen(Farben::mitDeckkraft(ErfolgKachel::gold(), 0.85));
+        p.drawText(kapsel, Qt::AlignCenter | Qt::TextSingleLine, anzahl);
+        PanelKarte::maleKopfRand(p, l.karte, l.kopf, l.schliessen, b.hoverSchliessen);
+
+        StatistikKarte::male(p, l.statistik, b.werte, b.akzent, b.statistikAn, b.statistikAtem);
+
         p.save();
-        p.setTransform(HoverInfo::skalierung(*l.schliessen, f), true);
-        Piktogramme::male(p, QStringLiteral("xmark"), l.schliessen->adjusted(2, 2, -2, -2),
-                          HoverInfo::aufgehellt(Farben::srgb(1, 1, 1, 0.55), f));
+        p.setClipRect(l.raster, Qt::IntersectClip);
+        const auto& katalog = Erfolge::katalog();
+        for (int i = 0; i < katalog.size(); ++i) {
+            const QRectF& r = l.kacheln[i];
+            if (r.bottom() < l.raster.top() || r.top() > l.raster.bottom()) continue;
+            ErfolgKachel::male(p, r, katalog[i], b.stand, b.akzent, b.still ? 0.0 : b.puls);
+        }
         p.restore();
     }
-    p.fillRect(QRectF(l.karte.left(), l.kopf.bottom(), l.karte.width(), 1),
-               Farben::srgb(1, 1, 1, 0.12));
-
-    StatistikKarte::male(p, l.statistik, b.werte, b.akzent, b.statistikAn, b.statistikAtem);
-
-    p.save();
-    p.setClipRect(l.raster, Qt::IntersectClip);
-    const auto& katalog = Erfolge::katalog();
-    for (int i = 0; i < katalog.size(); ++i) {
-        const QRectF& r = l.kacheln[i];
-        if (r.bottom() < l.raster.top() || r.top() > l.raster.bottom()) continue;
-        ErfolgKachel::male(p, r, katalog[i], b.stand, b.akzent, b.still ? 0.0 : b.puls);
-    }
-    p.restore();
-    p.restore();
-    p.restore();
-    if (l.schliessen && b.hoverSchliessen)
-        HoverInfo::maleBadge(p, *l.schliessen, Texte::text(QStringLiteral("hover.schliessen")),
-                             true, QRectF(QPointF(0, 0), QSizeF(fenster(b.still))));
+    PanelKarte::maleSchliessenHinweis(p, l.schliessen, b.hoverSchliessen, QSizeF(fenster(b.still)));
 }
 
 } // namespace ErfolgeMaler

@@ -62,6 +62,10 @@ std::optional<QRectF> ErfolgeView::schliessenKnopf() const {
     return ErfolgeMaler::layout(bild_).schliessen;
 }
 
+PanelKarte::Steuerung::Flaechen ErfolgeView::flaechen() const {
+    return PanelKarte::Steuerung::aus(ErfolgeMaler::layout(bild_));
+}
+
 void ErfolgeView::aktualisiereZeit() {
     const double jetzt = Zeit::jetzt();
     bild_.eingang = bild_.still ? 1.0 : eingangFeder.wert(jetzt - eingangStart_);
@@ -84,42 +88,23 @@ void ErfolgeView::paintEvent(QPaintEvent*) {
 }
 
 void ErfolgeView::mousePressEvent(QMouseEvent* ereignis) {
-    if (ereignis->button() != Qt::LeftButton || bild_.still) return;
-    const auto l = ErfolgeMaler::layout(bild_);
-    if (l.kopf.contains(ereignis->position()) &&
-        !(l.schliessen && l.schliessen->contains(ereignis->position())))
-        zieher_.beginne(*this, ereignis->globalPosition());
+    steuerung_.druecke(*this, *ereignis, flaechen(), bild_.still);
 }
 
 void ErfolgeView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (zieher_.bewege(*this, ereignis->globalPosition())) return;
-    const auto knopf = schliessenKnopf();
-    const bool drauf = knopf && knopf->contains(ereignis->position());
-    if (drauf == bild_.hoverSchliessen) return;
-    bild_.hoverSchliessen = drauf;
-    update();
+    if (steuerung_.bewege(*this, *ereignis, flaechen(), bild_.hoverSchliessen)) update();
 }
 
 void ErfolgeView::mouseReleaseEvent(QMouseEvent* ereignis) {
-    if (ereignis->button() != Qt::LeftButton) return;
-    if (zieher_.beende()) return;
-    const auto knopf = schliessenKnopf();
-    if (knopf && knopf->contains(ereignis->position())) onSchliessen();
+    if (steuerung_.lasse(*ereignis, flaechen())) onSchliessen();
 }
 
 void ErfolgeView::wheelEvent(QWheelEvent* ereignis) {
-    if (bild_.still) return;
-    const double schritt = ereignis->pixelDelta().isNull() ? ereignis->angleDelta().y() / 120.0 * 48
-                                                           : ereignis->pixelDelta().y();
-    bild_.scroll = std::clamp(bild_.scroll - schritt, 0.0, ErfolgeMaler::layout(bild_).maxScroll);
-    update();
-    ereignis->accept();
+    if (steuerung_.rolle(*ereignis, flaechen(), bild_.still, bild_.scroll)) update();
 }
 
 void ErfolgeView::leaveEvent(QEvent*) {
-    if (!bild_.hoverSchliessen) return;
-    bild_.hoverSchliessen = false;
-    update();
+    if (steuerung_.verlasse(bild_.hoverSchliessen)) update();
 }
 
 void ErfolgeView::showEvent(QShowEvent* ereignis) {

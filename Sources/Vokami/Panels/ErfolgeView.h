@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Vokami/Panels/ErfolgeBild.h"
-#include "Vokami/Panels/HandZieher.h"
+#include "Vokami/Panels/PanelKarte.h"
 #include "Vokami/Panels/StatistikKarte.h"
 
 #include <QPointer>
@@ -40,6 +40,7 @@ protected:
     void hideEvent(QHideEvent* ereignis) override;
 
 private:
+    PanelKarte::Steuerung::Flaechen flaechen() const;
     void folgeStore();
     void aktualisiereZeit();
 
@@ -48,6 +49,6 @@ private:
     StatistikKarte statistikKarte_;
     double eingangStart_ = -1e9;
     double pulsStart_ = -1e9;
-    HandZieher zieher_;
+    PanelKarte::Steuerung steuerung_;
     QTimer takt_;
 };
