@@ -5,6 +5,7 @@
 #include "Plattform/Unix/Dateiverschiebung.h"
 #include "Vokami/Agent/Dateipfade.h"
 #include "Vokami/Agent/SystemWerkzeuge.h"
+#include "Vokami/Agent/Werkzeugbau.h"
 #include "VokamiCore/Agent/IsoDatum.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -40,21 +41,9 @@ constexpr qint64 textGroesse = 500'000;
 constexpr qsizetype leseZeichen = 8000;
 constexpr int pdfSeiten = 50;
 
-std::optional<QString> text(const QJsonObject& a, const char* schluessel) {
-    const QJsonValue v = a.value(QLatin1String(schluessel));
-    if (!v.isString()) return std::nullopt;
-    return v.toString();
-}
-
-QString zitat(const QString& s) {
-    return QStringLiteral("„") + s + QStringLiteral("“");
-}
-
-Werkzeug baue(const QJsonObject& schema, Werkzeug::Aktion aktion) {
-    return Werkzeug{
-        schema.value(QLatin1String("function")).toObject().value(QLatin1String("name")).toString(),
-        schema, std::move(aktion)};
-}
+using Werkzeugbau::baue;
+using Werkzeugbau::text;
+using Werkzeugbau::zitat;
 
 // Expanded and made absolute against the current folder.
 QString aufloesen(const QString& pfad) {

@@ -4,6 +4,7 @@
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Unix/Anwendungseintrag.h"
 #include "Plattform/Zwischenablage.h"
+#include "Vokami/Agent/Werkzeugbau.h"
 #include "Vokami/Koordinator/Einfueger.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
@@ -41,22 +42,9 @@ constexpr int uiZeilen = 120;
 constexpr auto uiFrist = std::chrono::seconds(60);
 constexpr int dbusFristMs = 2000;
 
-// An argument counts only as text.
-std::optional<QString> text(const QJsonObject& a, const char* schluessel) {
-    const QJsonValue v = a.value(QLatin1String(schluessel));
-    if (!v.isString()) return std::nullopt;
-    return v.toString();
-}
-
-QString zitat(const QString& s) {
-    return QStringLiteral("„") + s + QStringLiteral("“");
-}
-
-Werkzeug baue(const QJsonObject& schema, Werkzeug::Aktion aktion) {
-    return Werkzeug{
-        schema.value(QLatin1String("function")).toObject().value(QLatin1String("name")).toString(),
-        schema, std::move(aktion)};
-}
+using Werkzeugbau::baue;
+using Werkzeugbau::text;
+using Werkzeugbau::zitat;
 
 QCoro::Task<Werkzeugausgabe> shell(Bestaetiger bestaetige, QJsonObject a) {
     const QString befehl = text(a, "befehl").value_or(QString()).trimmed();
