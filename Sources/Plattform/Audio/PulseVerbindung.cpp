@@ -30,6 +30,35 @@ void erfolgRueckruf(pa_context*, int ok, void* daten) {
     pa_threaded_mainloop_signal(e->schleife, 0);
 }
 
+template <class T> struct Antwort {
+    pa_threaded_mainloop* schleife;
+    bool fertig = false;
+    std::optional<T> wert;
+};
+
+QString utf8(const char* text) {
+    return QString::fromUtf8(text ? text : "");
+}
+
+PulseVerbindung::Senke alsSenke(const pa_sink_info& i) {
+    return {utf8(i.name), i.volume, i.mute != 0};
+}
+
+PulseVerbindung::Quelle alsQuelle(const pa_source_info& i) {
+    return {utf8(i.name), utf8(i.description), i.volume, i.mute != 0};
+}
+
+// The answer to a by-name info query: one entry, then the end of the list.
+template <class Info, class T, T (*wandle)(const Info&)>
+void listenRueckruf(pa_context*, const Info* info, int eol, void* daten) {
+    auto* a = static_cast<Antwort<T>*>(daten);
+    if (info && eol == 0) a->wert = wandle(*info);
+    if (eol != 0) {
+        a->fertig = true;
+        pa_threaded_mainloop_signal(a->schleife, 0);
+    }
+}
+
 } // namespace
 
 PulseVerbindung::PulseVerbindung(const char* clientName, std::chrono::milliseconds frist)
@@ -115,146 +144,95 @@ bool PulseVerbindung::fuehreAus(pa_operation* op, const bool& fertig) {
     return ok;
 }
 
-std::optional<PulseVerbindung::Standard> PulseVerbindung::standard() {
-    if (!schleife_) return std::nullopt;
+bool PulseVerbindung::frage(const std::function<pa_operation*(pa_context*)>& starte,
+                            const bool& fertig) {
+    if (!schleife_) return false;
     pa_threaded_mainloop_lock(schleife_);
-    struct Antwort {
-        pa_threaded_mainloop* schleife;
-        bool fertig = false;
-        std::optional<Standard> wert;
-    } a{schleife_};
-    bool ok = false;
-    if (verbinde()) {
-        ok = fuehreAus(
-            pa_context_get_server_info(
-                kontext_,
+    const bool ok = verbinde() && fuehreAus(starte(kontext_), fertig);
+    pa_threaded_mainloop_unlock(schleife_);
+    return ok;
+}
+
+std::optional<PulseVerbindung::Standard> PulseVerbindung::standard() {
+    Antwort<Standard> a{schleife_};
+    const bool ok = frage(
+        [&](pa_context* k) {
+            return pa_context_get_server_info(
+                k,
                 [](pa_context*, const pa_server_info* info, void* daten) {
-                    auto* a = static_cast<Antwort*>(daten);
-                    if (info) {
-                        a->wert = Standard{
-                            QString::fromUtf8(info->default_sink_name ? info->default_sink_name
-                                                                      : ""),
-                            QString::fromUtf8(info->default_source_name ? info->default_source_name
-                                                                        : "")};
-                    }
+                    auto* a = static_cast<Antwort<Standard>*>(daten);
+                    if (info)
+                        a->wert = Standard{utf8(info->default_sink_name),
+                                           utf8(info->default_source_name)};
                     a->fertig = true;
                     pa_threaded_mainloop_signal(a->schleife, 0);
                 },
-                &a),
-            a.fertig);
-    }
-    pa_threaded_mainloop_unlock(schleife_);
+                &a);
+        },
+        a.fertig);
     return ok ? a.wert : std::nullopt;
 }
 
 std::optional<PulseVerbindung::Senke> PulseVerbindung::senke(const QString& name) {
-    if (!schleife_ || name.isEmpty()) return std::nullopt;
+    if (name.isEmpty()) return std::nullopt;
     const QByteArray n = name.toUtf8();
-    pa_threaded_mainloop_lock(schleife_);
-    struct Antwort {
-        pa_threaded_mainloop* schleife;
-        bool fertig = false;
-        std::optional<Senke> wert;
-    } a{schleife_};
-    bool ok = false;
-    if (verbinde()) {
-        ok = fuehreAus(pa_context_get_sink_info_by_name(
-                           kontext_, n.constData(),
-                           [](pa_context*, const pa_sink_info* info, int eol, void* daten) {
-                               auto* a = static_cast<Antwort*>(daten);
-                               if (info && eol == 0) {
-                                   a->wert = Senke{QString::fromUtf8(info->name), info->volume,
-                                                   info->mute != 0};
-                               }
-                               if (eol != 0) {
-                                   a->fertig = true;
-                                   pa_threaded_mainloop_signal(a->schleife, 0);
-                               }
-                           },
-                           &a),
-                       a.fertig);
-    }
-    pa_threaded_mainloop_unlock(schleife_);
+    Antwort<Senke> a{schleife_};
+    const bool ok = frage(
+        [&](pa_context* k) {
+            return pa_context_get_sink_info_by_name(
+                k, n.constData(), listenRueckruf<pa_sink_info, Senke, alsSenke>, &a);
+        },
+        a.fertig);
     return ok ? a.wert : std::nullopt;
 }
 
 bool PulseVerbindung::setzeLautstaerke(const QString& senke, const pa_cvolume& lautstaerke) {
-    if (!schleife_ || !pa_cvolume_valid(&lautstaerke)) return false;
+    if (!pa_cvolume_valid(&lautstaerke)) return false;
     const QByteArray n = senke.toUtf8();
-    pa_threaded_mainloop_lock(schleife_);
     Erfolg e{schleife_};
-    bool ok = false;
-    if (verbinde()) {
-        ok = fuehreAus(pa_context_set_sink_volume_by_name(kontext_, n.constData(), &lautstaerke,
-                                                          erfolgRueckruf, &e),
-                       e.fertig) &&
-             e.ok;
-    }
-    pa_threaded_mainloop_unlock(schleife_);
-    return ok;
+    return frage(
+               [&](pa_context* k) {
+                   return pa_context_set_sink_volume_by_name(k, n.constData(), &lautstaerke,
+                                                             erfolgRueckruf, &e);
+               },
+               e.fertig) &&
+           e.ok;
 }
 
 bool PulseVerbindung::setzeStumm(const QString& senke, bool stumm) {
-    if (!schleife_) return false;
     const QByteArray n = senke.toUtf8();
-    pa_threaded_mainloop_lock(schleife_);
     Erfolg e{schleife_};
-    bool ok = false;
-    if (verbinde()) {
-        ok = fuehreAus(pa_context_set_sink_mute_by_name(kontext_, n.constData(), stumm ? 1 : 0,
-                                                        erfolgRueckruf, &e),
-                       e.fertig) &&
-             e.ok;
-    }
-    pa_threaded_mainloop_unlock(schleife_);
-    return ok;
+    return frage(
+               [&](pa_context* k) {
+                   return pa_context_set_sink_mute_by_name(k, n.constData(), stumm ? 1 : 0,
+                                                           erfolgRueckruf, &e);
+               },
+               e.fertig) &&
+           e.ok;
 }
 
 std::optional<PulseVerbindung::Quelle> PulseVerbindung::quelle(const QString& name) {
-    if (!schleife_ || name.isEmpty()) return std::nullopt;
+    if (name.isEmpty()) return std::nullopt;
     const QByteArray n = name.toUtf8();
-    pa_threaded_mainloop_lock(schleife_);
-    struct Antwort {
-        pa_threaded_mainloop* schleife;
-        bool fertig = false;
-        std::optional<Quelle> wert;
-    } a{schleife_};
-    bool ok = false;
-    if (verbinde()) {
-        ok = fuehreAus(pa_context_get_source_info_by_name(
-                           kontext_, n.constData(),
-                           [](pa_context*, const pa_source_info* info, int eol, void* daten) {
-                               auto* a = static_cast<Antwort*>(daten);
-                               if (info && eol == 0) {
-                                   a->wert = Quelle{QString::fromUtf8(info->name),
-                                                    QString::fromUtf8(
-                                                        info->description ? info->description : ""),
-                                                    info->volume, info->mute != 0};
-                               }
-                               if (eol != 0) {
-                                   a->fertig = true;
-                                   pa_threaded_mainloop_signal(a->schleife, 0);
-                               }
-                           },
-                           &a),
-                       a.fertig);
-    }
-    pa_threaded_mainloop_unlock(schleife_);
+    Antwort<Quelle> a{schleife_};
+    const bool ok = frage(
+        [&](pa_context* k) {
+            return pa_context_get_source_info_by_name(
+                k, n.constData(), listenRueckruf<pa_source_info, Quelle, alsQuelle>, &a);
+        },
+        a.fertig);
     return ok ? a.wert : std::nullopt;
 }
 
 bool PulseVerbindung::setzeQuelleStumm(const QString& quelle, bool stumm) {
-    if (!schleife_ || quelle.isEmpty()) return false;
+    if (quelle.isEmpty()) return false;
     const QByteArray n = quelle.toUtf8();
-    pa_threaded_mainloop_lock(schleife_);
     Erfolg e{schleife_};
-    bool ok = false;
-    if (verbinde()) {
-        ok = fuehreAus(pa_context_set_source_mute_by_name(kontext_, n.constData(), stumm ? 1 : 0,
-                                                          erfolgRueckruf, &e),
-                       e.fertig) &&
-             e.ok;
-    }
-    pa_threaded_mainloop_unlock(schleife_);
-    return ok;
+    return frage(
+               [&](pa_context* k) {
+                   return pa_context_set_source_mute_by_name(k, n.constData(), stumm ? 1 : 0,
+                                                             erfolgRueckruf, &e);
+               },
+               e.fertig) &&
+           e.ok;
 }

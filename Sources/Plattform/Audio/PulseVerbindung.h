@@ -56,6 +56,9 @@ private:
     // connection broke.
     bool warte(const std::function<bool()>& fertig);
     bool fuehreAus(pa_operation* op, const bool& fertig);
+    // One request: connects when needed, starts it and waits for its answer (fertig) or
+    // the deadline, all under the main loop's lock.
+    bool frage(const std::function<pa_operation*(pa_context*)>& starte, const bool& fertig);
 
     std::string name_;
     std::chrono::milliseconds frist_;
