@@ -34,10 +34,6 @@ void kopiere(const QString& text) {
 
 } // namespace
 
-bool GlasVerlaufView::stillesBild() {
-    return qEnvironmentVariableIsSet("VOKAMI_RENDER_GLASVERLAUF");
-}
-
 GlasVerlaufView::GlasVerlaufView(VerlaufStore& verlauf, GlasVerlaufModel& model,
                                  StatistikSpeicher& statistik, std::shared_ptr<Speicher> speicher,
                                  QWidget* parent)
@@ -46,7 +42,7 @@ GlasVerlaufView::GlasVerlaufView(VerlaufStore& verlauf, GlasVerlaufModel& model,
     , model_(&model)
     , statistik_(&statistik)
     , speicher_(std::move(speicher))
-    , still_(stillesBild()) {
+    , still_(istRenderModus()) {
     resize(GlasVerlaufMaler::fenster);
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);

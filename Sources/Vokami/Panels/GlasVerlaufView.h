@@ -24,8 +24,8 @@ class VerlaufStore;
 // writes the vocabulary and the clipboard itself and empties the history on the clear
 // button; inserting, learning and closing leave through the callbacks, which do nothing
 // until the owner sets them. Built without showing, it is in its final, still state, so
-// it can be painted offscreen. With VOKAMI_RENDER_GLASVERLAUF set it has no header
-// buttons, no entrance and an unscrolled list. Main thread.
+// it can be painted offscreen. In a render run (Renderlauf) it has no header buttons, no
+// entrance and an unscrolled list, and draws solid. Main thread.
 class GlasVerlaufView : public QWidget {
     Q_OBJECT
 public:
@@ -48,8 +48,6 @@ public:
     void lerne(const QUuid& id);
     // Draw opaque (no compositor).
     void setzeSolide(bool solide);
-
-    static bool stillesBild(); // VOKAMI_RENDER_GLASVERLAUF is set
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;

@@ -1,15 +1,21 @@
 #include "Vokami/Render/FensterModi.h"
 
+#include "Vokami/Einrichtung/SetupView.h"
 #include "Vokami/Konto/LoginView.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Panels/AppIconView.h"
 #include "Vokami/Panels/CheatSheetView.h"
 #include "Vokami/Panels/ErfolgeView.h"
+#include "Vokami/Panels/GlasVerlaufModel.h"
+#include "Vokami/Panels/GlasVerlaufView.h"
 #include "Vokami/Panels/IconUebersicht.h"
 #include "Vokami/Panels/StatusPanelView.h"
+#include "Vokami/Render/ErfolgIconBogen.h"
+#include "Vokami/Render/LeereRechtepruefung.h"
 #include "Vokami/Render/RenderSchreiber.h"
 #include "Vokami/Render/RenderUmgebung.h"
 #include "Vokami/Render/RenderWahl.h"
+#include "VokamiCore/Einrichtung/SetupModel.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
@@ -20,6 +26,9 @@
 
 #include <QPainter>
 #include <QWidget>
+
+#include <algorithm>
+#include <limits>
 
 namespace FensterModi {
 
@@ -64,6 +73,25 @@ std::unique_ptr<QWidget> login(const Kontext& k) {
     return std::make_unique<LoginView>(*konto, Einstellungen(k.nutzer).glasEffektAktiv());
 }
 
+// The wizard at the step VOKAMI_RENDER_STEP names (default 0), unchecked: the wizard
+// draws any step (below 0 the language page, 2 and above the account). Only a number
+// beyond the range of a step is held at its end, so it keeps its side.
+std::unique_ptr<QWidget> setup(const Kontext& k) {
+    auto* model = new SetupModel(std::make_shared<LeereRechtepruefung>(), k.halter);
+    const qint64 schritt = k.umgebung.ganzzahl(QStringLiteral("VOKAMI_RENDER_STEP"), 0);
+    model->setzeSchritt(int(std::clamp<qint64>(schritt, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max())));
+    return std::make_unique<SetupView>(*model, *neuesKonto(k.halter), k.nutzer);
+}
+
+std::unique_ptr<QWidget> glasverlauf(const Kontext& k) {
+    auto* verlauf = new VerlaufStore(glasverlaufVerlauf(k.sprache), k.halter);
+    auto* model = new GlasVerlaufModel(k.halter);
+    auto* statistik = demoStat(k.halter).release();
+    statistik->setParent(k.halter);
+    return std::make_unique<GlasVerlaufView>(*verlauf, *model, *statistik, k.nutzer);
+}
+
 std::unique_ptr<QWidget> erfolge(const Kontext& k) {
     auto* statistik = demoStat(k.halter).release();
     statistik->setParent(k.halter);
@@ -84,10 +112,16 @@ void icons(QPainter& p, const Kontext& k) {
     IconUebersicht::male(p, QPointF(180, 100), k.akzent);
 }
 
+void erfolgIcons(QPainter& p, const Kontext& k) {
+    ErfolgIconBogen::male(p, k.akzent);
+}
+
 // A mode without an entry reports that this build cannot draw it.
 const Flaeche flaechen[] = {
     {RenderArt::panel, &panel, {}, {}},
     {RenderArt::login, &login, {}, {}, "Login gerendert nach "},
+    {RenderArt::setup, &setup, {}, {}},
+    {RenderArt::glasverlauf, &glasverlauf, {540, 640}, {}},
     {RenderArt::erfolgeFenster, &erfolge, {540, 1000}, {}},
     {RenderArt::cheat, &cheat, {520, 660}, {}},
     {RenderArt::appicon, &appicon, {}, {}},
@@ -97,6 +131,8 @@ const Flaeche flaechen[] = {
      Farben::srgb(0.05, 0.05, 0.05),
      "Gerendert nach ",
      &icons},
+    {RenderArt::erfolgIcons, nullptr, ErfolgIconBogen::groesse, ErfolgIconBogen::hintergrund(),
+     "Gerendert nach ", &erfolgIcons},
 };
 
 const Flaeche* finde(RenderArt art) {

@@ -99,6 +99,25 @@ TEST(RenderProgramm, JederModus) {
          "VOKAMI_RENDER_ICON",
          {2048, 2048}},
         {"render-icons", {}, "VOKAMI_RENDER_ICONS", {720, 400}},
+        {"render-erfolgicons", {}, "VOKAMI_RENDER_ERFOLGICONS", {980, 580}},
+        {"render-glasverlauf",
+         {{"VOKAMI_RENDER_UILANG", "de"}},
+         "VOKAMI_RENDER_GLASVERLAUF",
+         {1080, 1280}},
+        {"render-glasverlauf-en",
+         {{"VOKAMI_RENDER_UILANG", "en"}},
+         "VOKAMI_RENDER_GLASVERLAUF",
+         {1080, 1280}},
+        {"render-setup", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_SETUP", {920, 1060}},
+        {"render-setup-rechte",
+         {{"VOKAMI_RENDER_STEP", "1"}, {"VOKAMI_RENDER_UILANG", "de"}},
+         "VOKAMI_RENDER_SETUP",
+         {920, 1060}},
+        // Beyond the last step: the account step, as the wizard draws it.
+        {"render-setup-konto",
+         {{"VOKAMI_RENDER_STEP", "7"}, {"VOKAMI_RENDER_UILANG", "en"}},
+         "VOKAMI_RENDER_SETUP",
+         {920, 1060}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -196,18 +215,21 @@ TEST(RenderProgramm, FehlerSindLaut) {
     EXPECT_FALSE(QFile::exists(lauf.pfad("fehlt")));
 }
 
-TEST(RenderProgramm, NochNichtAngebundeneFlaechenSagenEs) {
+TEST(RenderProgramm, ErfolgIconBogenOhneSprache) {
+    // Fixed German captions: the interface language changes nothing.
     RenderLauf lauf;
-    for (const char* v :
-         {"VOKAMI_RENDER_ERFOLGICONS", "VOKAMI_RENDER_SETUP", "VOKAMI_RENDER_GLASVERLAUF"}) {
-        SCOPED_TRACE(v);
-        const QString pfad = lauf.pfad("bilder/seam.png");
-        const auto e = lauf.starte({{v, pfad}});
-        EXPECT_EQ(e.code, 2);
-        EXPECT_TRUE(e.fehlerausgabe.contains(
-            QStringLiteral("Render-Modus %1 ist in diesem Build nicht verfügbar").arg(v)));
-        EXPECT_FALSE(QFile::exists(pfad));
+    QImage bilder[3];
+    const char* sprachen[] = {"de", "en", "ja"};
+    for (int i = 0; i < 3; ++i) {
+        const QString pfad = lauf.pfad(QStringLiteral("bilder/bogen-%1.png").arg(sprachen[i]));
+        ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_ERFOLGICONS", pfad},
+                               {"VOKAMI_RENDER_UILANG", sprachen[i]}})
+                      .code,
+                  0);
+        bilder[i] = lies(pfad);
     }
+    EXPECT_EQ(bilder[0], bilder[1]);
+    EXPECT_EQ(bilder[0], bilder[2]);
 }
 
 TEST(RenderProgramm, LaeuftNebenEinerLaufendenInstanz) {

@@ -1,6 +1,7 @@
 // The history window offscreen: entry cards (labels, which buttons), learning a word,
 // copying, inserting, clearing, and the controller's hand-off of a new result.
 #include "Fakes/FakeKompositor.h"
+#include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Panels/GlasVerlaufController.h"
 #include "Vokami/Panels/GlasVerlaufModel.h"
 #include "Vokami/Panels/GlasVerlaufView.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -203,4 +205,21 @@ TEST(GlasVerlauf, GelernteWoerterZaehlen) {
     // Reached once only.
     EXPECT_FALSE(SchwebePanels::zaehleGelerntesWort(statistik));
     EXPECT_EQ(speicher->ganzzahlObjekt(QStringLiteral("statVokGelernt")), 11);
+}
+
+TEST(GlasVerlauf, StillNurImRenderlauf) {
+    // The mode's variable alone (as a normal run may inherit it) changes nothing; the
+    // render run's flag gives the still, solid picture without header buttons.
+    qputenv("VOKAMI_RENDER_GLASVERLAUF", "/tmp/x.png");
+    const auto aufraeumen = qScopeGuard([] {
+        qunsetenv("VOKAMI_RENDER_GLASVERLAUF");
+        Renderlauf::setzeAktiv(false);
+    });
+    for (const bool render : {false, true}) {
+        SCOPED_TRACE(render);
+        Renderlauf::setzeAktiv(render);
+        Fenster f;
+        EXPECT_EQ(f.view.bild().solide, render);
+        EXPECT_EQ(f.view.rechteck(Ziel{Ziel::Art::schliessen, {}}).isEmpty(), render);
+    }
 }
