@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Malfaden.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/AIOrb.h"
@@ -47,13 +48,9 @@ void maleSaum(QPainter& p, const QRectF& k) {
     p.restore();
 }
 
-void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
-    Zwischenbilder einmalig;
-    male(p, panel, b, einmalig);
-}
+namespace {
 
-void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwischen) {
-    if (b.kapsel <= 0) return;
+void maleKapsel(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwischen) {
     const QRectF k = kapsel(panel);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -88,6 +85,18 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwisc
         p, {k.left() + 26 + AIOrb::durchmesser + 11, mitteY - bandHoehe / 2});
     zwischen.saum.male(p, k.adjusted(-1, -1, 1, 1), {k}, [&](QPainter& m) { maleSaum(m, k); });
     p.restore();
+}
+
+} // namespace
+
+void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
+    Zwischenbilder einmalig;
+    male(p, panel, b, einmalig);
+}
+
+void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwischen) {
+    if (b.kapsel <= 0) return;
+    Malfaden::male([&] { maleKapsel(p, panel, b, zwischen); });
 }
 
 } // namespace LiveBoxMaler
