@@ -53,9 +53,12 @@ void HUDAltViz::maleDurchgaenge(QPainter& p, QSizeF g) const {
         }
         if (!z) continue; // the layer would stay empty
         const double rand = 3 * d.unschaerfe;
-        // Even the narrower glow is blurred smoothly enough to be drawn at half resolution.
+        // Each glow keeps about two and a half pixels of blur at the layer's resolution,
+        // plenty to hide drawing it smaller: the narrower one is drawn at half resolution.
+        const double aufloesung =
+            std::clamp(2.5 / (d.unschaerfe * Ebene::pixelProPunkt(p)), 0.2, 1.0);
         Ebene ebene(p, QRectF(-rand, -rand, g.width() + 2 * rand, g.height() + 2 * rand),
-                    std::min(0.5, Ebene::aufloesungFuerUnschaerfe(p, d.unschaerfe)));
+                    aufloesung);
         QPainter& m = ebene.maler();
         m.setCompositionMode(QPainter::CompositionMode_Plus);
         z(*this, m, g, lambda, d.breit, d.hell);
