@@ -2,7 +2,6 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
-#include "Vokami/Malen/Malfaden.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/AIOrb.h"
@@ -48,9 +47,13 @@ void maleSaum(QPainter& p, const QRectF& k) {
     p.restore();
 }
 
-namespace {
+void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
+    Zwischenbilder einmalig;
+    male(p, panel, b, einmalig);
+}
 
-void maleKapsel(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwischen) {
+void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwischen) {
+    if (b.kapsel <= 0) return;
     const QRectF k = kapsel(panel);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -85,18 +88,6 @@ void maleKapsel(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder&
         p, {k.left() + 26 + AIOrb::durchmesser + 11, mitteY - bandHoehe / 2});
     zwischen.saum.male(p, k.adjusted(-1, -1, 1, 1), {k}, [&](QPainter& m) { maleSaum(m, k); });
     p.restore();
-}
-
-} // namespace
-
-void male(QPainter& p, QSizeF panel, const LiveBoxBild& b) {
-    Zwischenbilder einmalig;
-    male(p, panel, b, einmalig);
-}
-
-void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwischen) {
-    if (b.kapsel <= 0) return;
-    Malfaden::male([&] { maleKapsel(p, panel, b, zwischen); });
 }
 
 } // namespace LiveBoxMaler
