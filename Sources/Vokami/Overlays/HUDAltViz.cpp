@@ -1,12 +1,15 @@
 #include "Vokami/Overlays/HUDAltViz.h"
 
 #include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Malfaden.h"
 #include "Vokami/Overlays/KreisStile.h"
 #include "Vokami/Overlays/LaneStile.h"
 #include "Vokami/Overlays/LichtStile.h"
 #include "Vokami/Overlays/OrganischeStile.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 HUDAltViz::Zeichner HUDAltViz::zeichner(HUDStil stil) {
     // Each style adds its case here with the function that draws it.
@@ -37,6 +40,10 @@ HUDAltViz::Zeichner HUDAltViz::zeichner(HUDStil stil) {
 }
 
 void HUDAltViz::male(QPainter& p, QSizeF g) const {
+    Malfaden::male([&] { maleDurchgaenge(p, g); });
+}
+
+void HUDAltViz::maleDurchgaenge(QPainter& p, QSizeF g) const {
     const double lambda = geklemmterPegel(level);
     const Zeichner z = zeichner(stil);
     for (const Durchgang& d : durchgaenge) {
@@ -46,8 +53,12 @@ void HUDAltViz::male(QPainter& p, QSizeF g) const {
         }
         if (!z) continue; // the layer would stay empty
         const double rand = 3 * d.unschaerfe;
+        // Each glow keeps about two and a half pixels of blur at the layer's resolution,
+        // plenty to hide drawing it smaller: the narrower one is drawn at half resolution.
+        const double aufloesung =
+            std::clamp(2.5 / (d.unschaerfe * Ebene::pixelProPunkt(p)), 0.2, 1.0);
         Ebene ebene(p, QRectF(-rand, -rand, g.width() + 2 * rand, g.height() + 2 * rand),
-                    Ebene::aufloesungFuerUnschaerfe(p, d.unschaerfe));
+                    aufloesung);
         QPainter& m = ebene.maler();
         m.setCompositionMode(QPainter::CompositionMode_Plus);
         z(*this, m, g, lambda, d.breit, d.hell);

@@ -18,4 +18,7 @@ struct HUDAltViz : HUDStilLeinwand {
         double hell;
     };
     static constexpr Durchgang durchgaenge[3] = {{16, 5.2, 0.55}, {5, 3.2, 0.75}, {0, 1.7, 1.0}};
+
+private:
+    void maleDurchgaenge(QPainter& p, QSizeF groesse) const;
 };
