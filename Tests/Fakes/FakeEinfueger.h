@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <chrono>
+#include <optional>
+
 // Records what would reach the focused application. `fokus` is the window that has the
 // focus now; taking text back from another window is refused as the real one does.
 class FakeEinfueger final : public Einfueger {
@@ -12,9 +15,16 @@ public:
     quint64 fokus = 7;
     bool pasteGelingt = true;
     bool istVertraut = false;
+    // When set, a paste waits for it before its keystroke, as the real one waits for the
+    // clipboard to settle.
+    std::optional<Zusage<bool>> vorDerTaste;
 
     QCoro::Task<Tastenergebnis> fuegeEin(QString text, bool) override {
         if (!pasteGelingt) co_return Tastenergebnis{false, 0, QStringLiteral("kein Ziel")};
+        if (vorDerTaste) {
+            auto warten = vorDerTaste->warte(std::chrono::seconds(30));
+            co_await warten;
+        }
         ereignisse << QStringLiteral("paste:") + text;
         co_return Tastenergebnis{true, fokus, {}};
     }

@@ -923,14 +923,28 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
     }
     // Read now: an error path below empties the buffer.
     const double sprechSek = static_cast<double>(s->kopiePCM().size()) / 32000.0;
-    d_.verlauf->hinzufuegen(art, text, gesagt);
+    const bool korrigiert = art == QStringLiteral("Diktat") && gesagt &&
+                            gesagt->normalized(QString::NormalizationForm_C) !=
+                                text.normalized(QString::NormalizationForm_C);
+    QList<Erfolg> neu;
+    // History, diff and statistics. Their files are synced to disk on every write.
+    const auto halteFest = [&] {
+        d_.verlauf->hinzufuegen(art, text, gesagt);
+        if (!einfuegen) return;
+        if (korrigiert && einst().diffAnzeigeAktiv()) {
+            const auto segmente = WortDiff::vergleiche(*gesagt, text);
+            if (WortDiff::hatAenderungen(segmente)) d_.anzeigen->zeigeDiff(segmente, diffDauer);
+        }
+        if (d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
+    };
+    const bool perZwischenablage = einfuegen && schonGetippt <= 0;
+    if (!perZwischenablage) halteFest();
     const bool neuereAufnahme = aufnahme_ != nullptr;
     if (!neuereAufnahme) {
         d_.anzeigen->hud().setzeZustand(AppZustand::einfuegend);
         spiele(einst().soundName());
     }
 
-    QList<Erfolg> neu;
     if (einfuegen) {
         bool eingefuegt = true;
         quint64 zielFenster = getipptIn;
@@ -944,10 +958,23 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                 QStringLiteral(") für ") + QString::number(Zeichen::anzahl(text)) +
                 QStringLiteral(" Zeichen"));
             Tastenergebnis r;
+            // The paste sets the clipboard and waits a fixed moment before Ctrl+V; the
+            // records are written in that moment. Written after the keystroke, they held
+            // up our answer to the application asking for the clipboard's content.
+            std::optional<QCoro::Task<Tastenergebnis>> auftrag;
             try {
-                r = co_await d_.einfueger->fuegeEin(text, fenster);
+                auftrag.emplace(d_.einfueger->fuegeEin(text, fenster));
             } catch (...) {
                 r.grund = Ausnahmetext::von(std::current_exception());
+            }
+            halteFest();
+            if (auftrag) {
+                try {
+                    auto& laufend = *auftrag;
+                    r = co_await laufend;
+                } catch (...) {
+                    r.grund = Ausnahmetext::von(std::current_exception());
+                }
             }
             if (!self) co_return;
             eingefuegt = r.ausgefuehrt;
@@ -961,17 +988,8 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                                   lauf);
             }
         }
-        if (art == QStringLiteral("Diktat") && gesagt &&
-            gesagt->normalized(QString::NormalizationForm_C) !=
-                text.normalized(QString::NormalizationForm_C)) {
-            if (eingefuegt)
-                letzteEinfuegung_ = Einfuegung{*gesagt, d_.monotonMs(), schonGetippt, zielFenster};
-            if (einst().diffAnzeigeAktiv()) {
-                const auto segmente = WortDiff::vergleiche(*gesagt, text);
-                if (WortDiff::hatAenderungen(segmente)) d_.anzeigen->zeigeDiff(segmente, diffDauer);
-            }
-        }
-        if (d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
+        if (korrigiert && eingefuegt)
+            letzteEinfuegung_ = Einfuegung{*gesagt, d_.monotonMs(), schonGetippt, zielFenster};
     }
     if (fenster || !einfuegen) {
         if (d_.zeigeNeuesErgebnis) d_.zeigeNeuesErgebnis(text);

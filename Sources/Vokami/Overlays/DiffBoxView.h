@@ -23,6 +23,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
     QPainterPath opakeForm() const override;
+    bool bewegtSich(double) const override { return false; }
 
 private:
     QList<WortDiff::Segment> segmente_;

@@ -334,6 +334,29 @@ TEST(AufnahmeCoordinator, PreemptivSchrankeWiederverwendungUndVerwerfen) {
     EXPECT_EQ(u.chat.anfragen.size(), 2u);
 }
 
+// Ctrl+V follows a fixed wait after the clipboard is set. History, diff and statistics are
+// done by then: after the keystroke our main thread has to answer the application's
+// request for the clipboard's content.
+TEST(AufnahmeCoordinator, AufzeichnungenStehenVorDerEinfuegeTaste) {
+    Umgebung u;
+    const Zusage<bool> taste;
+    u.einfueger.vorDerTaste = taste;
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(warteBis([&] { return u.statistik.werte().diktate == 1; }));
+    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
+    ASSERT_EQ(u.verlauf.eintraege().size(), 1);
+    EXPECT_EQ(u.verlauf.eintraege()[0].text, QStringLiteral("Sauber: eins zwei drei vier"));
+    EXPECT_EQ(u.anzeigen.diffs.size(), 1u);
+
+    taste.erfuelle(true);
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.einfueger.ereignisse,
+              QStringList({QStringLiteral("paste:Sauber: eins zwei drei vier")}));
+    EXPECT_EQ(u.verlauf.eintraege().size(), 1);
+    EXPECT_EQ(u.statistik.werte().diktate, 1);
+}
+
 TEST(AufnahmeCoordinator, SprachEditSchicktMarkiertesUndAnweisung) {
     Umgebung u;
     u.markiert = QStringLiteral("  Hallo Welt ");
