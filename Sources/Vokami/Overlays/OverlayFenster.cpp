@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QRegion>
 #include <QScreen>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -73,25 +72,7 @@ void OverlayFenster::blendeAus(int ms, std::function<void()> fertig) {
 }
 
 void OverlayFenster::blende(double ziel, int ms, std::function<void()> fertig) {
-    if (blende_) {
-        blende_->stop();
-        blende_->deleteLater();
-    }
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(windowOpacity());
-    animation->setEndValue(ziel);
-    animation->setDuration(ms);
-    animation->setEasingCurve(easeInOut());
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& wert) { setWindowOpacity(wert.toDouble()); });
-    connect(animation, &QVariantAnimation::finished, this,
-            [this, animation, fertig = std::move(fertig)] {
-                if (blende_ == animation) blende_ = nullptr;
-                animation->deleteLater();
-                if (fertig) fertig();
-            });
-    blende_ = animation;
-    animation->start();
+    blende_.starte(ziel, ms, easeInOut(), std::move(fertig));
 }
 
 bool OverlayFenster::bewegtSich(double) const {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Vokami/Malen/Fensterblende.h"
+
 #include <QPainterPath>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,7 +10,6 @@
 #include <memory>
 
 class Kompositor;
-class QVariantAnimation;
 
 // The window of an overlay: frameless, above other windows, outside the window manager
 // (so it never takes the focus and shows on every workspace), transparent for the mouse.
@@ -58,7 +58,7 @@ private:
     void blende(double ziel, int ms, std::function<void()> fertig);
 
     std::shared_ptr<const Kompositor> kompositor_;
-    QPointer<QVariantAnimation> blende_;
+    Fensterblende blende_{*this};
     QTimer takt_;
     bool solide_ = false;
 };

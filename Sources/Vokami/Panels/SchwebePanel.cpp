@@ -3,7 +3,6 @@
 #include <QEasingCurve>
 #include <QPainterPath>
 #include <QRegion>
-#include <QVariantAnimation>
 
 SchwebePanel::SchwebePanel(QWidget* inhalt)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -29,31 +28,7 @@ void SchwebePanel::setzeOpak(const QRectF& karte, double radius) {
 }
 
 void SchwebePanel::blende(double ziel, int ms, std::function<void()> fertig) {
-    if (blende_) {
-        blende_->stop();
-        blende_->deleteLater();
-        blende_ = nullptr;
-    }
-    if (ms <= 0) {
-        setWindowOpacity(ziel);
-        if (fertig) fertig();
-        return;
-    }
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(windowOpacity());
-    animation->setEndValue(ziel);
-    animation->setDuration(ms);
     QEasingCurve kurve(QEasingCurve::BezierSpline);
     kurve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1), QPointF(1, 1));
-    animation->setEasingCurve(kurve);
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& wert) { setWindowOpacity(wert.toDouble()); });
-    connect(animation, &QVariantAnimation::finished, this,
-            [this, animation, fertig = std::move(fertig)] {
-                if (blende_ == animation) blende_ = nullptr;
-                animation->deleteLater();
-                if (fertig) fertig();
-            });
-    blende_ = animation;
-    animation->start();
+    blende_.starte(ziel, ms, kurve, std::move(fertig));
 }

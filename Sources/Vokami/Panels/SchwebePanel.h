@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QPointer>
+#include "Vokami/Malen/Fensterblende.h"
+
 #include <QWidget>
 
 #include <functional>
-
-class QVariantAnimation;
 
 // The window of a floating panel (history, achievements, cheat sheet): frameless, above
 // other windows, outside the window manager, so it shows on every workspace and never
@@ -28,5 +27,5 @@ public:
 
 private:
     QWidget* inhalt_;
-    QPointer<QVariantAnimation> blende_;
+    Fensterblende blende_{*this};
 };
