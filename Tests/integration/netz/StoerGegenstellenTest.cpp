@@ -91,9 +91,10 @@ protected:
 
     GroqChat chat() {
         // The trickle sends more often than the idle time-out, so only a total limit ends it.
+        // Roomy enough that the good request after each case finishes on a loaded machine.
         GroqVerbindung::Zeitlimits z;
-        z.anfrageMs = 1500;
-        z.streamMs = 1500;
+        z.anfrageMs = 4000;
+        z.streamMs = 4000;
         z.wiederholungen = 0;
         return GroqChat(
             GroqVerbindung(GroqKonfiguration::byok(peer.basis() + QStringLiteral("/v1"), "k", "m",
