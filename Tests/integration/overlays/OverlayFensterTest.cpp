@@ -2,6 +2,7 @@
 // taking the focus (a focused text field keeps it and keeps receiving typed keys), let
 // clicks through to the window beneath, sit where the placement rule puts them, and a
 // show during a fade-out stays shown.
+#include "Hilfen/FokusSenke.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
 #include "Plattform/Anzeige/X11Kompositor.h"
@@ -19,13 +20,9 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -34,73 +31,6 @@
 
 namespace {
 
-// A focused text field in an ordinary window that counts the clicks it gets.
-class Senke : public QWidget {
-public:
-    Senke() {
-        setWindowTitle(QStringLiteral("Senke"));
-        auto* layout = new QVBoxLayout(this);
-        feld = new QLineEdit(this);
-        layout->addWidget(feld);
-        setGeometry(0, 300, 1280, 500);
-    }
-    QLineEdit* feld;
-    int klicks = 0;
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { ++klicks; }
-};
-
-struct XFenster {
-    bool gefunden = false;
-    bool sichtbar = false;
-    bool ohneFensterManager = false;
-    QRect geometrie;
-};
-
-XFenster frageX(WId id) {
-    XFenster e;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return e;
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, Window(id), &a)) {
-        e.gefunden = true;
-        e.sichtbar = a.map_state == IsViewable;
-        e.ohneFensterManager = a.override_redirect;
-        int x = 0, y = 0;
-        Window kind;
-        XTranslateCoordinates(d, Window(id), DefaultRootWindow(d), 0, 0, &x, &y, &kind);
-        e.geometrie = QRect(x, y, a.width, a.height);
-    }
-    XCloseDisplay(d);
-    return e;
-}
-
-WId xFokus() {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return 0;
-    Window f = 0;
-    int zurueck = 0;
-    XGetInputFocus(d, &f, &zurueck);
-    XCloseDisplay(d);
-    return WId(f);
-}
-
-// The window whose X focus is the field's top-level (the window manager may give the
-// focus to the client window or its frame's child; we compare with the client).
-bool hatFokus(Senke& s) {
-    return QApplication::activeWindow() == &s && s.feld->hasFocus() && xFokus() == s.winId();
-}
-
-Senke& zeigeSenke(std::unique_ptr<Senke>& senke) {
-    senke = std::make_unique<Senke>();
-    senke->show();
-    senke->activateWindow();
-    senke->feld->setFocus();
-    EXPECT_TRUE(warteBis([&] { return hatFokus(*senke); }, 10000));
-    return *senke;
-}
-
 Einstellungen einstellungen() {
     return Einstellungen(Speicher::imSpeicher());
 }
@@ -108,8 +38,8 @@ Einstellungen einstellungen() {
 } // namespace
 
 TEST(OverlayFenster, HUDUndPilleNehmenKeinenFokusUndLassenKlicksDurch) {
-    std::unique_ptr<Senke> senke;
-    Senke& s = zeigeSenke(senke);
+    std::unique_ptr<FokusSenke> senke;
+    FokusSenke& s = zeigeSenke(senke);
     ASSERT_TRUE(hatFokus(s));
 
     HUDModel model;

@@ -4,8 +4,10 @@
 // does not; insert hides it and then pastes.
 #include "Fakes/FakeEinfueger.h"
 #include "Fakes/FakeKompositor.h"
+#include "Hilfen/FokusSenke.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/XTastatur.h"
+#include "Hilfen/Xdotool.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Klickwaechter.h"
 #include "Plattform/X11/X11Tastenlauscher.h"
@@ -23,58 +25,10 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QProcess>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
-// Xlib last: its macros break Qt and GoogleTest headers.
-#include <X11/Xlib.h>
-
 namespace {
-
-class Senke : public QWidget {
-public:
-    Senke() {
-        setWindowTitle(QStringLiteral("Senke"));
-        auto* layout = new QVBoxLayout(this);
-        feld = new QLineEdit(this);
-        layout->addWidget(feld);
-        setGeometry(0, 300, 1280, 500);
-    }
-    QLineEdit* feld;
-};
-
-WId xFokus() {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return 0;
-    Window f = 0;
-    int zurueck = 0;
-    XGetInputFocus(d, &f, &zurueck);
-    XCloseDisplay(d);
-    return WId(f);
-}
-
-bool ohneFensterManager(WId id) {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return false;
-    XWindowAttributes a;
-    const bool ja = XGetWindowAttributes(d, Window(id), &a) && a.override_redirect;
-    XCloseDisplay(d);
-    return ja;
-}
-
-bool xdotool(const QStringList& argumente) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), argumente);
-    if (!p.waitForStarted(5000)) return false;
-    warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-bool hatFokus(Senke& s) {
-    return QApplication::activeWindow() == &s && s.feld->hasFocus() && xFokus() == s.winId();
-}
 
 void pause(int ms) {
     QDeadlineTimer t(ms);
@@ -91,17 +45,14 @@ struct Aufbau {
                           &einfueger, &planer}};
     EigeneEingabe eigene;
     X11Tastenlauscher lauscher{eigene};
-    std::unique_ptr<Senke> senke = std::make_unique<Senke>();
+    std::unique_ptr<FokusSenke> senke;
 
     Aufbau() {
         QObject::connect(&lauscher, &Tastenlauscher::escapeGedrueckt, &panels,
                          &SchwebePanels::escape);
         EXPECT_TRUE(lauscher.starte());
         panels.beobachteKlicks(std::make_unique<X11Klickwaechter>());
-        senke->show();
-        senke->activateWindow();
-        senke->feld->setFocus();
-        EXPECT_TRUE(warteBis([&] { return hatFokus(*senke); }, 10000));
+        zeigeSenke(senke);
     }
 
     SchwebePanel* zeigeErgebnis(const QString& text) {
@@ -119,7 +70,7 @@ TEST(SchwebePanelX, ErgebnisOhneFokusEscapeUndKlick) {
     Aufbau a;
     SchwebePanel* panel = a.zeigeErgebnis(QStringLiteral("Drei Punkte, kurz gefasst."));
     ASSERT_TRUE(panel);
-    EXPECT_TRUE(ohneFensterManager(panel->winId()));
+    EXPECT_TRUE(frageX(panel->winId()).ohneFensterManager);
     EXPECT_EQ(a.panels.verlauf().model().hervorID(), a.verlauf.eintraege().first().id);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Drei Punkte, kurz gefasst."));
     pause(300);
@@ -134,11 +85,11 @@ TEST(SchwebePanelX, ErgebnisOhneFokusEscapeUndKlick) {
     // A click on the card keeps it; one outside hides it.
     a.zeigeErgebnis(QStringLiteral("Zweites Ergebnis"));
     const QPoint karte = panel->pos() + QPoint(280, 330);
-    ASSERT_TRUE(xdotool(
+    ASSERT_TRUE(Xdotool::fuehreAus(
         {"mousemove", QString::number(karte.x()), QString::number(karte.y()), "click", "1"}));
     pause(300);
     EXPECT_TRUE(panel->isVisible());
-    ASSERT_TRUE(xdotool({"mousemove", "1260", "40", "click", "1"}));
+    ASSERT_TRUE(Xdotool::fuehreAus({"mousemove", "1260", "40", "click", "1"}));
     EXPECT_TRUE(warteBis([&] { return !panel->isVisible(); }));
 }
 
@@ -171,10 +122,10 @@ TEST(SchwebePanelX, WortfeldBekommtTastaturNachKlick) {
     ASSERT_TRUE(feld);
     pause(300);
     const QPoint mitte = feld->mapToGlobal(feld->rect().center());
-    ASSERT_TRUE(xdotool(
+    ASSERT_TRUE(Xdotool::fuehreAus(
         {"mousemove", QString::number(mitte.x()), QString::number(mitte.y()), "click", "1"}));
     ASSERT_TRUE(warteBis([&] { return feld->hasFocus(); }));
-    ASSERT_TRUE(xdotool({"type", "--delay", "30", "Kubernetes"}));
+    ASSERT_TRUE(Xdotool::fuehreAus({"type", "--delay", "30", "Kubernetes"}));
     EXPECT_TRUE(warteBis([&] { return feld->text() == QStringLiteral("Kubernetes"); }));
     EXPECT_TRUE(a.senke->feld->text().isEmpty());
 }
