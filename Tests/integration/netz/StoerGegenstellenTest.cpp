@@ -135,8 +135,11 @@ TEST_F(Stoerer, EinfacheAnfrage) {
         pruefeSpeicher();
 
         peer.setze(pfad, V::gut, guteAntwort());
-        EXPECT_EQ(ergebnisVon(starte(chat().fuehreAus(QStringLiteral("s"), QStringLiteral("n")))),
-                  QStringLiteral("Gut."));
+        auto gut = starte(chat().fuehreAus(QStringLiteral("s"), QStringLiteral("n")));
+        ASSERT_TRUE(warteBis([&] { return gut->fertig; }, 20000));
+        ASSERT_FALSE(gut->fehler) << fehlerArt(gut->fehler).toStdString() << " nach "
+                                  << peer.getrennt() << " Trennungen";
+        EXPECT_EQ(*gut->wert, QStringLiteral("Gut."));
     }
 }
 
