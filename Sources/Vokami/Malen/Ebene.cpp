@@ -1,5 +1,6 @@
 #include "Vokami/Malen/Ebene.h"
 
+#include "Vokami/Malen/LinienDeckung.h"
 #include "Vokami/Malen/Weichzeichner.h"
 
 #include <algorithm>
@@ -20,10 +21,8 @@ namespace {
 struct Vorrat {
     std::vector<QImage> bilder;
     std::vector<std::uint8_t> deckung; // all zero between uses
-    struct Stueck {
-        int y, von, bis;
-    };
-    std::vector<Stueck> stuecke;
+    std::vector<int> von, bis;
+    std::vector<LinienDeckung::Strecke> strecken;
 
     QImage nimm(QSize groesse) {
         for (auto it = bilder.begin(); it != bilder.end(); ++it) {
@@ -154,6 +153,19 @@ inline std::uint32_t* zeileVon(std::uint8_t* bits, qsizetype schritt, int y) {
     return reinterpret_cast<std::uint32_t*>(bits + schritt * y);
 }
 
+// Whether the sixteen coverage bytes from d on are all zero.
+inline bool sechzehnKlar(const std::uint8_t* d) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
+#else
+    std::uint64_t a, b;
+    std::memcpy(&a, d, 8);
+    std::memcpy(&b, d + 8, 8);
+    return !(a | b);
+#endif
+}
+
 // Whether the four pixels from z on are all clear.
 inline bool vierKlar(const std::uint32_t* z) {
 #if defined(__SSE2__)
@@ -227,174 +239,55 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     beende();
     const int w = bild_.width(), h = bild_.height();
     if (punkte.size() < 2 || !(breite > 0)) return;
-    // Kept zero between calls: only the touched rectangle is cleared after use.
-    std::vector<std::uint8_t>& deckung = vorrat().deckung;
-    if (deckung.size() < std::size_t(w) * std::size_t(h))
-        deckung.assign(std::size_t(w) * std::size_t(h), 0);
-    const double r = breite * massstab_ / 2;
-    // Lines thinner than a pixel cover at most their width.
-    const double spitze = std::min(1.0, 2 * r);
-    // The row pieces the segments touched: only those are composited and cleared (a row
-    // crossed by the line far apart would otherwise be walked end to end).
-    std::vector<Vorrat::Stueck>& stuecke = vorrat().stuecke;
-    stuecke.clear();
-    const float R = float(r) + 0.5f; // beyond this distance a pixel centre gets nothing
-    const float R2 = R * R;
-    const float rf = float(r);
-    const float spitzeF = float(spitze);
-#if defined(__SSE2__)
-    const __m128 halb = _mm_set1_ps(0.5f), null = _mm_setzero_ps(), eins = _mm_set1_ps(1.0f);
-    const __m128 voll = _mm_set1_ps(255.0f), vspitze = _mm_set1_ps(spitzeF);
-    const __m128 aussen = _mm_set1_ps(rf + 0.5f);
-#endif
-    const auto segment = [&](QPointF pa, QPointF pb) {
-        pa = (pa - bereich_.topLeft()) * massstab_;
-        pb = (pb - bereich_.topLeft()) * massstab_;
-        const float ax = float(pa.x()), ay = float(pa.y()), bx = float(pb.x()), by = float(pb.y());
-        const int ya = std::max(0, int(std::floor(std::min(ay, by) - R)));
-        const int yb = std::min(h - 1, int(std::ceil(std::max(ay, by) + R)));
-        if (ya > yb) return;
-        const float dx = bx - ax, dy = by - ay;
-        const float laenge2 = dx * dx + dy * dy;
-        const float kehr = laenge2 > 0 ? 1.0f / laenge2 : 0.0f;
-#if defined(__SSE2__)
-        const __m128 vdx = _mm_set1_ps(dx), vdy = _mm_set1_ps(dy), vkehr = _mm_set1_ps(kehr);
-        const __m128 vax = _mm_set1_ps(ax);
-#endif
-        // The band's two linear conditions in x per row, min <= k·x + d <= max; their
-        // slopes are the segment's, the same for every row.
-        struct Bedingung {
-            float k, kehrK, min, max;
-            bool flach;
-        };
-        const float laenge = std::sqrt(laenge2);
-        const auto bedingung = [](float k, float min, float max) {
-            const bool flach = std::abs(k) < 1e-6f;
-            return Bedingung{k, flach ? 0.0f : 1.0f / k, min, max, flach};
-        };
-        const Bedingung entlang = bedingung(dx * kehr, 0.0f, 1.0f);
-        const Bedingung quer = bedingung(laenge > 0 ? -dy / laenge : 0.0f, -R, R);
-        // A short segment (the usual piece of a dense polyline) is cheaper to walk over its
-        // whole box than to cut exactly row by row: pixels beyond the capsule get nothing.
-        const bool kurz = laenge2 <= 36.0f;
-        for (int y = ya; y <= yb; ++y) {
-            const float py = float(y) + 0.5f;
-            float links = 1e9f, rechts = -1e9f;
-            if (kurz) {
-                links = std::min(ax, bx) - R;
-                rechts = std::max(ax, bx) + R;
-            } else {
-                // The capsule is convex: its cut with this row is one interval, the hull of
-                // the cuts of both end discs and of the band along the segment.
-                for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
-                    const float q = R2 - (py - cy) * (py - cy);
-                    if (q > 0) {
-                        const float s = std::sqrt(q);
-                        links = std::min(links, cx - s);
-                        rechts = std::max(rechts, cx + s);
-                    }
-                }
-                // Points whose projection lies on the segment and whose distance from the
-                // line is below R (a long segment has a length).
-                float lo = -1e9f, hi = 1e9f;
-                const auto zwischen = [&](const Bedingung& b, float d) {
-                    if (b.flach) {
-                        if (d < b.min || d > b.max) lo = 1e9f, hi = -1e9f;
-                        return;
-                    }
-                    float u = (b.min - d) * b.kehrK, v = (b.max - d) * b.kehrK;
-                    if (u > v) std::swap(u, v);
-                    lo = std::max(lo, u);
-                    hi = std::min(hi, v);
-                };
-                zwischen(entlang, ((py - ay) * dy - ax * dx) * kehr);
-                zwischen(quer, ((py - ay) * dx + ax * dy) / laenge);
-                if (lo <= hi) {
-                    links = std::min(links, lo);
-                    rechts = std::max(rechts, hi);
-                }
-            }
-            if (links > rechts) continue;
-            const int xa = std::max(0, int(std::floor(links - 0.5f)));
-            const int xb = std::min(w - 1, int(std::ceil(rechts - 0.5f)));
-            if (xa > xb) continue;
-            std::uint8_t* zeile = &deckung[std::size_t(y) * std::size_t(w)];
-            const float qy = py - ay;
-#if defined(__SSE2__)
-            // Four pixels at a time, with the very operations of one pixel at a time. The
-            // last group's spare pixels get their true coverage too (nothing, or what the
-            // segment gives them), so the piece takes them in.
-            const int bisRund = std::min(w - 1, xa + ((xb - xa) | 3));
-            stuecke.push_back({y, xa, bisRund});
-            const __m128 quer = _mm_set1_ps(qy * dy);
-            const __m128 vqy = _mm_set1_ps(qy);
-            for (int x = xa; x <= bisRund; x += 4) {
-                const __m128 spalte = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
-                const __m128 px = _mm_sub_ps(_mm_add_ps(spalte, halb), vax);
-                __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vdx), quer), vkehr);
-                t = _mm_min_ps(_mm_max_ps(t, null), eins);
-                const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, vdx));
-                const __m128 ey = _mm_sub_ps(vqy, _mm_mul_ps(t, vdy));
-                const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
-                // Beyond R the coverage clamps to zero: no branch needed.
-                __m128 c = _mm_sub_ps(aussen, _mm_sqrt_ps(d2));
-                c = _mm_min_ps(_mm_min_ps(_mm_max_ps(c, null), eins), vspitze);
-                const __m128i ganz = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, voll), halb));
-                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ganz, ganz), ganz);
-                if (x + 3 <= bisRund) {
-                    std::int32_t alt;
-                    std::memcpy(&alt, zeile + x, 4);
-                    const std::int32_t neu =
-                        _mm_cvtsi128_si32(_mm_max_epu8(bytes, _mm_cvtsi32_si128(alt)));
-                    std::memcpy(zeile + x, &neu, 4);
-                } else {
-                    alignas(16) std::uint8_t werte[16];
-                    _mm_store_si128(reinterpret_cast<__m128i*>(werte), bytes);
-                    for (int k = 0; x + k <= bisRund; ++k)
-                        zeile[x + k] = std::max(zeile[x + k], werte[k]);
-                }
-            }
-#else
-            stuecke.push_back({y, xa, xb});
-            for (int x = xa; x <= xb; ++x) {
-                const float px = float(x) + 0.5f - ax;
-                const float t = std::clamp((px * dx + qy * dy) * kehr, 0.0f, 1.0f);
-                const float ex = px - t * dx, ey = qy - t * dy;
-                // Beyond R the coverage clamps to zero: no branch needed.
-                const float d2 = ex * ex + ey * ey;
-                const float c =
-                    std::min(std::clamp(rf + 0.5f - std::sqrt(d2), 0.0f, 1.0f), spitzeF);
-                zeile[x] = std::max(zeile[x], std::uint8_t(c * 255.0f + 0.5f));
-            }
-#endif
-        }
-    };
+    Vorrat& v = vorrat();
     // Points closer than a pixel add nothing visible at this resolution: skip them.
     const double naehe = 1.0 / (massstab_ * massstab_);
+    const auto inPixeln = [&](QPointF a) { return (a - bereich_.topLeft()) * massstab_; };
+    v.strecken.clear();
+    const auto strecke = [&](QPointF a, QPointF b) {
+        a = inPixeln(a);
+        b = inPixeln(b);
+        v.strecken.push_back({float(a.x()), float(a.y()), float(b.x()), float(b.y())});
+    };
     QPointF vorher = punkte.first();
     for (qsizetype i = 1; i < punkte.size(); ++i) {
         const QPointF d = punkte[i] - vorher;
         if (i + 1 < punkte.size() && QPointF::dotProduct(d, d) < naehe) continue;
-        segment(vorher, punkte[i]);
+        strecke(vorher, punkte[i]);
         vorher = punkte[i];
     }
-    if (geschlossen) segment(punkte.last(), punkte.first());
-    // White over what is there: a + c·(1 − a) in every premultiplied channel. A pixel is
-    // cleared once composited, so overlapping pieces take it only once.
+    if (geschlossen) strecke(punkte.last(), punkte.first());
+
+    // Kept zero between calls: only the touched bytes are cleared after use.
+    const int schritt = w + LinienDeckung::reserve;
+    const std::size_t noetig = std::size_t(schritt) * std::size_t(h) + 16;
+    if (v.deckung.size() < noetig) v.deckung.assign(noetig, 0);
+    v.von.assign(std::size_t(h), w + LinienDeckung::reserve);
+    v.bis.assign(std::size_t(h), -1);
+    LinienDeckung::Flaeche flaeche{v.deckung.data(), schritt, w, h, v.von.data(), v.bis.data()};
+    LinienDeckung::decke(v.strecken, breite * massstab_ / 2, flaeche);
+
+    // White over what is there: a + c·(1 − a) in every premultiplied channel.
     int links = w, rechts = -1, oben = h, unten = -1;
     std::uint8_t* bits = bild_.bits();
-    const qsizetype schritt = bild_.bytesPerLine();
-    for (const Vorrat::Stueck& st : stuecke) {
-        links = std::min(links, st.von);
-        rechts = std::max(rechts, st.bis);
-        oben = std::min(oben, st.y);
-        unten = std::max(unten, st.y);
-        std::uint32_t* z = zeileVon(bits, schritt, st.y);
-        std::uint8_t* d = &deckung[std::size_t(st.y) * std::size_t(w)];
-        for (int x = st.von; x <= st.bis; ++x) {
+    const qsizetype bildSchritt = bild_.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const int von = v.von[std::size_t(y)], bis = v.bis[std::size_t(y)];
+        if (von > bis) continue;
+        std::uint32_t* z = zeileVon(bits, bildSchritt, y);
+        std::uint8_t* d = &v.deckung[std::size_t(y) * std::size_t(schritt)];
+        const int ende = std::min(bis, w - 1);
+        int erstes = w, letztes = -1;
+        for (int x = von; x <= ende; ++x) {
+            // Most of a run is clear where a line crosses a row far apart.
+            if ((x & 15) == 0 && x + 15 <= ende && sechzehnKlar(d + x)) {
+                x += 15;
+                continue;
+            }
             const std::uint32_t c = d[x];
             if (!c) continue;
-            d[x] = 0;
+            erstes = std::min(erstes, x);
+            letztes = x;
             const std::uint32_t px = z[x];
             if (!px) {
                 z[x] = c * 0x01010101u;
@@ -408,8 +301,15 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             }
             z[x] = neu;
         }
+        if (letztes >= 0) {
+            links = std::min(links, erstes);
+            rechts = std::max(rechts, letztes);
+            oben = std::min(oben, y);
+            unten = y;
+        }
+        std::memset(d + von, 0, std::size_t(bis - von + 1));
     }
-    if (rechts >= 0) belegt_ |= QRect(QPoint(links, oben), QPoint(rechts, unten));
+    if (rechts >= links) belegt_ |= QRect(QPoint(links, oben), QPoint(rechts, unten));
 }
 
 void Ebene::faerbe(const QColor& farbe) {
