@@ -1,5 +1,6 @@
 #include "VokamiCore/Aktualisierung/UpdateAbruf.h"
 
+#include "VokamiCore/Groq/Lesegrenze.h"
 #include "VokamiCore/Groq/NetzWarten.h"
 
 #include <QNetworkAccessManager>
@@ -22,7 +23,7 @@ QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, int zeitl
                                                                        r->abort();
                                                                        r->deleteLater();
                                                                    });
-    reply->setReadBufferSize(puffer);
+    Lesegrenze::setze(reply.get(), puffer);
     QByteArray daten;
     for (;;) {
         co_await NetzWarten::regung(reply.get());

@@ -1,5 +1,7 @@
 #include "VokamiCore/Groq/AntwortWaechter.h"
 
+#include "VokamiCore/Groq/Lesegrenze.h"
+
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -22,7 +24,7 @@ AntwortWaechter::AntwortWaechter(QNetworkReply* reply, int fristMs, qint64 grenz
         });
     }
     if (umgang_ == Koerper::lassen) return;
-    reply->setReadBufferSize(lesepufferBytes);
+    Lesegrenze::setze(reply, lesepufferBytes);
     connect(reply, &QNetworkReply::readyRead, this, &AntwortWaechter::lies);
 }
 

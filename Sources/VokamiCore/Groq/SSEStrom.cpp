@@ -2,6 +2,7 @@
 
 #include "VokamiCore/Groq/AntwortWaechter.h"
 #include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Groq/Lesegrenze.h"
 #include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
@@ -19,7 +20,7 @@ constexpr qint64 lesepufferBytes = 256 * 1024;
 SSEStrom::SSEStrom(QNetworkReply* reply, std::stop_token stop, int fristMs)
     : reply_(reply)
     , stop_(stop) {
-    reply->setReadBufferSize(lesepufferBytes);
+    Lesegrenze::setze(reply, lesepufferBytes);
     waechter_ = new AntwortWaechter(reply, fristMs, -1, AntwortWaechter::Koerper::lassen);
     wecker_.emplace(stop_, [this] {
         abgebrochen_ = true;

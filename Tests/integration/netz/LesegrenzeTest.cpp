@@ -1,0 +1,47 @@
+// The read-ahead limit must reach Qt's network thread for every kind of request: a reply
+// nobody reads then holds a bounded amount of an endless body, and the peer can send only
+// what fits into that and the sockets' buffers.
+#include "VokamiCore/Groq/Lesegrenze.h"
+
+#include "Gegenstellen/StoerGegenstelle.h"
+#include "Hilfen/Warten.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+TEST(Lesegrenze, GiltAuchFuerAnfragenMitKoerper) {
+    using V = StoerGegenstelle::Verhalten;
+    constexpr qint64 grenze = 256 * 1024;
+    // Loopback socket buffers hold a few MiB at most; without the limit Qt reads hundreds.
+    constexpr qint64 hoechstens = 32 * 1024 * 1024;
+    struct Fall {
+        const char* name;
+        QByteArray methode;
+        QByteArray koerper;
+    };
+    for (const Fall& f : {Fall{"GET", "GET", {}}, Fall{"POST", "POST", R"({"a":1})"},
+                          Fall{"POST ohne Körper", "POST", {}}}) {
+        SCOPED_TRACE(f.name);
+        StoerGegenstelle peer;
+        peer.setze(QStringLiteral("/endlos"), V::endlos);
+        QNetworkAccessManager session;
+        QNetworkRequest anfrage(QUrl(peer.basis() + QStringLiteral("/endlos")));
+        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(
+            f.methode == "GET" ? session.get(anfrage)
+                               : session.sendCustomRequest(anfrage, f.methode, f.koerper));
+        Lesegrenze::setze(reply.get(), grenze);
+        ASSERT_TRUE(warteBis([&] { return reply->bytesAvailable() > 0; }, 10000));
+        // Nobody reads: a second for the network thread to read all it is allowed to.
+        warteBis([] { return false; }, 1000);
+        EXPECT_LE(reply->bytesAvailable(), 2 * grenze);
+        EXPECT_LT(peer.gesendet(), hoechstens) << peer.gesendet() << " Bytes gesendet";
+        EXPECT_FALSE(reply->isFinished());
+        reply->abort();
+    }
+}
