@@ -8,7 +8,7 @@
 #include "Hilfen/TestKonfiguration.h"
 
 #include <QNetworkAccessManager>
-#include <QSignalSpy>
+#include <QNetworkReply>
 
 #include <gtest/gtest.h>
 
@@ -84,11 +84,18 @@ TEST(VerbindungsWaermer, EchteAnfrageNutztDieGewaermteVerbindung) {
     BackendGegenstelle backend;
     FakePlaner uhr;
     VerbindungsWaermer waermer([&] { return konfigMit(backend.basisURL()); }, &uhr);
-    QSignalSpy fertig(GroqVerbindung::geteilteSession(), &QNetworkAccessManager::finished);
+    // Only this peer's answers count: the shared session may still finish earlier tests'.
+    int fertig = 0;
+    const QUrl basis(backend.basisURL());
+    QObject zuhoerer;
+    QObject::connect(GroqVerbindung::geteilteSession(), &QNetworkAccessManager::finished, &zuhoerer,
+                     [&](QNetworkReply* r) {
+                         if (r->url().port() == basis.port()) ++fertig;
+                     });
     waermer.starte();
     uhr.vorspulen(2000);
     // The warm-up's answer must be read before the connection is free again.
-    ASSERT_TRUE(warteBis([&] { return fertig.size() == 1; }));
+    ASSERT_TRUE(warteBis([&] { return fertig == 1; }));
 
     GroqVerbindung verbindung(konfigMit(backend.basisURL()));
     HttpAnfrage a = verbindung.request("chat/completions", "POST");
