@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Weichzeichner.h"
 #include "Vokami/Overlays/AIFarben.h"
 
 #include <QPainter>
@@ -18,7 +19,8 @@ void ellipseInStreifen(QPainter& p, const QPointF& mitte, double rx, double ry) 
     const QRect geraet = p.deviceTransform()
                              .mapRect(QRectF(mitte.x() - rx, mitte.y() - ry, 2 * rx, 2 * ry))
                              .toAlignedRect()
-                             .adjusted(-1, -1, 1, 1);
+                             .adjusted(-1, -1, 1, 1)
+                             .intersected(QRect(0, 0, p.device()->width(), p.device()->height()));
     constexpr int band = 4;
     for (int y = geraet.top(); y <= geraet.bottom(); y += band) {
         p.save();
@@ -29,6 +31,25 @@ void ellipseInStreifen(QPainter& p, const QPointF& mitte, double rx, double ry) 
         p.drawEllipse(mitte, rx, ry);
         p.restore();
     }
+}
+
+// The layer the blobs are blurred in: on the pixel grid of a layer that holds them whole,
+// but only the part the space needs (its pixels, one more for smooth scaling, and the
+// blur's reach beyond them): pixels farther out never reach the space.
+QRectF ebenenBereich(const QPainter& p, const QRectF& b, double unschaerfe, double aufloesung) {
+    const double rand = 3 * unschaerfe + 75;
+    const QRectF ganz = b.adjusted(-rand, -rand, rand, rand);
+    if (aufloesung >= 1) return ganz;
+    const double s = Ebene::pixelProPunkt(p) * aufloesung;
+    const int reichweite = Weichzeichner::reichweite(unschaerfe * s) + 2;
+    const int breite = int(std::ceil(ganz.width() * s - 1e-6));
+    const int hoehe = int(std::ceil(ganz.height() * s - 1e-6));
+    const int links = std::max(0, int(std::floor((b.left() - ganz.left()) * s)) - reichweite);
+    const int oben = std::max(0, int(std::floor((b.top() - ganz.top()) * s)) - reichweite);
+    const int rechts = std::min(breite, int(std::ceil((b.right() - ganz.left()) * s)) + reichweite);
+    const int unten = std::min(hoehe, int(std::ceil((b.bottom() - ganz.top()) * s)) + reichweite);
+    return {ganz.left() + links / s, ganz.top() + oben / s, (rechts - links) / s,
+            (unten - oben) / s};
 }
 
 } // namespace
@@ -46,9 +67,8 @@ void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
         {3, 0.26, w * (0.82 + 0.06 * std::sin(0.37 * t + 4.2)), 0.40 * h},
     };
     const double unschaerfe = 18;
-    const double rand = 3 * unschaerfe + 75;
-    Ebene ebene(p, b.adjusted(-rand, -rand, rand, rand),
-                Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
+    const double aufloesung = Ebene::aufloesungFuerUnschaerfe(p, unschaerfe);
+    Ebene ebene(p, ebenenBereich(p, b, unschaerfe, aufloesung), aufloesung);
     QPainter& m = ebene.maler();
     m.setPen(Qt::NoPen);
     for (const Fleck& f : flecken) {
