@@ -12,6 +12,12 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VOKAMI_AUCH_AVX2 [[gnu::target_clones("avx2", "default")]]
+#else
+#define VOKAMI_AUCH_AVX2
+#endif
+
 namespace Weichzeichner {
 namespace {
 
@@ -100,9 +106,10 @@ inline std::uint32_t schmal(Summe summe, std::uint32_t kehrwert) {
 }
 #endif
 
-// Horizontal box pass over one row, from von to nach (both contiguous).
-void zeile(const std::uint32_t* von, std::uint32_t* nach, int n, int radius,
-           std::uint32_t kehrwert) {
+// Horizontal box pass over one row, from von to nach (both contiguous). Inlined, so each
+// build of the blur below has its own.
+[[gnu::always_inline]] inline void zeile(const std::uint32_t* von, std::uint32_t* nach, int n,
+                                         int radius, std::uint32_t kehrwert) {
     Summe summe = nullSumme();
     for (int x = 0; x < std::min(radius, n); ++x)
         summe = plus(summe, breit(von[x]));
@@ -123,7 +130,10 @@ int reichweite(double sigmaPixel) {
     return summe;
 }
 
-void weichzeichne(QImage& bild, double sigmaPixel) {
+// Both blurs are also built for AVX2 and picked at load time: where the painting around
+// them leaves the upper halves of the vector registers in use, every plain SSE
+// instruction waits on them: that made the blur of a live frame five times slower.
+VOKAMI_AUCH_AVX2 void weichzeichne(QImage& bild, double sigmaPixel) {
     if (bild.isNull() || !(sigmaPixel > 0.2)) return;
     if (bild.format() != QImage::Format_ARGB32_Premultiplied)
         bild = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -192,7 +202,7 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
     }
 }
 
-void weichzeichneWeiss(QImage& bild, double sigmaPixel) {
+VOKAMI_AUCH_AVX2 void weichzeichneWeiss(QImage& bild, double sigmaPixel) {
     if (bild.isNull() || !(sigmaPixel > 0.2)) return;
     if (bild.format() != QImage::Format_ARGB32_Premultiplied)
         bild = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);

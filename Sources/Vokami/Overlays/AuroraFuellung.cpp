@@ -54,16 +54,24 @@ void ellipse(QImage& bild, QPointF mitte, double rx, double ry, QRgb farbe) {
     const double kx = 1 / rx, ky = 1 / ry;
     const qsizetype schritt = bild.bytesPerLine();
     std::uint8_t* bits = bild.bits();
+    // Pixels a pixel and a half inside the outline are covered whole, as far outside
+    // not at all: only the ring between needs its distance.
+    const double innen = std::max(0.0, 1 - 1.5 / std::min(rx, ry));
+    const double aussen = 1 + 1.5 / std::min(rx, ry);
     for (int y = y0; y <= y1; ++y) {
         auto* z = reinterpret_cast<std::uint32_t*>(bits + schritt * y);
         const double v = (y + 0.5 - mitte.y()) * ky;
         for (int x = x0; x <= x1; ++x) {
             const double u = (x + 0.5 - mitte.x()) * kx;
-            const double f = u * u + v * v - 1;
-            const double g = 2 * std::sqrt(u * u * kx * kx + v * v * ky * ky);
-            const double deckung = g > 1e-9 ? std::clamp(0.5 - f / g, 0.0, 1.0) : 1.0;
-            const auto c = std::uint32_t(std::lround(deckung * 255));
-            if (!c) continue;
+            const double r2 = u * u + v * v;
+            if (r2 >= aussen * aussen) continue;
+            std::uint32_t c = 255;
+            if (r2 > innen * innen) {
+                const double g = 2 * std::sqrt(u * u * kx * kx + v * v * ky * ky);
+                const double deckung = std::clamp(0.5 - (r2 - 1) / g, 0.0, 1.0);
+                c = std::uint32_t(deckung * 255 + 0.5);
+                if (!c) continue;
+            }
             const std::uint32_t quelle = c == 255 ? farbe : byteMal(farbe, c);
             z[x] = quelle + byteMal(z[x], 255 - (quelle >> 24));
         }
