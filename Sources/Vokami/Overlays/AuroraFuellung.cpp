@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Weichzeichner.h"
 #include "Vokami/Overlays/AIFarben.h"
 
@@ -124,6 +125,7 @@ void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
                 std::max(1, int(std::lround(bereich.height() * s))),
                 QImage::Format_ARGB32_Premultiplied);
     bild.fill(Qt::transparent);
+    Vektoreinheit::raeume();
     for (const Fleck& f : flecken) {
         const QPointF mitte = (QPointF(b.left() + f.x, b.top() + f.y) - bereich.topLeft()) * s;
         const QColor farbe = Farben::mitDeckkraft(aiFarben()[f.farbe], f.deckkraft);
