@@ -5,6 +5,9 @@
 #include "Vokami/Overlays/LiveBoxMaler.h"
 
 #include <QPainter>
+#include <QStringList>
+
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +74,37 @@ void BM_Pille(benchmark::State& state) {
     }
 }
 
+// The same pill while words keep arriving: the newest enters (enlarged, rising) and the
+// one before it changes its text, and every half second a word is new to the band.
+void BM_PilleWachsend(benchmark::State& state) {
+    const QStringList worte = QStringLiteral("eins zwei drei vier fünf sechs sieben acht neun "
+                                             "zehn elf zwölf dreizehn vierzehn fünfzehn")
+                                  .split(' ');
+    LiveBoxBild b;
+    b.leer = false;
+    QImage bild(QSize(680, 200), QImage::Format_ARGB32_Premultiplied);
+    double t = 1000;
+    qsizetype n = 0;
+    LiveBoxMaler::Zwischenbilder zwischen;
+    for (auto _ : state) {
+        b.zeit = (t += 1.0 / 60);
+        const double seit = std::fmod(t, 0.5) / 0.5;
+        if (seit < 1.0 / 30) ++n;
+        QStringList jetzt;
+        for (qsizetype i = 0; i < 8; ++i)
+            jetzt.append(worte[(n + i) % worte.size()] + QString::number((n + i) / worte.size()));
+        b.woerter = stehendeWoerter(jetzt.join(' '), LiveBoxMaler::bandBreite,
+                                    LiveBoxMaler::schriftGroesse);
+        b.woerter.last().eintritt = seit;
+        WortBandEintrag& davor = b.woerter[b.woerter.size() - 2];
+        davor.alterText = davor.text.left(davor.text.size() - 1);
+        davor.textMisch = seit;
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        LiveBoxMaler::male(p, QSizeF(bild.size()), b, zwischen);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_HUDAufnahme)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
@@ -81,3 +115,4 @@ BENCHMARK(BM_HUDStil)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_Pille)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PilleWachsend)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -8,6 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VOKAMI_AUCH_AVX2 [[gnu::target_clones("avx2", "default")]]
+#else
+#define VOKAMI_AUCH_AVX2
+#endif
+
 namespace Weichzeichner {
 namespace {
 
@@ -27,17 +37,66 @@ std::array<int, 3> boxRadien(double sigma) {
     return r;
 }
 
+#if defined(__SSE2__)
+// A pixel's four 8-bit channels in four 32-bit lanes: one addition sums all channels.
+struct Summe {
+    __m128i v;
+};
+
+inline Summe nullSumme() {
+    return {_mm_setzero_si128()};
+}
+
+inline Summe breit(std::uint32_t px) {
+    const __m128i null = _mm_setzero_si128();
+    return {_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(px)), null), null)};
+}
+
+inline Summe plus(Summe a, Summe b) {
+    return {_mm_add_epi32(a.v, b.v)};
+}
+
+inline Summe minus(Summe a, Summe b) {
+    return {_mm_sub_epi32(a.v, b.v)};
+}
+
+// Divides each lane by the box width (by a fixed-point reciprocal, rounded) and packs.
+inline std::uint32_t schmal(Summe summe, std::uint32_t kehrwert) {
+    const __m128i k = _mm_set1_epi32(int(kehrwert));
+    const __m128i rund = _mm_set1_epi64x(1 << 23);
+    const __m128i gerade = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(summe.v, k), rund), 24);
+    const __m128i ungerade =
+        _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(_mm_srli_epi64(summe.v, 32), k), rund), 24);
+    const __m128i v = _mm_or_si128(gerade, _mm_slli_epi64(ungerade, 32));
+    const __m128i w = _mm_packs_epi32(v, v);
+    return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+}
+#else
 // A pixel's four 8-bit channels spread into four 16-bit lanes, so one addition sums all
 // channels at once; a box of up to 257 pixels cannot overflow a lane.
-inline std::uint64_t breit(std::uint32_t px) {
+using Summe = std::uint64_t;
+
+inline Summe nullSumme() {
+    return 0;
+}
+
+inline Summe breit(std::uint32_t px) {
     std::uint64_t v = px;
     v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
     v = (v | (v << 8)) & 0x00FF00FF00FF00FFull;
     return v;
 }
 
+inline Summe plus(Summe a, Summe b) {
+    return a + b;
+}
+
+inline Summe minus(Summe a, Summe b) {
+    return a - b;
+}
+
 // Divides each lane by the box width (by a fixed-point reciprocal, rounded) and packs.
-inline std::uint32_t schmal(std::uint64_t summe, std::uint32_t kehrwert) {
+inline std::uint32_t schmal(Summe summe, std::uint32_t kehrwert) {
     std::uint32_t px = 0;
     for (int k = 0; k < 4; ++k) {
         const std::uint64_t lane = (summe >> (16 * k)) & 0xFFFF;
@@ -45,17 +104,19 @@ inline std::uint32_t schmal(std::uint64_t summe, std::uint32_t kehrwert) {
     }
     return px;
 }
+#endif
 
-// Horizontal box pass over one row, from von to nach (both contiguous).
-void zeile(const std::uint32_t* von, std::uint32_t* nach, int n, int radius,
-           std::uint32_t kehrwert) {
-    std::uint64_t summe = 0;
+// Horizontal box pass over one row, from von to nach (both contiguous). Inlined, so each
+// build of the blur below has its own.
+[[gnu::always_inline]] inline void zeile(const std::uint32_t* von, std::uint32_t* nach, int n,
+                                         int radius, std::uint32_t kehrwert) {
+    Summe summe = nullSumme();
     for (int x = 0; x < std::min(radius, n); ++x)
-        summe += breit(von[x]);
+        summe = plus(summe, breit(von[x]));
     for (int x = 0; x < n; ++x) {
-        if (x + radius < n) summe += breit(von[x + radius]);
+        if (x + radius < n) summe = plus(summe, breit(von[x + radius]));
         nach[x] = schmal(summe, kehrwert);
-        if (x - radius >= 0) summe -= breit(von[x - radius]);
+        if (x - radius >= 0) summe = minus(summe, breit(von[x - radius]));
     }
 }
 
@@ -69,7 +130,10 @@ int reichweite(double sigmaPixel) {
     return summe;
 }
 
-void weichzeichne(QImage& bild, double sigmaPixel) {
+// Both blurs are also built for AVX2 and picked at load time: where the painting around
+// them leaves the upper halves of the vector registers in use, every plain SSE
+// instruction waits on them: that made the blur of a live frame five times slower.
+VOKAMI_AUCH_AVX2 void weichzeichne(QImage& bild, double sigmaPixel) {
     if (bild.isNull() || !(sigmaPixel > 0.2)) return;
     if (bild.format() != QImage::Format_ARGB32_Premultiplied)
         bild = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -92,7 +156,7 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
     }
     if (rechts < 0) return;
     std::vector<std::uint32_t> zeilenPuffer(static_cast<std::size_t>(w));
-    std::vector<std::uint64_t> spalten(static_cast<std::size_t>(w));
+    std::vector<Summe> spalten(static_cast<std::size_t>(w));
     std::vector<std::uint32_t> kopie(std::size_t(w) * std::size_t(h));
 
     for (int radius : boxRadien(sigmaPixel)) {
@@ -119,26 +183,26 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
             // Rows outside the drawn band are clear.
             return y >= vonY && y <= bisY ? &kopie[std::size_t(y) * std::size_t(w)] : nullptr;
         };
-        std::fill(spalten.begin() + links, spalten.begin() + rechts + 1, 0);
+        std::fill(spalten.begin() + links, spalten.begin() + rechts + 1, nullSumme());
         for (int y = oben; y < std::min(oben + radius, h); ++y)
             if (const std::uint32_t* q = quelle(y))
                 for (int x = links; x <= rechts; ++x)
-                    spalten[std::size_t(x)] += breit(q[x]);
+                    spalten[std::size_t(x)] = plus(spalten[std::size_t(x)], breit(q[x]));
         for (int y = oben; y <= unten; ++y) {
             const std::uint32_t* rein = y + radius < h ? quelle(y + radius) : nullptr;
             const std::uint32_t* raus = y - radius >= 0 ? quelle(y - radius) : nullptr;
             std::uint32_t* z = daten + y * schritt;
             for (int x = links; x <= rechts; ++x) {
-                std::uint64_t& s = spalten[std::size_t(x)];
-                if (rein) s += breit(rein[x]);
+                Summe& s = spalten[std::size_t(x)];
+                if (rein) s = plus(s, breit(rein[x]));
                 z[x] = schmal(s, kehrwert);
-                if (raus) s -= breit(raus[x]);
+                if (raus) s = minus(s, breit(raus[x]));
             }
         }
     }
 }
 
-void weichzeichneWeiss(QImage& bild, double sigmaPixel) {
+VOKAMI_AUCH_AVX2 void weichzeichneWeiss(QImage& bild, double sigmaPixel) {
     if (bild.isNull() || !(sigmaPixel > 0.2)) return;
     if (bild.format() != QImage::Format_ARGB32_Premultiplied)
         bild = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);

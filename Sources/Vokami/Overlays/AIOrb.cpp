@@ -1,6 +1,7 @@
 #include "Vokami/Overlays/AIOrb.h"
 
 #include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/AIFarben.h"
 
@@ -30,6 +31,7 @@ void AIOrb::male(QPainter& p, QPointF mitte) const {
     g.setBrush(Qt::white);
     g.drawEllipse(QPointF(0, 0), r, r);
     glut.weichzeichneWeiss(unschaerfe);
+    Vektoreinheit::raeume();
     glut.faerbe(aiFarben()[2]);
     glut.setzeAuf(p);
 

@@ -2,16 +2,16 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
-#include "Vokami/Malen/Schrift.h"
+#include "Vokami/Malen/Vektoreinheit.h"
+#include "Vokami/Overlays/WortSatz.h"
 #include "Vokami/Overlays/WortView.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
 
 double WortBand::hoehe(double groesse) {
-    return std::ceil(QFontMetricsF(WortView::schrift(groesse)).height());
+    return std::ceil(WortSatz::von(QString(), groesse).masse.height());
 }
 
 QList<double> WortBand::positionen(const QList<QString>& texte, double breite, double groesse) {
@@ -37,12 +37,9 @@ void WortBand::male(QPainter& p, QPointF obenLinks) const {
     QPainter& m = ebene.maler();
     m.setRenderHint(QPainter::TextAntialiasing);
     if (leer) {
-        const QString ellipse = QStringLiteral("\u2026");
-        const QFont f = WortView::schrift(groesse);
-        m.setFont(f);
+        const WortSatz ellipse = WortSatz::von(QStringLiteral("\u2026"), groesse);
         m.setPen(QColor::fromRgbF(1, 1, 1, 0.5f));
-        const double w = QFontMetricsF(f).horizontalAdvance(ellipse);
-        m.drawText(QPointF(band.right() - w, band.top() + QFontMetricsF(f).ascent()), ellipse);
+        ellipse.male(m, QPointF(band.right() - ellipse.masse.width(), band.top()));
     }
     const double ph = phase(zeit);
     for (const WortBandEintrag& e : eintraege) {
@@ -68,6 +65,7 @@ void WortBand::male(QPainter& p, QPointF obenLinks) const {
         }
         m.restore();
     }
+    Vektoreinheit::raeume();
     ebene.maskiere(Qt::Horizontal, band.left(), band.right(),
                    {{0, QColor(255, 255, 255, 0)}, {0.14, Qt::white}, {1, Qt::white}});
     ebene.setzeAuf(p);

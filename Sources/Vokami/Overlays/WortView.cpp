@@ -1,11 +1,11 @@
 #include "Vokami/Overlays/WortView.h"
 
 #include "Vokami/Malen/Ebene.h"
-#include "Vokami/Malen/Schrift.h"
+#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/AIFarben.h"
+#include "Vokami/Overlays/WortSatz.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -18,20 +18,34 @@ QLinearGradient sweep(const QList<QColor>& farben, const QRectF& r, double p) {
                            doppelt);
 }
 
-void schreibe(QPainter& p, const QRectF& r, const QString& text, const QFont& f) {
-    p.setFont(f);
-    p.drawText(QPointF(r.left(), r.top() + QFontMetricsF(f).ascent()), text);
+// Text in a gradient pen: Qt hands the glyphs' many coverage spans to its thread pool,
+// which costs more than the blend. Whole-pixel clip bands of a few device rows keep each
+// glyph's spans few and leave every pixel's coverage as it is.
+void schreibeInStreifen(QPainter& p, const QRectF& r, const WortSatz& satz) {
+    const QRect geraet = p.deviceTransform()
+                             .mapRect(satz.grenze.translated(r.topLeft()))
+                             .toAlignedRect()
+                             .adjusted(-2, -2, 2, 2);
+    constexpr int band = 4;
+    for (int y = geraet.top(); y <= geraet.bottom(); y += band) {
+        p.save();
+        const QTransform welt = p.worldTransform();
+        p.resetTransform();
+        p.setClipRect(QRect(geraet.left(), y, geraet.width(), band), Qt::IntersectClip);
+        p.setWorldTransform(welt);
+        satz.male(p, r.topLeft());
+        p.restore();
+    }
 }
 
 } // namespace
 
 QFont WortView::schrift(double groesse) {
-    return Schrift::system(groesse, Schrift::Gewicht::mittel);
+    return WortSatz::schrift(groesse);
 }
 
 QSizeF WortView::masse(const QString& text, double groesse) {
-    const QFontMetricsF fm(schrift(groesse));
-    return {fm.horizontalAdvance(text), fm.height()};
+    return WortSatz::von(text, groesse).masse;
 }
 
 double WortView::bloomDeckkraft() const {
@@ -40,8 +54,8 @@ double WortView::bloomDeckkraft() const {
 }
 
 void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
-    const QFont f = schrift(groesse);
-    const QRectF r(obenLinks, masse(text, groesse));
+    const WortSatz satz = WortSatz::von(text, groesse);
+    const QRectF r(obenLinks, satz.masse);
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setOpacity(p.opacity() * deckkraft);
@@ -53,10 +67,11 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
                     Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
         QPainter& m = ebene.maler();
         m.setPen(Qt::white);
-        schreibe(m, r, text, f);
+        satz.male(m, r.topLeft());
         ebene.weichzeichneWeiss(unschaerfe);
         // Under the blur the sweep's slight tilt is invisible: colour along x only.
         const QLinearGradient v = sweep(aiBloomFarben(), r, phase);
+        Vektoreinheit::raeume();
         ebene.faerbe(v.start().x(), v.finalStop().x(), v.stops());
         ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, bloom);
     }
@@ -65,9 +80,10 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
         const double haupt = stufe == 0 ? 1.0 : stufe == 1 ? 0.8 : 0.55;
         p.setOpacity(p.opacity() * haupt);
         p.setPen(QPen(QBrush(sweep(aiFarben(), r, phase)), 1));
+        schreibeInStreifen(p, r, satz);
     } else {
         p.setPen(QColor::fromRgbF(1, 1, 1, stufe == 0 ? 1.0f : 0.9f));
+        satz.male(p, r.topLeft());
     }
-    schreibe(p, r, text, f);
     p.restore();
 }
