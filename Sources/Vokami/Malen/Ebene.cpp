@@ -1,6 +1,7 @@
 #include "Vokami/Malen/Ebene.h"
 
 #include "Vokami/Malen/LinienDeckung.h"
+#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Weichzeichner.h"
 
 #include <algorithm>
@@ -83,6 +84,8 @@ QPainter& Ebene::maler() {
 
 void Ebene::beende() {
     maler_.reset();
+    // Every step after painting runs our own pixel loops.
+    Vektoreinheit::raeume();
 }
 
 void Ebene::weichzeichne(double radius) {

@@ -1,7 +1,6 @@
 #include "Vokami/Overlays/AIOrb.h"
 
 #include "Vokami/Malen/Ebene.h"
-#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/AIFarben.h"
 
@@ -31,7 +30,6 @@ void AIOrb::male(QPainter& p, QPointF mitte) const {
     g.setBrush(Qt::white);
     g.drawEllipse(QPointF(0, 0), r, r);
     glut.weichzeichneWeiss(unschaerfe);
-    Vektoreinheit::raeume();
     glut.faerbe(aiFarben()[2]);
     glut.setzeAuf(p);
 

@@ -3,7 +3,6 @@
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schatten.h"
-#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/AIOrb.h"
 #include "Vokami/Overlays/AuroraFuellung.h"
@@ -79,7 +78,6 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwisc
         // Clipped to the capsule in a layer of its own (a clip path costs far more).
         Ebene aurora(p, k);
         AuroraFuellung{true}.male(aurora.maler(), k, b.zeit);
-        Vektoreinheit::raeume();
         aurora.beschneide(form, zwischen.aurora, {k});
         aurora.setzeAuf(p);
     }

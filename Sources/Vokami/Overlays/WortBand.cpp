@@ -2,7 +2,6 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
-#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Overlays/WortSatz.h"
 #include "Vokami/Overlays/WortView.h"
 
@@ -65,7 +64,6 @@ void WortBand::male(QPainter& p, QPointF obenLinks) const {
         }
         m.restore();
     }
-    Vektoreinheit::raeume();
     ebene.maskiere(Qt::Horizontal, band.left(), band.right(),
                    {{0, QColor(255, 255, 255, 0)}, {0.14, Qt::white}, {1, Qt::white}});
     ebene.setzeAuf(p);

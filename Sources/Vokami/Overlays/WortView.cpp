@@ -1,7 +1,6 @@
 #include "Vokami/Overlays/WortView.h"
 
 #include "Vokami/Malen/Ebene.h"
-#include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/AIFarben.h"
 #include "Vokami/Overlays/WortSatz.h"
@@ -71,7 +70,6 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
         ebene.weichzeichneWeiss(unschaerfe);
         // Under the blur the sweep's slight tilt is invisible: colour along x only.
         const QLinearGradient v = sweep(aiBloomFarben(), r, phase);
-        Vektoreinheit::raeume();
         ebene.faerbe(v.start().x(), v.finalStop().x(), v.stops());
         ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, bloom);
     }
