@@ -1,7 +1,9 @@
 #include "Vokami/Overlays/HUDStilLeinwand.h"
 
+#include "Vokami/Malen/Direktmaler.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Verlauf.h"
+#include "Vokami/Overlays/StilPfad.h"
 
 #include <QPainter>
 
@@ -35,12 +37,28 @@ QPointF HUDStilLeinwand::morph(QPointF w, QPointF q) const {
     return {w.x() + progress * (q.x() - w.x()), w.y() + progress * (q.y() - w.y())};
 }
 
-QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
-    return QBrush(Verlauf::linear(
-        {0, 0}, {g.width(), 0},
+QGradientStops HUDStilLeinwand::laneStopps(double hell, double o) const {
+    return Verlauf::gleichmaessig(
         {mitDeckkraft(palette.rand, hell * 0.85 * o), mitDeckkraft(palette.mitte, hell * o),
          mitDeckkraft(palette.hell, hell * o), mitDeckkraft(palette.mitte, hell * o),
-         mitDeckkraft(palette.rand, hell * 0.85 * o)}));
+         mitDeckkraft(palette.rand, hell * 0.85 * o)});
+}
+
+QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
+    QLinearGradient v({0, 0}, {g.width(), 0});
+    v.setStops(laneStopps(hell, o));
+    return QBrush(v);
+}
+
+void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
+                                double o, double breite, bool geschlossen) const {
+    // Crisp, the raster engine's joins and its thin-line drawing show; in a glow layer,
+    // which the blur softens, the direct drawing is the same picture.
+    if (Direktmaler d(p); d.gueltig() && p.compositionMode() == QPainter::CompositionMode_Plus) {
+        d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
+        return;
+    }
+    StilPfad::ziehe(p, StilPfad::linie(punkte, geschlossen), laneVerlauf(g, hell, o), breite);
 }
 
 QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
@@ -50,6 +68,11 @@ QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
 }
 
 void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, double hell) const {
+    if (Direktmaler d(p); d.gueltig()) {
+        d.scheibe(c, 2.2 * r, mitDeckkraft(palette.mitte, hell * a * 0.28));
+        d.scheibe(c, r, mitDeckkraft(palette.hell, hell * a));
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

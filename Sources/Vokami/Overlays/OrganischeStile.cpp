@@ -67,7 +67,7 @@ void OrganischeStile::zeichneFlamme(const HUDStilLeinwand& v, QPainter& p, QSize
     basis.reserve(91);
     for (int i = 0; i <= 90; ++i)
         basis.append(basisPunkt(v, g, i / 90.0));
-    StilPfad::ziehe(p, StilPfad::linie(basis), v.laneVerlauf(g, hell, 0.25), breit * 0.6);
+    v.laneLinie(p, basis, g, hell, 0.25, breit * 0.6);
     const double L = HUDStilLeinwand::geformt(level);
     for (int k = 0; k < flammen; ++k) {
         const Zunge z = zunge(v, g, level, k);
@@ -100,7 +100,7 @@ void OrganischeStile::zeichneNebel(const HUDStilLeinwand& v, QPainter& p, QSizeF
     QList<QPointF> punkte;
     for (int i = 0; i < knoten; ++i)
         punkte.append(knotenPunkt(v, g, i));
-    StilPfad::ziehe(p, StilPfad::linie(punkte), v.laneVerlauf(g, hell, 0.05), breit * 0.5);
+    v.laneLinie(p, punkte, g, hell, 0.05, breit * 0.5);
     const double L = HUDStilLeinwand::geformt(level);
     const double B = HUDStilLeinwand::atmen(v.t);
     const double wolke = L * 15 + (B * 6 + 24);
