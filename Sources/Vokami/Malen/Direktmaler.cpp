@@ -124,6 +124,76 @@ inline std::uint32_t vormultipliziert(const QColor& c) {
     return qPremultiply(c.rgba());
 }
 
+// A gradient's premultiplied colours, read as the raster engine reads its gradient table:
+// positions rounded to 1024 steps, stops interpolated premultiplied, the ends padded.
+class Farbtafel {
+public:
+    explicit Farbtafel(const QGradientStops& stopps) {
+        for (const auto& [ort, c] : stopps) {
+            const QRgb v = vormultipliziert(c);
+            st_.push_back(
+                {ort, double(qRed(v)), double(qGreen(v)), double(qBlue(v)), double(qAlpha(v))});
+        }
+    }
+
+    std::uint32_t bei(double t) const { return eintrag(int(std::clamp(t, 0.0, 1.0) * 1023 + 0.5)); }
+
+    // The whole table, for fills that read it at every pixel.
+    std::vector<std::uint32_t> tafel() const {
+        std::vector<std::uint32_t> t(1024);
+        if (st_.empty()) return t;
+        // Stop by stop, so each entry is one interpolation.
+        std::size_t s = 0;
+        for (int i = 0; i < 1024; ++i) {
+            const double ort = i / 1023.0;
+            while (s < st_.size() && st_[s].ort < ort)
+                ++s;
+            if (s == 0 || s == st_.size()) {
+                t[std::size_t(i)] = packe(s == 0 ? st_.front() : st_.back());
+                continue;
+            }
+            const Stopp& u = st_[s - 1];
+            const Stopp& v = st_[s];
+            const double f = v.ort > u.ort ? (ort - u.ort) / (v.ort - u.ort) : 1.0;
+            t[std::size_t(i)] = packe({ort, u.r + (v.r - u.r) * f, u.g + (v.g - u.g) * f,
+                                       u.b + (v.b - u.b) * f, u.a + (v.a - u.a) * f});
+        }
+        return t;
+    }
+
+private:
+    std::uint32_t eintrag(int i) const {
+        if (st_.empty()) return 0;
+        const double t = i / 1023.0;
+        Stopp c = st_.back();
+        if (t <= st_.front().ort) {
+            c = st_.front();
+        } else {
+            for (std::size_t i = 1; i < st_.size(); ++i) {
+                if (t <= st_[i].ort) {
+                    const Stopp& u = st_[i - 1];
+                    const Stopp& v = st_[i];
+                    const double f = v.ort > u.ort ? (t - u.ort) / (v.ort - u.ort) : 1.0;
+                    c = {t, u.r + (v.r - u.r) * f, u.g + (v.g - u.g) * f, u.b + (v.b - u.b) * f,
+                         u.a + (v.a - u.a) * f};
+                    break;
+                }
+            }
+        }
+        return packe(c);
+    }
+
+    struct Stopp {
+        double ort, r, g, b, a; // premultiplied, 0…255
+    };
+
+    static std::uint32_t packe(const Stopp& c) {
+        const auto k = [](double v) { return std::uint32_t(std::clamp(v + 0.5, 0.0, 255.0)); };
+        return k(c.a) << 24 | k(c.r) << 16 | k(c.g) << 8 | k(c.b);
+    }
+    std::vector<Stopp> st_;
+};
+
 } // namespace
 
 Direktmaler::Direktmaler(QPainter& p) {
@@ -237,7 +307,9 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const double ex = x + 0.5 - q.x(), ey = y + 0.5 - q.y();
-                const double d = std::hypot(ex, ey);
+                const double d2 = ex * ex + ey * ey;
+                if (d2 > (r + 1) * (r + 1)) continue;
+                const double d = std::sqrt(d2);
                 if (d > r + 1) continue;
                 nimm(x, y, d > 1e-9 ? band(d, r, ex / d, ey / d) : band(0, r, 1, 0));
             }
@@ -269,38 +341,12 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
     for (const QPointF& q : p)
         punkt(q);
 
-    // The gradient's colour per column, from a table as fine as the raster engine's.
+    // The gradient's colour per column.
+    const Farbtafel tafel(stopps);
     std::vector<std::uint32_t> farbe(std::size_t(bw), 0);
-    struct Stopp {
-        double ort, r, g, b, a; // premultiplied, 0…255
-    };
-    std::vector<Stopp> st;
-    for (const auto& [ort, c] : stopps) {
-        const QRgb v = vormultipliziert(c);
-        st.push_back(
-            {ort, double(qRed(v)), double(qGreen(v)), double(qBlue(v)), double(qAlpha(v))});
-    }
     for (int x = xa; x <= xb; ++x) {
         const double cx = (x + 0.5 - dx_) / massstab_;
-        double t = bis != von ? (cx - von) / (bis - von) : 0.0;
-        t = std::round(std::clamp(t, 0.0, 1.0) * 1023) / 1023;
-        Stopp c = st.back();
-        if (t <= st.front().ort) {
-            c = st.front();
-        } else {
-            for (std::size_t i = 1; i < st.size(); ++i) {
-                if (t <= st[i].ort) {
-                    const Stopp& u = st[i - 1];
-                    const Stopp& v = st[i];
-                    const double f = v.ort > u.ort ? (t - u.ort) / (v.ort - u.ort) : 1.0;
-                    c = {t, u.r + (v.r - u.r) * f, u.g + (v.g - u.g) * f, u.b + (v.b - u.b) * f,
-                         u.a + (v.a - u.a) * f};
-                    break;
-                }
-            }
-        }
-        const auto k = [](double v) { return std::uint32_t(std::clamp(v + 0.5, 0.0, 255.0)); };
-        farbe[std::size_t(x - xa)] = k(c.a) << 24 | k(c.r) << 16 | k(c.g) << 8 | k(c.b);
+        farbe[std::size_t(x - xa)] = tafel.bei(bis != von ? (cx - von) / (bis - von) : 0.0);
     }
     uchar* bits = bild_->bits();
     const qsizetype schritt = bild_->bytesPerLine();
@@ -310,5 +356,37 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
         for (int x = xa; x <= xb; ++x)
             if (const float c = a[x - xa]; c > 0)
                 mische(zeile[x], farbe[std::size_t(x - xa)], deckung(c), plus_);
+    }
+}
+
+void Direktmaler::kreisVerlauf(QPointF mitte, double radius, const QGradientStops& stopps) {
+    if (!bild_ || !(radius > 0) || stopps.isEmpty()) return;
+    const std::vector<std::uint32_t> tafel = Farbtafel(stopps).tafel();
+    const double cx = mitte.x() * massstab_ + dx_, cy = mitte.y() * massstab_ + dy_;
+    const double r = radius * massstab_;
+    const int xa = std::max(0, int(std::floor(cx - r))),
+              xb = std::min(bild_->width() - 1, int(std::ceil(cx + r)));
+    const int ya = std::max(0, int(std::floor(cy - r))),
+              yb = std::min(bild_->height() - 1, int(std::ceil(cy + r)));
+    uchar* bits = bild_->bits();
+    const qsizetype schritt = bild_->bytesPerLine();
+    const double aussen = r + 0.75, innen = r - 0.75;
+    for (int y = ya; y <= yb; ++y) {
+        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * y);
+        const double ey = y + 0.5 - cy;
+        const double qa = aussen * aussen - ey * ey;
+        if (qa <= 0) continue;
+        const double wa = std::sqrt(qa);
+        const int x0 = std::max(xa, int(std::floor(cx - wa))),
+                  x1 = std::min(xb, int(std::ceil(cx + wa)));
+        const float ey2 = float(ey * ey), schritt1023 = float(1023 / r);
+        for (int x = x0; x <= x1; ++x) {
+            const float ex = float(x + 0.5 - cx);
+            const float d = std::sqrt(ex * ex + ey2);
+            const std::uint32_t f = tafel[std::size_t(std::min(d * schritt1023, 1023.0f) + 0.5f)];
+            if (!f) continue;
+            mische(zeile[x], f, d <= innen ? 255 : deckung(scheibenAnteilGrob(x, y, cx, cy, r)),
+                   plus_);
+        }
     }
 }

@@ -29,6 +29,9 @@ public:
     void linie(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
                double von, double bis, bool geschlossen = false);
 
+    // A disc filled with a radial gradient from its centre (0) to its rim (1).
+    void kreisVerlauf(QPointF mitte, double radius, const QGradientStops& stopps);
+
 private:
     QImage* bild_ = nullptr;
     double massstab_ = 1, dx_ = 0, dy_ = 0; // device = canvas·massstab + (dx, dy)

@@ -85,12 +85,22 @@ void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, doub
 
 void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) const {
     if (!(g > 0)) return;
+    kreisVerlauf(p, c, g,
+                 {mitDeckkraft(palette.glow1, k * 0.42), mitDeckkraft(palette.glow2, k * 0.16),
+                  Farben::klar()});
+}
+
+void HUDStilLeinwand::kreisVerlauf(QPainter& p, QPointF c, double g, const QList<QColor>& farben) {
+    // Large crisp fills are the raster engine's strength; the small ones of a glow layer
+    // cost it more to set up than to fill.
+    if (Direktmaler d(p); d.gueltig() && p.compositionMode() == QPainter::CompositionMode_Plus) {
+        d.kreisVerlauf(c, g, Verlauf::gleichmaessig(farben));
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Verlauf::radial(c, g,
-                               {mitDeckkraft(palette.glow1, k * 0.42),
-                                mitDeckkraft(palette.glow2, k * 0.16), Farben::klar()}));
+    p.setBrush(Verlauf::radial(c, g, farben));
     p.drawEllipse(c, g, g);
     p.restore();
 }

@@ -41,4 +41,6 @@ struct HUDStilLeinwand {
     static QPen strich(const QBrush& pinsel, double breite);
     void glowPunkt(QPainter& p, QPointF mitte, double r, double a, double hell) const;
     void zentrumGlow(QPainter& p, QPointF mitte, double g, double k) const;
+    // A disc of radius g around mitte in a radial gradient through evenly spaced colours.
+    static void kreisVerlauf(QPainter& p, QPointF mitte, double g, const QList<QColor>& farben);
 };
