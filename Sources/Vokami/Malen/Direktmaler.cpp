@@ -294,6 +294,13 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
     thread_local std::vector<float> anteil;
     anteil.assign(std::size_t(bw) * std::size_t(bh), 0.0f);
 
+    // In a layer that gets blurred the exact share of each edge pixel does not show: there
+    // the distance alone gives it.
+    const bool grob = plus_;
+    const double spitze = std::min(1.0, 2 * r);
+    const auto grobesBand = [&](double s) {
+        return std::min(std::clamp(r + 0.5 - std::abs(s), 0.0, 1.0), spitze);
+    };
     const auto nimm = [&](int x, int y, double c) {
         float& a = anteil[std::size_t(y - ya) * std::size_t(bw) + std::size_t(x - xa)];
         a = std::max(a, float(c));
@@ -311,7 +318,10 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
                 if (d2 > (r + 1) * (r + 1)) continue;
                 const double d = std::sqrt(d2);
                 if (d > r + 1) continue;
-                nimm(x, y, d > 1e-9 ? band(d, r, ex / d, ey / d) : band(0, r, 1, 0));
+                nimm(x, y,
+                     grob       ? grobesBand(d)
+                     : d > 1e-9 ? band(d, r, ex / d, ey / d)
+                                : band(0, r, 1, 0));
             }
     };
     const auto segment = [&](QPointF a, QPointF b) {
@@ -332,7 +342,7 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
                 if (t < 0 || t > 1) continue;
                 const double s = px * nx + py * ny;
                 if (std::abs(s) > r + 1) continue;
-                nimm(x, y, band(s, r, nx, ny));
+                nimm(x, y, grob ? grobesBand(s) : band(s, r, nx, ny));
             }
         }
     };

@@ -1,6 +1,7 @@
 #include "Vokami/Overlays/HUDStilLeinwand.h"
 
 #include "Vokami/Malen/Direktmaler.h"
+#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/StilPfad.h"
@@ -52,9 +53,13 @@ QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
 
 void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
                                 double o, double breite, bool geschlossen) const {
-    // Crisp, the raster engine's joins and its thin-line drawing show; in a glow layer,
-    // which the blur softens, the direct drawing is the same picture.
-    if (Direktmaler d(p); d.gueltig() && p.compositionMode() == QPainter::CompositionMode_Plus) {
+    // In a glow layer, which the blur softens, the direct drawing is the same picture; so it
+    // is crisp for short lines wider than a pixel. Lines of a pixel or less the raster
+    // engine draws with its own thin-line routine, and a long polyline's many tight joins
+    // add up to visible differences: those it keeps drawing.
+    const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
+    const bool einfach = punkte.size() <= 40 && breite * Ebene::pixelProPunkt(p) > 1;
+    if (Direktmaler d(p); d.gueltig() && (glow || einfach)) {
         d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
         return;
     }
