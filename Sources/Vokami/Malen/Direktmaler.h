@@ -25,7 +25,10 @@ public:
     void scheibe(QPointF mitte, double radius, const QColor& farbe);
 
     // A polyline of the given width, coloured by a horizontal gradient that runs from
-    // x = von to x = bis (canvas coordinates; beyond them the end stops hold).
+    // x = von to x = bis (canvas coordinates; beyond them the end stops hold). A straight
+    // line is the painter's picture; at a join the larger of the two pieces' shares stands
+    // for their union, short of it by up to a quarter inside a sharp bend: good enough
+    // where a blur follows, not for crisp joins.
     void linie(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
                double von, double bis, bool geschlossen = false);
 

@@ -54,11 +54,10 @@ QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
 void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
                                 double o, double breite, bool geschlossen) const {
     // In a glow layer, which the blur softens, the direct drawing is the same picture; so it
-    // is crisp for short lines wider than a pixel. Lines of a pixel or less the raster
-    // engine draws with its own thin-line routine, and a long polyline's many tight joins
-    // add up to visible differences: those it keeps drawing.
+    // is crisp for a straight line wider than a pixel. Joins, and lines of a pixel or less
+    // (which the raster engine draws with its own thin-line routine), it keeps drawing.
     const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
-    const bool einfach = punkte.size() <= 40 && breite * Ebene::pixelProPunkt(p) > 1;
+    const bool einfach = punkte.size() == 2 && breite * Ebene::pixelProPunkt(p) > 1;
     if (Direktmaler d(p); d.gueltig() && (glow || einfach)) {
         d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
         return;
