@@ -1,7 +1,10 @@
 #include "Vokami/Overlays/HUDStilLeinwand.h"
 
+#include "Vokami/Malen/Direktmaler.h"
+#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Verlauf.h"
+#include "Vokami/Overlays/StilPfad.h"
 
 #include <QPainter>
 
@@ -35,12 +38,31 @@ QPointF HUDStilLeinwand::morph(QPointF w, QPointF q) const {
     return {w.x() + progress * (q.x() - w.x()), w.y() + progress * (q.y() - w.y())};
 }
 
-QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
-    return QBrush(Verlauf::linear(
-        {0, 0}, {g.width(), 0},
+QGradientStops HUDStilLeinwand::laneStopps(double hell, double o) const {
+    return Verlauf::gleichmaessig(
         {mitDeckkraft(palette.rand, hell * 0.85 * o), mitDeckkraft(palette.mitte, hell * o),
          mitDeckkraft(palette.hell, hell * o), mitDeckkraft(palette.mitte, hell * o),
-         mitDeckkraft(palette.rand, hell * 0.85 * o)}));
+         mitDeckkraft(palette.rand, hell * 0.85 * o)});
+}
+
+QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
+    QLinearGradient v({0, 0}, {g.width(), 0});
+    v.setStops(laneStopps(hell, o));
+    return QBrush(v);
+}
+
+void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
+                                double o, double breite, bool geschlossen) const {
+    // In a glow layer, which the blur softens, the direct drawing is the same picture; so it
+    // is crisp for a straight line wider than a pixel. Joins, and lines of a pixel or less
+    // (which the raster engine draws with its own thin-line routine), it keeps drawing.
+    const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
+    const bool einfach = punkte.size() == 2 && breite * Ebene::pixelProPunkt(p) > 1;
+    if (Direktmaler d(p); d.gueltig() && (glow || einfach)) {
+        d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
+        return;
+    }
+    StilPfad::ziehe(p, StilPfad::linie(punkte, geschlossen), laneVerlauf(g, hell, o), breite);
 }
 
 QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
@@ -50,6 +72,11 @@ QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
 }
 
 void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, double hell) const {
+    if (Direktmaler d(p); d.gueltig()) {
+        d.scheibe(c, 2.2 * r, mitDeckkraft(palette.mitte, hell * a * 0.28));
+        d.scheibe(c, r, mitDeckkraft(palette.hell, hell * a));
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -62,12 +89,22 @@ void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, doub
 
 void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) const {
     if (!(g > 0)) return;
+    kreisVerlauf(p, c, g,
+                 {mitDeckkraft(palette.glow1, k * 0.42), mitDeckkraft(palette.glow2, k * 0.16),
+                  Farben::klar()});
+}
+
+void HUDStilLeinwand::kreisVerlauf(QPainter& p, QPointF c, double g, const QList<QColor>& farben) {
+    // Large crisp fills are the raster engine's strength; the small ones of a glow layer
+    // cost it more to set up than to fill.
+    if (Direktmaler d(p); d.gueltig() && p.compositionMode() == QPainter::CompositionMode_Plus) {
+        d.kreisVerlauf(c, g, Verlauf::gleichmaessig(farben));
+        return;
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Verlauf::radial(c, g,
-                               {mitDeckkraft(palette.glow1, k * 0.42),
-                                mitDeckkraft(palette.glow2, k * 0.16), Farben::klar()}));
+    p.setBrush(Verlauf::radial(c, g, farben));
     p.drawEllipse(c, g, g);
     p.restore();
 }

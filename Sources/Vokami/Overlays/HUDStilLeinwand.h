@@ -4,6 +4,7 @@
 #include "VokamiCore/Einstellungen/HUDStil.h"
 
 #include <QBrush>
+#include <QList>
 #include <QPen>
 #include <QSizeF>
 
@@ -32,8 +33,14 @@ struct HUDStilLeinwand {
     QPointF morph(QPointF welle, QPointF ring) const;
     // The lane gradient from (0, 0) to (w, 0) with opacity o in a pass of factor hell.
     QBrush laneVerlauf(QSizeF g, double hell, double o) const;
+    QGradientStops laneStopps(double hell, double o) const;
+    // A round-capped, round-joined polyline of the given width in the lane gradient.
+    void laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell, double o,
+                   double breite, bool geschlossen = false) const;
     // Round-capped, round-joined stroke of the given width.
     static QPen strich(const QBrush& pinsel, double breite);
     void glowPunkt(QPainter& p, QPointF mitte, double r, double a, double hell) const;
     void zentrumGlow(QPainter& p, QPointF mitte, double g, double k) const;
+    // A disc of radius g around mitte in a radial gradient through evenly spaced colours.
+    static void kreisVerlauf(QPainter& p, QPointF mitte, double g, const QList<QColor>& farben);
 };

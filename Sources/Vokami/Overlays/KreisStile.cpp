@@ -53,7 +53,7 @@ void KreisStile::zeichneIris(const HUDStilLeinwand& v, QPainter& p, QSizeF g, do
     v.zentrumGlow(p, mitte(g), P + 14, hell * (L * 0.5 + 0.3));
     for (int n = 0; n < fasern; ++n) {
         const QList<QPointF> punkte = faser(v, g, level, n);
-        StilPfad::ziehe(p, StilPfad::linie(punkte), v.laneVerlauf(g, hell, 0.85), breit * 1.5);
+        v.laneLinie(p, punkte, g, hell, 0.85, breit * 1.5);
         v.glowPunkt(p, punkte.back(), L + 1.4, 0.8, hell);
     }
     v.glowPunkt(p, mitte(g), L + L + 2, 0.3 * B + 0.5, hell);
@@ -125,7 +125,7 @@ void KreisStile::zeichneOrbit(const HUDStilLeinwand& v, QPainter& p, QSizeF g, d
         for (int j = 0; j < bahnPunkte; ++j)
             punkte.append(bahnPunkt(v, g, k, 2 * pi * j / 72));
         // The orbit lines keep their width in every pass.
-        StilPfad::ziehe(p, StilPfad::linie(punkte), v.laneVerlauf(g, hell, 0.2), 0.7);
+        v.laneLinie(p, punkte, g, hell, 0.2, 0.7);
         for (int b = 0; b < 2; ++b) {
             const double phi = koerperWinkel(v, level, k, b);
             for (int m = spur - 1; m >= 0; --m) {

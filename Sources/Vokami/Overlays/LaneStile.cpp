@@ -41,7 +41,7 @@ void LaneStile::zeichnePerlen(const HUDStilLeinwand& v, QPainter& p, QSizeF g, d
     faden.reserve(perlenPunkte);
     for (int i = 0; i < perlenPunkte; ++i)
         faden.append(perlenPunkt(v, g, level, i / 90.0));
-    StilPfad::ziehe(p, StilPfad::linie(faden), v.laneVerlauf(g, hell, 0.3), breit * 0.55);
+    v.laneLinie(p, faden, g, hell, 0.3, breit * 0.55);
     const double L = HUDStilLeinwand::geformt(level);
     for (int j = 0; j < perlen; ++j) {
         const double q = std::sin(3 * v.t + 1.7 * j) * 0.35 + 0.65;
@@ -97,8 +97,7 @@ void LaneStile::zeichneEkg(const HUDStilLeinwand& v, QPainter& p, QSizeF g, doub
         punkte.reserve(ekgPunkte);
         for (int i = 0; i < ekgPunkte; ++i)
             punkte.append(ekgPunkt(v, g, level, i / 170.0, s.versatz));
-        StilPfad::ziehe(p, StilPfad::linie(punkte), v.laneVerlauf(g, hell, s.deckkraft),
-                        breit * s.breite);
+        v.laneLinie(p, punkte, g, hell, s.deckkraft, breit * s.breite);
     }
     const double L = HUDStilLeinwand::geformt(level);
     const double R = HUDStilLeinwand::radius(g);
@@ -134,8 +133,7 @@ void LaneStile::zeichneKaskade(const HUDStilLeinwand& v, QPainter& p, QSizeF g, 
                                double breit, double hell) {
     for (int j = 0; j < tropfen; ++j) {
         const Tropfen d = kaskadeTropfen(v, g, level, j);
-        StilPfad::ziehe(p, StilPfad::strecke(d.schwanz, d.kopf),
-                        v.laneVerlauf(g, hell, d.fade * 0.8), breit * 0.8);
+        v.laneLinie(p, {d.schwanz, d.kopf}, g, hell, d.fade * 0.8, breit * 0.8);
         v.glowPunkt(p, d.kopf, d.radius, d.fade, hell);
     }
 }

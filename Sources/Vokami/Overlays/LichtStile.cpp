@@ -50,8 +50,7 @@ void LichtStile::zeichneStrahlen(const HUDStilLeinwand& v, QPainter& p, QSizeF g
     v.zentrumGlow(p, mitte(g), R * 0.55, hell * (L * 0.45 + 0.35));
     for (int i = 0; i < strahlen; ++i) {
         const Strahl s = strahl(v, g, level, i);
-        StilPfad::ziehe(p, StilPfad::strecke(s.von, s.bis),
-                        v.laneVerlauf(g, hell, s.profil * 0.5 + 0.5), breit * 0.9);
+        v.laneLinie(p, {s.von, s.bis}, g, hell, s.profil * 0.5 + 0.5, breit * 0.9);
         if (s.profil > 0.55) v.glowPunkt(p, s.bis, L * 1.2 + 1.3, s.profil, hell);
     }
     v.glowPunkt(p, mitte(g), L + L + 2.6 + B * 0.6, 1, hell);
@@ -114,15 +113,14 @@ void LichtStile::zeichnePrisma(const HUDStilLeinwand& v, QPainter& p, QSizeF g, 
     umriss.reserve(umrissPunkte);
     for (int i = 0; i < umrissPunkte; ++i)
         umriss.append(umrissPunkt(v, g, level, i));
-    StilPfad::ziehe(p, StilPfad::linie(umriss, true), v.laneVerlauf(g, hell, 0.9), breit);
+    v.laneLinie(p, umriss, g, hell, 0.9, breit, true);
     const QPointF e = eintritt(v, g, level);
-    StilPfad::ziehe(p, StilPfad::strecke({-10, e.y() + 3 * std::sin(0.8 * v.t)}, e),
-                    v.laneVerlauf(g, hell, (1 - v.progress) * 0.85), breit * 0.9);
+    v.laneLinie(p, {{-10, e.y() + 3 * std::sin(0.8 * v.t)}, e}, g, hell, (1 - v.progress) * 0.85,
+                breit * 0.9);
     for (int k = 0; k < prismaStrahlen; ++k) {
         const Strahl s = prismaStrahl(v, g, level, k);
-        StilPfad::ziehe(p, StilPfad::strecke(s.von, s.bis),
-                        v.laneVerlauf(g, hell, v.progress * -0.15000000000000002 + 0.85),
-                        breit * (k * -0.08 + 1));
+        v.laneLinie(p, {s.von, s.bis}, g, hell, v.progress * -0.15000000000000002 + 0.85,
+                    breit * (k * -0.08 + 1));
         v.glowPunkt(p, s.bis, L * 1.2 + 1.4, 0.85, hell);
     }
 }

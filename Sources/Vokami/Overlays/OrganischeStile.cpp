@@ -67,7 +67,7 @@ void OrganischeStile::zeichneFlamme(const HUDStilLeinwand& v, QPainter& p, QSize
     basis.reserve(91);
     for (int i = 0; i <= 90; ++i)
         basis.append(basisPunkt(v, g, i / 90.0));
-    StilPfad::ziehe(p, StilPfad::linie(basis), v.laneVerlauf(g, hell, 0.25), breit * 0.6);
+    v.laneLinie(p, basis, g, hell, 0.25, breit * 0.6);
     const double L = HUDStilLeinwand::geformt(level);
     for (int k = 0; k < flammen; ++k) {
         const Zunge z = zunge(v, g, level, k);
@@ -100,7 +100,7 @@ void OrganischeStile::zeichneNebel(const HUDStilLeinwand& v, QPainter& p, QSizeF
     QList<QPointF> punkte;
     for (int i = 0; i < knoten; ++i)
         punkte.append(knotenPunkt(v, g, i));
-    StilPfad::ziehe(p, StilPfad::linie(punkte), v.laneVerlauf(g, hell, 0.05), breit * 0.5);
+    v.laneLinie(p, punkte, g, hell, 0.05, breit * 0.5);
     const double L = HUDStilLeinwand::geformt(level);
     const double B = HUDStilLeinwand::atmen(v.t);
     const double wolke = L * 15 + (B * 6 + 24);
@@ -108,13 +108,10 @@ void OrganischeStile::zeichneNebel(const HUDStilLeinwand& v, QPainter& p, QSizeF
         const double gi = 2.399 * i;
         const double puls = std::sin(0.9 * v.t + gi * 3) * 0.3 + 0.7;
         const double c = wolke + std::fmod(gi, 1.0) * 10;
-        QPainterPath kreis;
-        kreis.addEllipse(punkte[i], c, c);
-        StilPfad::fuelle(p, kreis,
-                         QBrush(Verlauf::radial(punkte[i], c,
-                                                {mitDeckkraft(v.palette.glow1, hell * puls * 0.38),
-                                                 mitDeckkraft(v.palette.glow2, hell * puls * 0.14),
-                                                 Farben::klar()})));
+        HUDStilLeinwand::kreisVerlauf(p, punkte[i], c,
+                                      {mitDeckkraft(v.palette.glow1, hell * puls * 0.38),
+                                       mitDeckkraft(v.palette.glow2, hell * puls * 0.14),
+                                       Farben::klar()});
         v.glowPunkt(p, punkte[i], L * 1.2 + 1.6, puls * 0.4, hell);
     }
 }

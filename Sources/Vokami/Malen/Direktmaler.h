@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QGradientStops>
+#include <QList>
+#include <QPointF>
+
+class QImage;
+class QPainter;
+
+// Draws anti-aliased discs and round-capped, round-joined polylines straight into the
+// pixels of the image a painter paints on: the picture the painter's own fill and stroke
+// give (each pixel's covered area, blended as the raster engine blends), without building
+// outlines and flattening curves for every shape. Usable only where that picture is
+// reachable (an unshared ARGB32 premultiplied image, a scaling and moving transform, no
+// clip, full opacity, source-over or plus); otherwise gueltig() is false and the caller
+// draws through the painter.
+class Direktmaler {
+public:
+    explicit Direktmaler(QPainter& p);
+
+    bool gueltig() const { return bild_ != nullptr; }
+
+    // A disc of one colour.
+    void scheibe(QPointF mitte, double radius, const QColor& farbe);
+
+    // A polyline of the given width, coloured by a horizontal gradient that runs from
+    // x = von to x = bis (canvas coordinates; beyond them the end stops hold). A straight
+    // line is the painter's picture; at a join the larger of the two pieces' shares stands
+    // for their union, short of it by up to a quarter inside a sharp bend: good enough
+    // where a blur follows, not for crisp joins.
+    void linie(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
+               double von, double bis, bool geschlossen = false);
+
+    // A disc filled with a radial gradient from its centre (0) to its rim (1).
+    void kreisVerlauf(QPointF mitte, double radius, const QGradientStops& stopps);
+
+private:
+    QImage* bild_ = nullptr;
+    double massstab_ = 1, dx_ = 0, dy_ = 0; // device = canvas·massstab + (dx, dy)
+    bool plus_ = false;
+};

@@ -1,0 +1,178 @@
+// Direct drawing must give the picture the painter's own fill and stroke give: each case is
+// drawn both ways on the same background and compared pixel by pixel.
+#include "Vokami/Malen/Direktmaler.h"
+#include "Vokami/Malen/Verlauf.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+const QGradientStops stopps = Verlauf::gleichmaessig(
+    {QColor(40, 120, 255, 200), QColor(120, 200, 255, 240), QColor(255, 255, 255, 150)});
+
+QImage grund() {
+    QImage bild(QSize(96, 64), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(QColor(14, 18, 26, 200));
+    return bild;
+}
+
+struct Abweichung {
+    int pixel = 0;    // where a channel differs by more than 8
+    int groesste = 0; // the largest channel difference
+};
+
+Abweichung abweichung(const QImage& a, const QImage& b) {
+    Abweichung n;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            n.pixel += d > 8;
+            n.groesste = std::max(n.groesste, d);
+        }
+    return n;
+}
+
+struct Fall {
+    const char* name;
+    double massstab;
+    QPainter::CompositionMode modus;
+    std::function<void(Direktmaler&)> direkt;
+    std::function<void(QPainter&)> maler;
+};
+
+void erwarteGleich(const Fall& f) {
+    SCOPED_TRACE(f.name);
+    QImage soll = grund(), ist = grund();
+    {
+        QPainter p(&soll);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(f.massstab, f.massstab);
+        p.setCompositionMode(f.modus);
+        f.maler(p);
+    }
+    {
+        QPainter p(&ist);
+        p.scale(f.massstab, f.massstab);
+        p.setCompositionMode(f.modus);
+        Direktmaler d(p);
+        ASSERT_TRUE(d.gueltig());
+        f.direkt(d);
+    }
+    // A shape's rim differs by a few levels from the raster engine's, at a handful of
+    // pixels by a little more; a misplaced, mis-coloured or mis-blended shape by far more.
+    const Abweichung a = abweichung(ist, soll);
+    EXPECT_LE(a.pixel, 12);
+    EXPECT_LE(a.groesste, 24);
+}
+
+} // namespace
+
+TEST(Direktmaler, ScheibenWieDerMaler) {
+    struct Scheibe {
+        QPointF mitte;
+        double radius;
+        QColor farbe;
+    };
+    const Scheibe scheiben[] = {{{20.3, 30.7}, 1.1, QColor(255, 255, 255)},
+                                {{48.5, 32.0}, 2.6, QColor(120, 200, 255, 230)},
+                                {{70.2, 20.4}, 9.3, QColor(80, 160, 255, 70)},
+                                {{93.0, 60.0}, 6.0, QColor(255, 220, 120)}}; // cut by the edge
+    for (const auto modus : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus})
+        for (const Scheibe& s : scheiben)
+            erwarteGleich({"scheibe", 1, modus,
+                           [&](Direktmaler& d) { d.scheibe(s.mitte, s.radius, s.farbe); },
+                           [&](QPainter& p) {
+                               p.setPen(Qt::NoPen);
+                               p.setBrush(s.farbe);
+                               p.drawEllipse(s.mitte, s.radius, s.radius);
+                           }});
+}
+
+TEST(Direktmaler, StreckenWieDerMaler) {
+    struct Linie {
+        const char* name;
+        QList<QPointF> punkte;
+        double breite;
+        double massstab;
+        bool geschlossen;
+    };
+    const Linie linien[] = {
+        {"flach", {{5, 10}, {90, 14}}, 1.6, 1, false},   // nearly level
+        {"steil", {{12, 60}, {30, 4}}, 2.4, 1, false},   // steep
+        {"skaliert", {{4, 4}, {40, 28}}, 1.2, 2, false}, // scaled painter
+    };
+    for (const Linie& l : linien)
+        erwarteGleich(
+            {l.name, l.massstab, QPainter::CompositionMode_SourceOver,
+             [&](Direktmaler& d) {
+                 d.linie(l.punkte, l.breite, stopps, 0, 96 / l.massstab, l.geschlossen);
+             },
+             [&](QPainter& p) {
+                 QLinearGradient v({0, 0}, {96 / l.massstab, 0});
+                 v.setStops(stopps);
+                 p.setPen(QPen(QBrush(v), l.breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                 p.setBrush(Qt::NoBrush);
+                 QPainterPath pfad(l.punkte.front());
+                 for (qsizetype i = 1; i < l.punkte.size(); ++i)
+                     pfad.lineTo(l.punkte[i]);
+                 if (l.geschlossen) pfad.closeSubpath();
+                 p.drawPath(pfad);
+             }});
+}
+
+TEST(Direktmaler, KreisVerlaufWieDerMaler) {
+    const QList<QColor> farben = {QColor(80, 160, 255, 110), QColor(40, 100, 220, 40),
+                                  QColor(0, 0, 0, 0)};
+    for (const auto modus : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus})
+        for (const double radius : {5.5, 28.0})
+            erwarteGleich({"verlauf", 1, modus,
+                           [&](Direktmaler& d) {
+                               d.kreisVerlauf({47.3, 31.8}, radius, Verlauf::gleichmaessig(farben));
+                           },
+                           [&](QPainter& p) {
+                               p.setPen(Qt::NoPen);
+                               p.setBrush(Verlauf::radial({47.3, 31.8}, radius, farben));
+                               p.drawEllipse(QPointF(47.3, 31.8), radius, radius);
+                           }});
+}
+
+// Wherever the painter's picture cannot be reproduced the caller must draw through it.
+TEST(Direktmaler, NurWoDasBildErreichbarIst) {
+    struct Fall {
+        const char* name;
+        std::function<void(QPainter&)> stelle;
+    };
+    const Fall faelle[] = {
+        {"clip", [](QPainter& p) { p.setClipRect(QRect(0, 0, 10, 10)); }},
+        {"deckkraft", [](QPainter& p) { p.setOpacity(0.5); }},
+        {"drehung", [](QPainter& p) { p.rotate(10); }},
+        {"ungleich skaliert", [](QPainter& p) { p.scale(1, 2); }},
+        {"modus", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage bild = grund();
+        QPainter p(&bild);
+        f.stelle(p);
+        EXPECT_FALSE(Direktmaler(p).gueltig());
+    }
+    QImage rgb(QSize(8, 8), QImage::Format_RGB32);
+    QPainter p(&rgb);
+    EXPECT_FALSE(Direktmaler(p).gueltig());
+    p.end();
+    // A shared image would be drawn into behind its other owner's back.
+    QImage bild = grund();
+    const QImage kopie = bild;
+    QPainter q(&bild);
+    EXPECT_EQ(Direktmaler(q).gueltig(), bild.isDetached());
+}
