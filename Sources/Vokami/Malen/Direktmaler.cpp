@@ -1,5 +1,7 @@
 #include "Vokami/Malen/Direktmaler.h"
 
+#include "Vokami/Malen/Pixelmathe.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -14,17 +16,6 @@
 
 namespace {
 
-// All four premultiplied channels times a/255, rounded as the raster engine rounds.
-inline std::uint32_t byteMal(std::uint32_t px, std::uint32_t a) {
-    std::uint32_t t = (px & 0x00FF00FFu) * a;
-    t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
-    t &= 0x00FF00FFu;
-    std::uint32_t u = ((px >> 8) & 0x00FF00FFu) * a;
-    u = (u + ((u >> 8) & 0x00FF00FFu) + 0x00800080u);
-    u &= 0xFF00FF00u;
-    return t | u;
-}
-
 // One premultiplied colour at coverage c (0…255) onto a pixel, as the raster engine's
 // source-over or plus blend of a span does it.
 inline void mische(std::uint32_t& ziel, std::uint32_t farbe, std::uint32_t c, bool plus) {
@@ -35,11 +26,12 @@ inline void mische(std::uint32_t& ziel, std::uint32_t farbe, std::uint32_t c, bo
             const std::uint32_t s = std::min(((ziel >> k) & 0xFFu) + ((farbe >> k) & 0xFFu), 255u);
             summe |= s << k;
         }
-        ziel = c == 255 ? summe : byteMal(summe, c) + byteMal(ziel, 255 - c);
+        ziel =
+            c == 255 ? summe : Pixelmathe::byteMal(summe, c) + Pixelmathe::byteMal(ziel, 255 - c);
         return;
     }
-    const std::uint32_t s = c == 255 ? farbe : byteMal(farbe, c);
-    ziel = s + byteMal(ziel, 255 - (s >> 24));
+    const std::uint32_t s = c == 255 ? farbe : Pixelmathe::byteMal(farbe, c);
+    ziel = s + Pixelmathe::byteMal(ziel, 255 - (s >> 24));
 }
 
 inline std::uint32_t deckung(double c) {
@@ -194,6 +186,29 @@ private:
     std::vector<Stopp> st_;
 };
 
+// Calls zeile(pixels, y, ey, x0, x1) for every row of the image a disc of radius r about
+// (cx, cy) can reach: ey is the row centre's offset from cy, x0…x1 the pixels whose
+// centres lie within reach of the rim.
+template <class Zeile>
+void kreisZeilen(QImage& bild, double cx, double cy, double r, Zeile&& zeile) {
+    const int xa = std::max(0, int(std::floor(cx - r))),
+              xb = std::min(bild.width() - 1, int(std::ceil(cx + r)));
+    const int ya = std::max(0, int(std::floor(cy - r))),
+              yb = std::min(bild.height() - 1, int(std::ceil(cy + r)));
+    uchar* bits = bild.bits();
+    const qsizetype schritt = bild.bytesPerLine();
+    const double aussen = r + 0.75;
+    for (int y = ya; y <= yb; ++y) {
+        const double ey = y + 0.5 - cy;
+        const double qa = aussen * aussen - ey * ey;
+        if (qa <= 0) continue;
+        const double wa = std::sqrt(qa);
+        const int x0 = std::max(xa, int(std::floor(cx - wa))),
+                  x1 = std::min(xb, int(std::ceil(cx + wa)));
+        zeile(reinterpret_cast<std::uint32_t*>(bits + schritt * y), y, ey, x0, x1);
+    }
+}
+
 } // namespace
 
 Direktmaler::Direktmaler(QPainter& p) {
@@ -221,27 +236,13 @@ void Direktmaler::scheibe(QPointF mitte, double radius, const QColor& farbe) {
     if (!f) return;
     const double cx = mitte.x() * massstab_ + dx_, cy = mitte.y() * massstab_ + dy_;
     const double r = radius * massstab_;
-    const int xa = std::max(0, int(std::floor(cx - r))),
-              xb = std::min(bild_->width() - 1, int(std::ceil(cx + r)));
-    const int ya = std::max(0, int(std::floor(cy - r))),
-              yb = std::min(bild_->height() - 1, int(std::ceil(cy + r)));
     // A coverage error e changes a channel by up to e·alpha: only strong colours drawn
     // crisp need the exact rim, and small discs, whose rim is most of them (in a layer that
     // is blurred their whole light counts).
     const bool genau = r < 2.5 || (!plus_ && qAlpha(f) > 90);
-    uchar* bits = bild_->bits();
-    const qsizetype schritt = bild_->bytesPerLine();
-    const double aussen = r + 0.75, innen = r - 0.75;
-    for (int y = ya; y <= yb; ++y) {
-        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * y);
-        // Per row only the pixels whose centres lie within reach of the rim are measured;
-        // those well inside are covered whole.
-        const double ey = y + 0.5 - cy;
-        const double qa = aussen * aussen - ey * ey;
-        if (qa <= 0) continue;
-        const double wa = std::sqrt(qa);
-        const int x0 = std::max(xa, int(std::floor(cx - wa))),
-                  x1 = std::min(xb, int(std::ceil(cx + wa)));
+    const double innen = r - 0.75;
+    kreisZeilen(*bild_, cx, cy, r, [&](std::uint32_t* zeile, int y, double ey, int x0, int x1) {
+        // Pixels well inside are covered whole.
         int i0 = x1 + 1, i1 = x1;
         if (innen > 0.75 && innen * innen - ey * ey > 0) {
             const double wi = std::sqrt(innen * innen - ey * ey);
@@ -257,7 +258,7 @@ void Direktmaler::scheibe(QPointF mitte, double radius, const QColor& farbe) {
         if (i0 > i1) {
             for (int x = x0; x <= x1; ++x)
                 rand(x);
-            continue;
+            return;
         }
         for (int x = x0; x < i0; ++x)
             rand(x);
@@ -265,7 +266,7 @@ void Direktmaler::scheibe(QPointF mitte, double radius, const QColor& farbe) {
             mische(zeile[x], f, 255, plus_);
         for (int x = i1 + 1; x <= x1; ++x)
             rand(x);
-    }
+    });
 }
 
 void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
@@ -374,22 +375,10 @@ void Direktmaler::kreisVerlauf(QPointF mitte, double radius, const QGradientStop
     const std::vector<std::uint32_t> tafel = Farbtafel(stopps).tafel();
     const double cx = mitte.x() * massstab_ + dx_, cy = mitte.y() * massstab_ + dy_;
     const double r = radius * massstab_;
-    const int xa = std::max(0, int(std::floor(cx - r))),
-              xb = std::min(bild_->width() - 1, int(std::ceil(cx + r)));
-    const int ya = std::max(0, int(std::floor(cy - r))),
-              yb = std::min(bild_->height() - 1, int(std::ceil(cy + r)));
-    uchar* bits = bild_->bits();
-    const qsizetype schritt = bild_->bytesPerLine();
-    const double aussen = r + 0.75, innen = r - 0.75;
-    for (int y = ya; y <= yb; ++y) {
-        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * y);
-        const double ey = y + 0.5 - cy;
-        const double qa = aussen * aussen - ey * ey;
-        if (qa <= 0) continue;
-        const double wa = std::sqrt(qa);
-        const int x0 = std::max(xa, int(std::floor(cx - wa))),
-                  x1 = std::min(xb, int(std::ceil(cx + wa)));
-        const float ey2 = float(ey * ey), schritt1023 = float(1023 / r);
+    const double innen = r - 0.75;
+    const float schritt1023 = float(1023 / r);
+    kreisZeilen(*bild_, cx, cy, r, [&](std::uint32_t* zeile, int y, double ey, int x0, int x1) {
+        const float ey2 = float(ey * ey);
         for (int x = x0; x <= x1; ++x) {
             const float ex = float(x + 0.5 - cx);
             const float d = std::sqrt(ex * ex + ey2);
@@ -398,5 +387,5 @@ void Direktmaler::kreisVerlauf(QPointF mitte, double radius, const QGradientStop
             mische(zeile[x], f, d <= innen ? 255 : deckung(scheibenAnteilGrob(x, y, cx, cy, r)),
                    plus_);
         }
-    }
+    });
 }

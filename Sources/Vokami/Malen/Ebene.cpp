@@ -1,6 +1,8 @@
 #include "Vokami/Malen/Ebene.h"
 
 #include "Vokami/Malen/LinienDeckung.h"
+#include "Vokami/Malen/Pixelmathe.h"
+#include "Vokami/Malen/Streifenbild.h"
 #include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Weichzeichner.h"
 
@@ -138,17 +140,6 @@ inline std::uint32_t skaliere(std::uint32_t px, std::uint32_t f) {
     const std::uint32_t rb = ((px & 0x00FF00FFu) * f >> 8) & 0x00FF00FFu;
     const std::uint32_t ag = (((px >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
     return rb | ag;
-}
-
-// All four premultiplied channels times a/255, rounded as the raster engine rounds.
-inline std::uint32_t byteMal(std::uint32_t px, std::uint32_t a) {
-    std::uint32_t t = (px & 0x00FF00FFu) * a;
-    t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
-    t &= 0x00FF00FFu;
-    std::uint32_t u = ((px >> 8) & 0x00FF00FFu) * a;
-    u = (u + ((u >> 8) & 0x00FF00FFu) + 0x00800080u);
-    u &= 0xFF00FF00u;
-    return t | u;
 }
 
 // A row of an image, without the detach check scanLine() makes on every call.
@@ -367,7 +358,7 @@ void Ebene::beschneide(const QPainterPath& form, Maske& maske, const QVariantLis
         for (int x = belegt_.left(); x <= belegt_.right(); ++x) {
             const std::uint32_t a = m[x] >> 24;
             if (a == 255) continue;
-            z[x] = a == 0 ? 0u : byteMal(z[x], a);
+            z[x] = a == 0 ? 0u : Pixelmathe::byteMal(z[x], a);
         }
     }
 }
@@ -437,22 +428,14 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
                                   n * zeilenHoehe),
                            bild_, QRectF(quelle.left(), y, quelle.width(), n));
         }
-    } else if (const QRectF geraet = t.mapRect(
-                   QRectF(bereich_.left() + (quelle.left() - 1) * spaltenBreite,
-                          bereich_.top() + (quelle.top() - 1) * zeilenHoehe,
-                          (quelle.width() + 2) * spaltenBreite, (quelle.height() + 2) * zeilenHoehe)
-                       .intersected(bereich_));
-               t.type() <= QTransform::TxScale && geraet.height() > band) {
-        const QTransform zurueck = t.inverted();
-        for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {
-            const QRectF streifen(geraet.left() - 1, y, geraet.width() + 2, band);
-            ziel.save();
-            ziel.setClipRect(zurueck.mapRect(streifen), Qt::IntersectClip);
-            ziel.drawImage(bereich_, bild_);
-            ziel.restore();
-        }
     } else {
-        ziel.drawImage(bereich_, bild_);
+        // Scaled: only the device rows of the occupied part and its one-pixel rim.
+        const QRectF geraet = t.mapRect(
+            QRectF(bereich_.left() + (quelle.left() - 1) * spaltenBreite,
+                   bereich_.top() + (quelle.top() - 1) * zeilenHoehe,
+                   (quelle.width() + 2) * spaltenBreite, (quelle.height() + 2) * zeilenHoehe)
+                .intersected(bereich_));
+        Streifenbild::zeichne(ziel, bereich_, bild_, geraet);
     }
     ziel.restore();
 }

@@ -2,6 +2,8 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Pixelmathe.h"
+#include "Vokami/Malen/Streifenbild.h"
 #include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Weichzeichner.h"
 #include "Vokami/Overlays/AIFarben.h"
@@ -30,17 +32,6 @@ QRectF ebenenBereich(const QRectF& b, double s, double unschaerfe) {
     const int unten = std::min(hoehe, int(std::ceil((b.bottom() - ganz.top()) * s)) + reichweite);
     return {ganz.left() + links / s, ganz.top() + oben / s, (rechts - links) / s,
             (unten - oben) / s};
-}
-
-// Channels of a premultiplied pixel times a/255, rounded as the raster engine rounds.
-inline std::uint32_t byteMal(std::uint32_t px, std::uint32_t a) {
-    std::uint32_t t = (px & 0x00FF00FFu) * a;
-    t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
-    t &= 0x00FF00FFu;
-    std::uint32_t u = ((px >> 8) & 0x00FF00FFu) * a;
-    u = (u + ((u >> 8) & 0x00FF00FFu) + 0x00800080u);
-    u &= 0xFF00FF00u;
-    return t | u;
 }
 
 // An anti-aliased ellipse in one colour over the image (source over), centre and radii in
@@ -73,8 +64,8 @@ void ellipse(QImage& bild, QPointF mitte, double rx, double ry, QRgb farbe) {
                 c = std::uint32_t(deckung * 255 + 0.5);
                 if (!c) continue;
             }
-            const std::uint32_t quelle = c == 255 ? farbe : byteMal(farbe, c);
-            z[x] = quelle + byteMal(z[x], 255 - (quelle >> 24));
+            const std::uint32_t quelle = c == 255 ? farbe : Pixelmathe::byteMal(farbe, c);
+            z[x] = quelle + Pixelmathe::byteMal(z[x], 255 - (quelle >> 24));
         }
     }
 }
@@ -85,21 +76,7 @@ void ellipse(QImage& bild, QPointF mitte, double rx, double ry, QRgb farbe) {
 void setzeAuf(QPainter& p, const QRectF& bereich, const QImage& bild) {
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QTransform t = p.deviceTransform();
-    const QRectF geraet = t.mapRect(bereich);
-    constexpr int band = 16;
-    if (t.type() <= QTransform::TxScale && geraet.height() > band) {
-        const QTransform zurueck = t.inverted();
-        for (double y = std::floor(geraet.top()); y < geraet.bottom(); y += band) {
-            const QRectF streifen(geraet.left() - 1, y, geraet.width() + 2, band);
-            p.save();
-            p.setClipRect(zurueck.mapRect(streifen), Qt::IntersectClip);
-            p.drawImage(bereich, bild);
-            p.restore();
-        }
-    } else {
-        p.drawImage(bereich, bild);
-    }
+    Streifenbild::zeichne(p, bereich, bild, p.deviceTransform().mapRect(bereich));
     p.restore();
 }
 
