@@ -62,7 +62,14 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
         d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
         return;
     }
-    StilPfad::ziehe(p, StilPfad::linie(punkte, geschlossen), laneVerlauf(g, hell, o), breite);
+    // Points on a straight stretch add only joins, each an arc the stroker builds and fills;
+    // a hundredth of a pixel off the line does not show.
+    const double toleranz = 0.01 / std::max(Ebene::pixelProPunkt(p), 1e-9);
+    StilPfad::ziehe(
+        p,
+        StilPfad::linie(geschlossen ? punkte : StilPfad::ohneGeradePunkte(punkte, toleranz),
+                        geschlossen),
+        laneVerlauf(g, hell, o), breite);
 }
 
 QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
