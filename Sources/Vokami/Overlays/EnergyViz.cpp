@@ -90,10 +90,7 @@ EnergyViz::Linien EnergyViz::linien(QSizeF g) const {
 }
 
 QGradientStops EnergyViz::verlauf(double hell) const {
-    return Verlauf::gleichmaessig(
-        {mitDeckkraft(palette.rand, hell * 0.85), mitDeckkraft(palette.mitte, hell),
-         mitDeckkraft(palette.hell, hell), mitDeckkraft(palette.mitte, hell),
-         mitDeckkraft(palette.rand, hell * 0.85)});
+    return palette.laneStopps(hell);
 }
 
 namespace {

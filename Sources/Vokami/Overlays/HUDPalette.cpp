@@ -1,5 +1,7 @@
 #include "Vokami/Overlays/HUDPalette.h"
 
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/HexFarbe.h"
 
 #include <algorithm>
@@ -88,4 +90,12 @@ HUDPalette::HUDPalette(const QColor& akzent)
     hell = ausHsb(wickle(a.h), klemme(a.s * 0.4), klemme(a.b + 0.32));
     glow1 = ausHsb(wickle(a.h), klemme(a.s), klemme(a.b));
     glow2 = ausHsb(wickle(a.h + 0.04), klemme(a.s * 0.9), klemme(a.b + 0.05));
+}
+
+QGradientStops HUDPalette::laneStopps(double deckkraft) const {
+    using Farben::mitDeckkraft;
+    return Verlauf::gleichmaessig({mitDeckkraft(rand, deckkraft * 0.85),
+                                   mitDeckkraft(mitte, deckkraft), mitDeckkraft(hell, deckkraft),
+                                   mitDeckkraft(mitte, deckkraft),
+                                   mitDeckkraft(rand, deckkraft * 0.85)});
 }

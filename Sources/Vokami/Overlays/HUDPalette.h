@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QGradientStops>
 
 // The five colours every HUD drawing style uses, derived from one accent colour.
 struct HUDPalette {
@@ -13,6 +14,10 @@ struct HUDPalette {
     // The palette of the default accent "#4FB4FF".
     HUDPalette();
     explicit HUDPalette(const QColor& akzent);
+
+    // The stops of the gradient the styles' lines take across the canvas width (edge, middle,
+    // bright centre, middle, edge), at an opacity.
+    QGradientStops laneStopps(double deckkraft) const;
 
     friend bool operator==(const HUDPalette&, const HUDPalette&) = default;
 };

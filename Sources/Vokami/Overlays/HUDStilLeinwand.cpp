@@ -39,10 +39,7 @@ QPointF HUDStilLeinwand::morph(QPointF w, QPointF q) const {
 }
 
 QGradientStops HUDStilLeinwand::laneStopps(double hell, double o) const {
-    return Verlauf::gleichmaessig(
-        {mitDeckkraft(palette.rand, hell * 0.85 * o), mitDeckkraft(palette.mitte, hell * o),
-         mitDeckkraft(palette.hell, hell * o), mitDeckkraft(palette.mitte, hell * o),
-         mitDeckkraft(palette.rand, hell * 0.85 * o)});
+    return palette.laneStopps(hell * o);
 }
 
 QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
