@@ -3,6 +3,7 @@
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
 
 #include "Plattform/Atspi/AXBaum.h"
+#include "Plattform/Atspi/AtspiKontext.h"
 #include "Plattform/Atspi/AtspiLeser.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -65,6 +66,7 @@ AtspiBarrierefreiheit::AtspiBarrierefreiheit() {
     std::latch bereit(1);
     faden_ = std::thread([this, &bereit] {
         g_main_context_push_thread_default(kontext_);
+        AtspiKontext::setze(kontext_);
         // 0: initialised, 1: already was; anything else leaves libatspi without a bus,
         // and every call that needs one aborts the process inside libdbus.
         const int fehler = atspi_init();
@@ -78,6 +80,7 @@ AtspiBarrierefreiheit::AtspiBarrierefreiheit() {
         if (!verfuegbar_) log().schreibe(QStringLiteral("AX: AT-SPI nicht verfügbar"));
         g_main_loop_run(schleife_);
         if (verfuegbar_) atspi_exit();
+        AtspiKontext::setze(nullptr);
         g_main_context_pop_thread_default(kontext_);
     });
     bereit.wait();

@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -171,6 +172,43 @@ TEST(DesktopWerkzeuge, DialogLesenUndKlicken) {
     EXPECT_EQ(nutzer.fragen.last(), "Auf „Speichern“ (Button) klicken?");
     ASSERT_TRUE(warteBis([&] { return dialog.prozess.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(dialog.prozess.exitCode(), 0); // zenity: the OK button
+}
+
+// GTK offers a direct connection to its tree. While this thread waits in its event loop
+// (as the program's GUI thread does), every read of the dialog must still come back whole,
+// well before the 15 s a lost reply keeps a newly met application's call waiting.
+TEST(DesktopWerkzeuge, DialogLesenWaehrendDieOberflaecheWartet) {
+    AtspiBarrierefreiheit ax;
+    auto front = erzeugeFrontanwendung();
+    Dialog dialog("Vokami-Wiederholt");
+    qint64 pid = 0;
+    ASSERT_TRUE(warteBis(
+        [&] {
+            const auto f = front->aktiv();
+            if (f && f->titel == "Vokami-Wiederholt") pid = f->pid;
+            return pid > 0;
+        },
+        15000));
+    const auto liesWartend = [&] {
+        std::optional<UiLesung> lesung;
+        QEventLoop schleife;
+        auto lies = [&]() -> QCoro::Task<> {
+            lesung = co_await ax.bedienelemente(pid, 50).warte(std::chrono::seconds(5));
+            schleife.quit();
+        };
+        auto aufgabe = lies();
+        if (!lesung) schleife.exec();
+        return lesung.value_or(UiLesung{});
+    };
+    // The toolkit builds its tree after the window shows.
+    ASSERT_TRUE(
+        warteBis([&] { return liesWartend().zeilen.contains("Button: Speichern"); }, 15000));
+    for (int i = 0; i < 12; ++i) {
+        const UiLesung l = liesWartend();
+        EXPECT_EQ(l.art, UiLesung::Art::ok) << "Lesung " << i;
+        EXPECT_TRUE(l.zeilen.contains("Button: Speichern")) << "Lesung " << i;
+        EXPECT_TRUE(l.zeilen.contains("Button: Nicht speichern")) << "Lesung " << i;
+    }
 }
 
 TEST(DesktopWerkzeuge, AppBeendenSchliesstIhreFenster) {
