@@ -1,5 +1,6 @@
 #include "Vokami/Malen/Direktmaler.h"
 
+#include "Vokami/Malen/LinienDeckung.h"
 #include "Vokami/Malen/Pixelmathe.h"
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -269,6 +271,51 @@ void Direktmaler::scheibe(QPointF mitte, double radius, const QColor& farbe) {
     });
 }
 
+namespace {
+
+// The coverage of one line as bytes over its box, kept zero between calls (only the touched
+// runs are cleared after use), with each row's touched run.
+struct Linienpuffer {
+    std::vector<std::uint8_t> deckung;
+    std::vector<int> von, bis;
+    std::vector<LinienDeckung::Strecke> strecken;
+
+    LinienDeckung::Flaeche flaeche(int breite, int hoehe) {
+        const int schritt = breite + LinienDeckung::reserve;
+        const std::size_t noetig = std::size_t(schritt) * std::size_t(hoehe) + 16;
+        if (deckung.size() < noetig) deckung.assign(noetig, 0);
+        von.assign(std::size_t(hoehe), schritt);
+        bis.assign(std::size_t(hoehe), -1);
+        return {deckung.data(), schritt, breite, hoehe, von.data(), bis.data()};
+    }
+};
+
+Linienpuffer& linienpuffer() {
+    thread_local Linienpuffer p;
+    return p;
+}
+
+// The pixels x0…x1 (clamped to lo…hi) whose centres x + 0.5 - a satisfy
+// unten <= k·(x + 0.5 - a) + c <= oben. Widened by a pixel: the caller tests each pixel.
+bool spannweite(double k, double c, double unten, double oben, double a, int lo, int hi, int& x0,
+                int& x1) {
+    if (k == 0) {
+        if (c < unten || c > oben) return false;
+        x0 = lo;
+        x1 = hi;
+        return true;
+    }
+    double p0 = (unten - c) / k, p1 = (oben - c) / k;
+    if (p0 > p1) std::swap(p0, p1);
+    p0 = std::clamp(p0 + a - 0.5, double(lo) - 1, double(hi) + 1);
+    p1 = std::clamp(p1 + a - 0.5, double(lo) - 1, double(hi) + 1);
+    x0 = std::max(lo, int(std::floor(p0)) - 1);
+    x1 = std::min(hi, int(std::ceil(p1)) + 1);
+    return x0 <= x1;
+}
+
+} // namespace
+
 void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
                         double von, double bis, bool geschlossen) {
     if (!bild_ || punkte.isEmpty() || !(breite > 0) || stopps.isEmpty()) return;
@@ -286,87 +333,117 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
         maxY = std::max(maxY, q.y());
     }
     const int w = bild_->width(), h = bild_->height();
-    const int xa = std::max(0, int(std::floor(minX - r - 1))),
-              xb = std::min(w - 1, int(std::ceil(maxX + r + 1)));
-    const int ya = std::max(0, int(std::floor(minY - r - 1))),
-              yb = std::min(h - 1, int(std::ceil(maxY + r + 1)));
+    const int xa = std::max(0, int(std::floor(std::max(minX - r - 1, -1.0)))),
+              xb = std::min(w - 1, int(std::ceil(std::min(maxX + r + 1, double(w)))));
+    const int ya = std::max(0, int(std::floor(std::max(minY - r - 1, -1.0)))),
+              yb = std::min(h - 1, int(std::ceil(std::min(maxY + r + 1, double(h)))));
     if (xa > xb || ya > yb) return;
     const int bw = xb - xa + 1, bh = yb - ya + 1;
-    thread_local std::vector<float> anteil;
-    anteil.assign(std::size_t(bw) * std::size_t(bh), 0.0f);
+    Linienpuffer& puffer = linienpuffer();
+    LinienDeckung::Flaeche flaeche = puffer.flaeche(bw, bh);
 
-    // In a layer that gets blurred the exact share of each edge pixel does not show: there
-    // the distance alone gives it.
-    const bool grob = plus_;
-    const double spitze = std::min(1.0, 2 * r);
-    const auto grobesBand = [&](double s) {
-        return std::min(std::clamp(r + 0.5 - std::abs(s), 0.0, 1.0), spitze);
-    };
-    const auto nimm = [&](int x, int y, double c) {
-        float& a = anteil[std::size_t(y - ya) * std::size_t(bw) + std::size_t(x - xa)];
-        a = std::max(a, float(c));
-    };
-    // Round ends and joins: the disc around each point.
-    const auto punkt = [&](QPointF q) {
-        const int x0 = std::max(xa, int(std::floor(q.x() - r - 1))),
-                  x1 = std::min(xb, int(std::ceil(q.x() + r + 1)));
-        const int y0 = std::max(ya, int(std::floor(q.y() - r - 1))),
-                  y1 = std::min(yb, int(std::ceil(q.y() + r + 1)));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const double ex = x + 0.5 - q.x(), ey = y + 0.5 - q.y();
-                const double d2 = ex * ex + ey * ey;
-                if (d2 > (r + 1) * (r + 1)) continue;
-                const double d = std::sqrt(d2);
-                if (d > r + 1) continue;
-                nimm(x, y,
-                     grob       ? grobesBand(d)
-                     : d > 1e-9 ? band(d, r, ex / d, ey / d)
-                                : band(0, r, 1, 0));
+    if (plus_) {
+        // In a layer that gets blurred the exact share of each edge pixel does not show:
+        // there the distance to the nearest segment alone gives it.
+        puffer.strecken.clear();
+        const auto strecke = [&](QPointF a, QPointF b) {
+            puffer.strecken.push_back(
+                {float(a.x() - xa), float(a.y() - ya), float(b.x() - xa), float(b.y() - ya)});
+        };
+        // A lone point is a segment of no length: its disc.
+        if (p.size() == 1) strecke(p[0], p[0]);
+        for (std::size_t i = 0; i + 1 < p.size(); ++i)
+            strecke(p[i], p[i + 1]);
+        LinienDeckung::decke(puffer.strecken, r, flaeche);
+    } else {
+        const auto nimm = [&](std::uint8_t* zeile, int y, int x, double c) {
+            const auto b = std::uint8_t(deckung(c));
+            if (!b) return;
+            zeile[x] = std::max(zeile[x], b);
+            flaeche.von[y] = std::min(flaeche.von[y], x - xa);
+            flaeche.bis[y] = std::max(flaeche.bis[y], x - xa);
+        };
+        const auto zeileVon = [&](int y) {
+            return flaeche.deckung + std::ptrdiff_t(y - ya) * flaeche.schritt - xa;
+        };
+        // Round ends and joins: the disc around each point, row by row.
+        const double aussen = r + 1;
+        const auto punkt = [&](QPointF q) {
+            const int y0 = std::max(ya, int(std::floor(q.y() - aussen))),
+                      y1 = std::min(yb, int(std::ceil(q.y() + aussen)));
+            for (int y = y0; y <= y1; ++y) {
+                const double ey = y + 0.5 - q.y();
+                const double qw = aussen * aussen - ey * ey;
+                if (qw < 0) continue;
+                const double wa = std::sqrt(qw);
+                const int x0 = std::max(xa, int(std::floor(q.x() - wa - 0.5))),
+                          x1 = std::min(xb, int(std::ceil(q.x() + wa - 0.5)));
+                std::uint8_t* zeile = zeileVon(y);
+                for (int x = x0; x <= x1; ++x) {
+                    const double ex = x + 0.5 - q.x();
+                    const double d = std::sqrt(ex * ex + ey * ey);
+                    if (d > aussen) continue;
+                    nimm(zeile, y - ya, x,
+                         d > 1e-9 ? band(d, r, ex / d, ey / d) : band(0, r, 1, 0));
+                }
             }
-    };
-    const auto segment = [&](QPointF a, QPointF b) {
-        const double dx = b.x() - a.x(), dy = b.y() - a.y();
-        const double l2 = dx * dx + dy * dy;
-        if (l2 <= 1e-18) return;
-        const double l = std::sqrt(l2);
-        const double nx = -dy / l, ny = dx / l;
-        const int x0 = std::max(xa, int(std::floor(std::min(a.x(), b.x()) - r - 1))),
-                  x1 = std::min(xb, int(std::ceil(std::max(a.x(), b.x()) + r + 1)));
-        const int y0 = std::max(ya, int(std::floor(std::min(a.y(), b.y()) - r - 1))),
-                  y1 = std::min(yb, int(std::ceil(std::max(a.y(), b.y()) + r + 1)));
-        for (int y = y0; y <= y1; ++y) {
-            const double py = y + 0.5 - a.y();
-            for (int x = x0; x <= x1; ++x) {
-                const double px = x + 0.5 - a.x();
-                const double t = (px * dx + py * dy) / l2;
-                if (t < 0 || t > 1) continue;
-                const double s = px * nx + py * ny;
-                if (std::abs(s) > r + 1) continue;
-                nimm(x, y, grob ? grobesBand(s) : band(s, r, nx, ny));
+        };
+        // Each segment's band, walked only over the run of each row it can reach.
+        const auto segment = [&](QPointF a, QPointF b) {
+            const double dx = b.x() - a.x(), dy = b.y() - a.y();
+            const double l2 = dx * dx + dy * dy;
+            if (l2 <= 1e-18) return;
+            const double l = std::sqrt(l2);
+            const double nx = -dy / l, ny = dx / l;
+            const int y0 = std::max(ya, int(std::floor(std::min(a.y(), b.y()) - aussen))),
+                      y1 = std::min(yb, int(std::ceil(std::max(a.y(), b.y()) + aussen)));
+            for (int y = y0; y <= y1; ++y) {
+                const double py = y + 0.5 - a.y();
+                int l0, l1, q0, q1;
+                if (!spannweite(dx, py * dy, 0, l2, a.x(), xa, xb, l0, l1) ||
+                    !spannweite(nx, py * ny, -aussen, aussen, a.x(), xa, xb, q0, q1))
+                    continue;
+                std::uint8_t* zeile = zeileVon(y);
+                for (int x = std::max(l0, q0), ende = std::min(l1, q1); x <= ende; ++x) {
+                    const double px = x + 0.5 - a.x();
+                    const double t = (px * dx + py * dy) / l2;
+                    if (t < 0 || t > 1) continue;
+                    const double s = px * nx + py * ny;
+                    if (std::abs(s) > aussen) continue;
+                    nimm(zeile, y - ya, x, band(s, r, nx, ny));
+                }
             }
-        }
-    };
-    for (std::size_t i = 0; i + 1 < p.size(); ++i)
-        segment(p[i], p[i + 1]);
-    for (const QPointF& q : p)
-        punkt(q);
+        };
+        for (std::size_t i = 0; i + 1 < p.size(); ++i)
+            segment(p[i], p[i + 1]);
+        for (const QPointF& q : p)
+            punkt(q);
+    }
 
-    // The gradient's colour per column.
+    // Blend the touched run of each row with the gradient's colour of its column.
+    int links = bw, rechts = -1;
+    for (int y = 0; y < bh; ++y) {
+        links = std::min(links, flaeche.von[y]);
+        rechts = std::max(rechts, std::min(flaeche.bis[y], bw - 1));
+    }
+    if (links > rechts) return;
     const Farbtafel tafel(stopps);
-    std::vector<std::uint32_t> farbe(std::size_t(bw), 0);
-    for (int x = xa; x <= xb; ++x) {
-        const double cx = (x + 0.5 - dx_) / massstab_;
-        farbe[std::size_t(x - xa)] = tafel.bei(bis != von ? (cx - von) / (bis - von) : 0.0);
+    thread_local std::vector<std::uint32_t> farbe;
+    farbe.resize(std::size_t(bw));
+    for (int x = links; x <= rechts; ++x) {
+        const double cx = (xa + x + 0.5 - dx_) / massstab_;
+        farbe[std::size_t(x)] = tafel.bei(bis != von ? (cx - von) / (bis - von) : 0.0);
     }
     uchar* bits = bild_->bits();
     const qsizetype schritt = bild_->bytesPerLine();
-    for (int y = ya; y <= yb; ++y) {
-        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * y);
-        const float* a = &anteil[std::size_t(y - ya) * std::size_t(bw)];
-        for (int x = xa; x <= xb; ++x)
-            if (const float c = a[x - xa]; c > 0)
-                mische(zeile[x], farbe[std::size_t(x - xa)], deckung(c), plus_);
+    for (int y = 0; y < bh; ++y) {
+        const int x0 = flaeche.von[y], x1 = std::min(flaeche.bis[y], bw - 1);
+        if (x0 > flaeche.bis[y]) continue;
+        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * (ya + y)) + xa;
+        std::uint8_t* d = flaeche.deckung + std::ptrdiff_t(y) * flaeche.schritt;
+        for (int x = x0; x <= x1; ++x)
+            if (const std::uint32_t c = d[x]) mische(zeile[x], farbe[std::size_t(x)], c, plus_);
+        std::memset(d + x0, 0, std::size_t(flaeche.bis[y] - x0 + 1));
     }
 }
 
