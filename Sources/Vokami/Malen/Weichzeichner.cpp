@@ -229,9 +229,11 @@ VOKAMI_AVX2 void zeileAvx2(const std::uint32_t* von, std::uint32_t* nach, int n,
         // into the second pair.
         v = _mm256_add_epi16(v, _mm256_slli_si256(v, 8));
         v = _mm256_add_epi16(v, _mm256_shuffle_epi32(_mm256_permute2x128_si256(v, v, 0x08), 0xEE));
-        v = _mm256_add_epi16(v, bisher);
-        lege(laufend + std::ptrdiff_t(x) * 4, v);
-        bisher = _mm256_permute4x64_epi64(v, 0xFF);
+        // The block's own total moves the carry on: one addition per block stays in the
+        // chain from block to block.
+        const __m256i block = _mm256_permute4x64_epi64(v, 0xFF);
+        lege(laufend + std::ptrdiff_t(x) * 4, _mm256_add_epi16(v, bisher));
+        bisher = _mm256_add_epi16(bisher, block);
     }
     for (int k = radius + 1 + nRund; k <= nRund + 2 * radius; ++k)
         _mm_storel_epi64(reinterpret_cast<__m128i*>(summen + std::ptrdiff_t(k) * 4),
@@ -284,6 +286,8 @@ VOKAMI_AVX2 void weichzeichneAvx2(QImage& bild, double sigmaPixel) {
         v.ring.resize(std::size_t(ringZeilen) * std::size_t(zeilenSchritt));
         v.summen.resize(std::size_t(zeilenSchritt + 2 * radius + 1) * 4);
         v.spalten.assign(std::size_t(zeilenSchritt) * 4, 0);
+        // Held apart from the vector: vector stores may alias it and would reload it.
+        std::uint16_t* const spalten = v.spalten.data();
         const auto imRing = [&](int y) {
             return &v.ring[std::size_t(y % ringZeilen) * std::size_t(zeilenSchritt)];
         };
@@ -303,7 +307,7 @@ VOKAMI_AVX2 void weichzeichneAvx2(QImage& bild, double sigmaPixel) {
             const std::uint32_t* q = quelle(y);
             if (!q) continue;
             for (int x = 0; x < breite; x += 4) {
-                std::uint16_t* s = &v.spalten[std::size_t(x) * 4];
+                std::uint16_t* s = spalten + std::ptrdiff_t(x) * 4;
                 lege(s, _mm256_add_epi16(lade(s), vierBreit(q + x)));
             }
         }
@@ -313,7 +317,7 @@ VOKAMI_AVX2 void weichzeichneAvx2(QImage& bild, double sigmaPixel) {
             const std::uint32_t* raus = quelle(y - radius);
             std::uint32_t* z = zeileVon(y) + links;
             for (int x = 0; x < breite; x += 4) {
-                std::uint16_t* s = &v.spalten[std::size_t(x) * 4];
+                std::uint16_t* s = spalten + std::ptrdiff_t(x) * 4;
                 __m256i summe = lade(s);
                 if (rein) summe = _mm256_add_epi16(summe, vierBreit(rein + x));
                 const __m128i px = packe(teile(summe, t));
