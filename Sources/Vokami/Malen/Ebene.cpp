@@ -142,6 +142,31 @@ inline std::uint32_t skaliere(std::uint32_t px, std::uint32_t f) {
     return rb | ag;
 }
 
+#if defined(__SSE2__)
+// skaliere() for four pixels at once: vorn holds the first two pixels' factors, hinten
+// the last two's, each in its pixel's four 16-bit lanes. Each channel becomes c·f >> 8,
+// as skaliere() computes it.
+inline __m128i skaliereVier(__m128i px, __m128i vorn, __m128i hinten) {
+    const __m128i null = _mm_setzero_si128();
+    const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, null), vorn), 8);
+    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, null), hinten), 8);
+    return _mm_packus_epi16(a, b);
+}
+
+// Four pixels' factors, spread as skaliereVier() takes them.
+struct VierFaktoren {
+    __m128i vorn, hinten;
+};
+
+// Four factors (0…256) from f on.
+inline VierFaktoren vierFaktoren(const std::uint32_t* f) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+    const __m128i paare = _mm_packs_epi32(v, v);              // f0 f1 f2 f3 …
+    const __m128i doppelt = _mm_unpacklo_epi16(paare, paare); // f0 f0 f1 f1 f2 f2 f3 f3
+    return {_mm_unpacklo_epi32(doppelt, doppelt), _mm_unpackhi_epi32(doppelt, doppelt)};
+}
+#endif
+
 // A row of an image, without the detach check scanLine() makes on every call.
 inline std::uint32_t* zeileVon(std::uint8_t* bits, qsizetype schritt, int y) {
     return reinterpret_cast<std::uint32_t*>(bits + schritt * y);
@@ -186,8 +211,11 @@ void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradi
     const bool waagrecht = achse == Qt::Horizontal;
     const int n = waagrecht ? w : h;
     const double anfang = waagrecht ? bereich_.left() : bereich_.top();
+    // Only the occupied rows or columns are masked: the factors of the others are not needed.
+    const int von0 = waagrecht ? belegt_.left() : belegt_.top();
+    const int bis0 = waagrecht ? belegt_.right() : belegt_.bottom();
     std::vector<std::uint32_t> faktor(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    for (int i = von0; i <= bis0; ++i) {
         const double c = anfang + (i + 0.5) / massstab_;
         const double t = bis != von ? (c - von) / (bis - von) : 0.0;
         const double a = std::clamp(stopps.bei(t).a, 0.0, 1.0);
@@ -195,8 +223,6 @@ void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradi
     }
     // Only the runs of columns (or the rows) the mask changes are touched.
     std::vector<std::pair<int, int>> laeufe;
-    const int von0 = waagrecht ? belegt_.left() : belegt_.top();
-    const int bis0 = waagrecht ? belegt_.right() : belegt_.bottom();
     for (int i = von0; i <= bis0; ++i) {
         if (faktor[std::size_t(i)] >= 256) continue;
         if (!laeufe.empty() && laeufe.back().second == i - 1)
@@ -206,26 +232,46 @@ void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradi
     }
     std::uint8_t* bits = bild_.bits();
     const qsizetype schritt = bild_.bytesPerLine();
-    const auto zeile = [&](int y, int xa, int xb, auto faktorBei) {
+    // faktorVier(x) gives the factors of pixels x…x+3 as skaliereVier takes them; a clear
+    // pixel stays clear under any factor, so blocks need no test per pixel.
+    const auto zeile = [&](int y, int xa, int xb, auto faktorBei, auto faktorVier) {
         std::uint32_t* z = zeileVon(bits, schritt, y);
         int x = xa;
         for (; x + 3 <= xb; x += 4) {
             if (vierKlar(z + x)) continue;
+#if defined(__SSE2__)
+            auto* block = reinterpret_cast<__m128i*>(z + x);
+            const auto [vorn, hinten] = faktorVier(x);
+            _mm_storeu_si128(block, skaliereVier(_mm_loadu_si128(block), vorn, hinten));
+#else
+            (void)faktorVier;
             for (int k = x; k < x + 4; ++k)
-                if (z[k]) z[k] = skaliere(z[k], faktorBei(k));
+                z[k] = skaliere(z[k], faktorBei(k));
+#endif
         }
         for (; x <= xb; ++x)
             if (z[x]) z[x] = skaliere(z[x], faktorBei(x));
     };
     if (waagrecht) {
+        const auto faktorBei = [&](int x) { return faktor[std::size_t(x)]; };
+        const auto faktorVier = [&](int x) { return vierFaktoren(&faktor[std::size_t(x)]); };
         for (int y = belegt_.top(); y <= belegt_.bottom(); ++y)
             for (const auto& [xa, xb] : laeufe)
-                zeile(y, xa, xb, [&](int x) { return faktor[std::size_t(x)]; });
+                zeile(y, xa, xb, faktorBei, faktorVier);
     } else {
-        for (const auto& [ya, yb] : laeufe)
-            for (int y = ya; y <= yb; ++y)
-                zeile(y, belegt_.left(), belegt_.right(),
-                      [&](int) { return faktor[std::size_t(y)]; });
+        for (const auto& [ya, yb] : laeufe) {
+            for (int y = ya; y <= yb; ++y) {
+                const std::uint32_t f = faktor[std::size_t(y)];
+                const auto faktorBei = [f](int) { return f; };
+#if defined(__SSE2__)
+                const __m128i alle = _mm_set1_epi16(short(f));
+                const auto faktorVier = [alle](int) { return VierFaktoren{alle, alle}; };
+#else
+                const auto faktorVier = [](int) { return 0; };
+#endif
+                zeile(y, belegt_.left(), belegt_.right(), faktorBei, faktorVier);
+            }
+        }
     }
 }
 

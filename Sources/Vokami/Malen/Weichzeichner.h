@@ -9,6 +9,10 @@ namespace Weichzeichner {
 
 void weichzeichne(QImage& bild, double sigmaPixel);
 
+// The same by the plain routine, which runs where the processor lacks AVX2: the faster
+// routine gives the same bytes.
+void weichzeichneSchlicht(QImage& bild, double sigmaPixel);
+
 // The same for an image whose pixels are all white at some coverage (equal channels, as a
 // layer of white shapes is): only the coverage is blurred, a quarter of the work.
 void weichzeichneWeiss(QImage& bild, double sigmaPixel);

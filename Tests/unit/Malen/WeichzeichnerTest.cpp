@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 QImage mitFleck(QSize groesse, QPointF mitte) {
@@ -21,7 +24,71 @@ QImage mitFleck(QSize groesse, QPointF mitte) {
     return b;
 }
 
+// Random premultiplied pixels inside belegt (a share of them clear), clear elsewhere.
+QImage zufallsBild(QSize groesse, QRect belegt, double klarAnteil, std::mt19937& zufall) {
+    QImage b(groesse, QImage::Format_ARGB32_Premultiplied);
+    b.fill(Qt::transparent);
+    std::uniform_int_distribution<int> wert(0, 255);
+    std::uniform_real_distribution<double> anteil(0, 1);
+    for (int y = belegt.top(); y <= belegt.bottom(); ++y) {
+        for (int x = belegt.left(); x <= belegt.right(); ++x) {
+            if (anteil(zufall) < klarAnteil) continue;
+            const int a = wert(zufall);
+            const auto kanal = [&] { return a ? wert(zufall) % (a + 1) : 0; };
+            const int r = kanal(), g = kanal(), bl = kanal();
+            b.setPixel(x, y, qRgba(r, g, bl, a));
+        }
+    }
+    return b;
+}
+
 } // namespace
+
+// Where the processor has AVX2 the blur takes a faster road; it must give the same bytes as
+// the plain routine for every box radius, odd sizes (rows that are no whole number of
+// vector blocks), content touching the edges or not, and the largest sums a box can hold.
+TEST(Weichzeichner, GleicheBytesWieDieSchlichteRoutine) {
+    std::mt19937 zufall(27);
+    struct Fall {
+        QSize groesse;
+        QRect belegt;
+        double klarAnteil;
+    };
+    const std::vector<Fall> faelle{
+        {{1, 1}, {0, 0, 1, 1}, 0.0},        {{3, 2}, {0, 0, 3, 2}, 0.3},
+        {{37, 23}, {0, 0, 37, 23}, 0.5},    {{61, 9}, {20, 3, 13, 2}, 0.0},
+        {{5, 90}, {1, 40, 3, 7}, 0.2},      {{131, 67}, {41, 19, 47, 29}, 0.7},
+        {{203, 151}, {0, 75, 203, 1}, 0.0}, {{203, 151}, {150, 0, 1, 151}, 0.0},
+        {{66, 45}, {64, 43, 2, 2}, 0.0},    {{200, 120}, {90, 50, 9, 11}, 0.9},
+    };
+    QImage weiss(QSize(97, 83), QImage::Format_ARGB32_Premultiplied);
+    weiss.fill(Qt::white);
+    std::vector<QImage> bilder{weiss};
+    for (const Fall& f : faelle)
+        bilder.push_back(zufallsBild(f.groesse, f.belegt, f.klarAnteil, zufall));
+    // The copies are made once and refilled: allocating them anew each time costs more than
+    // the blurs.
+    std::vector<QImage> schnell, schlicht;
+    for (const QImage& b : bilder) {
+        schnell.push_back(b.copy());
+        schlicht.push_back(b.copy());
+    }
+    // Steps of a quarter pixel reach every box radius from 1 to beyond the largest, 127.
+    for (double sigma = 0.25; sigma <= 131; sigma += 0.25) {
+        for (std::size_t i = 0; i < bilder.size(); ++i) {
+            const QImage& vorher = bilder[i];
+            std::memcpy(schnell[i].bits(), vorher.constBits(), std::size_t(vorher.sizeInBytes()));
+            std::memcpy(schlicht[i].bits(), vorher.constBits(), std::size_t(vorher.sizeInBytes()));
+            Weichzeichner::weichzeichne(schnell[i], sigma);
+            Weichzeichner::weichzeichneSchlicht(schlicht[i], sigma);
+            if (schnell[i] != schlicht[i]) {
+                ADD_FAILURE() << "sigma " << sigma << ", " << vorher.width() << "×"
+                              << vorher.height();
+                return;
+            }
+        }
+    }
+}
 
 // The same picture as when something drawn in the far corners makes the whole image count:
 // the work saved around the content never cuts its spread short.
