@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -36,6 +37,44 @@ inline void mische(std::uint32_t& ziel, std::uint32_t farbe, std::uint32_t c, bo
     ziel = s + Pixelmathe::byteMal(ziel, 255 - (s >> 24));
 }
 
+#if defined(__SSE2__)
+// Four premultiplied colours, fully covering, onto four pixels: mische(…, 255, …) each.
+inline __m128i mische4(__m128i ziel, __m128i farbe, bool plus) {
+    if (plus) return _mm_adds_epu8(ziel, farbe);
+    // ziel·(255 − alpha)/255 per channel, rounded as byteMal rounds.
+    __m128i rest = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(farbe, 24));
+    rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+    const __m128i null = _mm_setzero_si128();
+    const auto mal = [](__m128i x, __m128i a) {
+        __m128i t = _mm_mullo_epi16(x, a);
+        t = _mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80));
+        return _mm_srli_epi16(t, 8);
+    };
+    const __m128i tief = mal(_mm_unpacklo_epi8(ziel, null), _mm_unpacklo_epi32(rest, rest));
+    const __m128i hoch = mal(_mm_unpackhi_epi8(ziel, null), _mm_unpackhi_epi32(rest, rest));
+    return _mm_add_epi8(farbe, _mm_packus_epi16(tief, hoch));
+}
+#endif
+
+// One premultiplied colour, fully covering, onto a run of pixels.
+inline void mischeLauf(std::uint32_t* ziel, int n, std::uint32_t farbe, bool plus) {
+    if (!farbe || n <= 0) return;
+    if (!plus && farbe >> 24 == 255) {
+        std::fill(ziel, ziel + n, farbe);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i f = _mm_set1_epi32(int(farbe));
+    for (; i + 4 <= n; i += 4) {
+        auto* p = reinterpret_cast<__m128i*>(ziel + i);
+        _mm_storeu_si128(p, mische4(_mm_loadu_si128(p), f, plus));
+    }
+#endif
+    for (; i < n; ++i)
+        mische(ziel[i], farbe, 255, plus);
+}
+
 inline std::uint32_t deckung(double c) {
     return std::uint32_t(std::clamp(c, 0.0, 1.0) * 255 + 0.5);
 }
@@ -60,45 +99,72 @@ inline double band(double s, double r, double nx, double ny) {
     return kante(r - s, a, b) - kante(-r - s, a, b);
 }
 
-// The share of the pixel [x, x+1]×[y, y+1] in a disc: exact where it is all in or all out,
-// else integrated over narrow columns, each cut exactly.
-double scheibenAnteil(double x, double y, double cx, double cy, double r) {
-    const double nx = std::clamp(cx, x, x + 1) - cx, ny = std::clamp(cy, y, y + 1) - cy;
-    if (nx * nx + ny * ny >= r * r) return 0;
-    const double fx = std::max(std::abs(x - cx), std::abs(x + 1 - cx));
-    const double fy = std::max(std::abs(y - cy), std::abs(y + 1 - cy));
-    if (fx * fx + fy * fy <= r * r) return 1;
-#if defined(__SSE2__)
-    // Sixteen columns, four at a time.
-    const __m128 rr = _mm_set1_ps(float(r * r));
-    const __m128 oben = _mm_set1_ps(float(y - cy)), unten = _mm_set1_ps(float(y + 1 - cy));
-    const __m128 null = _mm_setzero_ps();
-    __m128 summe = null;
-    for (int k = 0; k < 16; k += 4) {
-        const __m128 sx =
-            _mm_add_ps(_mm_set1_ps(float(x - cx)), _mm_setr_ps((k + 0.5f) / 16, (k + 1.5f) / 16,
-                                                               (k + 2.5f) / 16, (k + 3.5f) / 16));
-        const __m128 h = _mm_sqrt_ps(_mm_max_ps(_mm_sub_ps(rr, _mm_mul_ps(sx, sx)), null));
-        const __m128 hoch = _mm_min_ps(unten, h);
-        const __m128 tief = _mm_max_ps(oben, _mm_sub_ps(null, h));
-        summe = _mm_add_ps(summe, _mm_max_ps(_mm_sub_ps(hoch, tief), null));
+// asin to a few billionths, several times faster than the library's.
+inline double arcsin(double x) {
+    const auto reihe = [](double z) {
+        return (((4.2163199048e-2 * z + 2.4181311049e-2) * z + 4.5470025998e-2) * z +
+                7.4953002686e-2) *
+                   z +
+               1.6666752422e-1;
+    };
+    const double a = std::abs(x);
+    double v;
+    if (a > 0.5) {
+        const double z = 0.5 * (1 - a), s = std::sqrt(z);
+        v = std::numbers::pi / 2 - 2 * (s + s * z * reihe(z));
+    } else {
+        v = a + a * a * a * reihe(a * a);
     }
-    alignas(16) float teile[4];
-    _mm_store_ps(teile, summe);
-    return double(teile[0] + teile[1] + teile[2] + teile[3]) / 16;
-#else
-    constexpr int spalten = 16;
-    double summe = 0;
-    for (int k = 0; k < spalten; ++k) {
-        const double sx = x + (k + 0.5) / spalten - cx;
-        const double q = r * r - sx * sx;
-        if (q <= 0) continue;
-        const double h = std::sqrt(q);
-        summe += std::max(0.0, std::min(y + 1, cy + h) - std::max(y, cy - h));
-    }
-    return summe / spalten;
-#endif
+    return x < 0 ? -v : v;
 }
+
+// The area of a disc of radius r about the origin that lies in the row y0 <= y <= y1 and
+// left of x = X, up to a constant of the row: a pixel's share is the difference at its two
+// edges. Closed form, so exact, with at most a square root and an arcsine per edge.
+class ScheibenZeile {
+public:
+    ScheibenZeile(double r, double y0, double y1)
+        : r_(r)
+        , rr_(r * r)
+        , unten_(r, y0)
+        , oben_(r, y1)
+        , mitte_(std::min(unten_.w, oben_.w)) {}
+
+    double links(double X) const {
+        const double gX = std::abs(X) >= mitte_ ? g(X) : 0;
+        return oben_.m(X, gX) - unten_.m(X, gX);
+    }
+
+private:
+    // ½·(x·√(r²−x²) + r²·asin(x/r)): the area under the upper half circle from 0 to x.
+    double g(double x) const {
+        const double q = rr_ - x * x;
+        if (q <= 0) return x < 0 ? -rr_ * std::numbers::pi / 4 : rr_ * std::numbers::pi / 4;
+        return 0.5 * (x * std::sqrt(q) + rr_ * arcsin(x / r_));
+    }
+
+    // ∫ min(|Y|, √(r²−x²)) dx up to X, signed as Y: the part of each column below Y.
+    struct Grenze {
+        Grenze(double r, double Y)
+            : vorzeichen(Y < 0 ? -1 : 1)
+            , a(std::abs(Y)) {
+            if (a >= r) return; // the whole column
+            w = std::sqrt(r * r - a * a);
+            gw = 0.5 * (w * a + r * r * (std::numbers::pi / 2 - arcsin(a / r)));
+        }
+        // Left of −w the column is lower than |Y|, between ±w it is cut at |Y|.
+        double m(double X, double gX) const {
+            const double v = X <= -w ? gX : X < w ? a * (X + w) - gw : gX + 2 * (a * w - gw);
+            return vorzeichen * v;
+        }
+        double vorzeichen, a;
+        double w = 0, gw = 0; // the whole column is below |Y| where a >= r
+    };
+
+    double r_, rr_;
+    Grenze unten_, oben_;
+    double mitte_; // within ±mitte_ both cuts are straight
+};
 
 // The same, taking the disc's rim as straight across the pixel: off by a few hundredths at
 // most on a small disc's rim, plenty for faint colours and for layers that get blurred.
@@ -113,6 +179,37 @@ double scheibenAnteilGrob(double x, double y, double cx, double cy, double r) {
     if (a < b) std::swap(a, b);
     return kante(r - d, a, b);
 }
+
+#if defined(__SSE2__)
+// scheibenAnteilGrob for the pixels x…x+3 of row y, as coverages 0…255; only for discs of
+// a radius of at least a pixel, whose centre pixel is covered whole either way.
+inline __m128i scheibenDeckungGrob4(int x, int y, double cx, double cy, double r) {
+    const __m128 ex = _mm_add_ps(_mm_set1_ps(float(x + 0.5 - cx)), _mm_setr_ps(0, 1, 2, 3));
+    const __m128 ey = _mm_set1_ps(float(y + 0.5 - cy));
+    const __m128 d = _mm_max_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey))),
+                                _mm_set1_ps(1e-6f));
+    const __m128 betrag = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 px = _mm_div_ps(_mm_and_ps(ex, betrag), d);
+    const __m128 py = _mm_div_ps(_mm_and_ps(ey, betrag), d);
+    const __m128 a = _mm_max_ps(px, py), b = _mm_min_ps(px, py);
+    const __m128 ab = _mm_add_ps(a, b), halb = _mm_set1_ps(0.5f), eins = _mm_set1_ps(1);
+    // kante(r − d, a, b), each of its pieces, then the one that applies.
+    const __m128 u = _mm_add_ps(_mm_sub_ps(_mm_set1_ps(float(r)), d), _mm_mul_ps(ab, halb));
+    const __m128 zweiAB = _mm_mul_ps(_mm_add_ps(a, a), b);
+    const __m128 v = _mm_sub_ps(ab, u);
+    const __m128 ecke = _mm_div_ps(_mm_mul_ps(u, u), zweiAB);
+    const __m128 mitte = _mm_div_ps(_mm_sub_ps(u, _mm_mul_ps(b, halb)), a);
+    const __m128 gegenecke = _mm_sub_ps(eins, _mm_div_ps(_mm_mul_ps(v, v), zweiAB));
+    const auto waehle = [](__m128 maske, __m128 ja, __m128 nein) {
+        return _mm_or_ps(_mm_and_ps(maske, ja), _mm_andnot_ps(maske, nein));
+    };
+    __m128 c = waehle(_mm_cmple_ps(u, a), mitte, gegenecke);
+    c = waehle(_mm_cmplt_ps(u, b), ecke, c);
+    c = waehle(_mm_cmpge_ps(u, ab), eins, c);
+    c = _mm_and_ps(_mm_cmpgt_ps(u, _mm_setzero_ps()), c);
+    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(255)), halb));
+}
+#endif
 
 inline std::uint32_t vormultipliziert(const QColor& c) {
     return qPremultiply(c.rgba());
@@ -138,19 +235,36 @@ public:
         if (st_.empty()) return t;
         // Stop by stop, so each entry is one interpolation.
         std::size_t s = 0;
-        for (int i = 0; i < 1024; ++i) {
+        for (int i = 0; i < 1024;) {
             const double ort = i / 1023.0;
             while (s < st_.size() && st_[s].ort < ort)
                 ++s;
             if (s == 0 || s == st_.size()) {
-                t[std::size_t(i)] = packe(s == 0 ? st_.front() : st_.back());
+                t[std::size_t(i++)] = packe(s == 0 ? st_.front() : st_.back());
                 continue;
             }
             const Stopp& u = st_[s - 1];
             const Stopp& v = st_[s];
-            const double f = v.ort > u.ort ? (ort - u.ort) / (v.ort - u.ort) : 1.0;
-            t[std::size_t(i)] = packe({ort, u.r + (v.r - u.r) * f, u.g + (v.g - u.g) * f,
-                                       u.b + (v.b - u.b) * f, u.a + (v.a - u.a) * f});
+            const double schritt = v.ort > u.ort ? 1 / (v.ort - u.ort) : 0;
+#if defined(__SSE2__)
+            // All four channels in one go: the table is built at every fill.
+            const __m128 a = _mm_setr_ps(float(u.b), float(u.g), float(u.r), float(u.a));
+            const __m128 d =
+                _mm_sub_ps(_mm_setr_ps(float(v.b), float(v.g), float(v.r), float(v.a)), a);
+            const __m128 halb = _mm_set1_ps(0.5f), voll = _mm_set1_ps(255);
+#endif
+            for (; i < 1024 && i / 1023.0 <= v.ort; ++i) {
+                const double f = schritt > 0 ? (i / 1023.0 - u.ort) * schritt : 1.0;
+#if defined(__SSE2__)
+                __m128 c = _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(d, _mm_set1_ps(float(f)))), halb);
+                c = _mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), voll);
+                const __m128i k = _mm_packs_epi32(_mm_cvttps_epi32(c), _mm_setzero_si128());
+                t[std::size_t(i)] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(k, k)));
+#else
+                t[std::size_t(i)] = packe({0, u.r + (v.r - u.r) * f, u.g + (v.g - u.g) * f,
+                                           u.b + (v.b - u.b) * f, u.a + (v.a - u.a) * f});
+#endif
+            }
         }
         return t;
     }
@@ -242,32 +356,67 @@ void Direktmaler::scheibe(QPointF mitte, double radius, const QColor& farbe) {
     // crisp need the exact rim, and small discs, whose rim is most of them (in a layer that
     // is blurred their whole light counts).
     const bool genau = r < 2.5 || (!plus_ && qAlpha(f) > 90);
-    const double innen = r - 0.75;
-    kreisZeilen(*bild_, cx, cy, r, [&](std::uint32_t* zeile, int y, double ey, int x0, int x1) {
-        // Pixels well inside are covered whole.
-        int i0 = x1 + 1, i1 = x1;
-        if (innen > 0.75 && innen * innen - ey * ey > 0) {
-            const double wi = std::sqrt(innen * innen - ey * ey);
-            i0 = std::max(x0, int(std::ceil(cx - wi - 0.5)));
-            i1 = std::min(x1, int(std::floor(cx + wi - 0.5)));
+    kreisZeilen(*bild_, cx, cy, r, [&](std::uint32_t* zeile, int y, double, int x0, int x1) {
+        const double y0 = y - cy, y1 = y0 + 1;
+        const double nah = y0 <= 0 && y1 >= 0 ? 0 : std::min(std::abs(y0), std::abs(y1));
+        if (nah >= r) return;
+        if (genau) {
+            // Only pixels the disc reaches in this row.
+            const double weite = std::sqrt(r * r - nah * nah);
+            x0 = std::max(x0, int(std::floor(cx - weite)));
+            x1 = std::min(x1, int(std::ceil(cx + weite)) - 1);
         }
-        const auto rand = [&](int x) {
-            mische(zeile[x], f,
-                   deckung(genau ? scheibenAnteil(x, y, cx, cy, r)
-                                 : scheibenAnteilGrob(x, y, cx, cy, r)),
-                   plus_);
-        };
-        if (i0 > i1) {
-            for (int x = x0; x <= x1; ++x)
-                rand(x);
+        // Pixels all inside.
+        int i0 = x1 + 1, i1 = x1;
+        if (const double fern = std::max(std::abs(y0), std::abs(y1)); fern < r) {
+            const double wi = std::sqrt(r * r - fern * fern);
+            i0 = std::max(x0, int(std::ceil(cx - wi)));
+            i1 = std::min(x1, int(std::floor(cx + wi)) - 1);
+            if (i0 > i1) i0 = x1 + 1, i1 = x1;
+        }
+        if (!genau) {
+            // Four pixels at a time; inner pixels come out covered whole, so the rim pixels
+            // on each side are taken in fours even where that reaches into the inner run.
+            const auto grob = [&](int von, int bis) {
+                int x = von;
+#if defined(__SSE2__)
+                for (; x + 4 <= bis + 1; x += 4) {
+                    alignas(16) std::int32_t c[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(c),
+                                    scheibenDeckungGrob4(x, y, cx, cy, r));
+                    for (int k = 0; k < 4; ++k)
+                        mische(zeile[x + k], f, std::uint32_t(c[k]), plus_);
+                }
+#endif
+                for (; x <= bis; ++x)
+                    mische(zeile[x], f, deckung(scheibenAnteilGrob(x, y, cx, cy, r)), plus_);
+            };
+            if (i0 > i1) {
+                grob(x0, x1);
+                return;
+            }
+            const auto vierer = [](int n) { return (n + 3) / 4 * 4; };
+            const int ende = std::min(x1, x0 + vierer(i0 - x0) - 1);
+            const int anfang = std::max(ende + 1, x1 + 1 - vierer(x1 - i1));
+            grob(x0, ende);
+            mischeLauf(zeile + ende + 1, anfang - ende - 1, f, plus_);
+            grob(anfang, x1);
             return;
         }
-        for (int x = x0; x < i0; ++x)
-            rand(x);
-        for (int x = i0; x <= i1; ++x)
-            mische(zeile[x], f, 255, plus_);
-        for (int x = i1 + 1; x <= x1; ++x)
-            rand(x);
+        const ScheibenZeile z(r, y0, y1);
+        const auto rand = [&](int von, int bis) {
+            if (von > bis) return;
+            double links = z.links(von - cx);
+            for (int x = von; x <= bis; ++x) {
+                const double rechts = z.links(x + 1 - cx);
+                mische(zeile[x], f, deckung(rechts - links), plus_);
+                links = rechts;
+            }
+        };
+        rand(x0, std::min(x1, i0 - 1));
+        if (i0 > i1) return;
+        mischeLauf(zeile + i0, i1 - i0 + 1, f, plus_);
+        rand(i1 + 1, x1);
     });
 }
 
@@ -454,15 +603,56 @@ void Direktmaler::kreisVerlauf(QPointF mitte, double radius, const QGradientStop
     const double r = radius * massstab_;
     const double innen = r - 0.75;
     const float schritt1023 = float(1023 / r);
+    const auto farbe = [&](float d) {
+        return tafel[std::size_t(std::min(d * schritt1023, 1023.0f) + 0.5f)];
+    };
     kreisZeilen(*bild_, cx, cy, r, [&](std::uint32_t* zeile, int y, double ey, int x0, int x1) {
         const float ey2 = float(ey * ey);
-        for (int x = x0; x <= x1; ++x) {
-            const float ex = float(x + 0.5 - cx);
-            const float d = std::sqrt(ex * ex + ey2);
-            const std::uint32_t f = tafel[std::size_t(std::min(d * schritt1023, 1023.0f) + 0.5f)];
-            if (!f) continue;
-            mische(zeile[x], f, d <= innen ? 255 : deckung(scheibenAnteilGrob(x, y, cx, cy, r)),
-                   plus_);
+        const auto rand = [&](int von, int bis) {
+            for (int x = von; x <= bis; ++x) {
+                const float ex = float(x + 0.5 - cx);
+                const float d = std::sqrt(ex * ex + ey2);
+                const std::uint32_t f = farbe(d);
+                if (!f) continue;
+                mische(zeile[x], f, d <= innen ? 255 : deckung(scheibenAnteilGrob(x, y, cx, cy, r)),
+                       plus_);
+            }
+        };
+        // Pixels whose centres lie well inside the rim are covered whole: only their colour
+        // is looked up.
+        int i0 = x1 + 1, i1 = x1;
+        if (const double q = innen * innen - ey * ey; innen > 0 && q > 0) {
+            const double wi = std::sqrt(q) - 0.01;
+            i0 = std::max(x0, int(std::ceil(cx - wi - 0.5)));
+            i1 = std::min(x1, int(std::floor(cx + wi - 0.5)));
         }
+        if (i0 > i1) {
+            rand(x0, x1);
+            return;
+        }
+        rand(x0, i0 - 1);
+        int x = i0;
+#if defined(__SSE2__)
+        const __m128 dy2 = _mm_set1_ps(ey2), schritt = _mm_set1_ps(schritt1023);
+        const __m128 grenze = _mm_set1_ps(1023.0f), halb = _mm_set1_ps(0.5f);
+        __m128 ex = _mm_add_ps(_mm_set1_ps(float(i0 + 0.5 - cx)), _mm_setr_ps(0, 1, 2, 3));
+        for (; x + 4 <= i1 + 1; x += 4, ex = _mm_add_ps(ex, _mm_set1_ps(4))) {
+            const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ex, ex), dy2));
+            alignas(16) std::int32_t i[4];
+            _mm_store_si128(
+                reinterpret_cast<__m128i*>(i),
+                _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_mul_ps(d, schritt), grenze), halb)));
+            const __m128i f =
+                _mm_setr_epi32(int(tafel[std::size_t(i[0])]), int(tafel[std::size_t(i[1])]),
+                               int(tafel[std::size_t(i[2])]), int(tafel[std::size_t(i[3])]));
+            auto* p = reinterpret_cast<__m128i*>(zeile + x);
+            _mm_storeu_si128(p, mische4(_mm_loadu_si128(p), f, plus_));
+        }
+#endif
+        for (; x <= i1; ++x) {
+            const float ex = float(x + 0.5 - cx);
+            mische(zeile[x], farbe(std::sqrt(ex * ex + ey2)), 255, plus_);
+        }
+        rand(i1 + 1, x1);
     });
 }

@@ -76,7 +76,13 @@ QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
 }
 
 void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, double hell) const {
-    if (Direktmaler d(p); d.gueltig()) {
+    Direktmaler d(p);
+    glowPunkt(p, d, c, r, a, hell);
+}
+
+void HUDStilLeinwand::glowPunkt(QPainter& p, Direktmaler& d, QPointF c, double r, double a,
+                                double hell) const {
+    if (d.gueltig()) {
         d.scheibe(c, 2.2 * r, mitDeckkraft(palette.mitte, hell * a * 0.28));
         d.scheibe(c, r, mitDeckkraft(palette.hell, hell * a));
         return;

@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QSizeF>
 
+class Direktmaler;
 class QPainter;
 
 // What the HUD styles other than "energie" draw on: the frame's state and the building
@@ -40,6 +41,10 @@ struct HUDStilLeinwand {
     // Round-capped, round-joined stroke of the given width.
     static QPen strich(const QBrush& pinsel, double breite);
     void glowPunkt(QPainter& p, QPointF mitte, double r, double a, double hell) const;
+    // The same with the pass's direct painter, made once for many dots; d must be made on p
+    // in its present state.
+    void glowPunkt(QPainter& p, Direktmaler& d, QPointF mitte, double r, double a,
+                   double hell) const;
     void zentrumGlow(QPainter& p, QPointF mitte, double g, double k) const;
     // A disc of radius g around mitte in a radial gradient through evenly spaced colours.
     static void kreisVerlauf(QPainter& p, QPointF mitte, double g, const QList<QColor>& farben);

@@ -83,19 +83,65 @@ TEST(Direktmaler, ScheibenWieDerMaler) {
         double radius;
         QColor farbe;
     };
-    const Scheibe scheiben[] = {{{20.3, 30.7}, 1.1, QColor(255, 255, 255)},
-                                {{48.5, 32.0}, 2.6, QColor(120, 200, 255, 230)},
-                                {{70.2, 20.4}, 9.3, QColor(80, 160, 255, 70)},
-                                {{93.0, 60.0}, 6.0, QColor(255, 220, 120)}}; // cut by the edge
+    const Scheibe scheiben[] = {
+        {{20.3, 30.7}, 1.1, QColor(255, 255, 255)},
+        {{48.5, 32.0}, 2.6, QColor(120, 200, 255, 230)},
+        {{70.2, 20.4}, 9.3, QColor(80, 160, 255, 70)},
+        {{93.0, 60.0}, 6.0, QColor(255, 220, 120)},      // cut by the edge
+        {{10.0, 10.0}, 0.6, QColor(255, 255, 255)},      // within four pixels, about their corner
+        {{30.5, 50.5}, 0.4, QColor(200, 230, 255)},      // within one pixel
+        {{60.0, 45.5}, 11.2, QColor(90, 150, 250, 120)}, // long inner rows
+        {{30.7, 12.2}, 7.8, QColor(255, 180, 90, 200)},
+        {{-3.2, 40.1}, 5.5, QColor(255, 255, 255)}, // centre left of the image
+    };
     for (const auto modus : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus})
-        for (const Scheibe& s : scheiben)
-            erwarteGleich({"scheibe", 1, modus,
-                           [&](Direktmaler& d) { d.scheibe(s.mitte, s.radius, s.farbe); },
-                           [&](QPainter& p) {
-                               p.setPen(Qt::NoPen);
-                               p.setBrush(s.farbe);
-                               p.drawEllipse(s.mitte, s.radius, s.radius);
-                           }});
+        for (const double massstab : {1.0, 0.5})
+            for (const Scheibe& s : scheiben) {
+                // Halved, most discs of a blurred layer take their rim as straight: close
+                // enough there, not the painter's picture.
+                if (massstab < 1 && modus == QPainter::CompositionMode_Plus && s.radius > 4)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "radius " << s.radius << " massstab " << massstab
+                                                << " modus " << int(modus));
+                erwarteGleich({"scheibe", massstab, modus,
+                               [&](Direktmaler& d) { d.scheibe(s.mitte, s.radius, s.farbe); },
+                               [&](QPainter& p) {
+                                   p.setPen(Qt::NoPen);
+                                   p.setBrush(s.farbe);
+                                   p.drawEllipse(s.mitte, s.radius, s.radius);
+                               }});
+            }
+}
+
+// In a layer that is blurred a small disc's whole light shows: the exact rim (of small
+// discs, and of strong colours drawn crisp) gives each disc its area, short only of the
+// rounding of each pixel's share.
+TEST(Direktmaler, ScheibeTraegtIhreFlaeche) {
+    const struct {
+        QPointF mitte;
+        double radius;
+    } scheiben[] = {{{8.0, 8.0}, 0.3},  {{8.5, 8.5}, 0.45},  {{8.21, 7.93}, 0.8},
+                    {{8.0, 8.5}, 1.0},  {{7.37, 8.61}, 1.7}, {{8.9, 8.1}, 2.45},
+                    {{8.13, 7.7}, 4.2}, {{8.5, 8.0}, 6.9}};
+    for (const auto& s : scheiben) {
+        SCOPED_TRACE(s.radius);
+        QImage bild(QSize(17, 17), QImage::Format_ARGB32_Premultiplied);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        Direktmaler d(p);
+        ASSERT_TRUE(d.gueltig());
+        d.scheibe(s.mitte, s.radius, QColor(255, 255, 255));
+        double flaeche = 0;
+        int beruehrt = 0;
+        for (int y = 0; y < bild.height(); ++y)
+            for (int x = 0; x < bild.width(); ++x) {
+                const int a = qAlpha(bild.pixel(x, y));
+                flaeche += a / 255.0;
+                beruehrt += a > 0 && a < 255;
+            }
+        const double soll = 3.14159265358979 * s.radius * s.radius;
+        EXPECT_NEAR(flaeche, soll, (beruehrt + 1) * 0.5 / 255);
+    }
 }
 
 TEST(Direktmaler, StreckenWieDerMaler) {
@@ -134,7 +180,7 @@ TEST(Direktmaler, KreisVerlaufWieDerMaler) {
     const QList<QColor> farben = {QColor(80, 160, 255, 110), QColor(40, 100, 220, 40),
                                   QColor(0, 0, 0, 0)};
     for (const auto modus : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus})
-        for (const double radius : {5.5, 28.0})
+        for (const double radius : {2.2, 5.5, 28.0, 60.0}) // 60: beyond the image on all sides
             erwarteGleich({"verlauf", 1, modus,
                            [&](Direktmaler& d) {
                                d.kreisVerlauf({47.3, 31.8}, radius, Verlauf::gleichmaessig(farben));
