@@ -153,9 +153,11 @@ TEST(Direktmaler, StreckenWieDerMaler) {
         bool geschlossen;
     };
     const Linie linien[] = {
-        {"flach", {{5, 10}, {90, 14}}, 1.6, 1, false},   // nearly level
-        {"steil", {{12, 60}, {30, 4}}, 2.4, 1, false},   // steep
-        {"skaliert", {{4, 4}, {40, 28}}, 1.2, 2, false}, // scaled painter
+        {"flach", {{5, 10}, {90, 14}}, 1.6, 1, false},            // nearly level
+        {"steil", {{12, 60}, {30, 4}}, 2.4, 1, false},            // steep
+        {"skaliert", {{4, 4}, {40, 28}}, 1.2, 2, false},          // scaled painter
+        {"diagonal", {{3, 61}, {92, 3}}, 5.0, 1, false},          // wide, far from its box's sides
+        {"ueber den Rand", {{-30, 20}, {40, 75}}, 3.4, 1, false}, // ends off the image
     };
     for (const Linie& l : linien)
         erwarteGleich(
