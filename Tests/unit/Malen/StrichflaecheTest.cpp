@@ -1,6 +1,7 @@
 // A crisp polyline drawn directly must be the painter's own stroke, joins included: each
 // line is drawn both ways on the same background and compared pixel by pixel.
 #include "Vokami/Malen/Strichflaeche.h"
+#include "Hilfen/PixelAbweichung.h"
 #include "Vokami/Malen/Direktmaler.h"
 #include "Vokami/Malen/Verlauf.h"
 
@@ -26,25 +27,6 @@ QImage grund() {
     QImage bild(flaeche, QImage::Format_ARGB32_Premultiplied);
     bild.fill(QColor(14, 18, 26, 200));
     return bild;
-}
-
-struct Abweichung {
-    int pixel = 0;    // where a channel differs by more than 8
-    int groesste = 0; // the largest channel difference
-};
-
-Abweichung abweichung(const QImage& a, const QImage& b) {
-    Abweichung n;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d =
-                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            n.pixel += d > 8;
-            n.groesste = std::max(n.groesste, d);
-        }
-    return n;
 }
 
 struct Linie {
@@ -149,7 +131,7 @@ TEST(Strichflaeche, WieDerStrichDesMalers) {
         const std::optional<QImage> bild = direkt(l);
         ASSERT_EQ(bild.has_value(), l.gezeichnet);
         if (!bild) continue;
-        const Abweichung a = abweichung(*bild, mitDemMaler(l));
+        const PixelAbweichung a = PixelAbweichung::zwischen(*bild, mitDemMaler(l));
         // Round parts are flattened a little differently: a few levels at their rim, at a
         // cap's tip a little more. A join built otherwise misses by far more.
         EXPECT_LE(a.pixel, 4);
