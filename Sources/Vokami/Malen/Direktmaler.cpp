@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/LinienDeckung.h"
 #include "Vokami/Malen/Pixelmathe.h"
+#include "Vokami/Malen/Strichflaeche.h"
 
 #include <QImage>
 #include <QPainter>
@@ -655,4 +656,46 @@ void Direktmaler::kreisVerlauf(QPointF mitte, double radius, const QGradientStop
         }
         rand(i1 + 1, x1);
     });
+}
+
+bool Direktmaler::strich(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
+                         double von, double bis, bool geschlossen) {
+    if (!bild_ || !(breite > 0) || stopps.isEmpty()) return false;
+    thread_local std::vector<QPointF> p;
+    thread_local Strichflaeche flaeche;
+    p.clear();
+    for (const QPointF& q : punkte)
+        p.push_back({q.x() * massstab_ + dx_, q.y() * massstab_ + dy_});
+    if (!flaeche.decke(p, breite * massstab_ / 2, geschlossen, bild_->height())) return false;
+    const auto& laeufe = flaeche.laeufe();
+    if (laeufe.empty()) return true;
+
+    // The gradient's colour per column the runs reach within the image.
+    const int w = bild_->width();
+    int xa = w, xb = -1;
+    for (const auto& l : laeufe) {
+        xa = std::min(xa, l.x);
+        xb = std::max(xb, l.x + l.laenge - 1);
+    }
+    xa = std::max(xa, 0);
+    xb = std::min(xb, w - 1);
+    if (xa > xb) return true;
+    const Farbtafel tafel(stopps);
+    thread_local std::vector<std::uint32_t> farbe;
+    farbe.assign(std::size_t(xb - xa + 1), 0);
+    for (int x = xa; x <= xb; ++x) {
+        const double cx = (x + 0.5 - dx_) / massstab_;
+        farbe[std::size_t(x - xa)] = tafel.bei(bis != von ? (cx - von) / (bis - von) : 0.0);
+    }
+    uchar* bits = bild_->bits();
+    const qsizetype schritt = bild_->bytesPerLine();
+    for (const auto& l : laeufe) {
+        const std::uint32_t c = deckung(l.deckung);
+        if (!c) continue;
+        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * l.y);
+        const int x0 = std::max(l.x, xa), x1 = std::min(l.x + l.laenge - 1, xb);
+        for (int x = x0; x <= x1; ++x)
+            mische(zeile[x], farbe[std::size_t(x - xa)], c, plus_);
+    }
+    return true;
 }

@@ -35,6 +35,12 @@ public:
     // A disc filled with a radial gradient from its centre (0) to its rim (1).
     void kreisVerlauf(QPointF mitte, double radius, const QGradientStops& stopps);
 
+    // The same polyline as linie, with the painter's picture of its joins too: the area its
+    // stroke outline covers in each pixel. False, with nothing drawn, where that picture is
+    // out of its reach (see Strichflaeche::decke).
+    bool strich(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
+                double von, double bis, bool geschlossen = false);
+
 private:
     QImage* bild_ = nullptr;
     double massstab_ = 1, dx_ = 0, dy_ = 0; // device = canvas·massstab + (dx, dy)

@@ -51,22 +51,26 @@ QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
 void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
                                 double o, double breite, bool geschlossen) const {
     // In a glow layer, which the blur softens, the direct drawing is the same picture; so it
-    // is crisp for a straight line wider than a pixel. Joins, and lines of a pixel or less
-    // (which the raster engine draws with its own thin-line routine), it keeps drawing.
+    // is crisp for a straight line wider than a pixel. Crisp joins get the stroke's own
+    // outline. Lines of a pixel or less (which the raster engine draws with its own thin-line
+    // routine) it keeps drawing.
     const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
-    const bool einfach = punkte.size() == 2 && breite * Ebene::pixelProPunkt(p) > 1;
-    if (Direktmaler d(p); d.gueltig() && (glow || einfach)) {
-        d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
-        return;
-    }
-    // Points on a straight stretch add only joins, each an arc the stroker builds and fills;
-    // a hundredth of a pixel off the line does not show.
+    const bool breit = breite * Ebene::pixelProPunkt(p) > 1;
+    // Points on a straight stretch add only joins; a hundredth of a pixel off the line does
+    // not show.
     const double toleranz = 0.01 / std::max(Ebene::pixelProPunkt(p), 1e-9);
-    StilPfad::ziehe(
-        p,
-        StilPfad::linie(geschlossen ? punkte : StilPfad::ohneGeradePunkte(punkte, toleranz),
-                        geschlossen),
-        laneVerlauf(g, hell, o), breite);
+    const auto ohneGerade = [&] {
+        return geschlossen ? punkte : StilPfad::ohneGeradePunkte(punkte, toleranz);
+    };
+    if (Direktmaler d(p); d.gueltig()) {
+        if (glow || (breit && punkte.size() == 2)) {
+            d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
+            return;
+        }
+        if (breit && d.strich(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen))
+            return;
+    }
+    StilPfad::ziehe(p, StilPfad::linie(ohneGerade(), geschlossen), laneVerlauf(g, hell, o), breite);
 }
 
 QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {

@@ -1,6 +1,7 @@
 // Direct drawing must give the picture the painter's own fill and stroke give: each case is
 // drawn both ways on the same background and compared pixel by pixel.
 #include "Vokami/Malen/Direktmaler.h"
+#include "Hilfen/PixelAbweichung.h"
 #include "Vokami/Malen/Verlauf.h"
 
 #include <QPainter>
@@ -21,25 +22,6 @@ QImage grund() {
     QImage bild(QSize(96, 64), QImage::Format_ARGB32_Premultiplied);
     bild.fill(QColor(14, 18, 26, 200));
     return bild;
-}
-
-struct Abweichung {
-    int pixel = 0;    // where a channel differs by more than 8
-    int groesste = 0; // the largest channel difference
-};
-
-Abweichung abweichung(const QImage& a, const QImage& b) {
-    Abweichung n;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d =
-                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                          std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-            n.pixel += d > 8;
-            n.groesste = std::max(n.groesste, d);
-        }
-    return n;
 }
 
 struct Fall {
@@ -70,7 +52,7 @@ void erwarteGleich(const Fall& f) {
     }
     // A shape's rim differs by a few levels from the raster engine's, at a handful of
     // pixels by a little more; a misplaced, mis-coloured or mis-blended shape by far more.
-    const Abweichung a = abweichung(ist, soll);
+    const PixelAbweichung a = PixelAbweichung::zwischen(ist, soll);
     EXPECT_LE(a.pixel, 12);
     EXPECT_LE(a.groesste, 24);
 }
