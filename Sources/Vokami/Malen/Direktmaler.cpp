@@ -475,13 +475,7 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
     for (const QPointF& q : punkte)
         p.push_back({q.x() * massstab_ + dx_, q.y() * massstab_ + dy_});
     if (geschlossen) p.push_back(p.front());
-    double minX = p[0].x(), maxX = minX, minY = p[0].y(), maxY = minY;
-    for (const QPointF& q : p) {
-        minX = std::min(minX, q.x());
-        maxX = std::max(maxX, q.x());
-        minY = std::min(minY, q.y());
-        maxY = std::max(maxY, q.y());
-    }
+    const auto [minX, maxX, minY, maxY] = Strichflaeche::huelle(p);
     const int w = bild_->width(), h = bild_->height();
     const int xa = std::max(0, int(std::floor(std::max(minX - r - 1, -1.0)))),
               xb = std::min(w - 1, int(std::ceil(std::min(maxX + r + 1, double(w)))));

@@ -64,6 +64,17 @@ bool nurBekannteGelenke(const std::vector<QPointF>& p, double r, bool geschlosse
 
 } // namespace
 
+Strichflaeche::Huelle Strichflaeche::huelle(std::span<const QPointF> punkte) {
+    Huelle h{punkte[0].x(), punkte[0].x(), punkte[0].y(), punkte[0].y()};
+    for (const QPointF& q : punkte) {
+        h.minX = std::min(h.minX, q.x());
+        h.maxX = std::max(h.maxX, q.x());
+        h.minY = std::min(h.minY, q.y());
+        h.maxY = std::max(h.maxY, q.y());
+    }
+    return h;
+}
+
 bool Strichflaeche::decke(std::span<const QPointF> punkte, double radius, bool geschlossen,
                           int hoehe) {
     laeufe_.clear();
@@ -83,13 +94,7 @@ bool Strichflaeche::decke(std::span<const QPointF> punkte, double radius, bool g
     if (p.size() < 2) return false;
     if (!nurBekannteGelenke(p, radius, geschlossen)) return false;
 
-    double minX = p[0].x(), maxX = minX, minY = p[0].y(), maxY = minY;
-    for (const QPointF& q : p) {
-        minX = std::min(minX, q.x());
-        maxX = std::max(maxX, q.x());
-        minY = std::min(minY, q.y());
-        maxY = std::max(maxY, q.y());
-    }
+    const auto [minX, maxX, minY, maxY] = huelle(p);
     const double xa = std::floor(minX - radius) - 1, xb = std::ceil(maxX + radius) + 1;
     const double ya = std::max(0.0, std::floor(minY - radius) - 1),
                  yb = std::min(double(hoehe) - 1, std::ceil(maxY + radius) + 1);

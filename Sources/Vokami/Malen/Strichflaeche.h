@@ -27,6 +27,12 @@ public:
 
     const std::vector<Lauf>& laeufe() const { return laeufe_; }
 
+    // The smallest box around the points (at least one).
+    struct Huelle {
+        double minX, maxX, minY, maxY;
+    };
+    static Huelle huelle(std::span<const QPointF> punkte);
+
 private:
     void seite(std::span<const QPointF> p, bool geschlossen);
     void bogen(QPointF mitte, double von, double winkel);

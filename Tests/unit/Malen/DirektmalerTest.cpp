@@ -1,6 +1,7 @@
 // Direct drawing must give the picture the painter's own fill and stroke give: each case is
 // drawn both ways on the same background and compared pixel by pixel.
 #include "Vokami/Malen/Direktmaler.h"
+#include "Hilfen/MalerLinie.h"
 #include "Hilfen/PixelAbweichung.h"
 #include "Vokami/Malen/Verlauf.h"
 
@@ -142,22 +143,14 @@ TEST(Direktmaler, StreckenWieDerMaler) {
         {"ueber den Rand", {{-30, 20}, {40, 75}}, 3.4, 1, false}, // ends off the image
     };
     for (const Linie& l : linien)
-        erwarteGleich(
-            {l.name, l.massstab, QPainter::CompositionMode_SourceOver,
-             [&](Direktmaler& d) {
-                 d.linie(l.punkte, l.breite, stopps, 0, 96 / l.massstab, l.geschlossen);
-             },
-             [&](QPainter& p) {
-                 QLinearGradient v({0, 0}, {96 / l.massstab, 0});
-                 v.setStops(stopps);
-                 p.setPen(QPen(QBrush(v), l.breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                 p.setBrush(Qt::NoBrush);
-                 QPainterPath pfad(l.punkte.front());
-                 for (qsizetype i = 1; i < l.punkte.size(); ++i)
-                     pfad.lineTo(l.punkte[i]);
-                 if (l.geschlossen) pfad.closeSubpath();
-                 p.drawPath(pfad);
-             }});
+        erwarteGleich({l.name, l.massstab, QPainter::CompositionMode_SourceOver,
+                       [&](Direktmaler& d) {
+                           d.linie(l.punkte, l.breite, stopps, 0, 96 / l.massstab, l.geschlossen);
+                       },
+                       [&](QPainter& p) {
+                           maleLinieMitDemMaler(p, l.punkte, l.breite, stopps, 96 / l.massstab,
+                                                l.geschlossen);
+                       }});
 }
 
 TEST(Direktmaler, KreisVerlaufWieDerMaler) {

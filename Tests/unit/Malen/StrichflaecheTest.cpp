@@ -1,6 +1,7 @@
 // A crisp polyline drawn directly must be the painter's own stroke, joins included: each
 // line is drawn both ways on the same background and compared pixel by pixel.
 #include "Vokami/Malen/Strichflaeche.h"
+#include "Hilfen/MalerLinie.h"
 #include "Hilfen/PixelAbweichung.h"
 #include "Vokami/Malen/Direktmaler.h"
 #include "Vokami/Malen/Verlauf.h"
@@ -45,15 +46,8 @@ QImage mitDemMaler(const Linie& l) {
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(l.massstab, l.massstab);
     p.setCompositionMode(l.modus);
-    QLinearGradient v({0, 0}, {flaeche.width() / l.massstab, 0});
-    v.setStops(stopps);
-    p.setPen(QPen(QBrush(v), l.breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath pfad(l.punkte.front());
-    for (qsizetype i = 1; i < l.punkte.size(); ++i)
-        pfad.lineTo(l.punkte[i]);
-    if (l.geschlossen) pfad.closeSubpath();
-    p.drawPath(pfad);
+    maleLinieMitDemMaler(p, l.punkte, l.breite, stopps, flaeche.width() / l.massstab,
+                         l.geschlossen);
     return bild;
 }
 
