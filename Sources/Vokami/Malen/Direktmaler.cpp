@@ -466,6 +466,19 @@ bool spannweite(double k, double c, double unten, double oben, double a, int lo,
 
 } // namespace
 
+const std::vector<std::uint32_t>& Direktmaler::spaltenFarben(const QGradientStops& stopps,
+                                                             double von, double bis, int x0,
+                                                             int x1) const {
+    const Farbtafel tafel(stopps);
+    thread_local std::vector<std::uint32_t> farbe;
+    farbe.resize(std::size_t(x1 - x0 + 1));
+    for (int x = x0; x <= x1; ++x) {
+        const double cx = (x + 0.5 - dx_) / massstab_;
+        farbe[std::size_t(x - x0)] = tafel.bei(bis != von ? (cx - von) / (bis - von) : 0.0);
+    }
+    return farbe;
+}
+
 void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
                         double von, double bis, bool geschlossen) {
     if (!bild_ || punkte.isEmpty() || !(breite > 0) || stopps.isEmpty()) return;
@@ -571,13 +584,7 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
         rechts = std::max(rechts, std::min(flaeche.bis[y], bw - 1));
     }
     if (links > rechts) return;
-    const Farbtafel tafel(stopps);
-    thread_local std::vector<std::uint32_t> farbe;
-    farbe.resize(std::size_t(bw));
-    for (int x = links; x <= rechts; ++x) {
-        const double cx = (xa + x + 0.5 - dx_) / massstab_;
-        farbe[std::size_t(x)] = tafel.bei(bis != von ? (cx - von) / (bis - von) : 0.0);
-    }
+    const auto& farbe = spaltenFarben(stopps, von, bis, xa + links, xa + rechts);
     uchar* bits = bild_->bits();
     const qsizetype schritt = bild_->bytesPerLine();
     for (int y = 0; y < bh; ++y) {
@@ -586,7 +593,8 @@ void Direktmaler::linie(const QList<QPointF>& punkte, double breite, const QGrad
         auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * (ya + y)) + xa;
         std::uint8_t* d = flaeche.deckung + std::ptrdiff_t(y) * flaeche.schritt;
         for (int x = x0; x <= x1; ++x)
-            if (const std::uint32_t c = d[x]) mische(zeile[x], farbe[std::size_t(x)], c, plus_);
+            if (const std::uint32_t c = d[x])
+                mische(zeile[x], farbe[std::size_t(x - links)], c, plus_);
         std::memset(d + x0, 0, std::size_t(flaeche.bis[y] - x0 + 1));
     }
 }
@@ -674,13 +682,7 @@ bool Direktmaler::strich(const QList<QPointF>& punkte, double breite, const QGra
     xa = std::max(xa, 0);
     xb = std::min(xb, w - 1);
     if (xa > xb) return true;
-    const Farbtafel tafel(stopps);
-    thread_local std::vector<std::uint32_t> farbe;
-    farbe.assign(std::size_t(xb - xa + 1), 0);
-    for (int x = xa; x <= xb; ++x) {
-        const double cx = (x + 0.5 - dx_) / massstab_;
-        farbe[std::size_t(x - xa)] = tafel.bei(bis != von ? (cx - von) / (bis - von) : 0.0);
-    }
+    const auto& farbe = spaltenFarben(stopps, von, bis, xa, xb);
     uchar* bits = bild_->bits();
     const qsizetype schritt = bild_->bytesPerLine();
     for (const auto& l : laeufe) {

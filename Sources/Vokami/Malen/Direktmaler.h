@@ -5,6 +5,9 @@
 #include <QList>
 #include <QPointF>
 
+#include <cstdint>
+#include <vector>
+
 class QImage;
 class QPainter;
 
@@ -42,6 +45,11 @@ public:
                 double von, double bis, bool geschlossen = false);
 
 private:
+    // The lane gradient's colour of device columns x0 … x1 (at x − x0), running from canvas
+    // x = von to x = bis.
+    const std::vector<std::uint32_t>& spaltenFarben(const QGradientStops& stopps, double von,
+                                                    double bis, int x0, int x1) const;
+
     QImage* bild_ = nullptr;
     double massstab_ = 1, dx_ = 0, dy_ = 0; // device = canvas·massstab + (dx, dy)
     bool plus_ = false;
