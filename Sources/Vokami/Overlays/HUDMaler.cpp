@@ -54,13 +54,14 @@ void uebergang(QPainter& p, double anteil, double vonSkala) {
     p.setOpacity(p.opacity() * std::clamp(anteil, 0.0, 1.0));
 }
 
-void maleViz(QPainter& p, const HUDBild& b, Zwischenbild& glut) {
+void maleViz(QPainter& p, const HUDBild& b, Zwischenbilder& zwischen) {
     Ebene ebene(p, inhalt);
     QPainter& m = ebene.maler();
     if (b.stil == HUDStil::energie)
-        EnergyViz{b.progress, b.level, b.t, b.palette}.male(m, inhalt.size(), &glut);
+        EnergyViz{b.progress, b.level, b.t, b.palette}.male(m, inhalt.size(), &zwischen.glut);
     else
-        HUDAltViz{b.stil, b.progress, b.level, b.t, b.palette}.male(m, inhalt.size());
+        HUDAltViz{b.stil, b.progress, b.level, b.t, b.palette}.male(m, inhalt.size(),
+                                                                    &zwischen.stil);
     const QColor weiss(Qt::white);
     const QColor klar(255, 255, 255, 0);
     ebene.maskiere(Qt::Vertical, 0, inhaltHoehe,
@@ -175,7 +176,7 @@ void male(QPainter& p, QSizeF fenster, const HUDBild& b, Zwischenbilder& zwische
     p.scale(b.groesse, b.groesse);
     p.translate(-inhalt.center());
 
-    if (b.vizAktiv && b.vizDeckkraft > 0) maleViz(p, b, zwischen.glut);
+    if (b.vizAktiv && b.vizDeckkraft > 0) maleViz(p, b, zwischen);
     if (b.sperre > 0) maleSperre(p, b.sperre, b.palette, b.solide, zwischen.sperre);
     if (b.fehler.anteil > 0) maleFehler(p, b.fehler, b.solide);
     if (b.erfolg.anteil > 0) maleErfolg(p, b.erfolg, b.solide);

@@ -70,7 +70,13 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
         if (breit && d.strich(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen))
             return;
     }
+    ++malerFuellungen;
     StilPfad::ziehe(p, StilPfad::linie(ohneGerade(), geschlossen), laneVerlauf(g, hell, o), breite);
+}
+
+void HUDStilLeinwand::fuelle(QPainter& p, const QPainterPath& form, const QBrush& pinsel) const {
+    ++malerFuellungen;
+    StilPfad::fuelle(p, form, pinsel);
 }
 
 QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
@@ -109,9 +115,7 @@ void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) co
 }
 
 void HUDStilLeinwand::kreisVerlauf(QPainter& p, QPointF c, double g, const QList<QColor>& farben) {
-    // Large crisp fills are the raster engine's strength; the small ones of a glow layer
-    // cost it more to set up than to fill.
-    if (Direktmaler d(p); d.gueltig() && p.compositionMode() == QPainter::CompositionMode_Plus) {
+    if (Direktmaler d(p); d.gueltig()) {
         d.kreisVerlauf(c, g, Verlauf::gleichmaessig(farben));
         return;
     }

@@ -10,6 +10,7 @@
 
 class Direktmaler;
 class QPainter;
+class QPainterPath;
 
 // What the HUD styles other than "energie" draw on: the frame's state and the building
 // blocks the styles share. A style is one drawing function of this canvas; it keeps nothing
@@ -20,6 +21,8 @@ struct HUDStilLeinwand {
     double level = 0;    // clamped to 0…1.4 before drawing
     double t = 0;        // animation time in seconds
     HUDPalette palette;
+    // Shapes of this frame handed to the painter's own fills (see HUDAltViz::male).
+    mutable int malerFuellungen = 0;
 
     // One pass of a style: target, canvas size, clamped level, the pass's line-width factor
     // and opacity factor. Reads progress, t and palette from the canvas.
@@ -40,6 +43,8 @@ struct HUDStilLeinwand {
                    double breite, bool geschlossen = false) const;
     // Round-capped, round-joined stroke of the given width.
     static QPen strich(const QBrush& pinsel, double breite);
+    // A shape filled with the brush.
+    void fuelle(QPainter& p, const QPainterPath& form, const QBrush& pinsel) const;
     void glowPunkt(QPainter& p, QPointF mitte, double r, double a, double hell) const;
     // The same with the pass's direct painter, made once for many dots; d must be made on p
     // in its present state.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -74,6 +75,29 @@ TEST(HUDStilCanvas, JederStilAusserEnergieZeichnet) {
             for (int x = 0; x < bild.width() && !sichtbar; ++x)
                 sichtbar = qAlpha(bild.pixel(x, y)) > 0;
         EXPECT_EQ(sichtbar, stil != HUDStil::energie);
+    }
+}
+
+// A frame after one drawn all by the direct routines is drawn on the caller's thread, one
+// after a frame with the painter's fills on a pool thread: the same pixels either way.
+TEST(HUDStilCanvas, ErfahrungAendertKeinBild) {
+    for (HUDStil stil : HUDStil::alle()) {
+        if (stil == HUDStil::energie) continue;
+        for (const double progress : {0.0, 1.0}) {
+            SCOPED_TRACE(stil.rohwert().toStdString() + " " + std::to_string(progress));
+            HUDAltViz::Erfahrung erfahrung;
+            QImage bild(canvas.toSize(), QImage::Format_ARGB32_Premultiplied);
+            for (const double t : {812.4, 812.4 + 1.0 / 60}) {
+                bild.fill(Qt::transparent);
+                QPainter p(&bild);
+                viz(stil, progress, t).male(p, canvas, &erfahrung);
+            }
+            EXPECT_EQ(bild, zeichne(viz(stil, progress, 812.4 + 1.0 / 60)));
+            // Flames are filled shapes; the heartbeat trace is all direct lines.
+            if (stil == HUDStil::flamme || stil == HUDStil::ekg) {
+                EXPECT_EQ(erfahrung.mitMaler, stil == HUDStil::flamme);
+            }
+        }
     }
 }
 
