@@ -660,6 +660,38 @@ void Direktmaler::kreisVerlauf(QPointF mitte, double radius, const QGradientStop
     });
 }
 
+bool Direktmaler::flaeche(const QList<QPointF>& umriss, QPointF von, QPointF bis,
+                          const QGradientStops& stopps) {
+    if (!bild_ || stopps.isEmpty()) return false;
+    thread_local std::vector<QPointF> p;
+    thread_local Strichflaeche flaeche;
+    p.clear();
+    for (const QPointF& q : umriss)
+        p.push_back({q.x() * massstab_ + dx_, q.y() * massstab_ + dy_});
+    if (!flaeche.fuelle(p, bild_->height())) return false;
+    // The gradient's position at a pixel centre, as the engine's linear gradient takes it.
+    const QPointF d = bis - von;
+    const double laenge2 = d.x() * d.x() + d.y() * d.y();
+    const double gx = laenge2 > 0 ? d.x() / laenge2 : 0, gy = laenge2 > 0 ? d.y() / laenge2 : 0;
+    // A shape covers few pixels: each looks its colour up, with no whole table made.
+    const Farbtafel tafel(stopps);
+    const int w = bild_->width();
+    uchar* bits = bild_->bits();
+    const qsizetype schritt = bild_->bytesPerLine();
+    for (const auto& l : flaeche.laeufe()) {
+        const std::uint32_t c = deckung(l.deckung);
+        if (!c) continue;
+        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * l.y);
+        const double cy = (l.y + 0.5 - dy_) / massstab_ - von.y();
+        const int x0 = std::max(l.x, 0), x1 = std::min(l.x + l.laenge - 1, w - 1);
+        for (int x = x0; x <= x1; ++x) {
+            const double cx = (x + 0.5 - dx_) / massstab_ - von.x();
+            mische(zeile[x], tafel.bei(cx * gx + cy * gy), c, plus_);
+        }
+    }
+    return true;
+}
+
 bool Direktmaler::strich(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
                          double von, double bis, bool geschlossen) {
     if (!bild_ || !(breite > 0) || stopps.isEmpty()) return false;

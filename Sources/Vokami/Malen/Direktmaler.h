@@ -44,6 +44,13 @@ public:
     bool strich(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
                 double von, double bis, bool geschlossen = false);
 
+    // A closed polygon through umriss, filled by the nonzero rule with a linear gradient from
+    // von (0) to bis (1) (canvas coordinates; beyond them the end stops hold): the painter's
+    // picture of a path of straight lines with that brush. False, with nothing drawn, where
+    // the area is too large.
+    bool flaeche(const QList<QPointF>& umriss, QPointF von, QPointF bis,
+                 const QGradientStops& stopps);
+
 private:
     // The lane gradient's colour of device columns x0 … x1 (at x − x0), running from canvas
     // x = von to x = bis.

@@ -93,26 +93,9 @@ bool Strichflaeche::decke(std::span<const QPointF> punkte, double radius, bool g
         p.pop_back();
     if (p.size() < 2) return false;
     if (!nurBekannteGelenke(p, radius, geschlossen)) return false;
-
-    const auto [minX, maxX, minY, maxY] = huelle(p);
-    const double xa = std::floor(minX - radius) - 1, xb = std::ceil(maxX + radius) + 1;
-    const double ya = std::max(0.0, std::floor(minY - radius) - 1),
-                 yb = std::min(double(hoehe) - 1, std::ceil(maxY + radius) + 1);
-    if ((xb - xa + 1) * std::max(1.0, yb - ya + 1) > double(hoechstensZellen)) return false;
-    if (ya > yb) return true; // above or below the image
+    if (!bereite(p, radius, hoehe)) return false;
+    if (hoehe_ == 0) return true;
     radius_ = radius;
-    x0_ = int(xa);
-    y0_ = int(ya);
-    breite_ = int(xb - xa) + 1;
-    hoehe_ = int(yb - ya) + 1;
-    woerter_ = (breite_ + 63) / 64;
-    const std::size_t zellen = std::size_t(breite_) * std::size_t(hoehe_);
-    if (flaeche_.size() < zellen) {
-        flaeche_.resize(zellen, 0.0f);
-        decke_.resize(zellen, 0.0f);
-    }
-    if (belegt_.size() < std::size_t(woerter_) * std::size_t(hoehe_))
-        belegt_.resize(std::size_t(woerter_) * std::size_t(hoehe_), 0);
 
     // One side of the line forward, then the other as the first side of the line backward;
     // an open line goes round both ends in one outline, a closed one is two loops.
@@ -127,6 +110,44 @@ bool Strichflaeche::decke(std::span<const QPointF> punkte, double radius, bool g
     seite(zurueck, geschlossen);
     if (!geschlossen) zuPunkt(anfang);
     sammle();
+    return true;
+}
+
+bool Strichflaeche::fuelle(std::span<const QPointF> punkte, int hoehe) {
+    laeufe_.clear();
+    for (const QPointF& q : punkte)
+        if (!std::isfinite(q.x()) || !std::isfinite(q.y())) return false;
+    if (punkte.size() < 3) return true; // no area
+    if (!bereite(punkte, 0, hoehe)) return false;
+    if (hoehe_ == 0) return true;
+    stift_ = punkte[0];
+    for (std::size_t i = 1; i < punkte.size(); ++i)
+        zuPunkt(punkte[i]);
+    zuPunkt(punkte[0]);
+    sammle();
+    return true;
+}
+
+bool Strichflaeche::bereite(std::span<const QPointF> punkte, double rand, int hoehe) {
+    const auto [minX, maxX, minY, maxY] = huelle(punkte);
+    const double xa = std::floor(minX - rand) - 1, xb = std::ceil(maxX + rand) + 1;
+    const double ya = std::max(0.0, std::floor(minY - rand) - 1),
+                 yb = std::min(double(hoehe) - 1, std::ceil(maxY + rand) + 1);
+    if ((xb - xa + 1) * std::max(1.0, yb - ya + 1) > double(hoechstensZellen)) return false;
+    hoehe_ = 0;
+    if (ya > yb) return true; // above or below the image
+    x0_ = int(xa);
+    y0_ = int(ya);
+    breite_ = int(xb - xa) + 1;
+    hoehe_ = int(yb - ya) + 1;
+    woerter_ = (breite_ + 63) / 64;
+    const std::size_t zellen = std::size_t(breite_) * std::size_t(hoehe_);
+    if (flaeche_.size() < zellen) {
+        flaeche_.resize(zellen, 0.0f);
+        decke_.resize(zellen, 0.0f);
+    }
+    if (belegt_.size() < std::size_t(woerter_) * std::size_t(hoehe_))
+        belegt_.resize(std::size_t(woerter_) * std::size_t(hoehe_), 0);
     return true;
 }
 

@@ -25,6 +25,11 @@ public:
     // large): then nothing is covered.
     bool decke(std::span<const QPointF> punkte, double radius, bool geschlossen, int hoehe);
 
+    // The area the closed polygon through punkte (device pixels) covers, by the nonzero rule,
+    // as the raster engine fills a path of straight lines; rows 0 … hoehe − 1. False where
+    // the area is too large: then nothing is covered.
+    bool fuelle(std::span<const QPointF> punkte, int hoehe);
+
     const std::vector<Lauf>& laeufe() const { return laeufe_; }
 
     // The smallest box around the points (at least one).
@@ -34,6 +39,9 @@ public:
     static Huelle huelle(std::span<const QPointF> punkte);
 
 private:
+    // Sets up the cells of the box around the points, widened by rand. False where it holds
+    // too many cells; nothing to fill (true, with no cells) where it lies above or below.
+    bool bereite(std::span<const QPointF> punkte, double rand, int hoehe);
     void seite(std::span<const QPointF> p, bool geschlossen);
     void bogen(QPointF mitte, double von, double winkel);
     void kante(QPointF a, QPointF b);

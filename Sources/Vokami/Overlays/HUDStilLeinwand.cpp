@@ -74,9 +74,13 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
     StilPfad::ziehe(p, StilPfad::linie(ohneGerade(), geschlossen), laneVerlauf(g, hell, o), breite);
 }
 
-void HUDStilLeinwand::fuelle(QPainter& p, const QPainterPath& form, const QBrush& pinsel) const {
+void HUDStilLeinwand::fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF von, QPointF bis,
+                             const QList<QColor>& farben) const {
+    if (Direktmaler d(p);
+        d.gueltig() && d.flaeche(umriss, von, bis, Verlauf::gleichmaessig(farben)))
+        return;
     ++malerFuellungen;
-    StilPfad::fuelle(p, form, pinsel);
+    StilPfad::fuelle(p, StilPfad::linie(umriss, true), QBrush(Verlauf::linear(von, bis, farben)));
 }
 
 QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {

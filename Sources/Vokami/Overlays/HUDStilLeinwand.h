@@ -10,7 +10,6 @@
 
 class Direktmaler;
 class QPainter;
-class QPainterPath;
 
 // What the HUD styles other than "energie" draw on: the frame's state and the building
 // blocks the styles share. A style is one drawing function of this canvas; it keeps nothing
@@ -43,8 +42,10 @@ struct HUDStilLeinwand {
                    double breite, bool geschlossen = false) const;
     // Round-capped, round-joined stroke of the given width.
     static QPen strich(const QBrush& pinsel, double breite);
-    // A shape filled with the brush.
-    void fuelle(QPainter& p, const QPainterPath& form, const QBrush& pinsel) const;
+    // The closed polygon through umriss filled with a linear gradient through evenly spaced
+    // colours, from von to bis.
+    void fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF von, QPointF bis,
+                const QList<QColor>& farben) const;
     void glowPunkt(QPainter& p, QPointF mitte, double r, double a, double hell) const;
     // The same with the pass's direct painter, made once for many dots; d must be made on p
     // in its present state.

@@ -1,7 +1,6 @@
 #include "Vokami/Overlays/OrganischeStile.h"
 
 #include "Vokami/Malen/Farben.h"
-#include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/StilPfad.h"
 
 #include <QPainter>
@@ -74,10 +73,9 @@ void OrganischeStile::zeichneFlamme(const HUDStilLeinwand& v, QPainter& p, QSize
         QList<QPointF> umriss = z.links;
         for (qsizetype j = z.rechts.size() - 1; j >= 0; --j)
             umriss.append(z.rechts[j]);
-        v.fuelle(p, StilPfad::linie(umriss, true),
-                 QBrush(Verlauf::linear(z.wurzel, z.spitze,
-                                        {mitDeckkraft(v.palette.mitte, hell * 0.75),
-                                         mitDeckkraft(v.palette.hell, hell * 0.9)})));
+        v.fuelle(
+            p, umriss, z.wurzel, z.spitze,
+            {mitDeckkraft(v.palette.mitte, hell * 0.75), mitDeckkraft(v.palette.hell, hell * 0.9)});
         v.glowPunkt(p, z.spitze, (L * 0.9 + 1) + z.flackern * 0.5, z.flackern * 0.3 + 0.3, hell);
     }
 }

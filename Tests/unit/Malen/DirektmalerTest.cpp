@@ -169,6 +169,64 @@ TEST(Direktmaler, KreisVerlaufWieDerMaler) {
                            }});
 }
 
+TEST(Direktmaler, FlaecheWieDerMaler) {
+    struct Form {
+        const char* name;
+        QList<QPointF> umriss;
+        QPointF von, bis;
+    };
+    const Form formen[] = {
+        // A flame: two bent flanks meeting at root and tip, the gradient along it.
+        {"zunge",
+         {{40, 58},
+          {35.2, 44.1},
+          {33.8, 30.5},
+          {38.1, 17.2},
+          {47.6, 6.3},
+          {50.2, 18.9},
+          {49.7, 31.6},
+          {46.3, 45.2}},
+         {40, 58},
+         {47.6, 6.3}},
+        // Crossing itself, and a star whose middle is wound twice: counted once.
+        {"schleife", {{10, 10}, {70, 50}, {70, 10}, {10, 50}}, {10, 30}, {70, 30}},
+        {"stern",
+         {{48, 4}, {60.3, 58.1}, {14.2, 24.9}, {81.8, 24.9}, {35.7, 58.1}},
+         {48, 60},
+         {48, 4}},
+        {"ueber den Rand", {{-20, 10}, {60, -15}, {110, 40}, {30, 80}}, {0, 0}, {96, 64}},
+        {"klein", {{20.3, 20.6}, {22.9, 21.1}, {21.2, 23.4}}, {20, 20}, {23, 23}},
+    };
+    for (const double massstab : {1.0, 2.0})
+        for (const auto modus :
+             {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus})
+            for (const Form& f : formen) {
+                const QList<QPointF> umriss = [&] {
+                    QList<QPointF> u;
+                    for (const QPointF& q : f.umriss)
+                        u.append(q / massstab);
+                    return u;
+                }();
+                const QList<QColor> farben = {QColor(255, 120, 40, 190),
+                                              QColor(255, 230, 150, 230)};
+                erwarteGleich({f.name, massstab, modus,
+                               [&](Direktmaler& d) {
+                                   EXPECT_TRUE(d.flaeche(umriss, f.von / massstab, f.bis / massstab,
+                                                         Verlauf::gleichmaessig(farben)));
+                               },
+                               [&](QPainter& p) {
+                                   QPainterPath pfad;
+                                   pfad.setFillRule(Qt::WindingFill);
+                                   pfad.addPolygon(QPolygonF(umriss));
+                                   pfad.closeSubpath();
+                                   p.setPen(Qt::NoPen);
+                                   p.setBrush(
+                                       Verlauf::linear(f.von / massstab, f.bis / massstab, farben));
+                                   p.drawPath(pfad);
+                               }});
+            }
+}
+
 // Wherever the painter's picture cannot be reproduced the caller must draw through it.
 TEST(Direktmaler, NurWoDasBildErreichbarIst) {
     struct Fall {

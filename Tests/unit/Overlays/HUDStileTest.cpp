@@ -93,9 +93,10 @@ TEST(HUDStilCanvas, ErfahrungAendertKeinBild) {
                 viz(stil, progress, t).male(p, canvas, &erfahrung);
             }
             EXPECT_EQ(bild, zeichne(viz(stil, progress, 812.4 + 1.0 / 60)));
-            // Flames are filled shapes; the heartbeat trace is all direct lines.
-            if (stil == HUDStil::flamme || stil == HUDStil::ekg) {
-                EXPECT_EQ(erfahrung.mitMaler, stil == HUDStil::flamme);
+            // The orbits are hairlines, which the painter draws; the heartbeat trace is all
+            // direct lines.
+            if (stil == HUDStil::orbit || stil == HUDStil::ekg) {
+                EXPECT_EQ(erfahrung.mitMaler, stil == HUDStil::orbit);
             }
         }
     }
