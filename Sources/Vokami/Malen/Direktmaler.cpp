@@ -1,5 +1,6 @@
 #include "Vokami/Malen/Direktmaler.h"
 
+#include "Vokami/Malen/Haarlinie.h"
 #include "Vokami/Malen/LinienDeckung.h"
 #include "Vokami/Malen/Pixelmathe.h"
 #include "Vokami/Malen/Strichflaeche.h"
@@ -658,6 +659,33 @@ void Direktmaler::kreisVerlauf(QPointF mitte, double radius, const QGradientStop
         }
         rand(i1 + 1, x1);
     });
+}
+
+void Direktmaler::haarlinie(const QList<QPointF>& punkte, double breite,
+                            const QGradientStops& stopps, double von, double bis,
+                            bool geschlossen) {
+    if (!bild_ || stopps.isEmpty()) return;
+    thread_local std::vector<QPointF> p;
+    thread_local std::vector<Haarlinie::Pixel> pixel;
+    p.clear();
+    for (const QPointF& q : punkte)
+        p.push_back({q.x() * massstab_ + dx_, q.y() * massstab_ + dy_});
+    Haarlinie::schreite(p, geschlossen, bild_->width(), bild_->height(), pixel);
+    if (pixel.empty()) return;
+    // The engine's strength of a thin line: its width in device pixels, in 256ths.
+    const int staerke = std::clamp(int(256 * breite * massstab_), 0, 256);
+    int xa = bild_->width(), xb = -1;
+    for (const auto& q : pixel) {
+        xa = std::min(xa, q.x);
+        xb = std::max(xb, q.x);
+    }
+    const auto& farbe = spaltenFarben(stopps, von, bis, xa, xb);
+    uchar* bits = bild_->bits();
+    const qsizetype schritt = bild_->bytesPerLine();
+    for (const auto& q : pixel)
+        if (const auto c = std::uint32_t(q.deckung * staerke >> 8))
+            mische(reinterpret_cast<std::uint32_t*>(bits + schritt * q.y)[q.x],
+                   farbe[std::size_t(q.x - xa)], c, plus_);
 }
 
 bool Direktmaler::flaeche(const QList<QPointF>& umriss, QPointF von, QPointF bis,

@@ -44,6 +44,11 @@ public:
     bool strich(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
                 double von, double bis, bool geschlossen = false);
 
+    // A polyline a device pixel wide or less, as the painter draws such lines (see
+    // Haarlinie), at the share of full strength its width is of a pixel, coloured as linie.
+    void haarlinie(const QList<QPointF>& punkte, double breite, const QGradientStops& stopps,
+                   double von, double bis, bool geschlossen = false);
+
     // A closed polygon through umriss, filled by the nonzero rule with a linear gradient from
     // von (0) to bis (1) (canvas coordinates; beyond them the end stops hold): the painter's
     // picture of a path of straight lines with that brush. False, with nothing drawn, where

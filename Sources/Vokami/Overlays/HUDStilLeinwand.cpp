@@ -52,8 +52,7 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
                                 double o, double breite, bool geschlossen) const {
     // In a glow layer, which the blur softens, the direct drawing is the same picture; so it
     // is crisp for a straight line wider than a pixel. Crisp joins get the stroke's own
-    // outline. Lines of a pixel or less (which the raster engine draws with its own thin-line
-    // routine) it keeps drawing.
+    // outline, lines of a pixel or less the raster engine's thin-line picture.
     const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
     const bool breit = breite * Ebene::pixelProPunkt(p) > 1;
     // Points on a straight stretch add only joins; a hundredth of a pixel off the line does
@@ -67,8 +66,11 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
             d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
             return;
         }
-        if (breit && d.strich(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen))
+        if (!breit) {
+            d.haarlinie(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen);
             return;
+        }
+        if (d.strich(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen)) return;
     }
     ++malerFuellungen;
     StilPfad::ziehe(p, StilPfad::linie(ohneGerade(), geschlossen), laneVerlauf(g, hell, o), breite);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -225,6 +226,52 @@ TEST(Direktmaler, FlaecheWieDerMaler) {
                                    p.drawPath(pfad);
                                }});
             }
+}
+
+// Lines of a device pixel or less the painter draws with its thin-line routine, whose
+// picture is not an outline's area: every piece's own pixels, blended one by one.
+TEST(Direktmaler, HaarlinieWieDerMaler) {
+    QList<QPointF> ring, welle, zickzack;
+    for (int j = 0; j < 72; ++j)
+        ring.append({48 + 27.3 * std::cos(2 * 3.14159265358979 * j / 72),
+                     32 + 21.7 * std::sin(2 * 3.14159265358979 * j / 72)});
+    for (int j = 0; j <= 90; ++j)
+        welle.append({-3 + j * 1.13, 30 + 14 * std::sin(j * 0.21) + 3 * std::sin(j * 0.9)});
+    for (int j = 0; j < 12; ++j)
+        zickzack.append({6.3 + j * 7.1, j % 2 ? 8.4 + j * 3.3 : 51.2 - j * 1.7});
+    struct Linie {
+        const char* name;
+        QList<QPointF> punkte;
+        bool geschlossen;
+    };
+    const Linie linien[] = {
+        {"ring", ring, true},
+        {"ring ohne Schluss", ring, false},
+        {"welle ueber die Raender", welle, false},
+        {"zickzack", zickzack, false},
+        {"kurz", {{20.2, 20.9}, {20.7, 21.3}, {20.71, 21.3}, {20.71, 21.3}, {24.6, 22.1}}, false},
+        {"senkrecht und waagrecht", {{10.5, 3}, {10.5, 60}, {80, 60}, {80.25, 4.75}}, false},
+        {"weit draussen", {{-40, -30}, {140, 90}, {-20, 100}}, false},
+    };
+    for (const double massstab : {1.0, 2.0})
+        for (const auto modus :
+             {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus})
+            for (const double breite : {0.7, 0.935, 1.0})
+                for (const Linie& l : linien) {
+                    QList<QPointF> punkte;
+                    for (const QPointF& q : l.punkte)
+                        punkte.append(q / massstab);
+                    const double b = breite / massstab;
+                    erwarteGleich({l.name, massstab, modus,
+                                   [&](Direktmaler& d) {
+                                       d.haarlinie(punkte, b, stopps, 0, 96 / massstab,
+                                                   l.geschlossen);
+                                   },
+                                   [&](QPainter& p) {
+                                       maleLinieMitDemMaler(p, punkte, b, stopps, 96 / massstab,
+                                                            l.geschlossen);
+                                   }});
+                }
 }
 
 // Wherever the painter's picture cannot be reproduced the caller must draw through it.

@@ -93,10 +93,10 @@ TEST(HUDStilCanvas, ErfahrungAendertKeinBild) {
                 viz(stil, progress, t).male(p, canvas, &erfahrung);
             }
             EXPECT_EQ(bild, zeichne(viz(stil, progress, 812.4 + 1.0 / 60)));
-            // The orbits are hairlines, which the painter draws; the heartbeat trace is all
+            // The prism's closed outline the painter strokes; the heartbeat trace is all
             // direct lines.
-            if (stil == HUDStil::orbit || stil == HUDStil::ekg) {
-                EXPECT_EQ(erfahrung.mitMaler, stil == HUDStil::orbit);
+            if (stil == HUDStil::prisma || stil == HUDStil::ekg) {
+                EXPECT_EQ(erfahrung.mitMaler, stil == HUDStil::prisma);
             }
         }
     }
