@@ -38,6 +38,16 @@ QPointF HUDStilLeinwand::morph(QPointF w, QPointF q) const {
     return {w.x() + progress * (q.x() - w.x()), w.y() + progress * (q.y() - w.y())};
 }
 
+const HUDStilLeinwand::Linien&
+HUDStilLeinwand::linien(QSizeF g, double level, const std::function<void(Linien&)>& mache) const {
+    Linienvorrat& v = linienvorrat;
+    if (!(v.stil == stil && v.t == t && v.progress == progress && v.level == level && v.g == g)) {
+        v = {stil, t, progress, level, g, {}};
+        mache(v.linien);
+    }
+    return v.linien;
+}
+
 QGradientStops HUDStilLeinwand::laneStopps(double hell, double o) const {
     return palette.laneStopps(hell * o);
 }

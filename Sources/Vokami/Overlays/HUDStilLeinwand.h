@@ -8,6 +8,10 @@
 #include <QPen>
 #include <QSizeF>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 class Direktmaler;
 class QPainter;
 
@@ -22,6 +26,18 @@ struct HUDStilLeinwand {
     HUDPalette palette;
     // Shapes of this frame handed to the painter's own fills (see HUDAltViz::male).
     mutable int malerFuellungen = 0;
+
+    // The lines a style draws in each of its passes, made by mache once for the frame's
+    // style, state and canvas size (and again should the canvas be drawn in another).
+    using Linien = std::vector<QList<QPointF>>;
+    const Linien& linien(QSizeF g, double level, const std::function<void(Linien&)>& mache) const;
+    struct Linienvorrat {
+        HUDStil stil = HUDStil::energie;
+        double t = std::nan(""), progress = 0, level = 0;
+        QSizeF g;
+        Linien linien;
+    };
+    mutable Linienvorrat linienvorrat; // kept by linien() only
 
     // One pass of a style: target, canvas size, clamped level, the pass's line-width factor
     // and opacity factor. Reads progress, t and palette from the canvas.

@@ -92,13 +92,16 @@ void LaneStile::zeichneEkg(const HUDStilLeinwand& v, QPainter& p, QSizeF g, doub
         double versatz, deckkraft, breite;
     };
     static constexpr Spur spuren[2] = {{0, 1.0, 1.0}, {0.05, 0.45, 0.65}};
-    for (const Spur& s : spuren) {
-        QList<QPointF> punkte;
-        punkte.reserve(ekgPunkte);
-        for (int i = 0; i < ekgPunkte; ++i)
-            punkte.append(ekgPunkt(v, g, level, i / 170.0, s.versatz));
-        v.laneLinie(p, punkte, g, hell, s.deckkraft, breit * s.breite);
-    }
+    const auto& linien = v.linien(g, level, [&](HUDStilLeinwand::Linien& l) {
+        for (const Spur& s : spuren) {
+            QList<QPointF>& punkte = l.emplace_back();
+            punkte.reserve(ekgPunkte);
+            for (int i = 0; i < ekgPunkte; ++i)
+                punkte.append(ekgPunkt(v, g, level, i / 170.0, s.versatz));
+        }
+    });
+    for (std::size_t k = 0; k < std::size(spuren); ++k)
+        v.laneLinie(p, linien[k], g, hell, spuren[k].deckkraft, breit * spuren[k].breite);
     const double L = HUDStilLeinwand::geformt(level);
     const double R = HUDStilLeinwand::radius(g);
     for (double u : ekgSpitzen(v.t)) {

@@ -79,18 +79,21 @@ TEST(HUDStilCanvas, JederStilAusserEnergieZeichnet) {
 }
 
 // A frame after one drawn all by the direct routines is drawn on the caller's thread, one
-// after a frame with the painter's fills on a pool thread: the same pixels either way.
+// after a frame with the painter's fills on a pool thread: the same pixels either way. The
+// canvas is drawn again at a later time, as nothing it keeps may stay from the frame before.
 TEST(HUDStilCanvas, ErfahrungAendertKeinBild) {
     for (HUDStil stil : HUDStil::alle()) {
         if (stil == HUDStil::energie) continue;
         for (const double progress : {0.0, 1.0}) {
             SCOPED_TRACE(stil.rohwert().toStdString() + " " + std::to_string(progress));
             HUDAltViz::Erfahrung erfahrung;
+            HUDAltViz v = viz(stil, progress);
             QImage bild(canvas.toSize(), QImage::Format_ARGB32_Premultiplied);
             for (const double t : {812.4, 812.4 + 1.0 / 60}) {
                 bild.fill(Qt::transparent);
                 QPainter p(&bild);
-                viz(stil, progress, t).male(p, canvas, &erfahrung);
+                v.t = t;
+                v.male(p, canvas, &erfahrung);
             }
             EXPECT_EQ(bild, zeichne(viz(stil, progress, 812.4 + 1.0 / 60)));
             // The prism's closed outline the painter strokes; the heartbeat trace is all
