@@ -7,8 +7,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -212,6 +214,44 @@ inline __m128i scheibenDeckungGrob4(int x, int y, double cx, double cy, double r
     return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, _mm_set1_ps(255)), halb));
 }
 #endif
+
+// Chords for a cubic curve as the raster engine makes them before filling: halves until
+// the control points lie within schwelle of the chord (relative to its length), at most
+// nine times deep; each piece's end point goes to punkt.
+template <typename Punkt>
+void ebneKurve(std::array<QPointF, 4> kurve, double schwelle, Punkt&& punkt) {
+    std::array<std::array<QPointF, 4>, 10> stapel;
+    std::array<int, 10> tiefe;
+    stapel[0] = kurve;
+    tiefe[0] = 9;
+    int oben = 0;
+    while (oben >= 0) {
+        auto& b = stapel[std::size_t(oben)];
+        const double dx = b[3].x() - b[0].x(), dy = b[3].y() - b[0].y();
+        double l = std::abs(dx) + std::abs(dy), d;
+        if (l > 1) {
+            d = std::abs(dx * (b[0].y() - b[1].y()) - dy * (b[0].x() - b[1].x())) +
+                std::abs(dx * (b[0].y() - b[2].y()) - dy * (b[0].x() - b[2].x()));
+        } else {
+            d = std::abs(b[0].x() - b[1].x()) + std::abs(b[0].y() - b[1].y()) +
+                std::abs(b[0].x() - b[2].x()) + std::abs(b[0].y() - b[2].y());
+            l = 1;
+        }
+        if (d < schwelle * l || tiefe[std::size_t(oben)] == 0) {
+            punkt(b[3]);
+            --oben;
+            continue;
+        }
+        // The first half goes on top, the second stays below it.
+        const QPointF ab = (b[0] + b[1]) / 2, bc = (b[1] + b[2]) / 2, cd = (b[2] + b[3]) / 2;
+        const QPointF abc = (ab + bc) / 2, bcd = (bc + cd) / 2, m = (abc + bcd) / 2;
+        auto& vorn = stapel[std::size_t(oben) + 1];
+        vorn = {b[0], ab, abc, m};
+        b = {m, bcd, cd, b[3]};
+        tiefe[std::size_t(oben) + 1] = --tiefe[std::size_t(oben)];
+        ++oben;
+    }
+}
 
 inline std::uint32_t vormultipliziert(const QColor& c) {
     return qPremultiply(c.rgba());
@@ -692,11 +732,50 @@ bool Direktmaler::flaeche(const QList<QPointF>& umriss, QPointF von, QPointF bis
                           const QGradientStops& stopps) {
     if (!bild_ || stopps.isEmpty()) return false;
     thread_local std::vector<QPointF> p;
-    thread_local Strichflaeche flaeche;
     p.clear();
     for (const QPointF& q : umriss)
         p.push_back({q.x() * massstab_ + dx_, q.y() * massstab_ + dy_});
-    if (!flaeche.fuelle(p, bild_->height())) return false;
+    const std::size_t ende = p.size();
+    return fuelle(p, {&ende, 1}, von, bis, stopps);
+}
+
+bool Direktmaler::flaeche(const QPainterPath& form, QPointF von, QPointF bis,
+                          const QGradientStops& stopps) {
+    if (!bild_ || stopps.isEmpty()) return false;
+    thread_local std::vector<QPointF> p;
+    thread_local std::vector<std::size_t> enden;
+    p.clear();
+    enden.clear();
+    const auto geraet = [&](QPointF q) {
+        return QPointF(q.x() * massstab_ + dx_, q.y() * massstab_ + dy_);
+    };
+    // Curves become chords as the engine makes them, in canvas points.
+    const double schwelle = 0.25 / massstab_;
+    QPointF zuletzt;
+    for (int i = 0; i < form.elementCount(); ++i) {
+        const QPainterPath::Element e = form.elementAt(i);
+        if (e.isMoveTo()) {
+            if (!p.empty()) enden.push_back(p.size());
+            p.push_back(geraet(e));
+        } else if (e.isLineTo()) {
+            p.push_back(geraet(e));
+        } else if (e.isCurveTo() && i + 2 < form.elementCount() && !p.empty()) {
+            ebneKurve({zuletzt, e, form.elementAt(i + 1), form.elementAt(i + 2)}, schwelle,
+                      [&](QPointF q) { p.push_back(geraet(q)); });
+            zuletzt = form.elementAt(i + 2);
+            i += 2;
+            continue;
+        }
+        zuletzt = e;
+    }
+    if (!p.empty()) enden.push_back(p.size());
+    return fuelle(p, enden, von, bis, stopps);
+}
+
+bool Direktmaler::fuelle(std::span<const QPointF> p, std::span<const std::size_t> enden,
+                         QPointF von, QPointF bis, const QGradientStops& stopps) {
+    thread_local Strichflaeche flaeche;
+    if (!flaeche.fuelle(p, enden, bild_->height())) return false;
     // The gradient's position at a pixel centre, as the engine's linear gradient takes it.
     const QPointF d = bis - von;
     const double laenge2 = d.x() * d.x() + d.y() * d.y();

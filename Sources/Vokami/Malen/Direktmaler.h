@@ -6,10 +6,12 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class QImage;
 class QPainter;
+class QPainterPath;
 
 // Draws anti-aliased discs and round-capped, round-joined polylines straight into the
 // pixels of the image a painter paints on: the picture the painter's own fill and stroke
@@ -55,8 +57,15 @@ public:
     // the area is too large.
     bool flaeche(const QList<QPointF>& umriss, QPointF von, QPointF bis,
                  const QGradientStops& stopps);
+    // The same for a shape of lines and cubic curves (each subpath closed), such as a stroke
+    // outline: its curves are followed to a fiftieth of a pixel.
+    bool flaeche(const QPainterPath& form, QPointF von, QPointF bis, const QGradientStops& stopps);
 
 private:
+    // Fills the polygons through p (device pixels; polygon k ends before enden[k]).
+    bool fuelle(std::span<const QPointF> p, std::span<const std::size_t> enden, QPointF von,
+                QPointF bis, const QGradientStops& stopps);
+
     // The lane gradient's colour of device columns x0 … x1 (at x − x0), running from canvas
     // x = von to x = bis.
     const std::vector<std::uint32_t>& spaltenFarben(const QGradientStops& stopps, double von,

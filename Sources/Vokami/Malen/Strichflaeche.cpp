@@ -113,17 +113,23 @@ bool Strichflaeche::decke(std::span<const QPointF> punkte, double radius, bool g
     return true;
 }
 
-bool Strichflaeche::fuelle(std::span<const QPointF> punkte, int hoehe) {
+bool Strichflaeche::fuelle(std::span<const QPointF> punkte, std::span<const std::size_t> enden,
+                           int hoehe) {
     laeufe_.clear();
     for (const QPointF& q : punkte)
         if (!std::isfinite(q.x()) || !std::isfinite(q.y())) return false;
     if (punkte.size() < 3) return true; // no area
     if (!bereite(punkte, 0, hoehe)) return false;
     if (hoehe_ == 0) return true;
-    stift_ = punkte[0];
-    for (std::size_t i = 1; i < punkte.size(); ++i)
-        zuPunkt(punkte[i]);
-    zuPunkt(punkte[0]);
+    std::size_t anfang = 0;
+    for (const std::size_t ende : enden) {
+        if (ende > punkte.size() || ende <= anfang) continue;
+        stift_ = punkte[anfang];
+        for (std::size_t i = anfang + 1; i < ende; ++i)
+            zuPunkt(punkte[i]);
+        zuPunkt(punkte[anfang]);
+        anfang = ende;
+    }
     sammle();
     return true;
 }

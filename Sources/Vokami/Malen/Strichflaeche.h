@@ -25,10 +25,11 @@ public:
     // large): then nothing is covered.
     bool decke(std::span<const QPointF> punkte, double radius, bool geschlossen, int hoehe);
 
-    // The area the closed polygon through punkte (device pixels) covers, by the nonzero rule,
-    // as the raster engine fills a path of straight lines; rows 0 … hoehe − 1. False where
-    // the area is too large: then nothing is covered.
-    bool fuelle(std::span<const QPointF> punkte, int hoehe);
+    // The area the closed polygons through punkte (device pixels) cover together, by the
+    // nonzero rule, as the raster engine fills a path of straight lines; rows 0 … hoehe − 1.
+    // Polygon k ends before enden[k]. False where the area is too large: then nothing is
+    // covered.
+    bool fuelle(std::span<const QPointF> punkte, std::span<const std::size_t> enden, int hoehe);
 
     const std::vector<Lauf>& laeufe() const { return laeufe_; }
 

@@ -7,6 +7,7 @@
 #include "Vokami/Overlays/StilPfad.h"
 
 #include <QPainter>
+#include <QPainterPathStroker>
 
 #include <cmath>
 #include <numbers>
@@ -62,7 +63,8 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
                                 double o, double breite, bool geschlossen) const {
     // In a glow layer, which the blur softens, the direct drawing is the same picture; so it
     // is crisp for a straight line wider than a pixel. Crisp joins get the stroke's own
-    // outline, lines of a pixel or less the raster engine's thin-line picture.
+    // outline, lines of a pixel or less the raster engine's thin-line picture. Either way it
+    // is filled directly, with no hand-over of the painter's fills to its threads.
     const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
     const bool breit = breite * Ebene::pixelProPunkt(p) > 1;
     // Points on a straight stretch add only joins; a hundredth of a pixel off the line does
@@ -80,7 +82,13 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
             d.haarlinie(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen);
             return;
         }
-        if (d.strich(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen)) return;
+        const QList<QPointF> linie = ohneGerade();
+        if (d.strich(linie, breite, laneStopps(hell, o), 0, g.width(), geschlossen)) return;
+        // Joins out of its reach: the painter's own stroker gives the outline.
+        QPainterPathStroker stroker(strich(QBrush(), breite));
+        if (d.flaeche(stroker.createStroke(StilPfad::linie(linie, geschlossen)), {0, 0},
+                      {g.width(), 0}, laneStopps(hell, o)))
+            return;
     }
     ++malerFuellungen;
     StilPfad::ziehe(p, StilPfad::linie(ohneGerade(), geschlossen), laneVerlauf(g, hell, o), breite);
@@ -113,6 +121,7 @@ void HUDStilLeinwand::glowPunkt(QPainter& p, Direktmaler& d, QPointF c, double r
         d.scheibe(c, r, mitDeckkraft(palette.hell, hell * a));
         return;
     }
+    ++malerFuellungen;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -130,11 +139,13 @@ void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) co
                   Farben::klar()});
 }
 
-void HUDStilLeinwand::kreisVerlauf(QPainter& p, QPointF c, double g, const QList<QColor>& farben) {
+void HUDStilLeinwand::kreisVerlauf(QPainter& p, QPointF c, double g,
+                                   const QList<QColor>& farben) const {
     if (Direktmaler d(p); d.gueltig()) {
         d.kreisVerlauf(c, g, Verlauf::gleichmaessig(farben));
         return;
     }
+    ++malerFuellungen;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -69,5 +69,5 @@ struct HUDStilLeinwand {
                    double hell) const;
     void zentrumGlow(QPainter& p, QPointF mitte, double g, double k) const;
     // A disc of radius g around mitte in a radial gradient through evenly spaced colours.
-    static void kreisVerlauf(QPainter& p, QPointF mitte, double g, const QList<QColor>& farben);
+    void kreisVerlauf(QPainter& p, QPointF mitte, double g, const QList<QColor>& farben) const;
 };

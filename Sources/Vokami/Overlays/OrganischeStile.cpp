@@ -106,10 +106,9 @@ void OrganischeStile::zeichneNebel(const HUDStilLeinwand& v, QPainter& p, QSizeF
         const double gi = 2.399 * i;
         const double puls = std::sin(0.9 * v.t + gi * 3) * 0.3 + 0.7;
         const double c = wolke + std::fmod(gi, 1.0) * 10;
-        HUDStilLeinwand::kreisVerlauf(p, punkte[i], c,
-                                      {mitDeckkraft(v.palette.glow1, hell * puls * 0.38),
-                                       mitDeckkraft(v.palette.glow2, hell * puls * 0.14),
-                                       Farben::klar()});
+        v.kreisVerlauf(p, punkte[i], c,
+                       {mitDeckkraft(v.palette.glow1, hell * puls * 0.38),
+                        mitDeckkraft(v.palette.glow2, hell * puls * 0.14), Farben::klar()});
         v.glowPunkt(p, punkte[i], L * 1.2 + 1.6, puls * 0.4, hell);
     }
 }

@@ -228,6 +228,55 @@ TEST(Direktmaler, FlaecheWieDerMaler) {
             }
 }
 
+// Where the stroke outline is out of Strichflaeche's reach, the painter's own stroker gives it
+// and the direct fill covers it: the painter's picture of the stroke.
+TEST(Direktmaler, UmrissWieDerStrichDesMalers) {
+    QList<QPointF> vieleck, bogen;
+    for (int i = 0; i < 7; ++i) {
+        const double w = 2 * 3.14159265358979 * i / 7 + 0.3;
+        vieleck.append({48 + 25 * std::cos(w), 32 + 25 * std::sin(w)});
+    }
+    for (int i = 0; i < 17; ++i) // short pieces at gentle bends
+        bogen.append({48 + 24 * std::cos(0.2 + i * 0.045), 30 + 24 * std::sin(0.2 + i * 0.045)});
+    struct Linie {
+        const char* name;
+        QList<QPointF> punkte;
+        double breite;
+        bool geschlossen;
+    };
+    const Linie linien[] = {
+        {"geschlossen", vieleck, 1.7, true},
+        {"kurze stuecke", bogen, 2.55, false},
+        {"dreieck geschlossen", {{10, 8}, {70, 12}, {40, 45}}, 3.1, true},
+    };
+    for (const double massstab : {1.0, 2.0})
+        for (const auto modus :
+             {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Plus})
+            for (const Linie& l : linien) {
+                QList<QPointF> punkte;
+                for (const QPointF& q : l.punkte)
+                    punkte.append(q / massstab);
+                const double b = l.breite / massstab;
+                erwarteGleich({l.name, massstab, modus,
+                               [&](Direktmaler& d) {
+                                   QPainterPath pfad(punkte.front());
+                                   for (qsizetype i = 1; i < punkte.size(); ++i)
+                                       pfad.lineTo(punkte[i]);
+                                   if (l.geschlossen) pfad.closeSubpath();
+                                   QPainterPathStroker stroker;
+                                   stroker.setWidth(b);
+                                   stroker.setCapStyle(Qt::RoundCap);
+                                   stroker.setJoinStyle(Qt::RoundJoin);
+                                   EXPECT_TRUE(d.flaeche(stroker.createStroke(pfad), {0, 0},
+                                                         {96 / massstab, 0}, stopps));
+                               },
+                               [&](QPainter& p) {
+                                   maleLinieMitDemMaler(p, punkte, b, stopps, 96 / massstab,
+                                                        l.geschlossen);
+                               }});
+            }
+}
+
 // Lines of a device pixel or less the painter draws with its thin-line routine, whose
 // picture is not an outline's area: every piece's own pixels, blended one by one.
 TEST(Direktmaler, HaarlinieWieDerMaler) {

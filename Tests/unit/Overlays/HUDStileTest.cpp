@@ -78,30 +78,35 @@ TEST(HUDStilCanvas, JederStilAusserEnergieZeichnet) {
     }
 }
 
-// A frame after one drawn all by the direct routines is drawn on the caller's thread, one
-// after a frame with the painter's fills on a pool thread: the same pixels either way. The
-// canvas is drawn again at a later time, as nothing it keeps may stay from the frame before.
+// Every style draws itself directly, so its frames stay on the caller's thread; on a
+// painter that rules that out (a clip) the painter fills its shapes, and the frame after
+// one that did so is drawn on a pool thread. The same pixels either way. The canvas is drawn
+// again at a later time, as nothing it keeps may stay from the frame before.
 TEST(HUDStilCanvas, ErfahrungAendertKeinBild) {
+    const auto male = [](const HUDAltViz& v, bool beschnitten, HUDAltViz::Erfahrung* e) {
+        QImage bild(canvas.toSize(), QImage::Format_ARGB32_Premultiplied);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        if (beschnitten) p.setClipRect(QRectF(QPointF(0, 0), canvas));
+        v.male(p, canvas, e);
+        return bild;
+    };
     for (HUDStil stil : HUDStil::alle()) {
         if (stil == HUDStil::energie) continue;
-        for (const double progress : {0.0, 1.0}) {
-            SCOPED_TRACE(stil.rohwert().toStdString() + " " + std::to_string(progress));
-            HUDAltViz::Erfahrung erfahrung;
-            HUDAltViz v = viz(stil, progress);
-            QImage bild(canvas.toSize(), QImage::Format_ARGB32_Premultiplied);
-            for (const double t : {812.4, 812.4 + 1.0 / 60}) {
-                bild.fill(Qt::transparent);
-                QPainter p(&bild);
-                v.t = t;
-                v.male(p, canvas, &erfahrung);
+        for (const double progress : {0.0, 1.0})
+            for (const bool beschnitten : {false, true}) {
+                SCOPED_TRACE(stil.rohwert().toStdString() + " " + std::to_string(progress) +
+                             (beschnitten ? " beschnitten" : ""));
+                HUDAltViz::Erfahrung erfahrung;
+                HUDAltViz v = viz(stil, progress);
+                QImage bild;
+                for (const double t : {812.4, 812.4 + 1.0 / 60}) {
+                    v.t = t;
+                    bild = male(v, beschnitten, &erfahrung);
+                }
+                EXPECT_EQ(erfahrung.mitMaler, beschnitten);
+                EXPECT_EQ(bild, male(viz(stil, progress, 812.4 + 1.0 / 60), beschnitten, nullptr));
             }
-            EXPECT_EQ(bild, zeichne(viz(stil, progress, 812.4 + 1.0 / 60)));
-            // The prism's closed outline the painter strokes; the heartbeat trace is all
-            // direct lines.
-            if (stil == HUDStil::prisma || stil == HUDStil::ekg) {
-                EXPECT_EQ(erfahrung.mitMaler, stil == HUDStil::prisma);
-            }
-        }
     }
 }
 
