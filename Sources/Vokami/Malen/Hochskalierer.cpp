@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -73,36 +74,48 @@ struct Spalten {
     // Per eight device columns: the first of eight layer pixels that hold all they read,
     // or -1 where they read more (a layer shown at less than 8/7 of its size).
     std::vector<int> basis;
+    // What the tables were made for: a frame's layers repeat the last frame's places.
+    int x0 = 0, w = 0;
+    double a = 0, b = 0;
+};
 
-    // The first device column that samples layer column k or a later one as its left.
-    int ersteAb(int k) const {
-        return int(std::lower_bound(spalte.begin(), spalte.begin() + n, k) - spalte.begin());
+// One layer row scaled to the device's width.
+// Device columns von…bis; empty when von > bis.
+struct Spanne {
+    int von, bis;
+
+    void nimmAuf(Spanne s) {
+        von = std::min(von, s.von);
+        bis = std::max(bis, s.bis);
     }
 };
 
-// One layer row scaled to the device's width; clear outside von…bis.
 struct Breitzeile {
     std::vector<std::uint32_t> px;
-    int quelle = -1; // the layer row it holds
-    int von = 0, bis = -1;
+    int quelle = -1;      // the layer row it holds
+    Spanne belegt{0, -1}; // beyond it the row is clear
 };
 
 // The two steps of a device row, plain or with wider vectors.
 struct Rechenwerk {
-    // Scales layer row q to device columns von…bis (von a multiple of 8) into z.
-    void (*dehne)(const std::uint32_t* q, const Spalten& s, int von, int bis, std::uint32_t* z);
+    // Scales layer row q to device columns von…bis (von a multiple of 8) into z; may write
+    // up to seven columns further. Returns the columns that may be other than clear.
+    Spanne (*dehne)(const std::uint32_t* q, const Spalten& s, int von, int bis, std::uint32_t* z);
     // Weighs two scaled rows (gewicht/256 toward unten) and blends them onto ziel at
     // coverage c (0…255), columns von…bis.
     void (*mische)(std::uint32_t* ziel, const std::uint32_t* oben, const std::uint32_t* unten,
                    std::uint32_t gewicht, int von, int bis, std::uint32_t c, bool plus);
 };
 
-void dehneEinzeln(const std::uint32_t* q, const Spalten& s, int von, int bis, std::uint32_t* z) {
+Spanne dehneEinzeln(const std::uint32_t* q, const Spalten& s, int von, int bis, std::uint32_t* z) {
+    Spanne belegt{bis + 1, von - 1};
     for (int i = von; i <= bis; ++i) {
         const int k = s.spalte[std::size_t(i)];
         const std::uint32_t a = q[k], b = q[k + 1];
         z[i] = (a | b) ? zwischen(a, b, s.gewicht[std::size_t(i)]) : 0u;
+        if (z[i]) belegt.nimmAuf({i, i});
     }
+    return belegt;
 }
 
 void mischeEinzeln(std::uint32_t* ziel, const std::uint32_t* oben, const std::uint32_t* unten,
@@ -132,16 +145,21 @@ VOKAMI_AVX2 __m256i byteMal16(__m256i x, __m256i a) {
 
 // Consecutive device columns read at most eight neighbouring layer pixels: one load and two
 // permutes in place of sixteen single reads.
-[[gnu::target("avx2")]] void dehneAvx2(const std::uint32_t* q, const Spalten& s, int von, int bis,
-                                       std::uint32_t* z) {
+[[gnu::target("avx2")]] Spanne dehneAvx2(const std::uint32_t* q, const Spalten& s, int von, int bis,
+                                         std::uint32_t* z) {
     const __m256i null = _mm256_setzero_si256(), eins = _mm256_set1_epi32(1);
+    Spanne belegt{bis + 1, von - 1};
     for (int i = von; i <= bis; i += 8) {
         const int basis = s.basis[std::size_t(i) / 8];
         if (basis < 0) {
-            dehneEinzeln(q, s, i, std::min(i + 7, bis), z);
+            belegt.nimmAuf(dehneEinzeln(q, s, i, std::min(i + 7, bis), z));
             continue;
         }
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + basis));
+        if (_mm256_testz_si256(v, v)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(z + i), null);
+            continue;
+        }
         const __m256i k = _mm256_sub_epi32(
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(&s.spalte[std::size_t(i)])),
             _mm256_set1_epi32(basis));
@@ -156,7 +174,9 @@ VOKAMI_AVX2 __m256i byteMal16(__m256i x, __m256i a) {
         const __m256i hoch = zwischen16(_mm256_unpackhi_epi8(a, null),
                                         _mm256_unpackhi_epi8(b, null), _mm256_unpackhi_epi32(g, g));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(z + i), _mm256_packus_epi16(tief, hoch));
+        belegt.nimmAuf({i, std::min(i + 7, bis)});
     }
+    return belegt;
 }
 
 // Source-over or plus of two pixels' premultiplied colours (16-bit lanes) onto ziel's
@@ -225,9 +245,21 @@ bool avx2Da() {
 }
 #endif
 
-// Device columns x0 … x0 + n − 1 sampling a layer w pixels wide at scale a from offset b.
-void planeSpalten(Spalten& s, int x0, int n, double a, double b, int w) {
+// The tables for device columns x0 … x0 + n − 1 sampling a layer w pixels wide at scale a
+// from offset b. A frame composites a few layers, each at the same place as the last
+// frame's: a few tables kept per thread are made once.
+const Spalten& spaltenFuer(int x0, int n, double a, double b, int w) {
+    thread_local std::array<Spalten, 4> vorrat;
+    thread_local std::size_t naechste = 0;
+    for (const Spalten& s : vorrat)
+        if (s.n == n && s.x0 == x0 && s.a == a && s.b == b && s.w == w) return s;
+    Spalten& s = vorrat[naechste];
+    naechste = (naechste + 1) % vorrat.size();
     s.n = n;
+    s.x0 = x0;
+    s.a = a;
+    s.b = b;
+    s.w = w;
     s.spalte.resize(std::size_t(n) + 8);
     s.gewicht.resize(std::size_t(n) + 8);
     for (int i = 0; i < n; ++i) {
@@ -245,6 +277,7 @@ void planeSpalten(Spalten& s, int x0, int n, double a, double b, int w) {
         const int basis = std::min(erste, w - 8);
         s.basis[std::size_t(i) / 8] = basis >= 0 && letzte - basis <= 7 ? basis : -1;
     }
+    return s;
 }
 
 } // namespace
@@ -308,41 +341,33 @@ bool zeichne(QPainter& ziel, const QRectF& bereich, const QImage& bild, const QR
     const Rechenwerk werk{dehneEinzeln, mischeEinzeln};
 #endif
 
+    // The column tables span every device column the layer covers, so they do not change
+    // when only the occupied part moves; this call uses columns von…bis of them.
+    const int xa = std::max(0, geraetVon(-1, ax, bx));
+    const int n = std::min(breite - 1, geraetVon(w, ax, bx) + 1) - xa + 1;
+    const Spalten& spalten = spaltenFuer(xa, n, ax, bx, w);
+    const int von = x0 - xa, bis = x1 - xa;
+
     // Scratch kept per thread: the painting thread and the caller's may both composite.
-    thread_local Spalten spalten;
     thread_local Breitzeile zeilen[2];
-    const int n = x1 - x0 + 1;
-    planeSpalten(spalten, x0, n, ax, bx, w);
     for (Breitzeile& z : zeilen) {
         z.px.assign(std::size_t(n) + 8, 0);
         z.quelle = -1;
-        z.von = 0;
-        z.bis = -1;
+        z.belegt = {0, -1};
     }
     Breitzeile* oben = &zeilen[0];
     Breitzeile* unten = &zeilen[1];
 
-    // Scales layer row r into z once; consecutive device rows share it.
+    // Scales layer row r into z once; consecutive device rows share it. Every row of a call
+    // is scaled over the same columns, so what lies beyond a row's own part is clear.
     const auto fuelle = [&](Breitzeile& z, int r) {
-        if (z.von <= z.bis) std::fill(z.px.begin() + z.von, z.px.begin() + z.bis + 8, 0u);
         z.quelle = r;
-        z.von = 0;
-        z.bis = -1;
-        if (r < quelle.top() || r > quelle.bottom()) return;
-        const std::uint32_t* q = zeileVon(bild, r);
-        int links = quelle.left(), rechts = quelle.right();
-        while (links <= rechts && !q[links])
-            ++links;
-        while (rechts >= links && !q[rechts])
-            --rechts;
-        if (links > rechts) return;
-        // Device columns reading layer column links − 1 … rechts as their left one.
-        const int von = spalten.ersteAb(links - 1) & ~7;
-        const int bis = spalten.ersteAb(rechts + 1) - 1;
-        if (von > bis) return;
-        werk.dehne(q, spalten, von, bis, z.px.data());
-        z.von = von;
-        z.bis = bis;
+        if (r >= quelle.top() && r <= quelle.bottom()) {
+            z.belegt = werk.dehne(zeileVon(bild, r), spalten, von & ~7, bis, z.px.data());
+        } else if (z.belegt.von <= z.belegt.bis) {
+            std::fill(z.px.begin() + z.belegt.von, z.px.begin() + z.belegt.bis + 1, 0u);
+            z.belegt = {0, -1};
+        }
     };
 
     uchar* bits = const_cast<uchar*>(zielBild->constBits());
@@ -356,12 +381,14 @@ bool zeichne(QPainter& ziel, const QRectF& bereich, const QImage& bild, const QR
                 fuelle(*oben, zs.index);
         }
         if (unten->quelle != zs.index + 1) fuelle(*unten, zs.index + 1);
-        const int von = std::min(oben->von <= oben->bis ? oben->von : n,
-                                 unten->von <= unten->bis ? unten->von : n);
-        const int bis = std::max(oben->bis, unten->bis);
-        if (von > bis) continue;
-        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * y) + x0;
-        werk.mische(zeile, oben->px.data(), unten->px.data(), zs.gewicht, von, bis, c, plus);
+        Spanne lauf{n, -1};
+        for (const Breitzeile* z : {oben, unten})
+            if (z->belegt.von <= z->belegt.bis) lauf.nimmAuf(z->belegt);
+        lauf = {std::max(lauf.von, von), std::min(lauf.bis, bis)};
+        if (lauf.von > lauf.bis) continue;
+        auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * y) + xa;
+        werk.mische(zeile, oben->px.data(), unten->px.data(), zs.gewicht, lauf.von, lauf.bis, c,
+                    plus);
     }
     return true;
 }
