@@ -79,17 +79,22 @@ struct Spalten {
     double a = 0, b = 0;
 };
 
-// One layer row scaled to the device's width.
 // Device columns von…bis; empty when von > bis.
 struct Spanne {
     int von, bis;
 
     void nimmAuf(Spanne s) {
+        if (s.von > s.bis) return;
+        if (von > bis) {
+            *this = s;
+            return;
+        }
         von = std::min(von, s.von);
         bis = std::max(bis, s.bis);
     }
 };
 
+// One layer row scaled to the device's width.
 struct Breitzeile {
     std::vector<std::uint32_t> px;
     int quelle = -1;      // the layer row it holds
@@ -108,7 +113,7 @@ struct Rechenwerk {
 };
 
 Spanne dehneEinzeln(const std::uint32_t* q, const Spalten& s, int von, int bis, std::uint32_t* z) {
-    Spanne belegt{bis + 1, von - 1};
+    Spanne belegt{0, -1};
     for (int i = von; i <= bis; ++i) {
         const int k = s.spalte[std::size_t(i)];
         const std::uint32_t a = q[k], b = q[k + 1];
@@ -148,7 +153,7 @@ VOKAMI_AVX2 __m256i byteMal16(__m256i x, __m256i a) {
 [[gnu::target("avx2")]] Spanne dehneAvx2(const std::uint32_t* q, const Spalten& s, int von, int bis,
                                          std::uint32_t* z) {
     const __m256i null = _mm256_setzero_si256(), eins = _mm256_set1_epi32(1);
-    Spanne belegt{bis + 1, von - 1};
+    Spanne belegt{0, -1};
     for (int i = von; i <= bis; i += 8) {
         const int basis = s.basis[std::size_t(i) / 8];
         if (basis < 0) {
@@ -381,9 +386,8 @@ bool zeichne(QPainter& ziel, const QRectF& bereich, const QImage& bild, const QR
                 fuelle(*oben, zs.index);
         }
         if (unten->quelle != zs.index + 1) fuelle(*unten, zs.index + 1);
-        Spanne lauf{n, -1};
-        for (const Breitzeile* z : {oben, unten})
-            if (z->belegt.von <= z->belegt.bis) lauf.nimmAuf(z->belegt);
+        Spanne lauf = oben->belegt;
+        lauf.nimmAuf(unten->belegt);
         lauf = {std::max(lauf.von, von), std::min(lauf.bis, bis)};
         if (lauf.von > lauf.bis) continue;
         auto* zeile = reinterpret_cast<std::uint32_t*>(bits + schritt * y) + xa;
