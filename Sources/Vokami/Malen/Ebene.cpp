@@ -1,5 +1,6 @@
 #include "Vokami/Malen/Ebene.h"
 
+#include "Vokami/Malen/Hochskalierer.h"
 #include "Vokami/Malen/LinienDeckung.h"
 #include "Vokami/Malen/Pixelmathe.h"
 #include "Vokami/Malen/Streifenbild.h"
@@ -481,7 +482,8 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
                    bereich_.top() + (quelle.top() - 1) * zeilenHoehe,
                    (quelle.width() + 2) * spaltenBreite, (quelle.height() + 2) * zeilenHoehe)
                 .intersected(bereich_));
-        Streifenbild::zeichne(ziel, bereich_, bild_, geraet);
+        if (!Hochskalierer::zeichne(ziel, bereich_, bild_, belegt_))
+            Streifenbild::zeichne(ziel, bereich_, bild_, geraet);
     }
     ziel.restore();
 }
