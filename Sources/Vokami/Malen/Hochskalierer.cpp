@@ -315,8 +315,16 @@ bool zeichne(QPainter& ziel, const QRectF& bereich, const QImage& bild, const QR
     const double bx = t.m11() * bereich.left() + t.dx(), by = t.m22() * bereich.top() + t.dy();
     // Only enlarging: shrinking samples far apart, where the engine filters otherwise.
     if (!(ax >= 1.0) || !(ay >= 1.0)) return false;
-    if (!randKlar(bild)) return false;
-    const QRect quelle = belegt.intersected(bild.rect().adjusted(1, 1, -1, -1));
+    const int breite = zielBild->width(), hoehe = zielBild->height();
+    // A layer whose border holds colour is the same picture where it reaches a layer pixel
+    // past the target on every side (as a glow's margin does): no device pixel of the target
+    // samples beyond its edge pixels, and its partly covered rim lies outside the target.
+    const bool klarerRand = randKlar(bild);
+    if (!klarerRand && !(bx + ax <= 0 && by + ay <= 0 && bx + ax * (w - 1) >= breite &&
+                         by + ay * (h - 1) >= hoehe))
+        return false;
+    const QRect quelle =
+        belegt.intersected(klarerRand ? bild.rect().adjusted(1, 1, -1, -1) : bild.rect());
     if (quelle.isEmpty()) return true; // all clear: drawing changes nothing
 
     // The engine's span opacity: 0…256 scaled into the coverage of a full span.
@@ -325,7 +333,6 @@ bool zeichne(QPainter& ziel, const QRectF& bereich, const QImage& bild, const QR
     if (c == 0) return true;
 
     // The device pixels whose samples reach the occupied part.
-    const int breite = zielBild->width(), hoehe = zielBild->height();
     const auto geraetVon = [](double u, double a, double b) {
         return static_cast<int>(std::floor((u + 0.5) * a + b - 0.5));
     };

@@ -14,7 +14,8 @@ namespace Hochskalierer {
 // opacity, like ziel.drawImage(bereich, bild) with smooth scaling. belegt holds every pixel
 // of bild that may be other than clear. Returns false, having drawn nothing, unless the
 // target is a premultiplied ARGB32 image without clip, the transform only scales (up) and
-// moves, the mode is source-over or plus and the border of bild is clear.
+// moves, the mode is source-over or plus and the border of bild is clear (or bild reaches a
+// pixel of its own past the target on every side).
 bool zeichne(QPainter& ziel, const QRectF& bereich, const QImage& bild, const QRect& belegt);
 
 // The same without the AVX2 steps, as on processors that lack them.

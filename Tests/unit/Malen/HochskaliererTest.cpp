@@ -87,6 +87,7 @@ struct Fall {
     double deckkraft;
     QPainter::CompositionMode modus;
     bool mitLuecken = false;
+    bool randVoll = false; // colour up to the layer's edge; then it reaches past the target
 };
 
 void vorbereiten(QPainter& p, const Fall& f) {
@@ -116,8 +117,17 @@ TEST(Hochskalierer, GleichDemSkaliertenBildDesMalers) {
           // The glows' own shapes: a fifth and half resolution, reaching past the canvas.
           Fall{70, 34, 5.0, -7.5, -7.5, 1.0, 1.0, ueber, true},
           Fall{170, 80, 2.0, -9, -9, 1.0, 1.0, ueber, true},
-          Fall{50, 30, 2.6, 3.3, 1.2, 1.0, 0.5, plus, true}}) {
-        const QImage schicht = f.mitLuecken ? luecken(f.w, f.h, zufall) : ebene(f.w, f.h, zufall);
+          Fall{50, 30, 2.6, 3.3, 1.2, 1.0, 0.5, plus, true},
+          // Colour up to the border, the layer reaching past the target on every side.
+          Fall{50, 40, 5.0, -10, -12, 1.0, 1.0, ueber, false, true},
+          Fall{110, 90, 2.0, -6, -8, 1.0, 0.8, plus, false, true},
+          Fall{60, 45, 2.0, -3, -4, 2.0, 1.0, ueber, true, true}}) {
+        QImage schicht = f.mitLuecken ? luecken(f.w, f.h, zufall) : ebene(f.w, f.h, zufall);
+        if (f.randVoll)
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x)
+                    if (x == 0 || y == 0 || x == f.w - 1 || y == f.h - 1)
+                        schicht.setPixel(x, y, qPremultiply(qRgba(30 + x % 200, 90, 200, 140)));
         const QRectF bereich(f.px, f.py, f.w * f.massstab, f.h * f.massstab);
         QImage erwartet = hintergrund(200, 160);
         {
