@@ -29,42 +29,32 @@ struct Strecke {
     }
 
     // The engine cuts a piece at a pixel beyond the image first, which moves where its
-    // stepping starts: the same cut gives the same pixels inside.
-    bool schneide(double& x1, double& y1, double& x2, double& y2) const {
-        const double xmin = -1, xmax = breite + 1, ymin = -1, ymax = hoehe + 1;
-        if (x1 < xmin) {
-            if (x2 <= xmin) return false;
-            y1 += (y2 - y1) / (x2 - x1) * (xmin - x1);
-            x1 = xmin;
-        } else if (x1 > xmax) {
-            if (x2 >= xmax) return false;
-            y1 += (y2 - y1) / (x2 - x1) * (xmax - x1);
-            x1 = xmax;
+    // stepping starts: the same cut gives the same pixels inside. Along one axis (a, with b
+    // the other) to min … max; false where the piece lies wholly beyond.
+    static bool schneideAchse(double& a1, double& b1, double& a2, double& b2, double min,
+                              double max) {
+        if (a1 < min) {
+            if (a2 <= min) return false;
+            b1 += (b2 - b1) / (a2 - a1) * (min - a1);
+            a1 = min;
+        } else if (a1 > max) {
+            if (a2 >= max) return false;
+            b1 += (b2 - b1) / (a2 - a1) * (max - a1);
+            a1 = max;
         }
-        if (x2 < xmin) {
-            y2 += (y2 - y1) / (x2 - x1) * (xmin - x2);
-            x2 = xmin;
-        } else if (x2 > xmax) {
-            y2 += (y2 - y1) / (x2 - x1) * (xmax - x2);
-            x2 = xmax;
-        }
-        if (y1 < ymin) {
-            if (y2 <= ymin) return false;
-            x1 += (x2 - x1) / (y2 - y1) * (ymin - y1);
-            y1 = ymin;
-        } else if (y1 > ymax) {
-            if (y2 >= ymax) return false;
-            x1 += (x2 - x1) / (y2 - y1) * (ymax - y1);
-            y1 = ymax;
-        }
-        if (y2 < ymin) {
-            x2 += (x2 - x1) / (y2 - y1) * (ymin - y2);
-            y2 = ymin;
-        } else if (y2 > ymax) {
-            x2 += (x2 - x1) / (y2 - y1) * (ymax - y2);
-            y2 = ymax;
+        if (a2 < min) {
+            b2 += (b2 - b1) / (a2 - a1) * (min - a2);
+            a2 = min;
+        } else if (a2 > max) {
+            b2 += (b2 - b1) / (a2 - a1) * (max - a2);
+            a2 = max;
         }
         return true;
+    }
+
+    bool schneide(double& x1, double& y1, double& x2, double& y2) const {
+        return schneideAchse(x1, y1, x2, y2, -1, breite + 1) &&
+               schneideAchse(y1, x1, y2, x2, -1, hoehe + 1);
     }
 
     void ziehe(double rx1, double ry1, double rx2, double ry2, int kappen) {
