@@ -43,9 +43,9 @@ void HUDAltViz::male(QPainter& p, QSizeF g, Erfahrung* erfahrung) const {
     // Qt hands a large fill to its thread pool unless it is drawn on one of the pool's
     // threads, and for a frame's small shapes that costs more than the fill. A frame drawn
     // all by our own direct routines never needs it; one in which the painter fills shapes
-    // (a hairline, a closed outline, a filled shape) is drawn whole on a pool thread, one
-    // hand-over, and all of it in one core's cache. Which it was the last frame tells, the
-    // next frame being alike.
+    // (where direct drawing is ruled out: a clip, an opacity, a target other than an image)
+    // is drawn whole on a pool thread, one hand-over, and all of it in one core's cache.
+    // Which it was the last frame tells, the next frame being alike.
     malerFuellungen = 0;
     const auto alle = [&] { maleDurchgaenge(p, g); };
     if (!erfahrung || erfahrung->mitMaler)
