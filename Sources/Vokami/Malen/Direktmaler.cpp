@@ -6,6 +6,7 @@
 #include "Vokami/Malen/Strichflaeche.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,23 +24,7 @@
 
 namespace {
 
-// One premultiplied colour at coverage c (0…255) onto a pixel, as the raster engine's
-// source-over or plus blend of a span does it.
-inline void mische(std::uint32_t& ziel, std::uint32_t farbe, std::uint32_t c, bool plus) {
-    if (!c || !farbe) return;
-    if (plus) {
-        std::uint32_t summe = 0;
-        for (int k = 0; k < 32; k += 8) {
-            const std::uint32_t s = std::min(((ziel >> k) & 0xFFu) + ((farbe >> k) & 0xFFu), 255u);
-            summe |= s << k;
-        }
-        ziel =
-            c == 255 ? summe : Pixelmathe::byteMal(summe, c) + Pixelmathe::byteMal(ziel, 255 - c);
-        return;
-    }
-    const std::uint32_t s = c == 255 ? farbe : Pixelmathe::byteMal(farbe, c);
-    ziel = s + Pixelmathe::byteMal(ziel, 255 - (s >> 24));
-}
+using Pixelmathe::mische;
 
 #if defined(__SSE2__)
 // Four premultiplied colours, fully covering, onto four pixels: mische(…, 255, …) each.
@@ -369,22 +354,31 @@ void kreisZeilen(QImage& bild, double cx, double cy, double r, Zeile&& zeile) {
 
 } // namespace
 
-Direktmaler::Direktmaler(QPainter& p) {
+QImage* Direktmaler::zielbild(const QPainter& p) {
     QPaintDevice* geraet = p.device();
-    if (!geraet || geraet->devType() != QInternal::Image) return;
+    if (!geraet || geraet->devType() != QInternal::Image || !p.paintEngine() ||
+        p.paintEngine()->type() != QPaintEngine::Raster)
+        return nullptr;
     auto* bild = static_cast<QImage*>(geraet);
-    if (bild->format() != QImage::Format_ARGB32_Premultiplied || !bild->isDetached()) return;
-    if (bild->devicePixelRatio() != 1.0) return;
-    if (p.hasClipping() || p.opacity() != 1.0) return;
+    if (bild->format() != QImage::Format_ARGB32_Premultiplied || !bild->isDetached() ||
+        bild->devicePixelRatio() != 1.0 || p.hasClipping())
+        return nullptr;
     const auto modus = p.compositionMode();
     if (modus != QPainter::CompositionMode_SourceOver && modus != QPainter::CompositionMode_Plus)
-        return;
+        return nullptr;
+    if (p.deviceTransform().type() > QTransform::TxScale) return nullptr;
+    return bild;
+}
+
+Direktmaler::Direktmaler(QPainter& p) {
+    QImage* bild = zielbild(p);
+    if (!bild || p.opacity() != 1.0) return;
     const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || !(t.m11() > 0)) return;
+    if (t.m11() != t.m22() || !(t.m11() > 0)) return;
     massstab_ = t.m11();
     dx_ = t.dx();
     dy_ = t.dy();
-    plus_ = modus == QPainter::CompositionMode_Plus;
+    plus_ = p.compositionMode() == QPainter::CompositionMode_Plus;
     bild_ = bild;
 }
 

@@ -24,6 +24,11 @@ class Direktmaler {
 public:
     explicit Direktmaler(QPainter& p);
 
+    // The image p paints on where its pixels can be written straight: an unshared ARGB32
+    // premultiplied image of pixel ratio 1 on the raster engine, no clip, source-over or
+    // plus, a transform that only scales and moves. Else nullptr.
+    static QImage* zielbild(const QPainter& p);
+
     bool gueltig() const { return bild_ != nullptr; }
 
     // A disc of one colour.

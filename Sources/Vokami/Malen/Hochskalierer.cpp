@@ -1,9 +1,9 @@
 #include "Vokami/Malen/Hochskalierer.h"
 
+#include "Vokami/Malen/Direktmaler.h"
 #include "Vokami/Malen/Pixelmathe.h"
 #include "Vokami/Malen/Vektoreinheit.h"
 
-#include <QPaintEngine>
 
 #include <algorithm>
 #include <array>
@@ -293,22 +293,12 @@ namespace {
 
 bool zeichne(QPainter& ziel, const QRectF& bereich, const QImage& bild, const QRect& belegt,
              bool avx2) {
-    QPaintDevice* geraet = ziel.device();
-    if (!geraet || geraet->devType() != QInternal::Image || !ziel.paintEngine() ||
-        ziel.paintEngine()->type() != QPaintEngine::Raster)
+    QImage* zielBild = Direktmaler::zielbild(ziel);
+    if (!zielBild || bild.format() != QImage::Format_ARGB32_Premultiplied ||
+        !ziel.testRenderHint(QPainter::SmoothPixmapTransform) || bild.isNull() || bereich.isEmpty())
         return false;
-    auto* zielBild = static_cast<QImage*>(geraet);
-    if (zielBild->format() != QImage::Format_ARGB32_Premultiplied ||
-        bild.format() != QImage::Format_ARGB32_Premultiplied ||
-        zielBild->devicePixelRatio() != 1.0 || !zielBild->isDetached())
-        return false;
-    if (ziel.hasClipping() || !ziel.testRenderHint(QPainter::SmoothPixmapTransform)) return false;
-    const auto modus = ziel.compositionMode();
-    if (modus != QPainter::CompositionMode_SourceOver && modus != QPainter::CompositionMode_Plus)
-        return false;
-    const bool plus = modus == QPainter::CompositionMode_Plus;
+    const bool plus = ziel.compositionMode() == QPainter::CompositionMode_Plus;
     const QTransform t = ziel.deviceTransform();
-    if (t.type() > QTransform::TxScale || bild.isNull() || bereich.isEmpty()) return false;
     const int w = bild.width(), h = bild.height();
     // Device pixels per layer pixel and where the layer starts on the device.
     const double ax = t.m11() * bereich.width() / w, ay = t.m22() * bereich.height() / h;
