@@ -1,4 +1,10 @@
 if(VOKAMI_SANITIZE)
-  add_compile_options(-fsanitize=${VOKAMI_SANITIZE} -fno-omit-frame-pointer)
+  # -O1 and line tables only: a third of the compile time of -O2 -g under the sanitizers,
+  # and reports still name file and line. Every finding aborts, so a test cannot pass
+  # past one.
+  add_compile_options(-fsanitize=${VOKAMI_SANITIZE} -fno-omit-frame-pointer -O1 -g1)
+  if(VOKAMI_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
   add_link_options(-fsanitize=${VOKAMI_SANITIZE})
 endif()

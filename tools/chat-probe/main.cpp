@@ -106,11 +106,14 @@ QCoro::Task<int> bereinige(Optionen o) {
         bool fertig = false;
         if (gestreamt) {
             try {
-                sauber = co_await chat.fuehreAusGestreamt(system, o.text, [&](const QString& t) {
+                // Named first: g++ 12 destroys the captures of an awaited temporary twice.
+                std::function<void(const QString&)> zeige = [&](const QString& t) {
                     if (!ersterMs) ersterMs = uhr.elapsed();
                     getippt += Zeichen::anzahl(t);
                     aus() << "Δ " << zitiert(t) << Qt::endl;
-                });
+                };
+                auto strom = chat.fuehreAusGestreamt(system, o.text, std::move(zeige));
+                sauber = co_await strom;
                 fertig = true;
             } catch (const Abbruch&) {
                 throw;

@@ -100,7 +100,9 @@ std::optional<QByteArray> kompakt(const QImage& bild) {
 QCoro::Task<std::optional<QByteArray>> fensterShotKompakt(Fremdzugriff& z) {
     const QImage bild = screenshot(z);
     if (bild.isNull()) co_return std::nullopt;
-    co_return co_await QtConcurrent::run([bild] { return kompakt(bild); });
+    // Named first: g++ 12 destroys the captures of an awaited temporary twice.
+    QFuture<std::optional<QByteArray>> jpeg = QtConcurrent::run([bild] { return kompakt(bild); });
+    co_return co_await jpeg;
 }
 
 } // namespace Aktionen

@@ -742,16 +742,17 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
         if (!auskunft.anthropic && d_.einfueger->vertraut() && !e.zwischenablageModus()) {
             std::exception_ptr streamFehler;
             try {
-                sauber = co_await d_.chat->fuehreAusGestreamt(
-                    prompt, roh,
-                    [&](const QString& stueck) {
-                        if (!ersterDelta) ersterDelta = d_.jetzt();
-                        if (s->abgebrochen) return;
-                        getippt += zeichen(stueck);
-                        getipptText += stueck;
-                        tippAuftraege.push_back(d_.einfueger->tippe(stueck));
-                    },
-                    stop);
+                // Named first: g++ 12 destroys the captures of an awaited temporary twice.
+                std::function<void(const QString&)> tippeStueck = [&](const QString& stueck) {
+                    if (!ersterDelta) ersterDelta = d_.jetzt();
+                    if (s->abgebrochen) return;
+                    getippt += zeichen(stueck);
+                    getipptText += stueck;
+                    tippAuftraege.push_back(d_.einfueger->tippe(stueck));
+                };
+                auto gestreamt =
+                    d_.chat->fuehreAusGestreamt(prompt, roh, std::move(tippeStueck), stop);
+                sauber = co_await gestreamt;
             } catch (...) {
                 streamFehler = std::current_exception();
             }

@@ -9,9 +9,7 @@
 GlasFlaeche::GlasFlaeche(Material material, bool aktiv, QWidget* parent)
     : QWidget(parent)
     , material_(material)
-    , aktiv_(aktiv) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+    , aktiv_(aktiv) {}
 
 void GlasFlaeche::setzeAktiv(bool aktiv) {
     aktiv_ = aktiv;

@@ -5,7 +5,9 @@
 // The background surface of the ordinary windows (settings, login, first run, manual,
 // status panel): glass (a translucent tint the compositor blends with what lies behind
 // the window) or the solid window colour. Under the render harness it is always solid, so
-// pictures do not depend on what lies behind.
+// pictures do not depend on what lies behind. It takes input like any widget: a window
+// built on it (the settings view) must, and as a lowered background it only sees the
+// clicks that no control above it took, which go on to its parent.
 class GlasFlaeche : public QWidget {
     Q_OBJECT
 public:
