@@ -9,4 +9,7 @@ if(VOKAMI_SANITIZE)
     add_compile_options(-fno-sanitize=vptr,null -fno-sanitize-recover=undefined)
   endif()
   add_link_options(-fsanitize=${VOKAMI_SANITIZE})
+  # Position-dependent programs: an instrumented test program otherwise spends most of its
+  # start in the loader, fixing up millions of relative relocations.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
