@@ -15,7 +15,4 @@ public:
         fehler = QStringLiteral("FakeInstallation stellt nichts bereit");
         return nullptr;
     }
-    std::function<Aufraeumen()> aufraeumen() const override {
-        return [] { return Aufraeumen{}; };
-    }
 };
