@@ -53,9 +53,13 @@ TEST_F(Erstlauf, AssistentMitEchterEingabeBisZumEnde) {
     // Next, twice, to the account step; the copy follows.
     for (int schritt = 1; schritt <= 2; ++schritt) {
         SCOPED_TRACE(schritt);
-        vorher = warteAufRuhe(assistent);
+        // Each step has a title of its own.
+        ASSERT_NE(kopie.seitenTitel(), nullptr);
+        const QRect titel(0, kopie.seitenTitel()->mapTo(&kopie, QPoint()).y(),
+                          SetupView::groesse.width(), kopie.seitenTitel()->height());
+        vorher = warteAufRuhe(assistent, titel);
         ASSERT_NO_FATAL_FAILURE(klicke(assistent, &kopie, kopie.weiterKnopf()));
-        EXPECT_TRUE(warteAufAnderesBild(assistent, {}, vorher));
+        EXPECT_TRUE(warteAufAnderesBild(assistent, titel, vorher));
         kopie.weiterKnopf()->click();
         richteKopieEin(kopie, assistent);
     }

@@ -96,9 +96,11 @@ TEST_F(SchwebePanels, VerlaufErfolgeUndSpickzettelMitEchterEingabe) {
     // Cheat sheet: the wheel scrolls its list, Escape hides it.
     const Fenster cheat = oeffne(StatusPanelZiel::cheat, CheatSheetMaler::fenster);
     ASSERT_NE(cheat.id, 0u);
-    vorher = bild(cheat);
-    ASSERT_NO_FATAL_FAILURE(
-        klicke(cheat, QRectF(QPointF(), QSizeF(CheatSheetMaler::fenster)).center(), 5));
+    // The pointer rests on the list first, so only the wheel changes what it shows.
+    const QPointF mitte = QRectF(QPointF(), QSizeF(CheatSheetMaler::fenster)).center();
+    ASSERT_TRUE(Xdotool::bewege(cheat.geometrie.topLeft() + mitte.toPoint()));
+    vorher = warteAufRuhe(cheat);
+    ASSERT_NO_FATAL_FAILURE(klicke(cheat, mitte, 5));
     EXPECT_TRUE(warteAufAnderesBild(cheat, {}, vorher));
     ASSERT_TRUE(Xdotool::taste({QStringLiteral("Escape")}));
     EXPECT_TRUE(warteBisWeg(panel(CheatSheetMaler::fenster))) << logText().toStdString();
