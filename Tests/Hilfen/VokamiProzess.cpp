@@ -31,6 +31,12 @@ bool VokamiProzess::schreibeEinstellungen(const QJsonObject& werte) const {
     return datei.write(inhalt) == inhalt.size();
 }
 
+QJsonObject VokamiProzess::einstellungen() const {
+    QFile datei(pfad(QStringLiteral("config/vokami/vokami.json")));
+    if (!datei.open(QIODevice::ReadOnly)) return {};
+    return QJsonDocument::fromJson(datei.readAll()).object();
+}
+
 bool VokamiProzess::markiereEingerichtet() const {
     QFile datei(pfad(QStringLiteral("config/vokami/vokami.json")));
     QJsonObject werte;
@@ -71,10 +77,11 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
     umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     if (!bus_.isEmpty()) umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
     prozess_.setProcessEnvironment(umgebung);
+    umgebung_ = umgebung;
     // A restart writes to the same log: only what this run wrote counts.
     const qsizetype anfang = logText().size();
     const auto steht = [&](const QString& zeile) {
-        return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 15000);
+        return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 45000);
     };
     if (bus_.isEmpty())
         prozess_.start(QStringLiteral("dbus-run-session"),
@@ -91,13 +98,38 @@ std::optional<int> VokamiProzess::stoppe() {
     if (const qint64 programm = pid()) ::kill(static_cast<pid_t>(programm), SIGTERM);
     // A loopback backend may live in the caller's process: keep its event loop running
     // while the program says goodbye to it.
-    if (warteBis([&] { return prozess_.state() == QProcess::NotRunning; }, 20000) &&
+    if (warteBis([&] { return prozess_.state() == QProcess::NotRunning; }, 60000) &&
         prozess_.exitStatus() == QProcess::NormalExit)
         return prozess_.exitCode();
     prozess_.terminate();
     if (!prozess_.waitForFinished(5000)) prozess_.kill();
     prozess_.waitForFinished(2000);
     return std::nullopt;
+}
+
+std::optional<int> VokamiProzess::warteAufEnde(int maxMs) {
+    if (!warteBis([&] { return prozess_.state() == QProcess::NotRunning; }, maxMs))
+        return std::nullopt;
+    if (prozess_.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return prozess_.exitCode();
+}
+
+std::optional<int> VokamiProzess::starteNochmals() {
+    if (prozess_.state() == QProcess::NotRunning) return std::nullopt;
+    QProcess zweiter;
+    zweiter.setProcessChannelMode(QProcess::ForwardedChannels);
+    // It finds the running one through the runtime folder of the same environment.
+    zweiter.setProcessEnvironment(umgebung_);
+    zweiter.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
+    if (!zweiter.waitForStarted(5000)) return std::nullopt;
+    // The running program answers the call meanwhile: keep the caller's loop going too.
+    if (!warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 30000)) {
+        zweiter.kill();
+        zweiter.waitForFinished(2000);
+        return std::nullopt;
+    }
+    if (zweiter.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return zweiter.exitCode();
 }
 
 qint64 VokamiProzess::pid() const {

@@ -25,6 +25,8 @@ public:
 
     // Replaces the settings file with these entries.
     bool schreibeEinstellungen(const QJsonObject& werte) const;
+    // The settings file as it is now on disk (empty when there is none or it does not parse).
+    QJsonObject einstellungen() const;
     // The first-run wizard would take the focus from the windows tests type into: starte()
     // marks it as done in the settings unless a test asks for the first run with this.
     void mitErstlauf() { erstlauf_ = true; }
@@ -36,6 +38,12 @@ public:
     // Asks the program to quit (SIGTERM) and waits; its exit status, or nullopt when it
     // had to be killed or did not run.
     std::optional<int> stoppe();
+    // Waits until the program ended on its own (a quit from its own window); its exit
+    // status, or nullopt when it still runs after maxMs or crashed.
+    std::optional<int> warteAufEnde(int maxMs);
+    // Starts the program a second time in the same session while it runs, as a user does
+    // from a launcher; that second start's exit status, nullopt when it did not end.
+    std::optional<int> starteNochmals();
 
     qint64 pid() const; // the program itself, not dbus-run-session; 0 when not running
     QString logText() const;
@@ -54,5 +62,6 @@ private:
 
     QString bus_;
     bool erstlauf_ = false;
+    QProcessEnvironment umgebung_;
     QProcess prozess_;
 };

@@ -4,7 +4,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+
+#include <cstring>
 
 namespace X11Test {
 namespace {
@@ -37,7 +41,141 @@ Window aktivesAuf(Display* d) {
 bool hatFensterManager(Display* d) {
     return wurzelFenster(d, "_NET_SUPPORTING_WM_CHECK") != None;
 }
+
+// A CARDINAL property; -1 when it is not set.
+long kardinal(Display* d, Window w, const char* name) {
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    long wert = -1;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1, False, XA_CARDINAL, &typ,
+                           &format, &n, &rest, &daten) == Success &&
+        daten && n == 1 && format == 32)
+        wert = *reinterpret_cast<long*>(daten);
+    if (daten) XFree(daten);
+    return wert;
+}
+
+QString titelVon(Display* d, Window w) {
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    QString titel;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False,
+                           XInternAtom(d, "UTF8_STRING", False), &typ, &format, &n, &rest,
+                           &daten) == Success &&
+        daten && format == 8)
+        titel = QString::fromUtf8(reinterpret_cast<const char*>(daten), int(n));
+    if (daten) XFree(daten);
+    if (!titel.isEmpty()) return titel;
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) titel = QString::fromLocal8Bit(name);
+    if (name) XFree(name);
+    return titel;
+}
+
+void sammle(Display* d, Window w, long pid, QList<Fenster>& fenster) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) return;
+    if (a.map_state != IsViewable) return; // its children are not on screen either
+    if (kardinal(d, w, "_NET_WM_PID") == pid) {
+        int x = 0, y = 0;
+        Window kind = None;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &kind);
+        fenster.append(
+            {w, QRect(x, y, a.width, a.height), titelVon(d, w), a.override_redirect == True});
+    }
+    Window wurzel = None, eltern = None;
+    Window* kinder = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n)) return;
+    for (unsigned int i = 0; i < n; ++i)
+        sammle(d, kinder[i], pid, fenster);
+    if (kinder) XFree(kinder);
+}
+
+// Windows may vanish while the tree is walked: such errors are expected, not fatal.
+int ignoriere(Display*, XErrorEvent*) {
+    return 0;
+}
 } // namespace
+
+QList<Fenster> fensterVon(qint64 pid) {
+    QList<Fenster> fenster;
+    Verbindung v;
+    if (!v.d || pid <= 0) return fenster;
+    const auto alt = XSetErrorHandler(ignoriere);
+    Window wurzel = None, eltern = None;
+    Window* kinder = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(v.d, DefaultRootWindow(v.d), &wurzel, &eltern, &kinder, &n)) {
+        for (unsigned int i = 0; i < n; ++i)
+            sammle(v.d, kinder[i], long(pid), fenster);
+        if (kinder) XFree(kinder);
+    }
+    XSync(v.d, False);
+    XSetErrorHandler(alt);
+    return fenster;
+}
+
+bool sichtbar(quint64 fenster) {
+    Verbindung v;
+    if (!v.d) return false;
+    const auto alt = XSetErrorHandler(ignoriere);
+    XWindowAttributes a;
+    const bool da = XGetWindowAttributes(v.d, Window(fenster), &a) && a.map_state == IsViewable;
+    XSync(v.d, False);
+    XSetErrorHandler(alt);
+    return da;
+}
+
+QRegion eingabeFlaeche(quint64 fenster) {
+    QRegion flaeche;
+    Verbindung v;
+    int ereignis = 0, fehler = 0;
+    if (!v.d || !XShapeQueryExtension(v.d, &ereignis, &fehler)) return flaeche;
+    int n = 0, ordnung = 0;
+    XRectangle* r = XShapeGetRectangles(v.d, Window(fenster), ShapeInput, &n, &ordnung);
+    for (int i = 0; i < n; ++i)
+        flaeche += QRect(r[i].x, r[i].y, r[i].width, r[i].height);
+    if (r) XFree(r);
+    return flaeche;
+}
+
+QImage bildschirm(const QRect& bereich) {
+    Verbindung v;
+    if (!v.d || bereich.isEmpty()) return {};
+    XImage* x =
+        XGetImage(v.d, DefaultRootWindow(v.d), bereich.x(), bereich.y(), unsigned(bereich.width()),
+                  unsigned(bereich.height()), AllPlanes, ZPixmap);
+    if (!x) return {};
+    QImage bild(bereich.size(), QImage::Format_RGB32);
+    for (int y = 0; y < bereich.height(); ++y) {
+        auto* zeile = reinterpret_cast<QRgb*>(bild.scanLine(y));
+        if (x->bits_per_pixel == 32 && x->byte_order == LSBFirst) {
+            std::memcpy(zeile, x->data + qsizetype(y) * x->bytes_per_line,
+                        std::size_t(bereich.width()) * 4);
+            for (int i = 0; i < bereich.width(); ++i)
+                zeile[i] |= 0xff000000u;
+        } else {
+            for (int i = 0; i < bereich.width(); ++i)
+                zeile[i] = 0xff000000u | QRgb(XGetPixel(x, i, y));
+        }
+    }
+    XDestroyImage(x);
+    return bild;
+}
+
+quint64 fokus() {
+    Verbindung v;
+    if (!v.d) return 0;
+    Window f = None;
+    int zurueck = 0;
+    XGetInputFocus(v.d, &f, &zurueck);
+    return f;
+}
 
 quint64 aktives() {
     Verbindung v;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QRegion>
+#include <QString>
 #include <QtGlobal>
 
 // Small X11 actions for tests, each on a short-lived connection of its own.
@@ -15,4 +20,25 @@ bool warteBisAngekommen(quint64 fenster, int maxMs = 5000);
 // Presses or releases a key through XTEST, like a user holding it.
 void halte(unsigned long keysym, bool unten);
 bool istUnten(unsigned long keysym);
+
+// A window of another program as the X server has it.
+struct Fenster {
+    quint64 id = 0;
+    QRect geometrie;                 // the client area in root coordinates
+    QString titel;                   // _NET_WM_NAME, else WM_NAME
+    bool ohneFensterManager = false; // override-redirect (popups, floating panels)
+};
+// The viewable windows whose _NET_WM_PID is pid, anywhere in the tree (embedded tray
+// icons and popups included), bottom to top.
+QList<Fenster> fensterVon(qint64 pid);
+// Whether the window is still mapped and viewable.
+bool sichtbar(quint64 fenster);
+// Where the window takes pointer input, in its own coordinates: its input shape (X SHAPE),
+// which is the whole window unless the program cut it, and empty for a window that lets
+// every click through.
+QRegion eingabeFlaeche(quint64 fenster);
+// What the screen shows in that part of the root window (RGB32).
+QImage bildschirm(const QRect& bereich);
+// The window that holds the input focus.
+quint64 fokus();
 } // namespace X11Test

@@ -81,7 +81,9 @@ XvfbSitzung::XvfbSitzung(Optionen optionen) {
         qputenv("DISPLAY", display_.toLatin1());
         displayGesetzt_ = true;
     }
-    if (optionen.fensterManager && !starteFensterManager()) {
+    if ((optionen.fensterManager && !starteFensterManager()) ||
+        (optionen.infobereich && !starteInfobereich())) {
+        beende(tray_);
         beende(wm_);
         beende(xvfb_);
         display_.clear();
@@ -95,6 +97,22 @@ bool XvfbSitzung::starteFensterManager() {
     QDeadlineTimer frist(10000);
     bool bereit = false;
     while (!(bereit = hatFensterManager(d)) && !frist.hasExpired())
+        QThread::msleep(20);
+    XCloseDisplay(d);
+    return bereit;
+}
+
+bool XvfbSitzung::starteInfobereich() {
+    tray_ = starte({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                    "--height", "32", "--SetDockType", "true", "--SetPartialStrut", "true",
+                    "--expand", "true", "--transparent", "false"},
+                   display_.toLatin1());
+    Display* d = XOpenDisplay(display_.toLatin1().constData());
+    if (!d) return false;
+    const Atom auswahl = XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False);
+    QDeadlineTimer frist(10000);
+    bool bereit = false;
+    while (!(bereit = XGetSelectionOwner(d, auswahl) != None) && !frist.hasExpired())
         QThread::msleep(20);
     XCloseDisplay(d);
     return bereit;
@@ -119,6 +137,7 @@ void XvfbSitzung::beende(pid_t& pid) {
 }
 
 XvfbSitzung::~XvfbSitzung() {
+    beende(tray_);
     beende(wm_);
     beende(xvfb_);
     if (displayGesetzt_) {

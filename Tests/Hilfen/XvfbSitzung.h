@@ -8,12 +8,16 @@
 #include <sys/types.h>
 
 // A private X server for one test (Xvfb -displayfd, so parallel tests never collide),
-// optionally with openbox as window manager. Stops everything in the destructor.
+// optionally with openbox as window manager and trayer as tray host. Stops everything in
+// the destructor.
 class XvfbSitzung {
 public:
     struct Optionen {
         QSize groesse{1280, 800};
         bool fensterManager = false;
+        // A tray host (trayer, XEmbed) along the top edge, so programs show their tray
+        // icon; the server counts as running once it owns the tray selection.
+        bool infobereich = false;
         bool setzeDisplay = true; // export DISPLAY for this process
         QList<QByteArray> zusatz; // more Xvfb arguments, e.g. {"-extension", "XTEST"}
     };
@@ -29,6 +33,7 @@ public:
 
 private:
     bool starteFensterManager();
+    bool starteInfobereich();
     static void beende(pid_t& pid);
 
     QString display_;
@@ -36,4 +41,5 @@ private:
     bool displayGesetzt_ = false;
     pid_t xvfb_ = -1;
     pid_t wm_ = -1;
+    pid_t tray_ = -1;
 };

@@ -79,6 +79,9 @@ bool FensterController::zeige(Fenster art) {
             flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
             fenster->resize(820, 580);
         }
+        // An ordinary window always takes input: with this attribute inherited from its
+        // content class, Qt would make the whole window transparent for input.
+        fenster->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         fenster->setWindowFlags(flags);
         // Closing only hides: the window and its state stay for the next showing.
         fenster->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,0 +1,57 @@
+// The status panel of the real program as a user reaches it: from the tray icon and from
+// a second start of the program. Its switches write the settings file, its copy button
+// fills the clipboard, and its quit button ends the program cleanly.
+#include "EchtesProgramm.h"
+#include "Hilfen/Warten.h"
+#include "Hilfen/Xclip.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
+
+namespace {
+
+class StatusPanel : public EchtesProgramm {};
+
+} // namespace
+
+TEST_F(StatusPanel, SchalterKopierenZweiterStartUndBeenden) {
+    VerlaufStore verlauf(vorlage);
+    verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Ältere Notiz"));
+    verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Grüße aus dem Verlauf"));
+    starte();
+
+    Fenster panel = oeffneStatusPanel();
+    ASSERT_NE(panel.id, 0u);
+    pruefeEingabe(panel);
+
+    // The switches: mode and look, each written at once.
+    ASSERT_NO_FATAL_FAILURE(klickeImStatusPanel(panel, StatusPanelZiel::fast));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("dsgvoModus"), false));
+    ASSERT_NO_FATAL_FAILURE(klickeImStatusPanel(panel, StatusPanelZiel::solide));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("glasEffektAktiv"), false));
+    ASSERT_NO_FATAL_FAILURE(klickeImStatusPanel(panel, StatusPanelZiel::dsgvo));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("dsgvoModus"), true));
+
+    // The newest result's copy button.
+    ASSERT_NO_FATAL_FAILURE(klickeImStatusPanel(panel, StatusPanelZiel::kopieren0));
+    EXPECT_TRUE(warteBis([] { return Xclip::lies() == "Grüße aus dem Verlauf"; }, frist))
+        << Xclip::lies().toStdString();
+
+    // A second click on the icon closes the panel.
+    const Fenster icon = trayIcon();
+    ASSERT_NO_FATAL_FAILURE(
+        klicke(icon, QRectF(QPointF(), QSizeF(icon.geometrie.size())).center()));
+    EXPECT_TRUE(warteBisWeg(&istStatusPanel)) << logText().toStdString();
+
+    // Starting the program again while it runs opens the panel; the second start ends.
+    const std::optional<int> zweiter = vokami.starteNochmals();
+    ASSERT_TRUE(zweiter.has_value());
+    EXPECT_EQ(*zweiter, 1);
+    panel = warteAufFenster(&istStatusPanel);
+    ASSERT_NE(panel.id, 0u) << logText().toStdString();
+    pruefeEingabe(panel);
+
+    // Quit: the program ends through its event loop, cleanly.
+    ASSERT_NO_FATAL_FAILURE(klickeImStatusPanel(panel, StatusPanelZiel::beenden));
+    const std::optional<int> status = vokami.warteAufEnde(60000);
+    ASSERT_TRUE(status.has_value()) << logText().toStdString();
+    EXPECT_EQ(*status, 0) << logText().toStdString();
+}
