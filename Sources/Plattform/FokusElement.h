@@ -8,8 +8,10 @@
 
 // The focused element of an application as the accessibility layer reports it.
 struct FokusElement {
-    QString rolle;                  // e.g. "entry", "text", "push button"
-    std::optional<QString> auswahl; // selected text; nullopt: the element has no text
-    std::optional<QString> wert;    // its whole text; nullopt: the element has no text
+    QString rolle; // e.g. "entry", "text", "push button"
+    // The selected text ("" without one); nullopt: the element has no text, or the
+    // application did not answer when asked for its selection.
+    std::optional<QString> auswahl;
+    std::optional<QString> wert; // its whole text; nullopt: the element has no text
     qint64 pid = 0;
 };

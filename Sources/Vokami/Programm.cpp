@@ -32,6 +32,7 @@
 #include "Vokami/Fremdzugriff/Aktionen.h"
 #include "Vokami/Fremdzugriff/BrowserText.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
+#include "Vokami/Fremdzugriff/Markierung.h"
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Vokami/Hotkeys/HotkeyTap.h"
@@ -295,7 +296,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         return transkribiere(speicher, std::move(wav), std::move(sprache), std::move(vokabular),
                              stop);
     };
-    d.auswahl = [&zugriff] { return AXKontext::auswahl(zugriff); };
+    d.auswahl = [&zugriff] { return Markierung::lies(zugriff); };
     d.frontAnwendung = [&front]() -> std::optional<QString> {
         const auto f = front->aktiv();
         if (!f || f->klasse.isEmpty()) return std::nullopt;

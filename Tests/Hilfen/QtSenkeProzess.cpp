@@ -7,18 +7,29 @@ QtSenkeProzess::QtSenkeProzess(Art art, const QString& klasse,
                                const QProcessEnvironment& umgebung) {
     QProcessEnvironment env = umgebung;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QStringList argumente{art == Art::zeile  ? QStringLiteral("zeile")
+                          : art == Art::text ? QStringLiteral("text")
+                                             : QStringLiteral("dokument")};
+    if (!klasse.isEmpty()) argumente << QStringLiteral("--klasse") << klasse;
+    starte(QStringLiteral(VOKAMI_QT_SENKE), argumente, env, 10000);
+}
+
+QtSenkeProzess::QtSenkeProzess(const QString& programm, const QStringList& argumente,
+                               const QProcessEnvironment& umgebung, int anlaufMs) {
+    starte(programm, argumente, umgebung, anlaufMs);
+}
+
+void QtSenkeProzess::starte(const QString& programm, const QStringList& argumente,
+                            const QProcessEnvironment& umgebung, int anlaufMs) {
+    QProcessEnvironment env = umgebung;
     env.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
     prozess_.setProcessEnvironment(env);
     prozess_.setProcessChannelMode(QProcess::SeparateChannels);
     prozess_.setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(&prozess_, &QProcess::readyReadStandardOutput, [this] { lies(); });
-    QStringList argumente{art == Art::zeile  ? QStringLiteral("zeile")
-                          : art == Art::text ? QStringLiteral("text")
-                                             : QStringLiteral("dokument")};
-    if (!klasse.isEmpty()) argumente << QStringLiteral("--klasse") << klasse;
-    prozess_.start(QStringLiteral(VOKAMI_QT_SENKE), argumente);
+    prozess_.start(programm, argumente);
     if (!prozess_.waitForStarted(5000)) return;
-    if (warteBis([this] { return fenster_ != 0; }, 10000)) X11Test::warteBisAngekommen(fenster_);
+    if (warteBis([this] { return fenster_ != 0; }, anlaufMs)) X11Test::warteBisAngekommen(fenster_);
 }
 
 QtSenkeProzess::~QtSenkeProzess() {

@@ -28,7 +28,15 @@ public:
     bool waehle(int start, int laenge);
     bool aktiviere();
 
+protected:
+    // Another sink program speaking the same lines (GtkSenkeProzess); waits up to
+    // `anlaufMs` for its window.
+    QtSenkeProzess(const QString& programm, const QStringList& argumente,
+                   const QProcessEnvironment& umgebung, int anlaufMs);
+
 private:
+    void starte(const QString& programm, const QStringList& argumente,
+                const QProcessEnvironment& umgebung, int anlaufMs);
     void lies();
 
     QProcess prozess_;

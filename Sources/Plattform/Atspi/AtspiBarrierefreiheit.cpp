@@ -5,6 +5,7 @@
 #include "Plattform/Atspi/AXBaum.h"
 #include "Plattform/Atspi/AtspiKontext.h"
 #include "Plattform/Atspi/AtspiLeser.h"
+#include "Plattform/Atspi/AtspiVerbindung.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QDBusConnection>
@@ -18,7 +19,7 @@ std::unique_ptr<Barrierefreiheit> erzeugeBarrierefreiheit() {
 }
 
 namespace {
-constexpr int antwortfristMs = 2000;
+constexpr int antwortfristMs = 2000; // for the session's switch
 
 QDBusMessage statusAufruf(const QString& methode) {
     return QDBusMessage::createMethodCall(
@@ -67,19 +68,13 @@ AtspiBarrierefreiheit::AtspiBarrierefreiheit() {
     faden_ = std::thread([this, &bereit] {
         g_main_context_push_thread_default(kontext_);
         AtspiKontext::setze(kontext_);
-        // 0: initialised, 1: already was; anything else leaves libatspi without a bus,
-        // and every call that needs one aborts the process inside libdbus.
-        const int fehler = atspi_init();
-        verfuegbar_ = fehler <= 1;
-        if (verfuegbar_) {
-            // After init: only then is there a connection to move onto this thread's loop.
-            atspi_set_main_context(kontext_);
-            atspi_set_timeout(antwortfristMs, 15000);
+        {
+            AtspiVerbindung verbindung(kontext_, verbindet_);
+            verbindung_ = &verbindung;
+            bereit.count_down();
+            g_main_loop_run(schleife_);
+            verbindung_ = nullptr;
         }
-        bereit.count_down();
-        if (!verfuegbar_) log().schreibe(QStringLiteral("AX: AT-SPI nicht verfügbar"));
-        g_main_loop_run(schleife_);
-        if (verfuegbar_) atspi_exit();
         AtspiKontext::setze(nullptr);
         g_main_context_pop_thread_default(kontext_);
     });
@@ -98,14 +93,20 @@ void AtspiBarrierefreiheit::imFaden(std::function<void()> arbeit) {
                                new std::function<void()>(std::move(arbeit)), nullptr);
 }
 
+bool AtspiBarrierefreiheit::verbunden() {
+    return verbindung_ && verbindung_->steht();
+}
+
 Zusage<std::optional<FokusElement>> AtspiBarrierefreiheit::fokus(qint64 pid) {
-    Zusage<std::optional<FokusElement>> z;
-    if (!verfuegbar_) {
+    if (verbindet_) {
+        Zusage<std::optional<FokusElement>> z;
         z.erfuelle(std::nullopt);
         return z;
     }
     return fokusLesungen_.fuer(pid, [this, pid](const auto& neu) {
-        imFaden([this, neu, pid] { fokusLesungen_.erledigt(pid, neu, AtspiLeser::fokus(pid)); });
+        imFaden([this, neu, pid] {
+            fokusLesungen_.erledigt(pid, neu, verbunden() ? AtspiLeser::fokus(pid) : std::nullopt);
+        });
     });
 }
 
@@ -122,44 +123,40 @@ Zusage<std::optional<bool>> AtspiBarrierefreiheit::aktiviert() {
 }
 
 Zusage<Seitenlesung> AtspiBarrierefreiheit::dokumenttext(qint64 pid) {
-    Zusage<Seitenlesung> z;
-    if (!verfuegbar_) {
-        z.erfuelle({{}, QStringLiteral("AT-SPI nicht verfügbar")});
+    if (verbindet_) {
+        Zusage<Seitenlesung> z;
+        z.erfuelle({{}, QStringLiteral("AT-SPI verbindet noch")});
         return z;
     }
     return dokumentLesungen_.fuer(pid, [this, pid](const auto& neu) {
         imFaden([this, neu, pid] {
-            dokumentLesungen_.erledigt(pid, neu, AtspiLeser::dokumenttext(pid));
+            dokumentLesungen_.erledigt(
+                pid, neu,
+                verbunden() ? AtspiLeser::dokumenttext(pid)
+                            : Seitenlesung{{}, QStringLiteral("AT-SPI nicht verfügbar")});
         });
     });
 }
 
 Zusage<UiLesung> AtspiBarrierefreiheit::bedienelemente(qint64 pid, int hoechstens) {
     Zusage<UiLesung> z;
-    if (!verfuegbar_) {
-        z.erfuelle({});
-        return z;
-    }
-    imFaden([z, pid, hoechstens] { z.erfuelle(AXBaum::sammle(pid, hoechstens)); });
+    imFaden([this, z, pid, hoechstens] {
+        z.erfuelle(verbunden() ? AXBaum::sammle(pid, hoechstens) : UiLesung{});
+    });
     return z;
 }
 
 Zusage<UiSuche> AtspiBarrierefreiheit::findeKlickbar(qint64 pid, QString text) {
     Zusage<UiSuche> z;
-    if (!verfuegbar_) {
-        z.erfuelle({});
-        return z;
-    }
-    imFaden([z, pid, text] { z.erfuelle(AXBaum::finde(pid, text)); });
+    imFaden(
+        [this, z, pid, text] { z.erfuelle(verbunden() ? AXBaum::finde(pid, text) : UiSuche{}); });
     return z;
 }
 
 Zusage<UiDruck> AtspiBarrierefreiheit::druecke(qint64 pid, UiElement element) {
     Zusage<UiDruck> z;
-    if (!verfuegbar_) {
-        z.erfuelle(UiDruck::fehlgeschlagen);
-        return z;
-    }
-    imFaden([z, pid, element] { z.erfuelle(AXBaum::druecke(pid, element)); });
+    imFaden([this, z, pid, element] {
+        z.erfuelle(verbunden() ? AXBaum::druecke(pid, element) : UiDruck::fehlgeschlagen);
+    });
     return z;
 }

@@ -2,6 +2,7 @@
 
 #include "Plattform/Atspi/AtspiGriff.h"
 #include "Plattform/Atspi/AtspiLeser.h"
+#include "Plattform/Atspi/AtspiVerbindung.h"
 
 #include <QList>
 #include <QString>
@@ -36,8 +37,13 @@ std::vector<Zugang> kinder(AtspiAccessible* a) {
 Zugang anwendung(qint64 pid) {
     Zugang desktop(atspi_get_desktop(0));
     if (!desktop) return nullptr;
+    AtspiVerbindung::belebe(desktop.get());
     atspi_accessible_clear_cache(desktop.get());
     for (auto& app : kinder(desktop.get())) {
+        // After a new connection libatspi may take an application whose bus name the old
+        // desktop had for the desktop itself: it cannot be read.
+        if (ATSPI_OBJECT(app.get())->app == ATSPI_OBJECT(desktop.get())->app) continue;
+        AtspiVerbindung::belebe(app.get());
         Fehler f;
         const qint64 p = atspi_accessible_get_process_id(app.get(), &f);
         if (f) continue;
@@ -60,8 +66,9 @@ Zugang aktivesFenster(AtspiAccessible* app) {
     return fenster.empty() ? nullptr : std::move(fenster.front());
 }
 
-// Breadth first, into showing parts only, with a bound for huge trees.
-template <typename Passt> Zugang suche(AtspiAccessible* wurzel, Passt passt) {
+// Breadth first, into the parts in this state only, with a bound for huge trees.
+template <typename Passt>
+Zugang suche(AtspiAccessible* wurzel, AtspiStateType hinein, Passt passt) {
     std::deque<Zugang> offen;
     offen.emplace_back(static_cast<AtspiAccessible*>(g_object_ref(wurzel)));
     for (int besucht = 0; !offen.empty() && besucht < hoechstensKnoten; ++besucht) {
@@ -69,7 +76,7 @@ template <typename Passt> Zugang suche(AtspiAccessible* wurzel, Passt passt) {
         offen.pop_front();
         if (passt(a.get())) return a;
         for (auto& k : kinder(a.get()))
-            if (hat(k.get(), ATSPI_STATE_SHOWING)) offen.push_back(std::move(k));
+            if (hat(k.get(), hinein)) offen.push_back(std::move(k));
     }
     return nullptr;
 }
@@ -122,7 +129,9 @@ std::optional<Zugang> ersterTreffer(AtspiAccessible* wurzel, AtspiStateType zust
 
 Zugang fokussiertIn(AtspiAccessible* wurzel) {
     if (auto treffer = ersterTreffer(wurzel, ATSPI_STATE_FOCUSED)) return std::move(*treffer);
-    return suche(wurzel, [](AtspiAccessible* a) { return hat(a, ATSPI_STATE_FOCUSED); });
+    // Visible rather than showing: GTK 4 never reports its widgets as showing.
+    return suche(wurzel, ATSPI_STATE_VISIBLE,
+                 [](AtspiAccessible* a) { return hat(a, ATSPI_STATE_FOCUSED); });
 }
 
 // Objects that flow inside a line; everything else (headings, paragraphs, lists, ...)
@@ -153,6 +162,31 @@ QString text(AtspiText* t, int von, int bis) {
     Fehler f;
     gchar* roh = atspi_text_get_text(t, von, bis, &f);
     QString s = roh ? QString::fromUtf8(roh) : QString();
+    g_free(roh);
+    return s;
+}
+
+// The selected text ("" without a selection), read in characters; nullopt when the
+// application did not answer (a slow one times out), which is not the same as none.
+std::optional<QString> auswahl(AtspiText* t) {
+    Fehler f;
+    const int anzahl = atspi_text_get_n_selections(t, &f);
+    if (f || anzahl < 0) return std::nullopt;
+    if (anzahl == 0) return QString();
+    Fehler g;
+    AtspiRange* bereich = atspi_text_get_selection(t, 0, &g);
+    if (g || !bereich) {
+        g_free(bereich);
+        return std::nullopt;
+    }
+    const int von = bereich->start_offset;
+    const int bis = bereich->end_offset;
+    g_free(bereich);
+    if (bis <= von) return QString();
+    Fehler h;
+    gchar* roh = atspi_text_get_text(t, von, bis, &h);
+    std::optional<QString> s;
+    if (!h && roh) s = QString::fromUtf8(roh);
     g_free(roh);
     return s;
 }
@@ -231,15 +265,7 @@ std::optional<FokusElement> fokus(qint64 pid) {
         Fehler i;
         const int n = atspi_text_get_character_count(t, &i);
         e.wert = i ? QString() : text(t, 0, n);
-        e.auswahl = QString();
-        Fehler j;
-        if (atspi_text_get_n_selections(t, &j) > 0 && !j) {
-            Fehler k;
-            if (AtspiRange* bereich = atspi_text_get_selection(t, 0, &k)) {
-                e.auswahl = text(t, bereich->start_offset, bereich->end_offset);
-                g_free(bereich);
-            }
-        }
+        e.auswahl = auswahl(t);
         g_object_unref(t);
     }
     return e;
@@ -259,11 +285,13 @@ Seitenlesung dokumenttext(qint64 pid) {
     // The page of the tab on screen: background tabs' documents are not showing.
     auto treffer = ersterTreffer(fenster.get(), ATSPI_STATE_SHOWING,
                                  {ATSPI_ROLE_DOCUMENT_WEB, ATSPI_ROLE_DOCUMENT_FRAME});
-    Zugang dokument = treffer ? std::move(*treffer) : suche(fenster.get(), [](AtspiAccessible* a) {
-        Fehler f;
-        const AtspiRole rolle = atspi_accessible_get_role(a, &f);
-        return rolle == ATSPI_ROLE_DOCUMENT_WEB || rolle == ATSPI_ROLE_DOCUMENT_FRAME;
-    });
+    Zugang dokument =
+        treffer ? std::move(*treffer)
+                : suche(fenster.get(), ATSPI_STATE_SHOWING, [](AtspiAccessible* a) {
+                      Fehler f;
+                      const AtspiRole rolle = atspi_accessible_get_role(a, &f);
+                      return rolle == ATSPI_ROLE_DOCUMENT_WEB || rolle == ATSPI_ROLE_DOCUMENT_FRAME;
+                  });
     if (!dokument) return {{}, QStringLiteral("kein Dokument gefunden")};
     qsizetype budget = hoechstensZeichen;
     return {flach(dokument.get(), 0, budget), {}};

@@ -43,11 +43,16 @@ struct AufnahmeCoordinator::Lauf {
     std::shared_ptr<Diktatsitzung> sitzung;
     std::shared_ptr<StreamDienst> stream; // main thread
     Zusage<bool> gestoppt;
+    // The selection read at the start of a dictation, once it is done.
+    std::optional<Zusage<QString>> auswahlGelesen;
 };
 
 namespace {
 
 constexpr int sampleRate = 16000;
+// How long the finalisation waits for the selection read at the start: its tries over the
+// accessibility bus, then a copy with the keyboard.
+constexpr std::chrono::milliseconds auswahlFrist{15000};
 
 QString sek(double s, int stellen = 2) {
     return QString::number(s, 'f', stellen);
@@ -297,16 +302,20 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
 
     if (modus == Aufnahmemodus::diktat && d_.auswahl) {
         std::weak_ptr<Diktatsitzung> schwach = s;
+        Zusage<QString> gelesen;
+        lauf->auswahlGelesen = gelesen;
         [](QPointer<AufnahmeCoordinator> self, std::weak_ptr<Diktatsitzung> schwach,
-           std::function<QCoro::Task<QString>()> lies) -> QCoro::Task<> {
+           std::function<QCoro::Task<QString>()> lies, Zusage<QString> gelesen) -> QCoro::Task<> {
+            QString text;
             try {
-                const QString text = co_await lies();
+                text = co_await lies();
                 auto sitzung = schwach.lock();
                 if (self && sitzung) sitzung->markiertCache = text;
             } catch (...) {
-                // An unreadable selection counts as none; the finalisation reads again.
+                // An unreadable selection counts as none.
             }
-        }(QPointer(this), schwach, d_.auswahl);
+            gelesen.erfuelle(text);
+        }(QPointer(this), schwach, d_.auswahl, gelesen);
     }
     if (modus == Aufnahmemodus::aktion && d_.fensterShot) {
         // Taken now, while the window the instruction is about is still in front.
@@ -585,6 +594,12 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
         if (s->modus == Aufnahmemodus::diktat) {
             if (s->markiertCache) {
                 markiert = *s->markiertCache;
+            } else if (lauf->auswahlGelesen) {
+                // Still reading (it may copy with the keyboard): a second read at the same
+                // time would race it for the clipboard.
+                const auto gelesen = co_await lauf->auswahlGelesen->warte(auswahlFrist);
+                if (!self || s->abgebrochen) co_return;
+                markiert = gelesen.value_or(QString());
             } else if (d_.auswahl) {
                 markiert = co_await d_.auswahl();
                 if (!self || s->abgebrochen) co_return;

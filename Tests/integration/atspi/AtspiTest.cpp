@@ -1,6 +1,7 @@
 #include "Hilfen/Ablauf.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/EchterFremdzugriff.h"
+#include "Hilfen/GtkSenkeProzess.h"
 #include "Hilfen/QtSenkeProzess.h"
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
 #include "Vokami/Fremdzugriff/AXKontext.h"
@@ -16,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 // Qt builds its tree a moment after the window shows: poll until the read sees it.
 QString liesBis(const std::function<QCoro::Task<QString>()>& lies, const QString& erwartet) {
@@ -25,7 +29,7 @@ QString liesBis(const std::function<QCoro::Task<QString>()>& lies, const QString
             zuletzt = warteAufAufgabe(lies()).value_or("(keine Antwort)");
             return zuletzt == erwartet;
         },
-        10000);
+        30000);
     return zuletzt;
 }
 
@@ -48,6 +52,42 @@ TEST_F(AtspiTest, FokusRolleAuswahlUndWertDerQtSenke) {
     EXPECT_EQ((*e)->rolle, "text");
     EXPECT_EQ((*e)->wert, u"Grüße aus Köln 👍 und mehr"_qs);
     EXPECT_EQ((*e)->pid, qt.pid());
+}
+
+// The focused text field's selection, from each toolkit's own tree: Qt (line and text
+// edit), GTK 3 (its ATK bridge) and GTK 4 (its own AT-SPI code). Offsets are characters
+// for GTK and UTF-16 units for Qt; the text read is the same.
+TEST_F(AtspiTest, AuswahlInJedemToolkit) {
+    const QString inhalt = u"Grüße aus Köln 👍 und mehr"_qs;
+    struct Fall {
+        const char* name;
+        std::function<std::unique_ptr<QtSenkeProzess>()> senke;
+        int von, laenge;
+    };
+    const Fall faelle[] = {
+        {"Qt-Zeile", [] { return std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile); }, 6,
+         11},
+        {"Qt-Text", [] { return std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::text); }, 6,
+         11},
+        {"GTK 3", [] { return std::make_unique<GtkSenkeProzess>(GtkSenkeProzess::Version::gtk3); },
+         6, 10},
+        {"GTK 4", [] { return std::make_unique<GtkSenkeProzess>(GtkSenkeProzess::Version::gtk4); },
+         6, 10},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const auto senke = fall.senke();
+        ASSERT_TRUE(senke->laeuft());
+        ASSERT_TRUE(senke->setze(inhalt));
+        ASSERT_TRUE(senke->waehle(fall.von, fall.laenge));
+        ASSERT_TRUE(senke->aktiviere());
+        EXPECT_EQ(liesBis([&] { return AXKontext::auswahl(z); }, u"aus Köln 👍"_qs),
+                  u"aus Köln 👍"_qs);
+        const auto e = warteAufAufgabe(AXKontext::fokussiertesElement(z));
+        ASSERT_TRUE(e && *e);
+        EXPECT_EQ((*e)->wert, inhalt);
+        EXPECT_EQ((*e)->pid, senke->pid());
+    }
 }
 
 TEST_F(AtspiTest, OhneAuswahlInhaltUndDiagnose) {

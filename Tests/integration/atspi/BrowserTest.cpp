@@ -2,6 +2,7 @@
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/EchterFremdzugriff.h"
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
+#include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Vokami/Fremdzugriff/BrowserText.h"
 
 #include <QFile>
@@ -14,40 +15,73 @@
 
 // A real browser: Chromium (installed by scripts/install-deps) on this X server and
 // accessibility bus, showing a local page.
-TEST(Browser, ChromiumSeitentext) {
+namespace {
+class Browser : public ::testing::Test {
+protected:
     AtspiBarrierefreiheit ax;
-    EchterFremdzugriff echt(ax);
+    EchterFremdzugriff echt{ax};
     Fremdzugriff& z = echt.zugriff;
-    const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    ASSERT_FALSE(chromium.isEmpty()) << "chromium fehlt: scripts/install-deps installiert es";
     QTemporaryDir ordner;
-    QFile seite(ordner.filePath("seite.html"));
-    ASSERT_TRUE(seite.open(QIODevice::WriteOnly));
-    seite.write("<html><body><h1>Willkommen</h1><p>Ein <a href='#'>Link</a> im Absatz.</p>"
-                "<script>document.title='bereit'</script></body></html>");
-    seite.close();
     QProcess browser;
-    browser.setStandardOutputFile(QProcess::nullDevice());
-    browser.setStandardErrorFile(QProcess::nullDevice());
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert("ACCESSIBILITY_ENABLED", "1"); // load the AT-SPI bridge at start
-    browser.setProcessEnvironment(umgebung);
-    browser.start(chromium, {"--no-sandbox", "--no-first-run", "--disable-gpu",
-                             "--force-renderer-accessibility", "--password-store=basic",
-                             "--user-data-dir=" + ordner.filePath("profil"),
-                             QUrl::fromLocalFile(seite.fileName()).toString()});
-    ASSERT_TRUE(browser.waitForStarted());
-    QString text;
+
+    ~Browser() override {
+        browser.terminate();
+        browser.waitForFinished(5000);
+    }
+
+    void zeige(const QByteArray& html) {
+        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+        ASSERT_FALSE(chromium.isEmpty()) << "chromium fehlt: scripts/install-deps installiert es";
+        QFile seite(ordner.filePath("seite.html"));
+        ASSERT_TRUE(seite.open(QIODevice::WriteOnly));
+        seite.write(html);
+        seite.close();
+        browser.setStandardOutputFile(QProcess::nullDevice());
+        browser.setStandardErrorFile(QProcess::nullDevice());
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("ACCESSIBILITY_ENABLED", "1"); // load the AT-SPI bridge at start
+        browser.setProcessEnvironment(umgebung);
+        browser.start(chromium, {"--no-sandbox", "--no-first-run", "--disable-gpu",
+                                 "--force-renderer-accessibility", "--password-store=basic",
+                                 "--user-data-dir=" + ordner.filePath("profil"),
+                                 QUrl::fromLocalFile(seite.fileName()).toString()});
+        ASSERT_TRUE(browser.waitForStarted());
+    }
+
+    // Chromium fills its tree while the page settles and answers slowly while it starts
+    // up without a GPU, more so under load.
+    QString liesBis(const std::function<QCoro::Task<QString>()>& lies, const QString& erwartet) {
+        QString text;
+        warteBis(
+            [&] {
+                text = warteAufAufgabe(lies()).value_or(QString());
+                return text == erwartet;
+            },
+            150000);
+        return text;
+    }
+};
+} // namespace
+
+TEST_F(Browser, ChromiumSeitentext) {
+    zeige("<html><body><h1>Willkommen</h1><p>Ein <a href='#'>Link</a> im Absatz.</p>"
+          "<script>document.title='bereit'</script></body></html>");
+    if (HasFatalFailure()) return;
     const qint64 log = loggroesse();
-    const bool gelesen = warteBis(
-        [&] {
-            text = warteAufAufgabe(BrowserText::seitentext(z)).value_or(QString());
-            // Chromium fills its tree while the page settles: a read may still miss the link.
-            return text == QStringLiteral("Willkommen\nEin Link im Absatz.");
-        },
-        150000); // Chromium answers slowly while it starts up without a GPU, more so under load
-    browser.terminate();
-    browser.waitForFinished(5000);
-    EXPECT_TRUE(gelesen) << text.toStdString() << neueLogzeilen(log).join('\n').toStdString();
-    EXPECT_EQ(text, "Willkommen\nEin Link im Absatz.");
+    const QString text = liesBis([&] { return BrowserText::seitentext(z); },
+                                 QStringLiteral("Willkommen\nEin Link im Absatz."));
+    EXPECT_EQ(text, "Willkommen\nEin Link im Absatz.")
+        << neueLogzeilen(log).join('\n').toStdString();
+}
+
+// The selection in a focused text area of a page (offsets of the page are UTF-16 units).
+TEST_F(Browser, ChromiumFeldAuswahl) {
+    zeige(u"<html><head><meta charset='utf-8'></head><body><textarea id='t'>Grüße aus Köln 👍 und "
+          u"mehr</textarea><script>"
+          u"const t = document.getElementById('t'); t.focus(); t.setSelectionRange(6, 17);"
+          u"</script></body></html>"_qs.toUtf8());
+    if (HasFatalFailure()) return;
+    const qint64 log = loggroesse();
+    EXPECT_EQ(liesBis([&] { return AXKontext::auswahl(z); }, u"aus Köln 👍"_qs), u"aus Köln 👍"_qs)
+        << neueLogzeilen(log).join('\n').toStdString();
 }

@@ -58,6 +58,9 @@ struct Umgebung {
     int absenkungen = 0;
     int wiederherstellungen = 0;
     QString markiert;
+    // Set: the selection read answers only when the test fulfils it.
+    std::optional<Zusage<QString>> auswahlSpaeter;
+    int auswahlLesungen = 0;
     qint64 uhrVersatz = 0;
     QTemporaryDir debugOrdner;
     // Quality samples handed to the upload.
@@ -99,6 +102,11 @@ struct Umgebung {
             return [](QString text) -> QCoro::Task<QString> { co_return text; }(batchAntwort);
         };
         d.auswahl = [this]() -> QCoro::Task<QString> {
+            ++auswahlLesungen;
+            if (auswahlSpaeter)
+                return [](Zusage<QString> z) -> QCoro::Task<QString> {
+                    co_return (co_await z.warte(std::chrono::hours(1))).value_or(QString());
+                }(*auswahlSpaeter);
             return [](QString t) -> QCoro::Task<QString> { co_return t; }(markiert);
         };
         d.online = [this] { return online; };
@@ -373,6 +381,26 @@ TEST(AufnahmeCoordinator, SprachEditSchicktMarkiertesUndAnweisung) {
     EXPECT_EQ(u.einfueger.ereignisse, QStringList({QStringLiteral("paste:Hello world")}));
     ASSERT_EQ(u.verlauf.eintraege().size(), 1);
     EXPECT_EQ(u.verlauf.eintraege()[0].gesagt, QStringLiteral("Hallo Welt"));
+}
+
+// The selection read at the start may still run at the finalisation (it may copy with the
+// keyboard): the finalisation waits for it rather than reading a second time beside it.
+TEST(AufnahmeCoordinator, SprachEditWartetAufDieLesungVomStart) {
+    Umgebung u;
+    u.auswahlSpaeter = Zusage<QString>();
+    u.chat.antwort = [](const QString&) { return QStringLiteral("Hello world"); };
+    u.spreche(u.taste1, sprache(1.0));
+    u.stream().liefereFinal(QStringLiteral("auf Englisch"));
+    EXPECT_FALSE(warteBis([&] { return !u.c->laeuft(); }, 300));
+    EXPECT_EQ(u.auswahlLesungen, 1);
+    EXPECT_TRUE(u.chat.anfragen.empty());
+    u.auswahlSpaeter->erfuelle(QStringLiteral("Hallo Welt"));
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_EQ(u.auswahlLesungen, 1);
+    ASSERT_EQ(u.chat.anfragen.size(), 1u);
+    EXPECT_TRUE(
+        u.chat.anfragen[0].nutzer.startsWith(QStringLiteral("MARKIERTER TEXT:\nHallo Welt")));
+    EXPECT_EQ(u.einfueger.ereignisse, QStringList({QStringLiteral("paste:Hello world")}));
 }
 
 TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <chrono>
+
+struct Fremdzugriff;
+
+// The selected text a dictation may edit, read while the recording starts. First the
+// focused element's selection over the accessibility bus; when that finds none (no
+// focused element, an element without a selection, no bus), the selection copied with
+// the keyboard, the clipboard restored. The same road whatever the insertion mode. Main
+// thread.
+namespace Markierung {
+
+// How long the copy waits for the clipboard to change: it runs beside the recording, so a
+// slow application may take its time.
+inline constexpr std::chrono::milliseconds kopierFrist{1000};
+
+// "" when nothing is selected.
+QCoro::Task<QString> lies(Fremdzugriff& z);
+
+} // namespace Markierung
