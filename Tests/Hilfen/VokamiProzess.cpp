@@ -4,15 +4,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <unistd.h>
+
+namespace {
+const QString fehlerDatei = QStringLiteral("vokami-stderr.txt");
+}
 
 VokamiProzess::VokamiProzess(QString ordner)
     : ordner_(std::move(ordner)) {
-    prozess_.setProcessChannelMode(QProcess::ForwardedChannels);
+    prozess_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    prozess_.setStandardErrorFile(pfad(fehlerDatei), QIODevice::Append);
 }
 
 VokamiProzess::~VokamiProzess() {
@@ -47,6 +57,45 @@ bool VokamiProzess::markiereEingerichtet() const {
     return schreibeEinstellungen(werte);
 }
 
+QString VokamiProzess::fehlerausgabe() const {
+    QFile datei(pfad(fehlerDatei));
+    if (!datei.open(QIODevice::ReadOnly) || !datei.seek(fehlerAnfang_)) return {};
+    return QString::fromUtf8(datei.readAll());
+}
+
+QString VokamiProzess::sanitizerBericht() const {
+    QStringList bericht;
+    bool imBericht = false;
+    const QString text = fehlerausgabe();
+    for (const QString& zeile : text.split(QLatin1Char('\n'))) {
+        if (zeile.contains(QLatin1String("ERROR: AddressSanitizer")) ||
+            zeile.contains(QLatin1String("ERROR: LeakSanitizer")) ||
+            zeile.contains(QLatin1String("runtime error:")))
+            imBericht = true;
+        if (imBericht) bericht << zeile;
+    }
+    return bericht.join(QLatin1Char('\n'));
+}
+
+QString VokamiProzess::befund() const {
+    if (const QString bericht = sanitizerBericht(); !bericht.isEmpty()) return bericht;
+    if (!gestartet_ || gestoppt_ || prozess_.state() != QProcess::NotRunning) return {};
+    if (prozess_.exitStatus() == QProcess::CrashExit) return QStringLiteral("Programm abgestürzt");
+    return QStringLiteral("Programm hat sich selbst beendet (Status %1)").arg(prozess_.exitCode());
+}
+
+// Every test that ran the program fails on a sanitizer report, whatever it checked itself.
+void VokamiProzess::gibFehlerausgabeAus() {
+    if (ausgegeben_) return;
+    ausgegeben_ = gestartet_;
+    const QString text = fehlerausgabe();
+    if (!text.isEmpty())
+        std::fprintf(stderr, "---- Standardfehler des Programms ----\n%s\n----\n",
+                     text.toLocal8Bit().constData());
+    if (const QString bericht = sanitizerBericht(); !bericht.isEmpty())
+        ADD_FAILURE() << "Befund des Sanitizers im Programm:\n" << bericht.toStdString();
+}
+
 QString VokamiProzess::logText() const {
     QFile datei(pfad(QStringLiteral("state/vokami/vokami.log")));
     if (!datei.open(QIODevice::ReadOnly)) return {};
@@ -78,10 +127,15 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
     if (!bus_.isEmpty()) umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
     prozess_.setProcessEnvironment(umgebung);
     umgebung_ = umgebung;
+    fehlerAnfang_ = QFileInfo(pfad(fehlerDatei)).size();
+    gestoppt_ = false;
+    gestartet_ = true;
+    ausgegeben_ = false;
     // A restart writes to the same log: only what this run wrote counts.
     const qsizetype anfang = logText().size();
     const auto steht = [&](const QString& zeile) {
-        return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 45000);
+        // Generous: a sanitizer build starts slowly on a loaded machine.
+        return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 60000);
     };
     if (bus_.isEmpty())
         prozess_.start(QStringLiteral("dbus-run-session"),
@@ -94,7 +148,9 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
 }
 
 std::optional<int> VokamiProzess::stoppe() {
+    const auto ausgeben = qScopeGuard([this] { gibFehlerausgabeAus(); });
     if (prozess_.state() == QProcess::NotRunning) return std::nullopt;
+    gestoppt_ = true;
     if (const qint64 programm = pid()) ::kill(static_cast<pid_t>(programm), SIGTERM);
     // A loopback backend may live in the caller's process: keep its event loop running
     // while the program says goodbye to it.

@@ -9,7 +9,9 @@
 
 // The real program for tests and benchmarks: started through dbus-run-session (a private
 // session bus) with its XDG folders below one directory, on a given X server and sound
-// server. The destructor stops it.
+// server. The destructor stops it. Its standard error goes to a file below the folder (a
+// pipe nobody reads could stall it) and is printed when it stops; befund() reads a
+// sanitizer report or a crash from it.
 class VokamiProzess {
 public:
     explicit VokamiProzess(QString ordner);
@@ -47,6 +49,14 @@ public:
 
     qint64 pid() const; // the program itself, not dbus-run-session; 0 when not running
     QString logText() const;
+    // What the program wrote to standard error since its last start.
+    QString fehlerausgabe() const;
+    // "" while all is well; else what went wrong: the lines of a sanitizer report
+    // (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer's "runtime error"), or
+    // that the program ended on its own or by a signal.
+    QString befund() const;
+    // Only the lines of a sanitizer report; a test fails on one when the program stops.
+    QString sanitizerBericht() const;
 
     struct Verbrauch {
         qint64 cpuTicks = 0; // user + system, in clock ticks
@@ -60,8 +70,14 @@ private:
     QString ordner_;
     bool markiereEingerichtet() const;
 
+    void gibFehlerausgabeAus();
+
     QString bus_;
     bool erstlauf_ = false;
     QProcessEnvironment umgebung_;
+    bool gestartet_ = false;
+    bool gestoppt_ = false;   // stoppe() ended it, not the program itself
+    bool ausgegeben_ = false; // this run's standard error was printed
+    qint64 fehlerAnfang_ = 0; // where this run's standard error starts in the file
     QProcess prozess_;
 };

@@ -74,9 +74,11 @@ protected:
     // session bus wrapper exits with its child's status.
     void beendeSauber() {
         ASSERT_NE(vokami.pid(), 0) << "Programm läuft nicht mehr\n" << logText().toStdString();
+        EXPECT_EQ(vokami.befund().toStdString(), "");
         const std::optional<int> status = vokami.stoppe();
         ASSERT_TRUE(status.has_value()) << logText().toStdString();
         EXPECT_EQ(*status, 0) << logText().toStdString();
+        EXPECT_EQ(vokami.befund().toStdString(), "");
     }
 
     void schreibeEinstellungen(bool zwischenablage) {

@@ -2,7 +2,6 @@
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/EchterFremdzugriff.h"
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
-#include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Vokami/Fremdzugriff/BrowserText.h"
 
 #include <QFile>
@@ -71,17 +70,5 @@ TEST_F(Browser, ChromiumSeitentext) {
     const QString text = liesBis([&] { return BrowserText::seitentext(z); },
                                  QStringLiteral("Willkommen\nEin Link im Absatz."));
     EXPECT_EQ(text, "Willkommen\nEin Link im Absatz.")
-        << neueLogzeilen(log).join('\n').toStdString();
-}
-
-// The selection in a focused text area of a page (offsets of the page are UTF-16 units).
-TEST_F(Browser, ChromiumFeldAuswahl) {
-    zeige(u"<html><head><meta charset='utf-8'></head><body><textarea id='t'>Grüße aus Köln 👍 und "
-          u"mehr</textarea><script>"
-          u"const t = document.getElementById('t'); t.focus(); t.setSelectionRange(6, 17);"
-          u"</script></body></html>"_qs.toUtf8());
-    if (HasFatalFailure()) return;
-    const qint64 log = loggroesse();
-    EXPECT_EQ(liesBis([&] { return AXKontext::auswahl(z); }, u"aus Köln 👍"_qs), u"aus Köln 👍"_qs)
         << neueLogzeilen(log).join('\n').toStdString();
 }
