@@ -108,4 +108,55 @@ bool istUnten(unsigned long keysym) {
     const KeyCode k = XKeysymToKeycode(v.d, keysym);
     return tasten[k / 8] & (1 << (k % 8));
 }
+namespace {
+void sammle(Display* d, Window w, Atom pidAtom, qint64 pid, QList<Fenster>& fenster) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return;
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0, rest = 0;
+    unsigned char* daten = nullptr;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &typ, &format, &n, &rest,
+                           &daten) == Success &&
+        daten && n == 1 && qint64(*reinterpret_cast<unsigned long*>(daten)) == pid) {
+        Fenster f;
+        f.id = w;
+        char* name = nullptr;
+        if (XFetchName(d, w, &name) && name) {
+            f.name = QString::fromUtf8(name);
+            XFree(name);
+        }
+        int x = 0, y = 0;
+        Window kind = None;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &kind);
+        f.geometrie = QRect(x, y, a.width, a.height);
+        fenster.append(f);
+    }
+    if (daten) XFree(daten);
+    Window wurzel = None, eltern = None;
+    Window* kinder = nullptr;
+    unsigned int anzahl = 0;
+    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &anzahl)) return;
+    for (unsigned int i = 0; i < anzahl; ++i)
+        sammle(d, kinder[i], pidAtom, pid, fenster);
+    if (kinder) XFree(kinder);
+}
+} // namespace
+
+QList<Fenster> fensterVon(qint64 pid) {
+    Verbindung v;
+    QList<Fenster> fenster;
+    if (!v.d) return fenster;
+    const Atom pidAtom = XInternAtom(v.d, "_NET_WM_PID", False);
+    Window wurzel = None, eltern = None;
+    Window* kinder = nullptr;
+    unsigned int anzahl = 0;
+    if (!XQueryTree(v.d, DefaultRootWindow(v.d), &wurzel, &eltern, &kinder, &anzahl))
+        return fenster;
+    for (unsigned int i = 0; i < anzahl; ++i)
+        sammle(v.d, kinder[i], pidAtom, pid, fenster);
+    if (kinder) XFree(kinder);
+    return fenster;
+}
+
 } // namespace X11Test

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QString>
 #include <QtGlobal>
 
 // Small X11 actions for tests, each on a short-lived connection of its own.
@@ -15,4 +18,13 @@ bool warteBisAngekommen(quint64 fenster, int maxMs = 5000);
 // Presses or releases a key through XTEST, like a user holding it.
 void halte(unsigned long keysym, bool unten);
 bool istUnten(unsigned long keysym);
+
+// The viewable windows of a process (by _NET_WM_PID), popups included, with their name
+// and their place on the screen.
+struct Fenster {
+    quint64 id = 0;
+    QString name;
+    QRect geometrie;
+};
+QList<Fenster> fensterVon(qint64 pid);
 } // namespace X11Test

@@ -152,7 +152,8 @@ bool FensterController::nimmtAuf() const {
 }
 
 void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const QString&)> anzeigen,
-                                      std::function<void()> fertig) {
+                                      std::function<void()> fertig,
+                                      std::function<void(const QString&)> abgelehnt) {
     QPointer<FensterController> self(this);
     auto erledigt = std::make_shared<std::function<void()>>(std::move(fertig));
     recorder_->nimmAuf(
@@ -182,7 +183,8 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
         [self, erledigt] {
             if (*erledigt) (*erledigt)();
             if (self) self->tapAn();
-        });
+        },
+        std::move(abgelehnt));
     // After nimmAuf: a recording it cancelled has switched the hotkeys on again.
     tapAus();
 }
@@ -206,6 +208,9 @@ void FensterController::verdrahteEinstellungen(SettingsModel& model) {
                 },
                 [m, flag] {
                     if (m) m->setze(flag, false);
+                },
+                [m](const QString& taste) {
+                    if (m) m->setze(Feld::aufnahmeAbgelehnt, taste);
                 });
         };
     };
