@@ -12,14 +12,15 @@
 
 #include <gtest/gtest.h>
 
-// A real browser: Chromium (installed by scripts/install-deps) on this X server and
+// A real browser: Chromium (installed by scripts/install-deps --tests) on this X server and
 // accessibility bus, showing a local page.
 TEST(Browser, ChromiumSeitentext) {
     AtspiBarrierefreiheit ax;
     EchterFremdzugriff echt(ax);
     Fremdzugriff& z = echt.zugriff;
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-    ASSERT_FALSE(chromium.isEmpty()) << "chromium fehlt: scripts/install-deps installiert es";
+    ASSERT_FALSE(chromium.isEmpty())
+        << "chromium fehlt: scripts/install-deps --tests installiert es";
     QTemporaryDir ordner;
     QFile seite(ordner.filePath("seite.html"));
     ASSERT_TRUE(seite.open(QIODevice::WriteOnly));
