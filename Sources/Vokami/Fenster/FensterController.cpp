@@ -9,6 +9,7 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QEvent>
@@ -174,7 +175,8 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
                 e.setzeRohtextHotkey(h);
                 break;
             }
-            if (anzeigen) anzeigen(h.name);
+            if (anzeigen)
+                anzeigen(Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste));
             if (*erledigt) (*erledigt)();
             if (HotkeyManager* m = self->manager(ziel)) m->ladeKonfig();
             self->tapAn();

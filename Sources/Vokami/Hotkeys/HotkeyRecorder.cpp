@@ -154,7 +154,7 @@ void HotkeyRecorder::taste(QKeyEvent& e, bool runter) {
         // Letting go of Shift afterwards records nothing either.
         letzteModifierTaste_.reset();
         log().schreibe(QStringLiteral("Hotkey abgelehnt, tippt Text: ") + name);
-        if (abgelehnt_) abgelehnt_(name);
+        if (abgelehnt_) abgelehnt_(Tastennamen::anzeige(code, modifier, false));
         return;
     }
     auto fertig = std::move(fertig_);

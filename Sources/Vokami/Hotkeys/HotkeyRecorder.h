@@ -28,7 +28,8 @@ public:
 
     // Exactly one of the two is called once per recording. A new request while one runs
     // cancels the older one first.
-    // abgelehnt, when set, hears the name of each text key refused meanwhile.
+    // abgelehnt, when set, hears each text key refused meanwhile, named as the interface
+    // shows keys.
     void nimmAuf(std::function<void(const Hotkey&)> fertig, std::function<void()> abgebrochen,
                  std::function<void(const QString&)> abgelehnt = {});
     bool nimmtAuf() const { return laeuft_; }
