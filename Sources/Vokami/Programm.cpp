@@ -127,8 +127,10 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     // The window class is the name the user knows the application by here.
     a.appName = [](const std::optional<QString>& klasse) { return klasse.value_or(QString()); };
     a.standardBrowser = [] { return StandardBrowser::name(); };
-    a.serverWerkzeuge = [&mcp](QList<MCPServerKonfig> server, Bestaetiger bestaetige) {
-        return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige));
+    a.serverWerkzeuge = [&mcp](QList<MCPServerKonfig> server, Bestaetiger bestaetige,
+                               QSet<QString> belegt) {
+        return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige),
+                                    std::move(belegt));
     };
     a.plattformWerkzeuge = LinuxWerkzeuge::fabriken(
         {zugriff.ax, zugriff.front, zugriff.ablage, einfueger, erzeugeKalender(),

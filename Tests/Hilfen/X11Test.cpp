@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace X11Test {
@@ -98,6 +99,39 @@ void halte(unsigned long keysym, bool unten) {
     if (!v.d) return;
     XTestFakeKeyEvent(v.d, XKeysymToKeycode(v.d, keysym), unten ? True : False, CurrentTime);
     XSync(v.d, False);
+}
+
+QImage bild(const QRect& bereich) {
+    Verbindung v;
+    if (!v.d) return {};
+    const Window wurzel = DefaultRootWindow(v.d);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(v.d, wurzel, &a)) return {};
+    const QRect r = (bereich.isEmpty() ? QRect(0, 0, a.width, a.height) : bereich)
+                        .intersected(QRect(0, 0, a.width, a.height));
+    if (r.isEmpty()) return {};
+    XImage* x = XGetImage(v.d, wurzel, r.x(), r.y(), static_cast<unsigned>(r.width()),
+                          static_cast<unsigned>(r.height()), AllPlanes, ZPixmap);
+    if (!x) return {};
+    QImage ergebnis(r.size(), QImage::Format_RGB32);
+    const auto kanal = [](unsigned long pixel, unsigned long maske) {
+        if (maske == 0) return 0;
+        int schieben = 0;
+        while (!((maske >> schieben) & 1))
+            ++schieben;
+        const unsigned long wert = (pixel & maske) >> schieben;
+        const unsigned long hoechst = maske >> schieben;
+        return static_cast<int>(wert * 255 / hoechst);
+    };
+    for (int y = 0; y < r.height(); ++y)
+        for (int xx = 0; xx < r.width(); ++xx) {
+            const unsigned long p = XGetPixel(x, xx, y);
+            ergebnis.setPixel(
+                xx, y,
+                qRgb(kanal(p, x->red_mask), kanal(p, x->green_mask), kanal(p, x->blue_mask)));
+        }
+    XDestroyImage(x);
+    return ergebnis;
 }
 
 bool istUnten(unsigned long keysym) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QRect>
 #include <QtGlobal>
 
 // Small X11 actions for tests, each on a short-lived connection of its own.
@@ -15,4 +17,7 @@ bool warteBisAngekommen(quint64 fenster, int maxMs = 5000);
 // Presses or releases a key through XTEST, like a user holding it.
 void halte(unsigned long keysym, bool unten);
 bool istUnten(unsigned long keysym);
+// What the screen shows in the rectangle (the whole root window when empty), as a user
+// sees it: read back from the X server, RGB32.
+QImage bild(const QRect& bereich = {});
 } // namespace X11Test

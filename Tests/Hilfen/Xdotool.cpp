@@ -15,6 +15,15 @@ bool fuehreAus(const QStringList& argumente) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+std::optional<QString> ausgabe(const QStringList& argumente) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumente);
+    if (!p.waitForStarted(5000)) return std::nullopt;
+    warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 bool klicke(QPoint global) {
     return fuehreAus({QStringLiteral("mousemove"), QStringLiteral("--sync"),
                       QString::number(global.x()), QString::number(global.y()),
