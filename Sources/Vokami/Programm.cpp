@@ -449,8 +449,10 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
 
     const int code = app.exec();
     // A dictation in flight ends here, not halfway through the destructors below: its
-    // coroutines still use the coordinator, the clients and the insertion.
+    // coroutines still use the coordinator, the clients and the insertion. An action
+    // waiting for the user's answer gets a no.
     coordinator.brichAllesAb();
+    bestaetigung.verneineAlle();
     QDeadlineTimer frist(2000);
     while (coordinator.laeuft() && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

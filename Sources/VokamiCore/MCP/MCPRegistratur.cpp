@@ -79,7 +79,7 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
         if (const auto still = stumm_.constFind(eintrag.id); still != stumm_.constEnd()) {
             if (*still == eintrag) {
                 // Skipped without waiting; a restart tries in the background.
-                if (!imHintergrund_.contains(eintrag.id)) starteNeuImHintergrund(eintrag);
+                if (!startetImHintergrund(eintrag.id)) starteNeuImHintergrund(eintrag);
                 continue;
             }
             stumm_.remove(eintrag.id); // edited: a new server, asked like any other
@@ -136,8 +136,8 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
 
 void MCPRegistratur::starteNeuImHintergrund(const MCPServerKonfig& eintrag) {
     if (MCPVerbindung* alt = verbindungen_.value(eintrag.id)) beendeVerbindung(alt);
-    imHintergrund_.insert(eintrag.id);
     MCPVerbindung* neu = verbindung(eintrag);
+    imHintergrund_.insert(eintrag.id, neu);
     wartePruefung(neu, eintrag);
 }
 
@@ -154,7 +154,8 @@ QCoro::Task<> MCPRegistratur::wartePruefung(QPointer<MCPVerbindung> v, MCPServer
         antwortet = false;
     }
     if (!self) co_return;
-    imHintergrund_.remove(eintrag.id);
+    // A newer restart of the entry keeps its mark.
+    if (imHintergrund_.value(eintrag.id) == v) imHintergrund_.remove(eintrag.id);
     if (!v || verbindungen_.value(eintrag.id) != v.data()) co_return;
     if (!antwortet) {
         // Nothing runs for nothing: the next run restarts it again.

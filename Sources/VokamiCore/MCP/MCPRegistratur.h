@@ -48,7 +48,7 @@ public:
     // The entry's server left its tool list unanswered and has not answered since.
     bool stumm(const QUuid& id) const { return stumm_.contains(id); }
     // A background restart of the entry's silent server is waiting for its answer.
-    bool startetImHintergrund(const QUuid& id) const { return imHintergrund_.contains(id); }
+    bool startetImHintergrund(const QUuid& id) const { return !imHintergrund_.value(id).isNull(); }
 
 signals:
     // A silent server answered its tool list again after a background restart.
@@ -66,5 +66,5 @@ private:
     QHash<QUuid, MCPVerbindung*> verbindungen_;
     QList<MCPVerbindung*> ausklingend_;   // ended, waiting for their process to exit
     QHash<QUuid, MCPServerKonfig> stumm_; // silent servers, as their entry stood then
-    QSet<QUuid> imHintergrund_;
+    QHash<QUuid, QPointer<MCPVerbindung>> imHintergrund_; // restarts awaiting their answer
 };

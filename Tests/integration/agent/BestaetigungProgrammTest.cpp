@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -60,13 +61,19 @@ bool nah(QRgb a, QRgb b, int toleranz = 6) {
            std::abs(qBlue(a) - qBlue(b)) <= toleranz;
 }
 
-// Where the screen shows a button's fill in the panel's lower part: the box of those
-// pixels in screen coordinates, empty when there is no such button.
+// Where the screen shows a button's fill in the panel's lower part: the box of the pixels
+// that lie inside that fill (they and their neighbours have its colour), in screen
+// coordinates; empty when there is no such button.
 QRect knopf(const QImage& bild, const QRect& panel, QRgb farbe) {
     QRect box;
-    for (int y = std::max(0, bild.height() - 90); y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x)
-            if (nah(bild.pixel(x, y), farbe)) box |= QRect(x, y, 1, 1);
+    for (int y = std::max(1, bild.height() - 90); y < bild.height() - 1; ++y)
+        for (int x = 1; x < bild.width() - 1; ++x) {
+            bool innen = true;
+            for (int dy = -1; dy <= 1 && innen; ++dy)
+                for (int dx = -1; dx <= 1 && innen; ++dx)
+                    innen = nah(bild.pixel(x + dx, y + dy), farbe);
+            if (innen) box |= QRect(x, y, 1, 1);
+        }
     if (box.width() < 30 || box.height() < 15) return {};
     return box.translated(panel.topLeft());
 }
@@ -123,6 +130,7 @@ protected:
         ASSERT_TRUE(vokami.schreibeEinstellungen(QJsonObject{
             {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
             {"sprache", QJsonObject{{"s", "de"}}},
+            {"uiSprache", QJsonObject{{"s", "de"}}},
             {"soundAktiv", QJsonObject{{"b", false}}},
             {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
             {"agentShellAktiv", QJsonObject{{"b", true}}},
@@ -178,6 +186,14 @@ protected:
         return ids && ids->split(u'\n', Qt::SkipEmptyParts).contains(id);
     }
     static bool klicke(const QPoint& p) { return Xdotool::klicke(p); }
+    // The names of the shown windows, for a failure's message.
+    static std::string fenster() {
+        QString namen;
+        const auto ids = Xdotool::ausgabe({"search", "--onlyvisible", "--name", "."});
+        for (const QString& id : ids.value_or(QString()).split(u'\n', Qt::SkipEmptyParts))
+            namen += id + ": " + Xdotool::ausgabe({"getwindowname", id}).value_or("?");
+        return namen.toStdString();
+    }
 };
 
 } // namespace
@@ -188,8 +204,16 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
 
     // The shell command's panel: OK shown faded, and a click on it answers nothing.
     std::optional<std::pair<QString, QRect>> erstes;
-    ASSERT_TRUE(warteBis([&] { return (erstes = panel()).has_value(); }, 60000)) << log();
+    ASSERT_TRUE(warteBis([&] { return (erstes = panel()).has_value(); }, 60000))
+        << fenster() << log();
     const QRect p1 = erstes->second;
+    // Round corners: the screen from before shows through them; the edge is the card.
+    const QImage karte1 = X11Test::bild(p1);
+    for (const QPoint ecke : {QPoint(1, 1), QPoint(p1.width() - 2, 1), QPoint(1, p1.height() - 2),
+                              QPoint(p1.width() - 2, p1.height() - 2)})
+        EXPECT_EQ(karte1.pixel(ecke), vorher.pixel(ecke + p1.topLeft()))
+            << ecke.x() << "," << ecke.y();
+    EXPECT_TRUE(nah(karte1.pixel(3, p1.height() / 2), karte.rgb(), 4));
     QRect ok;
     ASSERT_TRUE(
         warteBis([&] { return !(ok = knopf(X11Test::bild(p1), p1, okAus)).isEmpty(); }, 10000));
@@ -201,7 +225,9 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
     QImage stand = X11Test::bild(p1);
     bool ersteDrehung = true;
     for (int drehung = 0; drehung < 100 && knopf(stand, p1, okAn).isEmpty(); ++drehung) {
-        ASSERT_TRUE(Xdotool::fuehreAus({"mousemove", "--sync", QString::number(p1.center().x()),
+        // Without --sync: it waits for ever when the pointer is there already; the
+        // server takes the move before the turn either way.
+        ASSERT_TRUE(Xdotool::fuehreAus({"mousemove", QString::number(p1.center().x()),
                                         QString::number(p1.center().y()), "click", "5"}));
         const QImage alt = stand;
         warteBis([&] { return (stand = X11Test::bild(p1)) != alt; }, 3000);
@@ -240,7 +266,11 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
     ASSERT_TRUE(warteBis([&] { return vorlage.isVisible() && vorlage.ganzGesehen(); }));
     EXPECT_EQ(p2.size(), vorlage.size());
     const QImage soll = vorlage.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRegion karteFlaeche = vorlage.mask();
+    // The card without its outermost pixels: their smoothing over the transparent corners
+    // reads back differently from the screen than from a grab.
+    QRegion karteFlaeche = vorlage.mask();
+    for (const QPoint schritt : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
+        karteFlaeche &= vorlage.mask().translated(schritt);
     vorlage.hide();
     int abweichend = 0;
     const bool gleich = warteBis(
@@ -256,23 +286,21 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
             return abweichend <= ist.width() * ist.height() / 1000;
         },
         10000);
-    EXPECT_TRUE(gleich) << abweichend << " Pixel weichen ab";
-
-    // Round corners: the screen behind them shows through; the card's edge is the card.
-    const QImage bild2 = X11Test::bild(p2);
-    for (const QPoint ecke : {QPoint(1, 1), QPoint(p2.width() - 2, 1), QPoint(1, p2.height() - 2),
-                              QPoint(p2.width() - 2, p2.height() - 2)})
-        EXPECT_EQ(bild2.pixel(ecke), vorher.pixel(ecke + p2.topLeft()))
-            << ecke.x() << "," << ecke.y();
-    EXPECT_TRUE(nah(bild2.pixel(3, p2.height() / 2), karte.rgb(), 4));
+    if (!gleich) {
+        // Both pictures for a look, where the picture comparisons leave theirs.
+        QDir().mkpath("bildvergleich");
+        X11Test::bild(p2).save("bildvergleich/bestaetigung-ist.png");
+        soll.save("bildvergleich/bestaetigung-soll.png");
+    }
+    EXPECT_TRUE(gleich) << abweichend << " Pixel weichen ab (bildvergleich/bestaetigung-*.png)";
 
     // Cancel: nothing written.
-    const QRect abbrechen = knopf(bild2, p2, abbrechenFarbe);
+    const QRect abbrechen = knopf(X11Test::bild(p2), p2, abbrechenFarbe);
     ASSERT_FALSE(abbrechen.isEmpty());
     ASSERT_TRUE(klicke(abbrechen.center()));
     EXPECT_TRUE(warteBis(
         [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
         << log();
-    EXPECT_FALSE(gibt(zweites->first));
+    EXPECT_TRUE(warteBis([&] { return !gibt(zweites->first); }, 5000));
     EXPECT_EQ(QDir(heim).entryList(QDir::Files | QDir::Hidden), QStringList{"ergebnis.txt"});
 }

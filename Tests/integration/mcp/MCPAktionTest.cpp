@@ -67,6 +67,8 @@ QString logText() {
 
 class MCPAktion : public ::testing::Test {
 protected:
+    QTemporaryDir heim{TestUmgebung::wurzel() + "/heim-XXXXXX"};
+    QByteArray altesHeim = qgetenv("HOME");
     ChatGegenstelle anbieter;
     SofortPlaner planer;
     std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
@@ -81,6 +83,10 @@ protected:
 
     void SetUp() override {
         MCPTestServer::pruefeInstallation();
+        // A home folder of its own: the servers' login shells read no profile of this
+        // machine's user (one that takes a minute would make every server look silent).
+        ASSERT_TRUE(heim.isValid());
+        qputenv("HOME", QFile::encodeName(heim.path()));
         Texte::setzeSprache("de");
         einst.setzeAgentDateienAktiv(true);
         anbieter.http().route("POST", anbieter.pfad("chat/completions"), [this](const Anfrage& a) {
@@ -100,6 +106,7 @@ protected:
         registratur.beendeAlle();
         EXPECT_TRUE(warteBis([&] { return !registratur.prozesseLaufen(); }, 15000));
         EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 0; }, 15000));
+        qputenv("HOME", altesHeim);
     }
 
     MCPServerKonfig server(const QString& name, const QString& modus) {
@@ -173,7 +180,8 @@ TEST_F(MCPAktion, ServerWerkzeugNimmtKeinenEigenenNamen) {
     erwarteFertig(aktion());
     const QStringList n = namen(0);
     EXPECT_EQ(n.count("datei_lesen"), 1);
-    EXPECT_TRUE(n.contains("datei_lesen_2")) << n.join(',').toStdString();
+    EXPECT_TRUE(n.contains("datei_lesen_2"))
+        << n.join(',').toStdString() << logText().toStdString();
     EXPECT_EQ(werkzeugAntwort(1), "vom Server: lesen");
 }
 
@@ -198,7 +206,7 @@ TEST_F(MCPAktion, ErgebnisWirdAuf64KiBGekuerzt) {
     EXPECT_TRUE(an.startsWith("gggg"));
     EXPECT_TRUE(an.endsWith("[Ergebnis gekürzt: Der Server lieferte 4095 KiB, hier stehen nur "
                             "die ersten 64 KiB.]"))
-        << an.right(120).toStdString();
+        << an.right(120).toStdString() << logText().toStdString();
     EXPECT_LE(an.toUtf8().size(), 64 * 1024 + 200);
 }
 
@@ -227,7 +235,7 @@ TEST_F(MCPAktion, StummerServerKostetNurEinmal) {
         warteBis([&] { return !registratur.startetImHintergrund(e.id); }, 60000);
         if (registratur.stumm(e.id)) erwarteFertig(aktion());
     }
-    ASSERT_FALSE(registratur.stumm(e.id));
+    ASSERT_FALSE(registratur.stumm(e.id)) << logText().toStdString();
     erwarteFertig(aktion());
     EXPECT_TRUE(namen(anbieter.chatAnfragen().size() - 1).contains("still_los"));
     EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 1; }, 15000));

@@ -99,7 +99,8 @@ TEST(DesktopWerkzeuge, DbusAufrufUndIntrospektion) {
     EXPECT_EQ(nutzer.fragen.size(), 2);
     nutzer.antwort = false;
     rufe(skript, {{"applescript", aufruf + "$'zwei\nZeilen' 2"}, {"zweck", "x"}});
-    EXPECT_TRUE(nutzer.bloecke.last().endsWith("-- '$zwei␊Zeilen' 2")) << nutzer.bloecke.last();
+    EXPECT_TRUE(nutzer.bloecke.last().endsWith("-- '$zwei␊Zeilen' 2"))
+        << nutzer.bloecke.last().toStdString();
     EXPECT_EQ(rufe(skript, {{"applescript", aufruf + "'Nein' 1"}}),
               A::ok("Vom Nutzer abgebrochen — nichts ausgeführt."));
     EXPECT_EQ(probe.gehoert.size(), 1);

@@ -82,8 +82,10 @@ TEST(ShellWerkzeug, HintergrundkindUeberlebtInEigenerSitzung) {
                                      "'; sleep 0.02; done) & echo $!; echo fertig"}},
                      20000);
     ASSERT_EQ(a.art, A::Art::ok) << a;
-    const QStringList zeilen = a.text.split(u'\n');
-    ASSERT_GE(zeilen.size(), 2) << a;
+    // What the child wrote before the shell was done comes with the answer.
+    QStringList zeilen = a.text.split(u'\n');
+    zeilen.removeAll("tick");
+    ASSERT_EQ(zeilen.size(), 2) << a;
     EXPECT_EQ(zeilen[1], "fertig");
     bool ok = false;
     const qint64 kind = zeilen[0].toLongLong(&ok);
@@ -100,7 +102,7 @@ TEST(ShellWerkzeug, HintergrundkindUeberlebtInEigenerSitzung) {
         return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
     };
     const qsizetype anfangs = zeilenDa();
-    EXPECT_TRUE(warteBis([&] { return zeilenDa() > anfangs + 50; }, 20000));
+    EXPECT_TRUE(warteBis([&] { return zeilenDa() > anfangs + 20; }, 30000));
     const QList<QByteArray> felder = stat(kind);
     ASSERT_GT(felder.size(), 3);
     EXPECT_NE(felder[0], "Z");

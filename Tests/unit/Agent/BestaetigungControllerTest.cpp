@@ -3,6 +3,7 @@
 #include "Hilfen/Warten.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -96,6 +97,22 @@ TEST(BestaetigungController, GroesseBlockUndSichtbareZeichen) {
     EXPECT_EQ(frage->textFormat(), Qt::PlainText);
     BestaetigungPanel html(Bestaetigungsfrage("<b>fett</b>"));
     EXPECT_EQ(html.findChild<QLabel*>("frage")->textFormat(), Qt::PlainText);
+}
+
+// At quit every open question is answered no and the panel goes, while the event loop
+// still runs to deliver the answers.
+TEST(BestaetigungController, BeimBeendenHeisstEsNein) {
+    BestaetigungController c;
+    Frage a(c, Bestaetigungsfrage("eins"));
+    Frage b(c, Bestaetigungsfrage("zwei"));
+    QPointer<BestaetigungPanel> p = wartePanel(c);
+    ASSERT_NE(p, nullptr);
+    c.verneineAlle();
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(c.offen(), 0);
+    ASSERT_TRUE(warteBis([&] { return a.antwort.has_value() && b.antwort.has_value(); }));
+    EXPECT_EQ(a.antwort, false);
+    EXPECT_EQ(b.antwort, false);
 }
 
 TEST(BestaetigungController, OhneControllerHeisstNein) {
