@@ -20,12 +20,16 @@ struct ReplyLoescher {
 } // namespace
 
 QCoro::Task<HttpAntwort> HttpAntwort::sende(QNetworkAccessManager* session, QNetworkRequest anfrage,
-                                            QByteArray methode, QByteArray koerper) {
+                                            QByteArray methode, QByteArray koerper,
+                                            QObject* besitzer) {
     std::unique_ptr<QNetworkReply, ReplyLoescher> reply(
         methode == "GET" && koerper.isEmpty()
             ? session->get(anfrage)
             : session->sendCustomRequest(anfrage, methode, koerper));
-    co_await reply.get();
+    QNetworkReply* laufend = reply.get();
+    if (besitzer)
+        QObject::connect(besitzer, &QObject::destroyed, laufend, [laufend] { laufend->abort(); });
+    co_await laufend;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() > 0)
         co_return HttpAntwort{status.toInt(), reply->readAll()};

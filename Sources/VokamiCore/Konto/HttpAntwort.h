@@ -16,7 +16,10 @@ struct HttpAntwort {
     bool istHttp() const { return status > 0; }
 
     // Sends and waits for the end. Throws TransportFehler when no HTTP answer arrived (a
-    // transfer time-out as TimeoutError). A destroyed waiter aborts the request.
+    // transfer time-out as TimeoutError). A destroyed waiter aborts the request, and so
+    // does the end of `besitzer`: a fire-and-forget sender ends its requests with itself
+    // (the manager would delete them unfinished, and their coroutines never resume).
     static QCoro::Task<HttpAntwort> sende(QNetworkAccessManager* session, QNetworkRequest anfrage,
-                                          QByteArray methode, QByteArray koerper = {});
+                                          QByteArray methode, QByteArray koerper = {},
+                                          QObject* besitzer = nullptr);
 };

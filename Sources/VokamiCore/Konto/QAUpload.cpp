@@ -10,10 +10,11 @@
 namespace {
 
 QCoro::Task<> uebertrage(QNetworkAccessManager* session, QNetworkRequest anfrage,
-                         QByteArray koerper) {
+                         QByteArray koerper, QObject* besitzer) {
     try {
-        const HttpAntwort antwort =
-            co_await HttpAntwort::sende(session, std::move(anfrage), "POST", std::move(koerper));
+        auto senden =
+            HttpAntwort::sende(session, std::move(anfrage), "POST", std::move(koerper), besitzer);
+        const HttpAntwort antwort = co_await senden;
         if (antwort.istHttp() && antwort.status != 200)
             log().schreibe(QStringLiteral("QA-Upload HTTP ") + QString::number(antwort.status));
     } catch (const TransportFehler& f) {
@@ -49,5 +50,6 @@ void QAUpload::sende(const QARecord& record, std::optional<QByteArray> audio,
     anfrage.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     anfrage.setRawHeader("X-Device-Id", q_.geraeteID.toUtf8());
     anfrage.setRawHeader("Content-Type", "multipart/form-data; boundary=" + grenze);
-    uebertrage(q_.session, std::move(anfrage), QAMultipart::baue(json, audio, screenshot, grenze));
+    uebertrage(q_.session, std::move(anfrage), QAMultipart::baue(json, audio, screenshot, grenze),
+               this);
 }
