@@ -67,8 +67,6 @@ QString logText() {
 
 class MCPAktion : public ::testing::Test {
 protected:
-    QTemporaryDir heim{TestUmgebung::wurzel() + "/heim-XXXXXX"};
-    QByteArray altesHeim = qgetenv("HOME");
     ChatGegenstelle anbieter;
     SofortPlaner planer;
     std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
@@ -83,10 +81,6 @@ protected:
 
     void SetUp() override {
         MCPTestServer::pruefeInstallation();
-        // A home folder of its own: the servers' login shells read no profile of this
-        // machine's user (one that takes a minute would make every server look silent).
-        ASSERT_TRUE(heim.isValid());
-        qputenv("HOME", QFile::encodeName(heim.path()));
         Texte::setzeSprache("de");
         einst.setzeAgentDateienAktiv(true);
         anbieter.http().route("POST", anbieter.pfad("chat/completions"), [this](const Anfrage& a) {
@@ -106,7 +100,6 @@ protected:
         registratur.beendeAlle();
         EXPECT_TRUE(warteBis([&] { return !registratur.prozesseLaufen(); }, 15000));
         EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 0; }, 15000));
-        qputenv("HOME", altesHeim);
     }
 
     MCPServerKonfig server(const QString& name, const QString& modus) {
