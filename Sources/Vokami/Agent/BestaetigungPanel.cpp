@@ -5,6 +5,7 @@
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -45,6 +48,38 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& farbe) {
     p.setColor(QPalette::WindowText, farbe);
     l->setPalette(p);
     return l;
+}
+
+// Break chances between the characters of every word wider than a line: word wrap alone
+// lets such a word run out of the card, and its end, with whatever follows on that line,
+// would never be in view. Words that fit stay as they are.
+QString umbrechbar(const QString& text, const QFont& font, int zeilenBreite) {
+    const QFontMetrics masse(font);
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    qsizetype anfang = 0;
+    const auto wort = [&](qsizetype ende) {
+        const QString w = text.mid(anfang, ende - anfang);
+        if (masse.horizontalAdvance(w) <= zeilenBreite) {
+            ergebnis += w;
+            return;
+        }
+        QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, w);
+        qsizetype von = 0;
+        for (qsizetype bis = zeichen.toNextBoundary(); bis > 0; bis = zeichen.toNextBoundary()) {
+            if (von > 0) ergebnis += QChar(0x200B); // zero width space
+            ergebnis += w.mid(von, bis - von);
+            von = bis;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSpace()) continue;
+        wort(i);
+        ergebnis += text[i];
+        anfang = i + 1;
+    }
+    wort(text.size());
+    return ergebnis;
 }
 
 QPushButton* knopf(const QString& text, const QColor& fuellung, const QColor& schriftfarbe) {
@@ -111,18 +146,26 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
     auto* inhaltSpalte = new QVBoxLayout(inhalt);
     inhaltSpalte->setContentsMargins(0, 0, 0, 0);
     inhaltSpalte->setSpacing(10);
+    // The narrowest a line of the content gets: the card's inner width less a scroll bar.
+    const int zeilenBreite =
+        breite - 2 * kartenRand - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+    const QFont frageSchrift = schrift(15, QFont::Medium);
     auto* frageLabel =
-        textLabel(SichtbarerText::zeile(frage.text), schrift(15, QFont::Medium), Qt::white);
+        textLabel(umbrechbar(SichtbarerText::zeile(frage.text), frageSchrift, zeilenBreite),
+                  frageSchrift, Qt::white);
     frageLabel->setObjectName(QStringLiteral("frage"));
     inhaltSpalte->addWidget(frageLabel);
     if (!frage.block.isEmpty()) {
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
         mono.setPixelSize(13);
-        auto* block = textLabel(SichtbarerText::aus(frage.block), mono, Qt::white);
+        constexpr int blockRand = 8;
+        auto* block = textLabel(
+            umbrechbar(SichtbarerText::aus(frage.block), mono, zeilenBreite - 2 * blockRand), mono,
+            Qt::white);
         block->setObjectName(QStringLiteral("block"));
         block->setWordWrap(true);
-        block->setMargin(8);
+        block->setMargin(blockRand);
         block->setAutoFillBackground(true);
         QPalette p = block->palette();
         p.setColor(QPalette::Window, QColor(255, 255, 255, 20));

@@ -17,9 +17,10 @@ class QScrollArea;
 // running plain text (line breaks and control characters in it shown as marks, so a name
 // cannot pose as a line of the question), an optional command block in a monospaced font,
 // Cancel and OK. It floats above everything, never takes the keyboard (Return and Escape
-// answer nothing), grows with its question up to a cap and scrolls beyond it; OK is
-// enabled only once every part of the question and command has been in view. A rounded
-// card: translucent corners with a compositor, the window clipped to the card without one.
+// answer nothing), grows with its question up to a cap and scrolls beyond it (a word wider
+// than a line breaks inside, so nothing runs out of view sideways); OK is enabled only
+// once every part of the question and command has been in view. A rounded card:
+// translucent corners with a compositor, the window clipped to the card without one.
 // Reports the first click only.
 class BestaetigungPanel : public QWidget {
     Q_OBJECT

@@ -99,6 +99,30 @@ TEST(BestaetigungController, GroesseBlockUndSichtbareZeichen) {
     EXPECT_EQ(html.findChild<QLabel*>("frage")->textFormat(), Qt::PlainText);
 }
 
+// A word wider than the card (a long token, a long file name) breaks inside: nothing runs
+// out of the card, where its end and what follows it on the line would never be in view.
+TEST(BestaetigungController, UeberlangeWorteBrechenInnerhalbDerKarte) {
+    const QString wort = QString(300, u'a');
+    BestaetigungPanel p(Bestaetigungsfrage("Datei " + QString(200, u'b') + ".txt löschen?",
+                                           "echo " + wort + ";rm -rf ~/Dokumente\nkurz"));
+    p.show();
+    QApplication::processEvents();
+    const int sichtbar = p.bereich()->viewport()->width();
+    EXPECT_LE(p.bereich()->widget()->width(), sichtbar);
+    for (const char* name : {"frage", "block"}) {
+        SCOPED_TRACE(name);
+        const QLabel* l = p.findChild<QLabel*>(name);
+        ASSERT_NE(l, nullptr);
+        EXPECT_LE(l->minimumSizeHint().width(), sichtbar);
+        EXPECT_LE(l->geometry().right(), sichtbar);
+    }
+    // Only break chances were added, and words that fit stay whole.
+    const QString block = p.findChild<QLabel*>("block")->text();
+    EXPECT_EQ(QString(block).remove(QChar(0x200B)), "echo " + wort + ";rm -rf ~/Dokumente\nkurz");
+    EXPECT_TRUE(block.startsWith("echo a\u200Ba"));
+    EXPECT_TRUE(block.endsWith(" -rf ~/Dokumente\nkurz"));
+}
+
 // At quit every open question is answered no and the panel goes, while the event loop
 // still runs to deliver the answers.
 TEST(BestaetigungController, BeimBeendenHeisstEsNein) {
