@@ -207,13 +207,20 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
     ASSERT_TRUE(warteBis([&] { return (erstes = panel()).has_value(); }, 60000))
         << fenster() << log();
     const QRect p1 = erstes->second;
-    // Round corners: the screen from before shows through them; the edge is the card.
-    const QImage karte1 = X11Test::bild(p1);
+    // Round corners: the screen from before shows through them; the edge is the card
+    // (once the panel has faded in).
+    QImage karte1;
+    EXPECT_TRUE(warteBis(
+        [&] {
+            karte1 = X11Test::bild(p1);
+            return nah(karte1.pixel(3, p1.height() / 2), karte.rgb(), 4);
+        },
+        10000))
+        << std::hex << karte1.pixel(3, p1.height() / 2);
     for (const QPoint ecke : {QPoint(1, 1), QPoint(p1.width() - 2, 1), QPoint(1, p1.height() - 2),
                               QPoint(p1.width() - 2, p1.height() - 2)})
         EXPECT_EQ(karte1.pixel(ecke), vorher.pixel(ecke + p1.topLeft()))
             << ecke.x() << "," << ecke.y();
-    EXPECT_TRUE(nah(karte1.pixel(3, p1.height() / 2), karte.rgb(), 4));
     QRect ok;
     ASSERT_TRUE(
         warteBis([&] { return !(ok = knopf(X11Test::bild(p1), p1, okAus)).isEmpty(); }, 10000));
