@@ -209,7 +209,8 @@ QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, QJsonObject a) {
 Werkzeugausgabe lies(QString roh) {
     const QString pfad = Leerraum::ohneRandBlanks(roh);
     if (pfad.isEmpty()) return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    const QString echt = Dateipfade::kanonisch(pfad);
+    // "~" as the other file tools take it, then resolved before the check.
+    const QString echt = Dateipfade::kanonisch(Dateipfade::expandiere(pfad));
     if (Dateipfade::geschuetzt(echt)) return nichtLesen();
     const QFileInfo info(echt);
     if (!info.exists() || info.size() > leseGroesse)

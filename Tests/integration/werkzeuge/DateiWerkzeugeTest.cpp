@@ -311,6 +311,12 @@ TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
     QFile::link(p(".ssh"), p("Schluessel"));
     EXPECT_EQ(rufe(w, {{"pfad", p("Desktop/harmlos.txt")}}), geschuetzt);
     EXPECT_EQ(rufe(w, {{"pfad", p("Schluessel/id_ed25519")}}), geschuetzt);
+    // Written with "~" as the model writes paths: the same place, the same refusal; and a
+    // file next to it is read.
+    EXPECT_EQ(rufe(w, {{"pfad", "~/.ssh/id_ed25519"}}), geschuetzt);
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Schluessel/../.ssh/id_ed25519"}}), geschuetzt);
+    datei("Desktop/offen.txt", "offen");
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Desktop/offen.txt"}}), A::ok("offen"));
 }
 
 TEST_F(DateiWerkzeuge, SchreibenNurTextImHeimUndFragtMitPfad) {
