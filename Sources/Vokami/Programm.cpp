@@ -129,8 +129,10 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     // The window class is the name the user knows the application by here.
     a.appName = [](const std::optional<QString>& klasse) { return klasse.value_or(QString()); };
     a.standardBrowser = [] { return StandardBrowser::name(); };
-    a.serverWerkzeuge = [&mcp](QList<MCPServerKonfig> server, Bestaetiger bestaetige) {
-        return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige));
+    a.serverWerkzeuge = [&mcp](QList<MCPServerKonfig> server, Bestaetiger bestaetige,
+                               QSet<QString> belegt) {
+        return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige),
+                                    std::move(belegt));
     };
     a.plattformWerkzeuge = LinuxWerkzeuge::fabriken(
         {zugriff.ax, zugriff.front, zugriff.ablage, einfueger, erzeugeKalender(),
@@ -452,8 +454,10 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
 
     const int code = app.exec();
     // A dictation in flight ends here, not halfway through the destructors below: its
-    // coroutines still use the coordinator, the clients and the insertion.
+    // coroutines still use the coordinator, the clients and the insertion. An action
+    // waiting for the user's answer gets a no.
     coordinator.brichAllesAb();
+    bestaetigung.verneineAlle();
     QDeadlineTimer frist(2000);
     while (coordinator.laeuft() && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

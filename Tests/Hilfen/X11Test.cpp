@@ -144,9 +144,14 @@ QRegion eingabeFlaeche(quint64 fenster) {
     return flaeche;
 }
 
-QImage bildschirm(const QRect& bereich) {
+QImage bildschirm(const QRect& teil) {
     Verbindung v;
-    if (!v.d || bereich.isEmpty()) return {};
+    if (!v.d) return {};
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(v.d, DefaultRootWindow(v.d), &a)) return {};
+    const QRect wurzel(0, 0, a.width, a.height);
+    const QRect bereich = (teil.isEmpty() ? wurzel : teil).intersected(wurzel);
+    if (bereich.isEmpty()) return {};
     XImage* x =
         XGetImage(v.d, DefaultRootWindow(v.d), bereich.x(), bereich.y(), unsigned(bereich.width()),
                   unsigned(bereich.height()), AllPlanes, ZPixmap);

@@ -37,8 +37,9 @@ bool sichtbar(quint64 fenster);
 // which is the whole window unless the program cut it, and empty for a window that lets
 // every click through.
 QRegion eingabeFlaeche(quint64 fenster);
-// What the screen shows in that part of the root window (RGB32).
-QImage bildschirm(const QRect& bereich);
+// What the screen shows in that part of the root window (the whole of it when empty), as
+// a user sees it: read back from the X server, RGB32.
+QImage bildschirm(const QRect& bereich = {});
 // The window that holds the input focus.
 quint64 fokus();
 } // namespace X11Test

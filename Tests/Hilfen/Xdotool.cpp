@@ -19,6 +19,19 @@ bool fuehreAus(const QStringList& argumente) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+std::optional<QString> ausgabe(const QStringList& argumente) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumente);
+    if (!p.waitForStarted(5000)) return std::nullopt;
+    if (!warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return std::nullopt;
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 bool klicke(QPoint global) {
     return klicke(global, 1);
 }

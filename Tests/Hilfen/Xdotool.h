@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -11,6 +14,8 @@ namespace Xdotool {
 
 // Runs xdotool with these arguments; true when it exited with 0.
 bool fuehreAus(const QStringList& argumente);
+// The same, returning what it printed; nothing when it failed.
+std::optional<QString> ausgabe(const QStringList& argumente);
 // Moves the pointer to a screen point and clicks the left button.
 bool klicke(QPoint global);
 // Clicks the middle of a shown widget.

@@ -90,6 +90,37 @@ void beendeGruppe(pid_t gruppe, pid_t fuehrer, int* fuehrerStatus) {
     }
 }
 
+// Hands the pipe to a reader in a session of its own that drops whatever the processes
+// left behind still write, until the last of them closes it; without one their next
+// write would end them (SIGPIPE). The reader outlives us; the shell that starts it is
+// reaped here.
+void gibAbflussAb(int lesen) {
+    posix_spawn_file_actions_t aktionen;
+    posix_spawn_file_actions_init(&aktionen);
+    posix_spawn_file_actions_addopen(&aktionen, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&aktionen, lesen, 3);
+    posix_spawnattr_t attribute;
+    posix_spawnattr_init(&attribute);
+    sigset_t keine;
+    sigemptyset(&keine);
+    posix_spawnattr_setsigmask(&attribute, &keine);
+    posix_spawnattr_setflags(&attribute, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
+    char sh[] = "/bin/sh";
+    char c[] = "-c";
+    char befehl[] = "cat <&3 >/dev/null 3<&- &";
+    char* argv[] = {sh, c, befehl, nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, sh, &aktionen, &attribute, argv, environ) == 0) {
+        int roh = 0;
+        while (::waitpid(pid, &roh, 0) < 0 && errno == EINTR) {
+        }
+    }
+    posix_spawn_file_actions_destroy(&aktionen);
+    posix_spawnattr_destroy(&attribute);
+}
+
 void lies(int fd, QByteArray& ausgabe, bool& zu) {
     char puffer[65536];
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
@@ -104,7 +135,8 @@ void lies(int fd, QByteArray& ausgabe, bool& zu) {
 } // namespace
 
 Programmergebnis fuehreAus(const QString& programm, const QStringList& argumente, int fristMs,
-                           const QByteArray& eingabe) {
+                           const QByteArray& eingabe, Zurueckgelassenes rest) {
+    const bool lassen = rest == Zurueckgelassenes::lassen;
     Programmergebnis e;
     Rohr aus;
     Rohr ein;
@@ -140,9 +172,10 @@ Programmergebnis fuehreAus(const QString& programm, const QStringList& argumente
     sigemptyset(&keine);
     posix_spawnattr_setsigdefault(&attribute, &standard);
     posix_spawnattr_setsigmask(&attribute, &keine);
+    // A session is a group too: the time-out reaches what was started in it either way.
     posix_spawnattr_setpgroup(&attribute, 0);
-    posix_spawnattr_setflags(&attribute, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                             POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attribute, (lassen ? POSIX_SPAWN_SETSID : POSIX_SPAWN_SETPGROUP) |
+                                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
     const int fehler =
         ::posix_spawnp(&pid, argv.front(), &aktionen, &attribute, argv.data(), environ);
@@ -193,14 +226,19 @@ Programmergebnis fuehreAus(const QString& programm, const QStringList& argumente
     }
     Rohr::schliesse(ein.schreiben);
     // Whatever is left of the group (a background child, or everything at the time-out).
-    beendeGruppe(pid, pid, &roh);
+    const bool zurueckLassen = lassen && !e.zeitueberschritten;
+    if (!zurueckLassen) beendeGruppe(pid, pid, &roh);
     // What was written before the end may still be in the pipe; a process that left the
     // group may hold it open, so read only what is there.
     ::fcntl(aus.lesen, F_SETFL, O_NONBLOCK);
-    for (bool leer = zu; !leer;) {
+    while (!zu) {
         const qsizetype vorher = e.ausgabe.size();
-        lies(aus.lesen, e.ausgabe, leer);
+        lies(aus.lesen, e.ausgabe, zu);
         if (e.ausgabe.size() == vorher) break;
+    }
+    if (zurueckLassen && !zu) {
+        ::fcntl(aus.lesen, F_SETFL, 0); // the reader blocks on it
+        gibAbflussAb(aus.lesen);
     }
     e.status = status(roh);
     return e;

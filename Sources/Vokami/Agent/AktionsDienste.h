@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -48,9 +49,10 @@ struct AktionsDienste {
     // clipboard, UI, shell). A tool name without factory is not offered.
     QHash<QString, WerkzeugFabrik> plattformWerkzeuge;
     // The tools of the configured tool servers, in the order the servers give them.
-    // Changing ones must ask through the gate handed in (unless read-only).
+    // Changing ones must ask through the gate handed in (unless read-only); none may take
+    // a name of `belegt`, the run's built-in tools.
     std::function<QCoro::Task<QList<Werkzeug>>(QList<MCPServerKonfig> server,
-                                               Bestaetiger bestaetige)>
+                                               Bestaetiger bestaetige, QSet<QString> belegt)>
         serverWerkzeuge;
 
     std::function<QDateTime()> jetzt; // default: the clock

@@ -5,12 +5,17 @@
 #include <QPropertyAnimation>
 
 #include <chrono>
+#include <utility>
 
 BestaetigungController::BestaetigungController(QObject* parent)
     : QObject(parent) {}
 
 BestaetigungController::~BestaetigungController() {
-    for (auto& o : schlange_)
+    verneineAlle();
+}
+
+void BestaetigungController::verneineAlle() {
+    for (auto& o : std::exchange(schlange_, {}))
         o.antwort.erfuelle(false);
     if (panel_) delete panel_;
 }

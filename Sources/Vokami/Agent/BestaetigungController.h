@@ -22,6 +22,9 @@ public:
     ~BestaetigungController() override;
 
     QCoro::Task<bool> frage(Bestaetigungsfrage frage);
+    // Answers every open question no and closes the panel: at quit, so that actions
+    // waiting on an answer end while the event loop still runs.
+    void verneineAlle();
 
     // The panel on screen, if any (tests click it).
     BestaetigungPanel* panel() const { return panel_; }

@@ -1,19 +1,28 @@
 #include "Vokami/Agent/BestaetigungPanel.h"
 
+#include "Plattform/Anzeige/Kompositor.h"
 #include "Vokami/Agent/SichtbarerText.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -41,23 +50,73 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& farbe) {
     return l;
 }
 
+// Break chances between the characters of every word wider than a line: word wrap alone
+// lets such a word run out of the card, and its end, with whatever follows on that line,
+// would never be in view. Words that fit stay as they are.
+QString umbrechbar(const QString& text, const QFont& font, int zeilenBreite) {
+    const QFontMetrics masse(font);
+    QString ergebnis;
+    ergebnis.reserve(text.size());
+    qsizetype anfang = 0;
+    const auto wort = [&](qsizetype ende) {
+        const QString w = text.mid(anfang, ende - anfang);
+        if (masse.horizontalAdvance(w) <= zeilenBreite) {
+            ergebnis += w;
+            return;
+        }
+        QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, w);
+        qsizetype von = 0;
+        for (qsizetype bis = zeichen.toNextBoundary(); bis > 0; bis = zeichen.toNextBoundary()) {
+            if (von > 0) ergebnis += QChar(0x200B); // zero width space
+            ergebnis += w.mid(von, bis - von);
+            von = bis;
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isSpace()) continue;
+        wort(i);
+        ergebnis += text[i];
+        anfang = i + 1;
+    }
+    wort(text.size());
+    return ergebnis;
+}
+
 QPushButton* knopf(const QString& text, const QColor& fuellung, const QColor& schriftfarbe) {
     auto* b = new QPushButton(text);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoDefault(false);
     b->setFont(schrift(14, QFont::DemiBold));
     b->setCursor(Qt::PointingHandCursor);
+    // Disabled: the same shape, faded, so a button that does not answer looks it.
+    QColor blassFuellung = fuellung;
+    blassFuellung.setAlphaF(fuellung.alphaF() / 3);
+    QColor blassSchrift = schriftfarbe;
+    blassSchrift.setAlphaF(0.45f);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none;"
-                                    " border-radius: 16px; padding: 9px 18px; }")
-                         .arg(fuellung.name(QColor::HexArgb), schriftfarbe.name()));
+                                    " border-radius: 16px; padding: 9px 18px; }"
+                                    " QPushButton:disabled { background: %3; color: %4; }")
+                         .arg(fuellung.name(QColor::HexArgb), schriftfarbe.name(QColor::HexArgb),
+                              blassFuellung.name(QColor::HexArgb),
+                              blassSchrift.name(QColor::HexArgb)));
     return b;
+}
+
+QPainterPath kartenForm(const QRectF& r) {
+    QPainterPath form;
+    form.addRoundedRect(r, BestaetigungPanel::eckenRadius, BestaetigungPanel::eckenRadius);
+    return form;
 }
 
 } // namespace
 
-BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage)
+BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
+                                     std::shared_ptr<const Kompositor> kompositor)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus) {
+                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint)
+    , kompositor_(std::move(kompositor)) {
+    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
@@ -87,18 +146,26 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage)
     auto* inhaltSpalte = new QVBoxLayout(inhalt);
     inhaltSpalte->setContentsMargins(0, 0, 0, 0);
     inhaltSpalte->setSpacing(10);
+    // The narrowest a line of the content gets: the card's inner width less a scroll bar.
+    const int zeilenBreite =
+        breite - 2 * kartenRand - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
+    const QFont frageSchrift = schrift(15, QFont::Medium);
     auto* frageLabel =
-        textLabel(SichtbarerText::aus(frage.text), schrift(15, QFont::Medium), Qt::white);
+        textLabel(umbrechbar(SichtbarerText::zeile(frage.text), frageSchrift, zeilenBreite),
+                  frageSchrift, Qt::white);
     frageLabel->setObjectName(QStringLiteral("frage"));
     inhaltSpalte->addWidget(frageLabel);
     if (!frage.block.isEmpty()) {
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
         mono.setPixelSize(13);
-        auto* block = textLabel(SichtbarerText::aus(frage.block), mono, Qt::white);
+        constexpr int blockRand = 8;
+        auto* block = textLabel(
+            umbrechbar(SichtbarerText::aus(frage.block), mono, zeilenBreite - 2 * blockRand), mono,
+            Qt::white);
         block->setObjectName(QStringLiteral("block"));
         block->setWordWrap(true);
-        block->setMargin(8);
+        block->setMargin(blockRand);
         block->setAutoFillBackground(true);
         QPalette p = block->palette();
         p.setColor(QPalette::Window, QColor(255, 255, 255, 20));
@@ -118,7 +185,16 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage)
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->setSpacing(10);
-    knoepfe->addStretch(1);
+    QColor hinweisFarbe(Qt::white);
+    hinweisFarbe.setAlphaF(0.6f);
+    hinweis_ = textLabel(Texte::text(QStringLiteral("bestaetigung.weiterlesen")),
+                         schrift(12, QFont::Normal), hinweisFarbe);
+    hinweis_->setObjectName(QStringLiteral("hinweis"));
+    // Hidden, it keeps its room: the buttons never move under the pointer.
+    QSizePolicy raum = hinweis_->sizePolicy();
+    raum.setRetainSizeWhenHidden(true);
+    hinweis_->setSizePolicy(raum);
+    knoepfe->addWidget(hinweis_, 1);
     QColor abbrechenFuellung(Qt::white);
     abbrechenFuellung.setAlphaF(0.1f);
     QColor okFuellung = akzent;
@@ -128,22 +204,37 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage)
     abbrechen_->setObjectName(QStringLiteral("abbrechen"));
     ok_ = knopf(Texte::text(QStringLiteral("bestaetigung.ok")), okFuellung, Qt::black);
     ok_->setObjectName(QStringLiteral("ok"));
+    // Until everything has been in view.
+    ok_->setEnabled(false);
     knoepfe->addWidget(abbrechen_);
     knoepfe->addWidget(ok_);
     spalte->addLayout(knoepfe);
     connect(abbrechen_, &QPushButton::clicked, this, [this] { antworte(false); });
     connect(ok_, &QPushButton::clicked, this, [this] { antworte(true); });
 
+    QScrollBar* leiste = bereich_->verticalScrollBar();
+    connect(leiste, &QScrollBar::valueChanged, this, [this] { merkeSichtbares(); });
+    connect(leiste, &QScrollBar::rangeChanged, this, [this] {
+        // New layout, new rows: what was seen counts again only once seen again.
+        gesehen_.clear();
+        merkeSichtbares();
+    });
+
     // Height: what the question needs, up to the cap; beyond it the area scrolls.
     const int innenBreite = breite - 2 * kartenRand;
     const int inhaltHoehe = inhaltSpalte->hasHeightForWidth()
                                 ? inhaltSpalte->heightForWidth(innenBreite)
                                 : inhalt->sizeHint().height();
-    const int rest =
-        2 * kartenRand + 2 * 16 + titel->sizeHint().height() + ok_->sizeHint().height();
+    const int hinweisBreite = innenBreite - abbrechen_->sizeHint().width() -
+                              ok_->sizeHint().width() - 2 * knoepfe->spacing();
+    const int knopfZeile = std::max({ok_->sizeHint().height(), abbrechen_->sizeHint().height(),
+                                     hinweis_->heightForWidth(std::max(hinweisBreite, 1))});
+    const int rest = 2 * kartenRand + 2 * 16 + titel->sizeHint().height() + knopfZeile;
     const int hoehe = std::min(maxHoehe, rest + inhaltHoehe + 2);
     setFixedSize(breite, hoehe);
 }
+
+BestaetigungPanel::~BestaetigungPanel() = default;
 
 void BestaetigungPanel::platziere() {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -153,21 +244,61 @@ void BestaetigungPanel::platziere() {
 }
 
 void BestaetigungPanel::antworte(bool ja) {
-    if (beantwortet_) return;
+    if (beantwortet_ || (ja && !ganzGesehen_)) return;
     beantwortet_ = true;
     ok_->setEnabled(false);
     abbrechen_->setEnabled(false);
     beiAntwort(ja);
 }
 
+void BestaetigungPanel::merkeSichtbares() {
+    if (ganzGesehen_ || !isVisible()) return;
+    const QScrollBar* leiste = bereich_->verticalScrollBar();
+    const int seite = std::max(bereich_->viewport()->height(), 1);
+    int anfang = leiste->value();
+    int ende = anfang + seite;
+    // Merge with every span it touches.
+    auto it = gesehen_.upper_bound(anfang);
+    if (it != gesehen_.begin() && std::prev(it)->second >= anfang) --it;
+    while (it != gesehen_.end() && it->first <= ende) {
+        anfang = std::min(anfang, it->first);
+        ende = std::max(ende, it->second);
+        it = gesehen_.erase(it);
+    }
+    gesehen_.emplace(anfang, ende);
+    const int gesamt = leiste->maximum() + seite;
+    if (anfang > 0 || ende < gesamt) return;
+    ganzGesehen_ = true;
+    ok_->setEnabled(true);
+    hinweis_->hide();
+}
+
+void BestaetigungPanel::showEvent(QShowEvent* ereignis) {
+    QWidget::showEvent(ereignis);
+    if (!kompositor_) kompositor_ = erzeugeKompositor();
+    solide_ = !kompositor_->aktiv();
+    if (solide_)
+        setMask(QRegion(kartenForm(rect()).toFillPolygon().toPolygon(), Qt::WindingFill));
+    else
+        clearMask();
+    merkeSichtbares();
+    // Once more after the layout's queued requests, should any still change the range.
+    QTimer::singleShot(0, this, [this] { merkeSichtbares(); });
+}
+
 void BestaetigungPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.fillRect(rect(), karte);
+    QColor fuellung = karte;
+    if (!solide_) fuellung.setAlphaF(0.96f);
+    p.fillPath(kartenForm(r), fuellung);
     QColor rahmen(Qt::white);
     rahmen.setAlphaF(0.12f);
     p.setPen(QPen(rahmen, 1));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r, 20, 20);
+    p.drawPath(kartenForm(r));
 }

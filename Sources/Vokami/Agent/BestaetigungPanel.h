@@ -5,22 +5,33 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <memory>
 
+class Kompositor;
 class QLabel;
 class QPushButton;
 class QScrollArea;
 
-// The card that asks before the agent changes something: title, the question as plain
-// text, an optional command block in a monospaced font, Cancel and OK. It floats above
-// everything, never takes the keyboard (Return and Escape answer nothing), grows with its
-// question up to a cap and scrolls beyond it. Reports the first click only.
+// The card that asks before the agent changes something: title, the question as one
+// running plain text (line breaks and control characters in it shown as marks, so a name
+// cannot pose as a line of the question), an optional command block in a monospaced font,
+// Cancel and OK. It floats above everything, never takes the keyboard (Return and Escape
+// answer nothing), grows with its question up to a cap and scrolls beyond it (a word wider
+// than a line breaks inside, so nothing runs out of view sideways); OK is enabled only
+// once every part of the question and command has been in view. A rounded card:
+// translucent corners with a compositor, the window clipped to the card without one.
+// Reports the first click only.
 class BestaetigungPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit BestaetigungPanel(const Bestaetigungsfrage& frage);
+    explicit BestaetigungPanel(const Bestaetigungsfrage& frage,
+                               std::shared_ptr<const Kompositor> kompositor = nullptr);
+    ~BestaetigungPanel() override;
 
     static constexpr int breite = 420;
     static constexpr int maxHoehe = 480;
+    static constexpr int eckenRadius = 20;
 
     // Called once, with true for OK and false for Cancel.
     std::function<void(bool)> beiAntwort = [](bool) {};
@@ -29,18 +40,30 @@ public:
     QPushButton* abbrechenKnopf() const { return abbrechen_; }
     QScrollArea* bereich() const { return bereich_; }
     bool beantwortet() const { return beantwortet_; }
+    // Everything has been in view: OK may be pressed.
+    bool ganzGesehen() const { return ganzGesehen_; }
+    // No compositor at the last show: the window is clipped to the card and drawn solid.
+    bool solide() const { return solide_; }
 
     // Centred on the primary screen's available area.
     void platziere();
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
+    void showEvent(QShowEvent* ereignis) override;
 
 private:
     void antworte(bool ja);
+    // Records what is in view now; enables OK once the whole content was.
+    void merkeSichtbares();
 
+    std::shared_ptr<const Kompositor> kompositor_;
     QPushButton* ok_ = nullptr;
     QPushButton* abbrechen_ = nullptr;
+    QLabel* hinweis_ = nullptr;
     QScrollArea* bereich_ = nullptr;
+    std::map<int, int> gesehen_; // content rows seen, as disjoint [start, end) spans
+    bool ganzGesehen_ = false;
     bool beantwortet_ = false;
+    bool solide_ = false;
 };

@@ -1,17 +1,85 @@
 #include "Vokami/Agent/Dateipfade.h"
 
+#include "VokamiCore/Grundlagen/Pfade.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Dateipfade {
 namespace {
+
+constexpr int verweisGrenze = 40; // the kernel's limit of links in one lookup
 
 bool unter(const QString& pfad, const QString& ordner) {
     if (ordner.isEmpty()) return false;
     if (ordner == QLatin1String("/")) return true;
     return pfad == ordner || pfad.startsWith(ordner + u'/');
+}
+
+QString eltern(const QString& pfad) {
+    const qsizetype schnitt = pfad.lastIndexOf(u'/');
+    return schnitt <= 0 ? QStringLiteral("/") : pfad.left(schnitt);
+}
+
+QString verbinde(const QString& ordner, const QString& name) {
+    return ordner == QLatin1String("/") ? ordner + name : ordner + u'/' + name;
+}
+
+std::optional<QString> verweisZiel(const QString& pfad) {
+    QByteArray puffer(4096, '\0');
+    const ssize_t n = ::readlink(QFile::encodeName(pfad).constData(), puffer.data(),
+                                 static_cast<size_t>(puffer.size()));
+    if (n < 0 || n >= puffer.size()) return std::nullopt;
+    return QFile::decodeName(puffer.left(n));
+}
+
+// Walks the components as path lookup does: a link's target takes the link's place in
+// what is still to walk, so a ".." after it steps up from where the link led.
+QString loese(const QString& pfad, bool letztenFolgen) {
+    QString start = pfad.isEmpty() ? QStringLiteral(".") : pfad;
+    if (!start.startsWith(u'/')) start = QDir::currentPath() + u'/' + start;
+    std::deque<QString> offen;
+    for (const QString& t : start.split(u'/', Qt::SkipEmptyParts))
+        offen.push_back(t);
+    QString stand = QStringLiteral("/");
+    int verweise = 0;
+    while (!offen.empty()) {
+        const QString teil = offen.front();
+        offen.pop_front();
+        if (teil == QLatin1String(".")) continue;
+        if (teil == QLatin1String("..")) {
+            stand = eltern(stand);
+            continue;
+        }
+        const QString kandidat = verbinde(stand, teil);
+        struct stat st {};
+        const bool folgen = !offen.empty() || letztenFolgen;
+        if (folgen && ::lstat(QFile::encodeName(kandidat).constData(), &st) == 0 &&
+            S_ISLNK(st.st_mode) && verweise < verweisGrenze) {
+            if (const auto ziel = verweisZiel(kandidat)) {
+                ++verweise;
+                const QStringList teile = ziel->split(u'/', Qt::SkipEmptyParts);
+                for (auto it = teile.crbegin(); it != teile.crend(); ++it)
+                    offen.push_front(*it);
+                if (ziel->startsWith(u'/')) stand = QStringLiteral("/");
+                continue;
+            }
+        }
+        stand = kandidat;
+    }
+    return stand;
+}
+
+QString xdg(const char* variable, const QString& ersatz) {
+    const QString wert = qEnvironmentVariable(variable);
+    if (!wert.isEmpty() && QDir::isAbsolutePath(wert)) return wert;
+    return heim() + ersatz;
 }
 
 } // namespace
@@ -30,47 +98,64 @@ QString expandiere(const QString& pfad) {
 }
 
 QString kurz(const QString& pfad) {
-    const QString h = heim();
-    if (h == QLatin1String("/")) return pfad;
-    if (pfad == h) return QStringLiteral("~");
-    if (pfad.startsWith(h + u'/')) return u'~' + pfad.mid(h.size());
+    for (const QString& h : {heim(), kanonisch(heim())}) {
+        if (h == QLatin1String("/")) continue;
+        if (pfad == h) return QStringLiteral("~");
+        if (pfad.startsWith(h + u'/')) return u'~' + pfad.mid(h.size());
+    }
     return pfad;
 }
 
 QString kanonisch(const QString& pfad) {
-    QString rest;
-    QString stelle = QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
-    while (true) {
-        const QString echt = QFileInfo(stelle).canonicalFilePath();
-        if (!echt.isEmpty()) {
-            if (rest.isEmpty()) return echt;
-            return QDir::cleanPath(echt + u'/' + rest);
-        }
-        const qsizetype schnitt = stelle.lastIndexOf(u'/');
-        if (schnitt <= 0) return QDir::cleanPath(stelle + u'/' + rest);
-        rest = rest.isEmpty() ? stelle.mid(schnitt + 1) : stelle.mid(schnitt + 1) + u'/' + rest;
-        stelle = stelle.left(schnitt);
-    }
+    return loese(pfad, true);
+}
+
+QString eintrag(const QString& pfad) {
+    return loese(pfad, false);
 }
 
 bool imHeim(const QString& kanonischerPfad) {
     return unter(kanonischerPfad, kanonisch(heim()));
 }
 
-bool geschuetzt(const QString& kanonischerPfad) {
+QStringList geschuetzteOrte() {
     const QString h = heim();
-    const QString daten = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString konfig = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QStringList orte{
+    const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    const QString konfig = xdg("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+    const QStringList orte{
         h + QStringLiteral("/.ssh"),
         h + QStringLiteral("/.gnupg"),
         h + QStringLiteral("/.password-store"),
         h + QStringLiteral("/.local/share/keyrings"),
+        daten + QStringLiteral("/keyrings"),
+        Pfade::konfiguration(),
+        Pfade::zustand(),
+        daten + QStringLiteral("/vokami"),
+        konfig + QStringLiteral("/autostart"),
     };
-    if (!daten.isEmpty()) orte << daten + QStringLiteral("/keyrings");
-    if (!konfig.isEmpty()) orte << konfig + QStringLiteral("/vokami");
+    // Both forms: a place that is itself a link is changed by moving the link, and
+    // what lies behind it by any path that leads there.
+    QStringList formen;
     for (const QString& ort : orte)
-        if (unter(kanonischerPfad, kanonisch(ort))) return true;
+        for (const QString& f : {kanonisch(ort), eintrag(ort)})
+            if (!formen.contains(f)) formen << f;
+    return formen;
+}
+
+bool geschuetzt(const QString& aufgeloesterPfad) {
+    const QStringList orte = geschuetzteOrte();
+    for (const QString& ort : orte)
+        if (unter(aufgeloesterPfad, ort)) return true;
+    return false;
+}
+
+bool beruehrtGeschuetztes(const QString& eintragPfad) {
+    if (geschuetzt(eintragPfad)) return true;
+    // Moving a link moves only the link.
+    if (QFileInfo(eintragPfad).isSymLink()) return false;
+    const QStringList orte = geschuetzteOrte();
+    for (const QString& ort : orte)
+        if (unter(ort, eintragPfad)) return true;
     return false;
 }
 

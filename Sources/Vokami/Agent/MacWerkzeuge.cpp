@@ -27,7 +27,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <unistd.h>
 
 namespace MacWerkzeuge {
 namespace {
@@ -45,9 +47,21 @@ using Werkzeugbau::baue;
 using Werkzeugbau::text;
 using Werkzeugbau::zitat;
 
-// Expanded and made absolute against the current folder.
+// Expanded and resolved as the kernel does; a last component that is a link stays the
+// link (moving or trashing it moves the link).
 QString aufloesen(const QString& pfad) {
-    return QDir::cleanPath(QFileInfo(Dateipfade::expandiere(pfad)).absoluteFilePath());
+    return Dateipfade::eintrag(Dateipfade::expandiere(pfad));
+}
+
+const QString geschuetztOrt = QStringLiteral(
+    "Geschützter Ort (Schlüssel, Passwörter, Autostart oder Vokamis eigene Dateien)");
+
+Werkzeugausgabe nichtLesen() {
+    return Werkzeugausgabe::fehler(geschuetztOrt + QStringLiteral(" — wird nicht gelesen."));
+}
+
+Werkzeugausgabe nichtAendern() {
+    return Werkzeugausgabe::fehler(geschuetztOrt + QStringLiteral(" — wird nicht verändert."));
 }
 
 bool da(const QString& pfad) {
@@ -134,7 +148,7 @@ Werkzeugausgabe suche(QString name, QString ordner, QList<PfadAlias> aliase) {
 Werkzeugausgabe liste(QString roh) {
     const QString pfad = Leerraum::ohneRandBlanks(roh);
     if (pfad.isEmpty()) return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    const QString ordner = Dateipfade::kanonisch(aufloesen(pfad));
+    const QString ordner = Dateipfade::kanonisch(Dateipfade::expandiere(pfad));
     if (!QFileInfo(ordner).isDir())
         return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht gefunden: ") + ordner);
     int fehler = 0;
@@ -195,11 +209,9 @@ QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, QJsonObject a) {
 Werkzeugausgabe lies(QString roh) {
     const QString pfad = Leerraum::ohneRandBlanks(roh);
     if (pfad.isEmpty()) return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    const QString echt = Dateipfade::kanonisch(pfad);
-    if (Dateipfade::geschuetzt(echt))
-        return Werkzeugausgabe::fehler(QStringLiteral(
-            "Geschützter Ort (Schlüssel, Passwörter oder Vokamis Einstellungen) — wird nicht "
-            "gelesen."));
+    // "~" as the other file tools take it, then resolved before the check.
+    const QString echt = Dateipfade::kanonisch(Dateipfade::expandiere(pfad));
+    if (Dateipfade::geschuetzt(echt)) return nichtLesen();
     const QFileInfo info(echt);
     if (!info.exists() || info.size() > leseGroesse)
         return Werkzeugausgabe::fehler(QStringLiteral("Datei fehlt oder ist zu groß (max 20 MB)."));
@@ -234,16 +246,40 @@ const QStringList& erlaubteEndungen() {
     return endungen;
 }
 
+// The whole text or nothing, off the main thread: every write and the sync are checked
+// before the file is replaced, so a full disk leaves the old file whole (QSaveFile alone
+// reports success after a failed buffered flush). "" on success, else why it failed.
+QString schreibeGanz(QString pfad, QByteArray bytes) {
+    QSaveFile datei(pfad);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return datei.errorString();
+    for (qint64 geschrieben = 0; geschrieben < bytes.size();) {
+        const qint64 n = datei.write(bytes.constData() + geschrieben, bytes.size() - geschrieben);
+        if (n <= 0) {
+            const QString fehler = datei.errorString();
+            datei.cancelWriting();
+            return fehler;
+        }
+        geschrieben += n;
+    }
+    if (::fsync(datei.handle()) != 0) {
+        const QString fehler = QString::fromLocal8Bit(std::strerror(errno));
+        datei.cancelWriting();
+        return fehler;
+    }
+    if (!datei.commit()) return datei.errorString();
+    return {};
+}
+
 QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
     const QString roh = Leerraum::ohneRandBlanks(text(a, "pfad").value_or(QString()));
     const std::optional<QString> inhalt = text(a, "inhalt");
     if (roh.isEmpty() || !inhalt)
         co_return Werkzeugausgabe::fehler(QStringLiteral("Pfad/Inhalt fehlt."));
     const QString ziel = aufloesen(roh);
-    // Canonical: neither the folder nor the file itself may lead out of the home folder.
+    // The file that will really be written: a link at the end is followed as well.
     const QString echt = Dateipfade::kanonisch(ziel);
-    const QString echterOrdner = Dateipfade::kanonisch(QFileInfo(ziel).absolutePath());
-    if (!Dateipfade::imHeim(echterOrdner) || !Dateipfade::imHeim(echt))
+    if (Dateipfade::geschuetzt(ziel) || Dateipfade::geschuetzt(echt)) co_return nichtAendern();
+    if (!Dateipfade::imHeim(echt))
         co_return Werkzeugausgabe::fehler(QStringLiteral("Nur ins Home-Verzeichnis schreiben."));
     if (!erlaubteEndungen().contains(QFileInfo(ziel).suffix().toLower()) ||
         !erlaubteEndungen().contains(QFileInfo(echt).suffix().toLower()))
@@ -252,18 +288,17 @@ QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
     const bool neu = !QFileInfo::exists(echt);
     const QString frageText =
         (neu ? QStringLiteral("Neue Datei anlegen: ") : QStringLiteral("Datei überschreiben: ")) +
-        zitat(Dateipfade::kurz(ziel)) + u'?';
+        zitat(Dateipfade::kurz(echt)) + u'?';
     auto frage = bestaetige(Bestaetigungsfrage(frageText));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(
             QStringLiteral("Vom Nutzer abgebrochen — nichts geschrieben."));
-    QSaveFile datei(echt);
-    if (!datei.open(QIODevice::WriteOnly) ||
-        datei.write(inhalt->toUtf8()) != inhalt->toUtf8().size() || !datei.commit())
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Schreiben fehlgeschlagen: ") +
-                                          datei.errorString());
-    co_return Werkzeugausgabe::ok(QStringLiteral("Datei geschrieben: ") + Dateipfade::kurz(ziel) +
+    QFuture<QString> schreiben = QtConcurrent::run(schreibeGanz, echt, inhalt->toUtf8());
+    const QString fehler = co_await schreiben;
+    if (!fehler.isEmpty())
+        co_return Werkzeugausgabe::fehler(QStringLiteral("Schreiben fehlgeschlagen: ") + fehler);
+    co_return Werkzeugausgabe::ok(QStringLiteral("Datei geschrieben: ") + Dateipfade::kurz(echt) +
                                   QStringLiteral(" (%1 Zeichen).").arg(Zeichen::anzahl(*inhalt)));
 }
 
@@ -273,9 +308,14 @@ QCoro::Task<Werkzeugausgabe> verschiebe(Bestaetiger bestaetige, QJsonObject a) {
     if (!q || !z) co_return Werkzeugausgabe::fehler(QStringLiteral("Quelle/Ziel fehlt."));
     const QString quelle = aufloesen(*q);
     QString ziel = aufloesen(*z);
-    if (QFileInfo(ziel).isDir()) ziel = QDir::cleanPath(ziel + u'/' + QFileInfo(quelle).fileName());
+    // Into a folder (also through a link to one): where the kernel will put it.
+    if (QFileInfo(ziel).isDir())
+        ziel =
+            Dateipfade::eintrag(Dateipfade::kanonisch(ziel) + u'/' + QFileInfo(quelle).fileName());
+    if (Dateipfade::beruehrtGeschuetztes(quelle) || Dateipfade::geschuetzt(ziel))
+        co_return nichtAendern();
     auto frage =
-        bestaetige(Bestaetigungsfrage(QStringLiteral("Verschieben:\n") + Dateipfade::kurz(quelle) +
+        bestaetige(Bestaetigungsfrage(QStringLiteral("Verschieben: ") + Dateipfade::kurz(quelle) +
                                       QStringLiteral(" → ") + Dateipfade::kurz(ziel) + u'?'));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
@@ -295,6 +335,8 @@ QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
             QStringLiteral("Ungültiger Name: nur ein Dateiname, kein Pfad."));
     const QString quelle = aufloesen(*p);
     const QString ziel = QFileInfo(quelle).absolutePath() + u'/' + name;
+    if (Dateipfade::beruehrtGeschuetztes(quelle) || Dateipfade::geschuetzt(ziel))
+        co_return nichtAendern();
     auto frage =
         bestaetige(Bestaetigungsfrage(QStringLiteral("Umbenennen: ") + Dateipfade::kurz(quelle) +
                                       QStringLiteral(" → ") + name + u'?'));
@@ -311,6 +353,7 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     if (!p) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
     const QString pfad = aufloesen(*p);
     if (!da(pfad)) co_return Werkzeugausgabe::fehler(QStringLiteral("Nicht gefunden: ") + pfad);
+    if (Dateipfade::beruehrtGeschuetztes(pfad)) co_return nichtAendern();
     const QString name = QFileInfo(pfad).fileName();
     auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("In den Papierkorb: ") +
                                                zitat(Dateipfade::kurz(pfad)) + u'?'));

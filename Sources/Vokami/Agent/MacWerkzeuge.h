@@ -13,9 +13,10 @@ class Speicher;
 
 // The agent's tools for the user's files, calendar, tasks and own shortcuts on this
 // desktop. Files: search by name (XDG user folders, folder aliases), list, open with the
-// default application, read text and PDF (never the app's settings or stores of keys and
-// passwords), write text files in the home folder only, move and rename without replacing
-// anything, move to the freedesktop Trash. Calendar and tasks through the Kalender port.
+// default application, read text and PDF, write text files in the home folder only, move
+// and rename without replacing anything, move to the freedesktop Trash; none of them reads
+// or changes a protected place (Dateipfade), and the paths they check and show are the
+// resolved paths they work on. Calendar and tasks through the Kalender port.
 // Shortcuts are the executable files in $XDG_DATA_HOME/vokami/kurzbefehle, run directly
 // with the input on standard input. Tools never throw; the changing ones check their
 // arguments, then ask. Main thread; file walks and programs run on worker threads.

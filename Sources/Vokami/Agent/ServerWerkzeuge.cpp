@@ -38,13 +38,14 @@ Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige) {
 }
 
 QCoro::Task<QList<Werkzeug>> aus(MCPRegistratur& registratur, QList<MCPServerKonfig> server,
-                                 Bestaetiger bestaetige) {
-    const QList<MCPWerkzeug> vomServer = co_await registratur.werkzeuge(std::move(server));
-    QList<Werkzeug> liste;
-    liste.reserve(vomServer.size());
+                                 Bestaetiger bestaetige, QSet<QString> belegt) {
+    auto liste = registratur.werkzeuge(std::move(server), std::move(belegt));
+    const QList<MCPWerkzeug> vomServer = co_await std::move(liste);
+    QList<Werkzeug> werkzeuge;
+    werkzeuge.reserve(vomServer.size());
     for (const MCPWerkzeug& w : vomServer)
-        liste.append(alsWerkzeug(w, bestaetige));
-    co_return liste;
+        werkzeuge.append(alsWerkzeug(w, bestaetige));
+    co_return werkzeuge;
 }
 
 } // namespace ServerWerkzeuge

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 
 class MCPRegistratur;
 
@@ -18,8 +19,9 @@ namespace ServerWerkzeuge {
 
 Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige);
 
-// The tools of every active entry, through the registry that owns the server processes.
+// The tools of every active entry, through the registry that owns the server processes;
+// `belegt`: the names of the run's built-in tools, which no server tool takes.
 QCoro::Task<QList<Werkzeug>> aus(MCPRegistratur& registratur, QList<MCPServerKonfig> server,
-                                 Bestaetiger bestaetige);
+                                 Bestaetiger bestaetige, QSet<QString> belegt = {});
 
 } // namespace ServerWerkzeuge

@@ -3,12 +3,13 @@
 #include <QList>
 
 namespace SichtbarerText {
+namespace {
 
-QString aus(const QString& text) {
+QString sichtbar(const QString& text, bool zeilenBehalten) {
     QString ergebnis;
     ergebnis.reserve(text.size());
     for (const char32_t c : text.toUcs4()) {
-        if (c == U'\n' || c == U'\t') {
+        if (zeilenBehalten && (c == U'\n' || c == U'\t')) {
             ergebnis += QChar(c);
         } else if (c < 0x20) {
             ergebnis += QChar(char16_t(0x2400 + c)); // the control pictures block
@@ -26,6 +27,16 @@ QString aus(const QString& text) {
         }
     }
     return ergebnis;
+}
+
+} // namespace
+
+QString aus(const QString& text) {
+    return sichtbar(text, true);
+}
+
+QString zeile(const QString& text) {
+    return sichtbar(text, false);
 }
 
 } // namespace SichtbarerText

@@ -4,6 +4,7 @@
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Unix/Anwendungseintrag.h"
 #include "Plattform/Zwischenablage.h"
+#include "Vokami/Agent/SichtbarerText.h"
 #include "Vokami/Agent/Werkzeugbau.h"
 #include "Vokami/Koordinator/Einfueger.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
@@ -18,6 +19,7 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QThread>
@@ -52,11 +54,22 @@ QCoro::Task<Werkzeugausgabe> shell(Bestaetiger bestaetige, QJsonObject a) {
     auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Shell-Befehl ausführen:"), befehl));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
-    auto lauf = laufe(Programmlauf::anmeldeShell(), {QStringLiteral("-c"), befehl}, shellFristMs);
+    // "Start it in the background" means it: what the command leaves running stays.
+    auto lauf = laufe(Programmlauf::anmeldeShell(), {QStringLiteral("-c"), befehl}, shellFristMs,
+                      {}, Programmlauf::Zurueckgelassenes::lassen);
     const Programmergebnis e = co_await std::move(lauf);
     const QString aus = prozessAusgabe(e);
     if (aus.isEmpty()) co_return Werkzeugausgabe::ok(QStringLiteral("Erledigt (keine Ausgabe)."));
     co_return Werkzeugausgabe::ok(Zeichen::erste(aus, shellZeichen));
+}
+
+// One argument as the question shows it: quoted where it holds blanks or quotes (so its
+// bounds are plain), a line break or control character as a visible mark.
+QString anzeigeWort(const QString& wort) {
+    const QString sichtbar = SichtbarerText::zeile(wort);
+    static const QRegularExpression einfach(QStringLiteral("^[A-Za-z0-9_./:=,+@%-]+$"));
+    if (einfach.match(sichtbar).hasMatch()) return sichtbar;
+    return u'\'' + QString(sichtbar).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
 }
 
 QCoro::Task<Werkzeugausgabe> skript(Bestaetiger bestaetige, QJsonObject a) {
@@ -65,9 +78,11 @@ QCoro::Task<Werkzeugausgabe> skript(Bestaetiger bestaetige, QJsonObject a) {
     const DbusAufruf aufruf = dbusAufruf(roh);
     if (!aufruf.fehler.isEmpty()) co_return Werkzeugausgabe::fehler(aufruf.fehler);
     const QString zweck = text(a, "zweck").value_or(QStringLiteral("eine D-Bus-Methode aufrufen"));
-    auto frage =
-        bestaetige(Bestaetigungsfrage(QStringLiteral("Mac steuern: ") + zweck + u'?',
-                                      QStringLiteral("gdbus ") + aufruf.argumente.join(u' ')));
+    QStringList worte{QStringLiteral("gdbus")};
+    for (const QString& w : aufruf.argumente)
+        worte << anzeigeWort(w);
+    auto frage = bestaetige(Bestaetigungsfrage(
+        QStringLiteral("Anwendung per D-Bus steuern: ") + zweck + u'?', worte.join(u' ')));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(
@@ -391,9 +406,9 @@ bool istOption(const QString& t) {
 } // namespace
 
 QCoro::Task<Programmergebnis> laufe(QString programm, QStringList argumente, int fristMs,
-                                    QByteArray eingabe) {
+                                    QByteArray eingabe, Programmlauf::Zurueckgelassenes rest) {
     QFuture<Programmergebnis> zukunft =
-        QtConcurrent::run(Programmlauf::fuehreAus, programm, argumente, fristMs, eingabe);
+        QtConcurrent::run(Programmlauf::fuehreAus, programm, argumente, fristMs, eingabe, rest);
     co_return co_await zukunft;
 }
 

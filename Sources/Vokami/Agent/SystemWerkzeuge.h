@@ -19,13 +19,16 @@ class Zwischenablage;
 // desktop entries and closing their windows, the clipboard, and operating the focused
 // window through the accessibility tree. Every program runs directly (never through a
 // shell unless the shell tool itself), as a process group that ends at the time-out.
-// Success and failure come from the exit status. The services referred to outlive the
-// tools (the program owns them for its whole run). Main thread.
+// Success and failure come from the exit status. Only the shell keeps what a command
+// starts in the background running after it returns (in a session of its own, its later
+// output dropped). The services referred to outlive the tools (the program owns them for
+// its whole run). Main thread.
 namespace SystemWerkzeuge {
 
 // Runs a program off the main thread (Programmlauf) and awaits it.
-QCoro::Task<Programmergebnis> laufe(QString programm, QStringList argumente, int fristMs,
-                                    QByteArray eingabe = {});
+QCoro::Task<Programmergebnis>
+laufe(QString programm, QStringList argumente, int fristMs, QByteArray eingabe = {},
+      Programmlauf::Zurueckgelassenes rest = Programmlauf::Zurueckgelassenes::beenden);
 // The output as text: UTF-8 (empty when it is not), white space and line breaks trimmed.
 QString ausgabeText(const QByteArray& ausgabe);
 // The output for the model, with "__FEHLER__" for a start failure or a silent non-zero

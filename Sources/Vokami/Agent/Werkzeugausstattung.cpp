@@ -89,6 +89,7 @@ QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger f
     if (umfeld.sitzung && istBrowser(umfeld.sitzung->vordergrundBundle))
         liste.append(VisionWerkzeuge::seiteLesen(umfeld, dienste));
 
+    QList<Werkzeug> abschluss;
     Ergebnis ergebnis;
     ergebnis.yolo = e.yoloModus();
     umfeld.bestaetige = gate(ergebnis.yolo, umfeld.waechter, std::move(frage));
@@ -104,14 +105,21 @@ QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger f
         if (fabrik == dienste->plattformWerkzeuge.constEnd() || !*fabrik) continue;
         liste.append((*fabrik)(umfeld));
     }
+    // The closing tools come last, but their names are taken before the servers ask.
+    if (!kontext.isEmpty()) abschluss.append(Werkzeuge::ersetzeAuswahl());
+    abschluss.append(Werkzeuge::antworte());
     if (dienste->serverWerkzeuge) {
+        QSet<QString> belegt;
+        for (const Werkzeug& w : std::as_const(liste))
+            belegt.insert(w.name);
+        for (const Werkzeug& w : std::as_const(abschluss))
+            belegt.insert(w.name);
         QPointer<QObject> waechter = umfeld.waechter;
-        const QList<Werkzeug> vomServer =
-            co_await dienste->serverWerkzeuge(server, umfeld.bestaetige);
+        auto anfrage = dienste->serverWerkzeuge(server, umfeld.bestaetige, std::move(belegt));
+        const QList<Werkzeug> vomServer = co_await std::move(anfrage);
         if (waechter) liste.append(vomServer);
     }
-    if (!kontext.isEmpty()) liste.append(Werkzeuge::ersetzeAuswahl());
-    liste.append(Werkzeuge::antworte());
+    liste.append(abschluss);
     ergebnis.kasten = Werkzeugkasten(std::move(liste));
     co_return ergebnis;
 }

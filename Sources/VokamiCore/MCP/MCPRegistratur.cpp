@@ -44,6 +44,21 @@ std::optional<MCPWerkzeug> baueWerkzeug(const MCPServerKonfig& eintrag, const QJ
     return w;
 }
 
+// The names left out beyond the cap, for the log: cut where the line would grow long.
+QString ausgelassenText(const QStringList& namen) {
+    constexpr qsizetype hoechstens = 2000;
+    QString text;
+    qsizetype genannt = 0;
+    for (const QString& n : namen) {
+        if (text.size() + n.size() > hoechstens) break;
+        text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + n;
+        ++genannt;
+    }
+    if (genannt < namen.size())
+        text += QStringLiteral(" … und %1 weitere").arg(namen.size() - genannt);
+    return text;
+}
+
 } // namespace
 
 MCPRegistratur::MCPRegistratur(ProzessFabrik fabrik, MCPVerbindung::Fristen fristen,
@@ -61,6 +76,14 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
     QList<MCPWerkzeug> ergebnis;
     for (const MCPServerKonfig& eintrag : eintraege) {
         if (!eintrag.aktiv || Leerraum::istBlank(eintrag.befehl)) continue;
+        if (const auto still = stumm_.constFind(eintrag.id); still != stumm_.constEnd()) {
+            if (*still == eintrag) {
+                // Skipped without waiting; a restart tries in the background.
+                if (!startetImHintergrund(eintrag.id)) starteNeuImHintergrund(eintrag);
+                continue;
+            }
+            stumm_.remove(eintrag.id); // edited: a new server, asked like any other
+        }
         QPointer<MCPVerbindung> v = verbindung(eintrag);
         QList<QJsonObject> beschreibungen;
         bool gestartet = true;
@@ -78,14 +101,76 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
             continue;
         }
         if (!v || !v->laeuft()) continue;
-        for (const QJsonObject& b : beschreibungen)
-            if (auto w = baueWerkzeug(eintrag, b, v, belegt)) ergebnis.append(std::move(*w));
+        if (v->stumm()) {
+            log().schreibe(QStringLiteral("FEHLER: MCP ") + eintrag.name +
+                           QStringLiteral(": Werkzeugliste unbeantwortet — wird übersprungen, "
+                                          "bis ein Neustart im Hintergrund antwortet"));
+            stumm_.insert(eintrag.id, eintrag);
+            starteNeuImHintergrund(eintrag);
+            continue;
+        }
+        int genommen = 0;
+        QStringList ausgelassen;
+        for (const QJsonObject& b : beschreibungen) {
+            const QJsonValue name = b.value(QStringLiteral("name"));
+            if (!name.isString()) continue;
+            if (genommen >= werkzeugGrenze) {
+                ausgelassen << MCPWerkzeugName::bilde(eintrag.praefix(), name.toString());
+                continue;
+            }
+            if (auto w = baueWerkzeug(eintrag, b, v, belegt)) {
+                ergebnis.append(std::move(*w));
+                ++genommen;
+            }
+        }
+        if (!ausgelassen.isEmpty())
+            log().schreibe(QStringLiteral("MCP ") + eintrag.name +
+                           QStringLiteral(": %1 Werkzeuge angeboten, nur die ersten %2 gehen "
+                                          "ans Modell; ausgelassen: ")
+                               .arg(genommen + ausgelassen.size())
+                               .arg(werkzeugGrenze) +
+                           ausgelassenText(ausgelassen));
     }
     co_return ergebnis;
 }
 
+void MCPRegistratur::starteNeuImHintergrund(const MCPServerKonfig& eintrag) {
+    if (MCPVerbindung* alt = verbindungen_.value(eintrag.id)) beendeVerbindung(alt);
+    MCPVerbindung* neu = verbindung(eintrag);
+    imHintergrund_.insert(eintrag.id, neu);
+    wartePruefung(neu, eintrag);
+}
+
+// Fire and forget: catches everything, and touches the registry only while it and the
+// connection are still there and the connection is still the entry's.
+QCoro::Task<> MCPRegistratur::wartePruefung(QPointer<MCPVerbindung> v, MCPServerKonfig eintrag) {
+    QPointer self(this);
+    bool antwortet = false;
+    try {
+        auto start = v->starte();
+        co_await std::move(start);
+        antwortet = v && v->laeuft() && !v->stumm();
+    } catch (...) {
+        antwortet = false;
+    }
+    if (!self) co_return;
+    // A newer restart of the entry keeps its mark.
+    if (imHintergrund_.value(eintrag.id) == v) imHintergrund_.remove(eintrag.id);
+    if (!v || verbindungen_.value(eintrag.id) != v.data()) co_return;
+    if (!antwortet) {
+        // Nothing runs for nothing: the next run restarts it again.
+        beendeVerbindung(v);
+        co_return;
+    }
+    if (stumm_.value(eintrag.id) == eintrag) stumm_.remove(eintrag.id);
+    log().schreibe(QStringLiteral("MCP ") + eintrag.name +
+                   QStringLiteral(": antwortet nach Neustart wieder"));
+    emit wiederDa(eintrag.id);
+}
+
 void MCPRegistratur::beendeAlle() {
     Q_ASSERT(QThread::currentThread() == thread());
+    stumm_.clear();
     const auto alle = verbindungen_.values();
     for (MCPVerbindung* v : alle)
         beendeVerbindung(v);

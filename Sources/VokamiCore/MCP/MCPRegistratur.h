@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
@@ -18,20 +19,25 @@
 // Owns the connections to the configured tool servers for the whole run, one per entry
 // id, as its QObject children. A server is started the first time an agent run needs it
 // and reused while its entry stays the same; an edited entry gets a new process, and a
-// server that exits is dropped, so the next run starts it again. Main thread only.
+// server that exits is dropped, so the next run starts it again. A server that leaves its
+// tool list unanswered costs one run its deadline, not every run: it is restarted in the
+// background and skipped (at once, unasked) until a restart answers. At most 128 tools of
+// a server are handed out. Main thread only.
 class MCPRegistratur final : public QObject {
     Q_OBJECT
 public:
     using ProzessFabrik = std::function<std::unique_ptr<MCPProzess>()>;
+    static constexpr int werkzeugGrenze = 128;
 
     explicit MCPRegistratur(ProzessFabrik fabrik, MCPVerbindung::Fristen fristen = {},
                             QObject* parent = nullptr);
     ~MCPRegistratur() override;
 
     // The tools of the active entries (all entries as stored may be given), servers in
-    // entry order, each server's tools in its order. Never fails: a server that does not
-    // start or answer contributes nothing. `belegt` holds the names of the run's other
-    // tools; a server tool never takes one of them.
+    // entry order, each server's tools in its order, the first 128 of each (a log line
+    // names the rest). Never fails: a server that does not start or answer contributes
+    // nothing. `belegt` holds the names of the run's other tools; a server tool never
+    // takes one of them, nor the name of another server tool.
     QCoro::Task<QList<MCPWerkzeug>> werkzeuge(QList<MCPServerKonfig> eintraege,
                                               QSet<QString> belegt = {});
 
@@ -39,14 +45,26 @@ public:
     void beendeAlle();
     // Some server process has not exited yet (also one that is being ended).
     bool prozesseLaufen() const;
+    // The entry's server left its tool list unanswered and has not answered since.
+    bool stumm(const QUuid& id) const { return stumm_.contains(id); }
+    // A background restart of the entry's silent server is waiting for its answer.
+    bool startetImHintergrund(const QUuid& id) const { return !imHintergrund_.value(id).isNull(); }
+
+signals:
+    // A silent server answered its tool list again after a background restart.
+    void wiederDa(const QUuid& id);
 
 private:
     MCPVerbindung* verbindung(const MCPServerKonfig& eintrag);
     void beendeVerbindung(MCPVerbindung* verbindung);
     void vergiss(MCPVerbindung* verbindung);
+    void starteNeuImHintergrund(const MCPServerKonfig& eintrag);
+    QCoro::Task<> wartePruefung(QPointer<MCPVerbindung> verbindung, MCPServerKonfig eintrag);
 
     ProzessFabrik fabrik_;
     MCPVerbindung::Fristen fristen_;
     QHash<QUuid, MCPVerbindung*> verbindungen_;
-    QList<MCPVerbindung*> ausklingend_; // ended, waiting for their process to exit
+    QList<MCPVerbindung*> ausklingend_;   // ended, waiting for their process to exit
+    QHash<QUuid, MCPServerKonfig> stumm_; // silent servers, as their entry stood then
+    QHash<QUuid, QPointer<MCPVerbindung>> imHintergrund_; // restarts awaiting their answer
 };

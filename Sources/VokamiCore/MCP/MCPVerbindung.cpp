@@ -23,6 +23,20 @@ QJsonObject fehlerObjekt(const QString& meldung) {
         {QStringLiteral("error"), QJsonObject{{QStringLiteral("message"), meldung}}}};
 }
 
+// The text cut at the limit on a character boundary, with a note for the model.
+QString gekuerzt(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.size() <= MCPVerbindung::ergebnisGrenze) return text;
+    qsizetype schnitt = MCPVerbindung::ergebnisGrenze;
+    while (schnitt > 0 && (static_cast<unsigned char>(utf8[schnitt]) & 0xC0) == 0x80)
+        --schnitt;
+    const qsizetype kib = (utf8.size() + 1023) / 1024;
+    return QString::fromUtf8(utf8.left(schnitt)) +
+           QStringLiteral("\n\n[Ergebnis gekürzt: Der Server lieferte %1 KiB, hier stehen nur "
+                          "die ersten 64 KiB.]")
+               .arg(kib);
+}
+
 QString ergebnisText(const QJsonObject& antwort) {
     const QJsonValue ergebnis = antwort.value(QStringLiteral("result"));
     if (ergebnis.isObject()) {
@@ -128,14 +142,17 @@ QCoro::Task<QList<QJsonObject>> MCPVerbindung::starte() {
         if (!self) co_return {};
         if (!beendet_) sende(initialisiertMeldung());
     }
-    const QJsonObject antwort = co_await rufe(methodeListe(), QJsonObject{}, fristen_.handshake);
-    co_return werkzeugListe(antwort);
+    auto liste = frage(methodeListe(), QJsonObject{}, fristen_.handshake);
+    const std::optional<QJsonObject> antwort = co_await std::move(liste);
+    if (!self) co_return {};
+    stumm_ = !antwort.has_value();
+    co_return antwort ? werkzeugListe(*antwort) : QList<QJsonObject>{};
 }
 
 QCoro::Task<QString> MCPVerbindung::rufeWerkzeug(QString name, QJsonObject argumente) {
-    const QJsonObject antwort =
-        co_await rufe(methodeAufruf(), aufrufParameter(name, argumente), fristen_.aufruf);
-    co_return ergebnisText(antwort);
+    auto aufruf = rufe(methodeAufruf(), aufrufParameter(name, argumente), fristen_.aufruf);
+    const QJsonObject antwort = co_await std::move(aufruf);
+    co_return gekuerzt(ergebnisText(antwort));
 }
 
 void MCPVerbindung::beende() {
@@ -148,6 +165,13 @@ void MCPVerbindung::beende() {
 
 QCoro::Task<QJsonObject> MCPVerbindung::rufe(QString methode, QJsonObject parameter,
                                              std::chrono::milliseconds frist) {
+    auto anfrage = frage(std::move(methode), std::move(parameter), frist);
+    const std::optional<QJsonObject> antwort = co_await std::move(anfrage);
+    co_return antwort.value_or(fehlerObjekt(zeitUeberschritten));
+}
+
+QCoro::Task<std::optional<QJsonObject>> MCPVerbindung::frage(QString methode, QJsonObject parameter,
+                                                             std::chrono::milliseconds frist) {
     if (beendet_) co_return fehlerObjekt(serverBeendet);
     if (!gestartet_) co_return fehlerObjekt(serverLaeuftNicht);
     const qint64 id = ++naechsteID_;
@@ -155,10 +179,11 @@ QCoro::Task<QJsonObject> MCPVerbindung::rufe(QString methode, QJsonObject parame
     wartende_.emplace(id, zusage);
     sende(anfrage(id, methode, parameter));
     QPointer self(this);
-    const std::optional<QJsonObject> antwort = co_await zusage.warte(frist);
+    auto warten = zusage.warte(frist);
+    const std::optional<QJsonObject> antwort = co_await std::move(warten);
     if (antwort) co_return *antwort;
     if (self) self->wartende_.erase(id);
-    co_return fehlerObjekt(zeitUeberschritten);
+    co_return std::nullopt;
 }
 
 void MCPVerbindung::sende(const QJsonObject& objekt) {

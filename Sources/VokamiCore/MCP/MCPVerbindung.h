@@ -13,12 +13,14 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 
 // One tool server spoken to over JSON-RPC 2.0, one JSON object per line on its standard
 // input and output. Launched at most once: the first starte() runs the handshake, later
 // ones only list the tools again. Requests carry integer ids from 1 and are told apart
 // by them, so several may wait at once. A call never throws: time-outs, error answers
-// and a server that has gone come back as text beginning "Fehler: ". Main thread only.
+// and a server that has gone come back as text beginning "Fehler: "; a result longer than
+// 64 KiB reaches the model cut, with a note saying so. Main thread only.
 class MCPVerbindung final : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
     };
     // A line longer than this ends the server: it would otherwise grow without bound.
     static constexpr qsizetype zeilenGrenze = 4 * 1024 * 1024;
+    // What of a tool's result (UTF-8) reaches the model.
+    static constexpr qsizetype ergebnisGrenze = 64 * 1024;
 
     MCPVerbindung(MCPServerKonfig konfig, std::unique_ptr<MCPProzess> prozess, Fristen fristen,
                   QObject* parent = nullptr);
@@ -38,6 +42,8 @@ public:
     bool laeuft() const;
     // The process was launched and is still running (also while it is being ended).
     bool prozessLebt() const;
+    // The last "tools/list" got no answer before its deadline.
+    bool stumm() const { return stumm_; }
 
     // The tool descriptions of the server's "tools/list" answer, or an empty list.
     // Throws MCPStartFehler only when the process cannot be launched.
@@ -54,6 +60,9 @@ signals:
 private:
     QCoro::Task<QJsonObject> rufe(QString methode, QJsonObject parameter,
                                   std::chrono::milliseconds frist);
+    // The answer, the failure object of an ended server, or nothing at the deadline.
+    QCoro::Task<std::optional<QJsonObject>> frage(QString methode, QJsonObject parameter,
+                                                  std::chrono::milliseconds frist);
     void sende(const QJsonObject& objekt);
     void empfange(const QByteArray& daten);
     void verarbeiteZeile(QByteArrayView zeile);
@@ -72,4 +81,5 @@ private:
     bool gestartet_ = false;
     bool beendet_ = false;
     bool prozessWeg_ = false;
+    bool stumm_ = false;
 };

@@ -9,10 +9,16 @@
 //                ignores SIGTERM too; the call answers with the child's pid
 //   kind         exits at once when standard input closes, leaving a child behind that
 //                ignores SIGTERM; the call answers with the child's pid
+//   gross        answers the call with one text just under the 4 MiB line limit
+// Modes that change the list:
+//   viele        lists 10,000 tools, "w0" to "w9999", each answering its own name
+//   lesen        lists one tool "lesen" (a server named "Datei" makes it "datei_lesen")
+//   stumm DATEI  holds every "tools/list" unanswered while DATEI exists, then answers it
 'use strict';
 const { spawn } = require('child_process');
 
 const modus = process.argv[2] || '';
+const fs = require('fs');
 const schreibe = (o) => process.stdout.write(JSON.stringify(o) + '\n');
 const antworte = (id, result) => schreibe({ jsonrpc: '2.0', id, result });
 const text = (t) => ({ content: [{ type: 'text', text: t }] });
@@ -51,8 +57,21 @@ const behandle = (nachricht) => {
         protocolVersion: '2025-06-18', capabilities: { tools: {} },
         serverInfo: { name: 'attrappe', version: '1' },
       });
-    case 'tools/list':
-      return antworte(nachricht.id, { tools: [{ name: 'los', inputSchema: { type: 'object' } }] });
+    case 'tools/list': {
+      const schema = { type: 'object' };
+      if (modus === 'viele') {
+        const tools = [];
+        for (let i = 0; i < 10000; i++) tools.push({ name: 'w' + i, inputSchema: schema });
+        return antworte(nachricht.id, { tools });
+      }
+      const name = modus === 'lesen' ? 'lesen' : 'los';
+      const liste = () => antworte(nachricht.id, { tools: [{ name, inputSchema: schema }] });
+      if (modus === 'stumm') {
+        const warte = () => (fs.existsSync(process.argv[3]) ? setTimeout(warte, 100) : liste());
+        return warte();
+      }
+      return liste();
+    }
     case 'tools/call':
       switch (modus) {
         case 'endlos':
@@ -75,6 +94,11 @@ const behandle = (nachricht) => {
         case 'stur':
         case 'kind':
           return antworte(nachricht.id, text(String(kind.pid)));
+        case 'gross':
+          return antworte(nachricht.id, text('g'.repeat(4 * 1024 * 1024 - 1024)));
+        case 'viele':
+        case 'lesen':
+          return antworte(nachricht.id, text('vom Server: ' + nachricht.params.name));
         default:
           return antworte(nachricht.id, text('los'));
       }

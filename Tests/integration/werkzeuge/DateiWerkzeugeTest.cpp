@@ -6,8 +6,10 @@
 #include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -15,6 +17,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 namespace {
 
@@ -282,8 +288,8 @@ TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
 
 TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
     const auto w = MacWerkzeuge::dateiLesen();
-    const A geschuetzt = A::fehler(
-        "Geschützter Ort (Schlüssel, Passwörter oder Vokamis Einstellungen) — wird nicht gelesen.");
+    const A geschuetzt = A::fehler("Geschützter Ort (Schlüssel, Passwörter, Autostart oder "
+                                   "Vokamis eigene Dateien) — wird nicht gelesen.");
     const QString konfig =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vokami";
     QDir().mkpath(konfig);
@@ -305,6 +311,12 @@ TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
     QFile::link(p(".ssh"), p("Schluessel"));
     EXPECT_EQ(rufe(w, {{"pfad", p("Desktop/harmlos.txt")}}), geschuetzt);
     EXPECT_EQ(rufe(w, {{"pfad", p("Schluessel/id_ed25519")}}), geschuetzt);
+    // Written with "~" as the model writes paths: the same place, the same refusal; and a
+    // file next to it is read.
+    EXPECT_EQ(rufe(w, {{"pfad", "~/.ssh/id_ed25519"}}), geschuetzt);
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Schluessel/../.ssh/id_ed25519"}}), geschuetzt);
+    datei("Desktop/offen.txt", "offen");
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Desktop/offen.txt"}}), A::ok("offen"));
 }
 
 TEST_F(DateiWerkzeuge, SchreibenNurTextImHeimUndFragtMitPfad) {
@@ -367,8 +379,8 @@ TEST_F(DateiWerkzeuge, VerschiebenUndUmbenennenErsetzenNie) {
     EXPECT_EQ(lies(p("Archiv/a.txt")), "A");
     EXPECT_EQ(rufe(schieben, {{"quelle", "~/Archiv/a.txt"}, {"ziel", "~/Desktop/b.txt"}}),
               A::ok("Verschoben nach " + p("Desktop/b.txt") + "."));
-    EXPECT_EQ(nutzer.fragen, (QStringList{"Verschieben:\n~/Desktop/a.txt → ~/Archiv/a.txt?",
-                                          "Verschieben:\n~/Archiv/a.txt → ~/Desktop/b.txt?"}));
+    EXPECT_EQ(nutzer.fragen, (QStringList{"Verschieben: ~/Desktop/a.txt → ~/Archiv/a.txt?",
+                                          "Verschieben: ~/Archiv/a.txt → ~/Desktop/b.txt?"}));
 
     // An existing destination stays as it is, and so does the source.
     datei("Desktop/c.txt", "C");
@@ -431,4 +443,193 @@ TEST_F(DateiWerkzeuge, PapierkorbLandetImFreedesktopPapierkorb) {
     ASSERT_TRUE(liste.waitForFinished(30000));
     const QString ausgabe = QString::fromUtf8(liste.readAllStandardOutput());
     EXPECT_TRUE(ausgabe.contains(p("Desktop/alt.txt"))) << ausgabe.toStdString();
+}
+
+namespace {
+
+// Everything below the folder: each entry's path, and its content, link target or "/".
+QStringList abbild(const QString& wurzel) {
+    QStringList eintraege;
+    QDirIterator it(wurzel, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        const QFileInfo i = it.fileInfo();
+        QString e = pfad.mid(wurzel.size());
+        if (i.isSymLink())
+            e += " -> " + i.symLinkTarget();
+        else if (i.isDir())
+            e += "/";
+        else {
+            QFile f(pfad);
+            e += " = " + (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : "?");
+        }
+        eintraege << e;
+    }
+    eintraege.sort();
+    return eintraege;
+}
+
+// The XDG folders unset for a test, so the app's own folders lie in the home folder as on
+// a desktop; restored afterwards.
+struct OhneXdgOrdner {
+    const QList<QByteArray> namen{"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
+    QList<QByteArray> alt;
+    OhneXdgOrdner() {
+        for (const auto& n : namen) {
+            alt << qgetenv(n.constData());
+            qunsetenv(n.constData());
+        }
+    }
+    ~OhneXdgOrdner() {
+        for (qsizetype i = 0; i < namen.size(); ++i)
+            qputenv(namen[i].constData(), alt[i]);
+    }
+};
+
+} // namespace
+
+// Whatever way a path leads there (directly, through a link, with ".." after a link, as
+// the folder itself or one that holds it), no changing tool touches a protected place:
+// refused before any question, and nothing in the home folder changes. Confirming is
+// left to the one tool that shows its whole command, the shell.
+TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
+    OhneXdgOrdner xdg;
+    const struct {
+        const char* ordner;
+        const char* datei;
+    } orte[] = {
+        {".config/vokami", "vokami.json"},    {".local/state/vokami", "vokami.log"},
+        {".local/share/vokami", "notiz.txt"}, {".config/autostart", "com.orvane.vokami.desktop"},
+        {".ssh", "authorized_keys"},          {".gnupg", "pubring.kbx"},
+        {".password-store", "bank.gpg"},      {".local/share/keyrings", "login.keyring"},
+    };
+    datei("Desktop/notiz.txt", "eigene Notiz");
+    struct Fall {
+        QString werkzeug;
+        QJsonObject argumente;
+    };
+    QList<Fall> faelle;
+    const auto fuer = [&](const QString& ort, const QString& inhalt, const QString& verweis,
+                          const QString& tief) {
+        faelle << Fall{"schreiben", {{"pfad", ort + "/neu.txt"}, {"inhalt", "x"}}}
+               << Fall{"schreiben", {{"pfad", inhalt}, {"inhalt", R"({"yoloModus":{"b":true}})"}}}
+               << Fall{"schreiben", {{"pfad", verweis + "/neu.txt"}, {"inhalt", "x"}}}
+               << Fall{"schreiben", {{"pfad", tief + "/../neu.txt"}, {"inhalt", "x"}}}
+               << Fall{"verschieben", {{"quelle", inhalt}, {"ziel", "~/Desktop"}}}
+               << Fall{"verschieben",
+                       {{"quelle", tief + "/../" + QFileInfo(inhalt).fileName()},
+                        {"ziel", "~/Desktop"}}}
+               << Fall{"verschieben", {{"quelle", "~/Desktop/notiz.txt"}, {"ziel", ort}}}
+               << Fall{"verschieben", {{"quelle", "~/Desktop/notiz.txt"}, {"ziel", verweis}}}
+               << Fall{"verschieben", {{"quelle", ort}, {"ziel", "~/Desktop/fort"}}}
+               << Fall{"umbenennen", {{"pfad", inhalt}, {"neuer_name", "anders"}}}
+               << Fall{"umbenennen", {{"pfad", ort}, {"neuer_name", "fort"}}}
+               << Fall{"umbenennen",
+                       {{"pfad", verweis + "/" + QFileInfo(inhalt).fileName()},
+                        {"neuer_name", "anders"}}}
+               << Fall{"papierkorb", {{"pfad", inhalt}}} << Fall{"papierkorb", {{"pfad", ort}}}
+               << Fall{"papierkorb", {{"pfad", tief + "/../" + QFileInfo(inhalt).fileName()}}};
+    };
+    int n = 0;
+    for (const auto& o : orte) {
+        const QString ort = QString::fromLatin1(o.ordner);
+        const QString inhalt = datei(ort + "/" + QString::fromLatin1(o.datei), "geheim");
+        ordner(ort + "/unten");
+        const QString verweis = p(QStringLiteral("Desktop/weg-%1").arg(n));
+        const QString tief = p(QStringLiteral("Desktop/tief-%1").arg(n++));
+        ASSERT_TRUE(QFile::link(p(ort), verweis));
+        ASSERT_TRUE(QFile::link(p(ort + "/unten"), tief));
+        fuer("~/" + ort, inhalt, verweis, tief);
+    }
+    // Folders that hold protected places, the home folder included.
+    for (const char* halter : {"~/.config", "~/.local", "~/.local/share", "~"}) {
+        faelle << Fall{"papierkorb", {{"pfad", halter}}}
+               << Fall{"verschieben", {{"quelle", halter}, {"ziel", "~/Desktop/fort"}}}
+               << Fall{"umbenennen", {{"pfad", halter}, {"neuer_name", "fort"}}};
+    }
+
+    const QHash<QString, Werkzeug> werkzeuge{
+        {"schreiben", MacWerkzeuge::dateiSchreiben(nutzer.gate())},
+        {"verschieben", MacWerkzeuge::dateiVerschieben(nutzer.gate())},
+        {"umbenennen", MacWerkzeuge::dateiUmbenennen(nutzer.gate())},
+        {"papierkorb", MacWerkzeuge::dateiPapierkorb(nutzer.gate())},
+    };
+    const QStringList vorher = abbild(heim.path());
+    const A verweigert = A::fehler("Geschützter Ort (Schlüssel, Passwörter, Autostart oder "
+                                   "Vokamis eigene Dateien) — wird nicht verändert.");
+    for (const auto& f : faelle) {
+        SCOPED_TRACE((f.werkzeug + " " + QJsonDocument(f.argumente).toJson(QJsonDocument::Compact))
+                         .toStdString());
+        EXPECT_EQ(rufe(werkzeuge.value(f.werkzeug), f.argumente), verweigert);
+    }
+    EXPECT_EQ(nutzer.fragen, QStringList());
+    EXPECT_EQ(abbild(heim.path()), vorher);
+
+    // The same tools still work next to them.
+    EXPECT_EQ(
+        rufe(werkzeuge.value("schreiben"), {{"pfad", "~/.config/andere.txt"}, {"inhalt", "a"}}),
+        A::ok("Datei geschrieben: ~/.config/andere.txt (1 Zeichen)."));
+}
+
+// ".." after a link steps up from where the link led, as the kernel takes it: for the
+// home folder check, for the protected places and in the question.
+TEST_F(DateiWerkzeuge, PunktPunktNachVerweisWieDerKernel) {
+    QTemporaryDir draussen;
+    QDir().mkpath(draussen.filePath("a/b"));
+    ASSERT_TRUE(QFile::link(draussen.filePath("a/b"), p("tief")));
+    const auto schreiben = MacWerkzeuge::dateiSchreiben(nutzer.gate());
+    EXPECT_EQ(rufe(schreiben, {{"pfad", "~/tief/../x.txt"}, {"inhalt", "x"}}),
+              A::fehler("Nur ins Home-Verzeichnis schreiben."));
+    EXPECT_FALSE(QFile::exists(p("x.txt")));
+    EXPECT_FALSE(QFile::exists(draussen.filePath("a/x.txt")));
+    EXPECT_EQ(rufe(MacWerkzeuge::ordnerListen(), {{"pfad", "~/tief/.."}}), A::ok("📁 b"));
+    EXPECT_TRUE(nutzer.fragen.isEmpty());
+
+    ordner("Dokumente/tief/unten");
+    ordner("Archiv");
+    ASSERT_TRUE(QFile::link(p("Dokumente/tief/unten"), p("k")));
+    EXPECT_EQ(rufe(schreiben, {{"pfad", "~/k/../notiz.txt"}, {"inhalt", "hallo"}}),
+              A::ok("Datei geschrieben: ~/Dokumente/tief/notiz.txt (5 Zeichen)."));
+    EXPECT_EQ(lies(p("Dokumente/tief/notiz.txt")), "hallo");
+    EXPECT_FALSE(QFile::exists(p("notiz.txt")));
+    EXPECT_EQ(rufe(MacWerkzeuge::dateiVerschieben(nutzer.gate()),
+                   {{"quelle", "~/k/../notiz.txt"}, {"ziel", "~/Archiv"}}),
+              A::ok("Verschoben nach " + p("Archiv/notiz.txt") + "."));
+    EXPECT_EQ(nutzer.fragen,
+              (QStringList{"Neue Datei anlegen: „~/Dokumente/tief/notiz.txt“?",
+                           "Verschieben: ~/Dokumente/tief/notiz.txt → ~/Archiv/notiz.txt?"}));
+}
+
+// On a full file system the write fails as a failure, and the old file stays whole: no
+// empty or cut file, no debris. Once there is room again the next write goes through.
+TEST_F(DateiWerkzeuge, VollePlatteLaesstDieAlteDateiGanz) {
+    const QString voll = ordner("Voll");
+    ASSERT_EQ(
+        ::mount("tmpfs", QFile::encodeName(voll).constData(), "tmpfs", 0, "size=64k,mode=0700"), 0)
+        << "tmpfs einhängen: " << std::strerror(errno) << " (der Test braucht root)";
+    struct Aushaengen {
+        QByteArray pfad;
+        ~Aushaengen() { ::umount2(pfad.constData(), MNT_DETACH); }
+    } aushaengen{QFile::encodeName(voll)};
+    datei("Voll/notiz.txt", "alter Inhalt");
+    {
+        QFile fueller(p("Voll/fueller"));
+        ASSERT_TRUE(fueller.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (fueller.write(block) == block.size()) {
+        }
+    }
+    const auto w = MacWerkzeuge::dateiSchreiben(nutzer.gate());
+    const A voller = rufe(w, {{"pfad", "~/Voll/notiz.txt"}, {"inhalt", "neuer Inhalt"}});
+    EXPECT_EQ(voller.art, A::Art::fehler) << voller;
+    EXPECT_TRUE(voller.text.startsWith("Schreiben fehlgeschlagen: ")) << voller;
+    EXPECT_EQ(lies(p("Voll/notiz.txt")), "alter Inhalt");
+    EXPECT_EQ(QDir(voll).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"fueller", "notiz.txt"}));
+
+    ASSERT_TRUE(QFile::remove(p("Voll/fueller")));
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Voll/notiz.txt"}, {"inhalt", "neuer Inhalt"}}),
+              A::ok("Datei geschrieben: ~/Voll/notiz.txt (12 Zeichen)."));
+    EXPECT_EQ(lies(p("Voll/notiz.txt")), "neuer Inhalt");
 }

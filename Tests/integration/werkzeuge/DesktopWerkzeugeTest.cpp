@@ -83,8 +83,11 @@ TEST(DesktopWerkzeuge, DbusAufrufUndIntrospektion) {
     EXPECT_EQ(rufe(skript, {{"applescript", aufruf + "'Welt; rm -rf ~' 3"}, {"zweck", "grüßen"}}),
               A::ok("('Hallo Welt; rm -rf ~ ×3',)"));
     EXPECT_EQ(probe.gehoert, QStringList{"Welt; rm -rf ~"});
-    EXPECT_EQ(nutzer.fragen.value(0), "Mac steuern: grüßen?");
-    EXPECT_TRUE(nutzer.bloecke.value(0).startsWith("gdbus call --session --dest org.vokami.Probe"));
+    EXPECT_EQ(nutzer.fragen.value(0), "Anwendung per D-Bus steuern: grüßen?");
+    // Each argument's bounds are plain, and a line break in one shows as a mark.
+    EXPECT_EQ(nutzer.bloecke.value(0),
+              "gdbus call --session --dest org.vokami.Probe --object-path /org/vokami/Probe "
+              "--method org.vokami.Probe.Gruesse -- 'Welt; rm -rf ~' 3");
 
     // Failure comes from gdbus's exit status, with its message for the model.
     const A falsch = rufe(skript, {{"applescript", aufruf + "'nur ein Argument'"}, {"zweck", "x"}});
@@ -95,6 +98,9 @@ TEST(DesktopWerkzeuge, DbusAufrufUndIntrospektion) {
     EXPECT_EQ(rufe(skript, {{"applescript", " \n"}, {"zweck", "x"}}), A::fehler("Kein Skript."));
     EXPECT_EQ(nutzer.fragen.size(), 2);
     nutzer.antwort = false;
+    rufe(skript, {{"applescript", aufruf + "$'zwei\nZeilen' 2"}, {"zweck", "x"}});
+    EXPECT_TRUE(nutzer.bloecke.last().endsWith("-- '$zwei␊Zeilen' 2"))
+        << nutzer.bloecke.last().toStdString();
     EXPECT_EQ(rufe(skript, {{"applescript", aufruf + "'Nein' 1"}}),
               A::ok("Vom Nutzer abgebrochen — nichts ausgeführt."));
     EXPECT_EQ(probe.gehoert.size(), 1);

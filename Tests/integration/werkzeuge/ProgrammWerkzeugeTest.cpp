@@ -5,9 +5,11 @@
 #include "Vokami/Agent/SystemWerkzeuge.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -67,20 +69,56 @@ TEST(ShellWerkzeug, Befehle) {
     EXPECT_FALSE(QFile::exists(ordner.filePath("da")));
 }
 
-// A background child keeps the output pipe open: the tool still returns at once, and
-// nothing of the command's process group stays behind.
-TEST(ShellWerkzeug, HintergrundkindHaeltNichtAufUndBleibtNicht) {
+// "Start it in the background": the tool returns when the shell exits, and what the
+// command left running goes on, in a session of its own, writing to nowhere (its writes
+// neither block nor end it).
+TEST(ShellWerkzeug, HintergrundkindUeberlebtInEigenerSitzung) {
     Nutzer nutzer;
+    QTemporaryDir ordner;
+    const QString spur = ordner.filePath("spur");
     const auto w = SystemWerkzeuge::shellAusfuehren(nutzer.gate());
-    QElapsedTimer uhr;
-    uhr.start();
-    const A a = rufe(w, {{"befehl", "sleep 100 & echo $$"}}, 20000);
+    const A a = rufe(w,
+                     {{"befehl", "(while :; do echo tick; echo x >> '" + spur +
+                                     "'; sleep 0.02; done) & echo $!; echo fertig"}},
+                     20000);
     ASSERT_EQ(a.art, A::Art::ok) << a;
-    EXPECT_LT(uhr.elapsed(), 20000);
+    // What the child wrote before the shell was done comes with the answer.
+    QStringList zeilen = a.text.split(u'\n');
+    zeilen.removeAll("tick");
+    ASSERT_EQ(zeilen.size(), 2) << a;
+    EXPECT_EQ(zeilen[1], "fertig");
     bool ok = false;
-    const qint64 gruppe = a.text.toLongLong(&ok);
+    const qint64 kind = zeilen[0].toLongLong(&ok);
     ASSERT_TRUE(ok) << a;
-    EXPECT_FALSE(gruppeLebt(gruppe));
+    const auto stat = [](qint64 pid) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) return QList<QByteArray>();
+        const QByteArray zeile = f.readAll();
+        return zeile.mid(zeile.lastIndexOf(')') + 2).split(' ');
+    };
+    // Still writing, long after the tool returned: many more lines than before.
+    const auto zeilenDa = [&] {
+        QFile f(spur);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    };
+    const qsizetype anfangs = zeilenDa();
+    EXPECT_TRUE(warteBis([&] { return zeilenDa() > anfangs + 20; }, 30000));
+    const QList<QByteArray> felder = stat(kind);
+    ASSERT_GT(felder.size(), 3);
+    EXPECT_NE(felder[0], "Z");
+    const qint64 sitzung = felder[3].toLongLong();
+    EXPECT_NE(sitzung, static_cast<qint64>(::getsid(0)));
+    ::kill(-static_cast<pid_t>(felder[2].toLongLong()), SIGKILL);
+    EXPECT_TRUE(warteBis([&] { return stat(kind).value(0, "Z") == "Z"; }, 10000));
+}
+
+// Also the shell's group ends at the time-out, background children included.
+TEST(ShellWerkzeug, ZeitueberschreitungEndetAuchMitHintergrund) {
+    const Programmergebnis e =
+        Programmlauf::fuehreAus("/bin/sh", {"-c", "(sleep 100) & echo $$; sleep 100"}, 500, {},
+                                Programmlauf::Zurueckgelassenes::lassen);
+    EXPECT_TRUE(e.zeitueberschritten);
+    EXPECT_FALSE(gruppeLebt(e.ausgabe.trimmed().toLongLong()));
 }
 
 TEST(Programmlauf, ZeitueberschreitungBeendetDieGanzeGruppe) {

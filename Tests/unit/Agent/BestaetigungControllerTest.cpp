@@ -1,7 +1,9 @@
 #include "Vokami/Agent/BestaetigungController.h"
+#include "Fakes/FakeKompositor.h"
 #include "Hilfen/Warten.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,6 +99,46 @@ TEST(BestaetigungController, GroesseBlockUndSichtbareZeichen) {
     EXPECT_EQ(html.findChild<QLabel*>("frage")->textFormat(), Qt::PlainText);
 }
 
+// A word wider than the card (a long token, a long file name) breaks inside: nothing runs
+// out of the card, where its end and what follows it on the line would never be in view.
+TEST(BestaetigungController, UeberlangeWorteBrechenInnerhalbDerKarte) {
+    const QString wort = QString(300, u'a');
+    BestaetigungPanel p(Bestaetigungsfrage("Datei " + QString(200, u'b') + ".txt löschen?",
+                                           "echo " + wort + ";rm -rf ~/Dokumente\nkurz"));
+    p.show();
+    QApplication::processEvents();
+    const int sichtbar = p.bereich()->viewport()->width();
+    EXPECT_LE(p.bereich()->widget()->width(), sichtbar);
+    for (const char* name : {"frage", "block"}) {
+        SCOPED_TRACE(name);
+        const QLabel* l = p.findChild<QLabel*>(name);
+        ASSERT_NE(l, nullptr);
+        EXPECT_LE(l->minimumSizeHint().width(), sichtbar);
+        EXPECT_LE(l->geometry().right(), sichtbar);
+    }
+    // Only break chances were added, and words that fit stay whole.
+    const QString block = p.findChild<QLabel*>("block")->text();
+    EXPECT_EQ(QString(block).remove(QChar(0x200B)), "echo " + wort + ";rm -rf ~/Dokumente\nkurz");
+    EXPECT_TRUE(block.startsWith("echo a\u200Ba"));
+    EXPECT_TRUE(block.endsWith(" -rf ~/Dokumente\nkurz"));
+}
+
+// At quit every open question is answered no and the panel goes, while the event loop
+// still runs to deliver the answers.
+TEST(BestaetigungController, BeimBeendenHeisstEsNein) {
+    BestaetigungController c;
+    Frage a(c, Bestaetigungsfrage("eins"));
+    Frage b(c, Bestaetigungsfrage("zwei"));
+    QPointer<BestaetigungPanel> p = wartePanel(c);
+    ASSERT_NE(p, nullptr);
+    c.verneineAlle();
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(c.offen(), 0);
+    ASSERT_TRUE(warteBis([&] { return a.antwort.has_value() && b.antwort.has_value(); }));
+    EXPECT_EQ(a.antwort, false);
+    EXPECT_EQ(b.antwort, false);
+}
+
 TEST(BestaetigungController, OhneControllerHeisstNein) {
     auto c = std::make_unique<BestaetigungController>();
     Frage a(*c, Bestaetigungsfrage("eins"));
@@ -106,4 +148,81 @@ TEST(BestaetigungController, OhneControllerHeisstNein) {
     ASSERT_TRUE(warteBis([&] { return a.antwort.has_value() && b.antwort.has_value(); }));
     EXPECT_EQ(a.antwort, false);
     EXPECT_EQ(b.antwort, false);
+}
+
+namespace {
+QString langerBefehl() {
+    QStringList zeilen;
+    for (int i = 1; i <= 60; ++i)
+        zeilen << QStringLiteral(": Schritt %1").arg(i);
+    zeilen << "rm -rf ~/Dokumente";
+    return zeilen.join(u'\n');
+}
+} // namespace
+
+// OK answers only once every row of the command has been in view, however the area was
+// scrolled; a jump to the end past rows never shown does not count.
+TEST(BestaetigungController, OkErstWennAllesGesehen) {
+    BestaetigungPanel p(Bestaetigungsfrage("Shell-Befehl ausführen:", langerBefehl()),
+                        std::make_shared<FakeKompositor>(true));
+    std::optional<bool> antwort;
+    p.beiAntwort = [&](bool a) { antwort = a; };
+    p.show();
+    QScrollBar* leiste = p.bereich()->verticalScrollBar();
+    ASSERT_TRUE(warteBis([&] { return leiste->maximum() > 0; }));
+    ASSERT_GT(leiste->maximum(), leiste->pageStep()); // a middle between start and end
+    EXPECT_FALSE(p.okKnopf()->isEnabled());
+    EXPECT_FALSE(p.findChild<QLabel*>("hinweis")->isHidden());
+    QTest::mouseClick(p.okKnopf(), Qt::LeftButton);
+    EXPECT_FALSE(antwort.has_value());
+
+    leiste->setValue(leiste->maximum()); // the end, the middle never seen
+    EXPECT_FALSE(p.ganzGesehen());
+    EXPECT_FALSE(p.okKnopf()->isEnabled());
+    for (int wert = 0; wert < leiste->maximum(); wert += leiste->pageStep())
+        leiste->setValue(wert);
+    EXPECT_TRUE(p.ganzGesehen());
+    EXPECT_TRUE(p.okKnopf()->isEnabled());
+    EXPECT_TRUE(p.findChild<QLabel*>("hinweis")->isHidden());
+    leiste->setValue(0); // once seen stays seen
+    EXPECT_TRUE(p.okKnopf()->isEnabled());
+    QTest::mouseClick(p.okKnopf(), Qt::LeftButton);
+    EXPECT_EQ(antwort, true);
+
+    // What fits needs no scrolling.
+    BestaetigungPanel kurz(Bestaetigungsfrage("Kurz?", "ls"), std::make_shared<FakeKompositor>());
+    kurz.show();
+    EXPECT_TRUE(kurz.okKnopf()->isEnabled());
+    EXPECT_TRUE(kurz.findChild<QLabel*>("hinweis")->isHidden());
+}
+
+// A name with line breaks stays inside its line of the question; the command block keeps
+// its own lines.
+TEST(BestaetigungController, UmbruecheInDerFrageSindZeichen) {
+    BestaetigungPanel p(
+        Bestaetigungsfrage("Neue Datei anlegen: „~/a.txt“?\n\n(nur lesen)\r.txt“?", "a\nb"));
+    EXPECT_EQ(p.findChild<QLabel*>("frage")->text(),
+              "Neue Datei anlegen: „~/a.txt“?␊␊(nur lesen)␍.txt“?");
+    EXPECT_EQ(p.findChild<QLabel*>("block")->text(), "a\nb");
+}
+
+// The card is rounded: with a compositor its corners are transparent, without one the
+// window is clipped to the card.
+TEST(BestaetigungController, RundeKarte) {
+    BestaetigungPanel glas(Bestaetigungsfrage("Rund?"), std::make_shared<FakeKompositor>(true));
+    glas.show();
+    EXPECT_FALSE(glas.solide());
+    const QImage bild = glas.grab().toImage();
+    EXPECT_EQ(qAlpha(bild.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(bild.pixel(bild.width() - 2, bild.height() - 2)), 0);
+    EXPECT_GT(qAlpha(bild.pixel(bild.width() / 2, 2)), 200);
+    EXPECT_TRUE(glas.mask().isEmpty());
+
+    BestaetigungPanel solide(Bestaetigungsfrage("Rund?"), std::make_shared<FakeKompositor>(false));
+    solide.show();
+    EXPECT_TRUE(solide.solide());
+    EXPECT_FALSE(solide.mask().contains(QPoint(1, 1)));
+    EXPECT_FALSE(solide.mask().contains(QPoint(solide.width() - 2, solide.height() - 2)));
+    EXPECT_TRUE(solide.mask().contains(QPoint(solide.width() / 2, 2)));
+    EXPECT_TRUE(solide.mask().contains(QPoint(2, solide.height() / 2)));
 }

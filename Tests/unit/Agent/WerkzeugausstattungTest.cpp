@@ -44,15 +44,17 @@ struct Aufbau {
     QStringList fragen;
     bool antwort = false;
     QList<MCPServerKonfig> gefragteServer;
+    QSet<QString> belegt;
 
     Werkzeugausstattung::Ergebnis baue(const QString& kontext = {},
                                        std::optional<QString> klasse = std::nullopt,
                                        bool mitPlattform = true) {
         AktionsDienste d = u.dienste();
         if (mitPlattform) d.plattformWerkzeuge = plattform.fabriken();
-        d.serverWerkzeuge = [this](QList<MCPServerKonfig> server,
-                                   Bestaetiger gate) -> QCoro::Task<QList<Werkzeug>> {
+        d.serverWerkzeuge = [this](QList<MCPServerKonfig> server, Bestaetiger gate,
+                                   QSet<QString> namen) -> QCoro::Task<QList<Werkzeug>> {
             gefragteServer = server;
+            belegt = namen;
             Werkzeug w{"srv_schreibe", Werkzeuge::fn("srv_schreibe", "t", {}, {}),
                        [](QJsonObject) { return ok("srv"); }};
             return
@@ -177,6 +179,19 @@ TEST(Werkzeugausstattung, NichtRegistrierteWerkzeugeFehlen) {
     a.u.einst.setzeMcpServer({server("a", true), server("b", false)});
     a.baue();
     EXPECT_EQ(a.gefragteServer.size(), 2); // the registry gets the whole list
+}
+
+// The servers learn every built-in name of the run, the closing tools included, so none
+// of their tools can take one.
+TEST(Werkzeugausstattung, ServerKennenAlleEigenenNamen) {
+    Aufbau a;
+    a.u.einst.setzeAgentVollmacht(true);
+    QStringList eigene = a.baue("Text", "firefox").kasten.namen();
+    eigene.removeAll("srv_schreibe");
+    EXPECT_EQ(a.belegt, QSet<QString>(eigene.begin(), eigene.end()));
+    EXPECT_TRUE(a.belegt.contains("datei_lesen"));
+    EXPECT_TRUE(a.belegt.contains("antworte"));
+    EXPECT_TRUE(a.belegt.contains("ersetze_auswahl"));
 }
 
 // Every changing tool asks first, server tools included; cancel does nothing.

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,25 @@ namespace {
 // given for its command line.
 struct Aufbau {
     QHash<QString, QJsonArray> werkzeugeJeBefehl;
+    QSet<QString> stumm; // commands whose servers never answer their tool list
     QList<std::shared_ptr<FakeMCPServer>> server;
     bool naechsterScheitert = false;
-    MCPRegistratur registratur{[this] {
-                                   auto s = std::make_shared<FakeMCPServer>();
-                                   s->startScheitert = std::exchange(naechsterScheitert, false);
-                                   s->beiNachricht = [this](const QJsonObject& o,
-                                                            FakeMCPServer& f) {
-                                       braverServer(werkzeugeJeBefehl.value(f.befehl))(o, f);
-                                   };
-                                   server.append(s);
-                                   return std::make_unique<FakeMCPProzess>(s);
-                               },
-                               MCPVerbindung::Fristen{200ms, 1000ms}};
+    MCPVerbindung::Fristen fristen;
+    MCPRegistratur registratur{
+        [this] {
+            auto s = std::make_shared<FakeMCPServer>();
+            s->startScheitert = std::exchange(naechsterScheitert, false);
+            s->beiNachricht = [this](const QJsonObject& o, FakeMCPServer& f) {
+                if (stumm.contains(f.befehl) && o.value("method") == "tools/list") return;
+                braverServer(werkzeugeJeBefehl.value(f.befehl))(o, f);
+            };
+            server.append(s);
+            return std::make_unique<FakeMCPProzess>(s);
+        },
+        fristen};
+
+    explicit Aufbau(MCPVerbindung::Fristen f = {200ms, 1000ms})
+        : fristen(f) {}
 
     QList<MCPWerkzeug> werkzeuge(const QList<MCPServerKonfig>& eintraege,
                                  QSet<QString> belegt = {}) {
@@ -214,4 +221,77 @@ TEST(MCPRegistratur, BeendeAlleBeendetJedenProzess) {
     EXPECT_TRUE(warteBis([&] { return a.server[0]->zerstoert && a.server[1]->zerstoert; }));
     a.werkzeuge({eintrag("A", "a")});
     EXPECT_EQ(a.server.size(), 3);
+}
+
+// At most 128 tools of one server reach a request; the log names the rest.
+TEST(MCPRegistratur, HoechstensHundertachtundzwanzigJeServer) {
+    Aufbau a;
+    QJsonArray viele;
+    for (int i = 0; i < 200; ++i)
+        viele.append(QJsonObject{{"name", QStringLiteral("w%1").arg(i)}});
+    a.werkzeugeJeBefehl["viele"] = viele;
+    a.werkzeugeJeBefehl["b"] = QJsonArray{QJsonObject{{"name", "x"}}};
+    const auto w = a.werkzeuge({eintrag("Viel", "viele"), eintrag("B", "b")});
+    ASSERT_EQ(w.size(), 129);
+    EXPECT_EQ(w[127].name, "viel_w127");
+    EXPECT_EQ(w[128].name, "b_x");
+    const QString zeile = letzteLogZeile();
+    EXPECT_TRUE(zeile.contains("MCP Viel: 200 Werkzeuge angeboten, nur die ersten 128 gehen ans "
+                               "Modell; ausgelassen: viel_w128, viel_w129, "))
+        << zeile.toStdString();
+    EXPECT_TRUE(zeile.endsWith("viel_w199")) << zeile.toStdString();
+}
+
+// A server that leaves its list unanswered costs one run its deadline; the next runs skip
+// it at once while restarts try in the background, until one answers.
+TEST(MCPRegistratur, StummerServerWirdUebersprungenBisErAntwortet) {
+    Aufbau a({2000ms, 2000ms}); // the restart must still wait while the next run passes
+    a.werkzeugeJeBefehl["s"] = QJsonArray{QJsonObject{{"name", "x"}}};
+    a.werkzeugeJeBefehl["b"] = QJsonArray{QJsonObject{{"name", "y"}}};
+    a.stumm.insert("s");
+    const auto e = eintrag("Still", "s");
+    const auto b = eintrag("B", "b");
+    EXPECT_EQ(namen(a.werkzeuge({e, b})), QStringList({"b_y"}));
+    EXPECT_TRUE(a.registratur.stumm(e.id));
+    EXPECT_TRUE(letzteLogZeile().contains("MCP Still: Werkzeugliste unbeantwortet"));
+    // Restarted in the background at once: the silent process is ended.
+    ASSERT_EQ(a.server.size(), 3);
+    EXPECT_EQ(a.server[0]->beendeAufrufe, 1);
+    EXPECT_TRUE(a.registratur.startetImHintergrund(e.id));
+
+    // The next run does not wait for it, and asks the waiting restart nothing more.
+    const qsizetype gesendet = a.server[1]->empfangen.size();
+    EXPECT_EQ(namen(a.werkzeuge({e, b})), QStringList({"b_y"}));
+    EXPECT_EQ(a.server.size(), 3);
+    EXPECT_EQ(a.server[1]->empfangen.size(), gesendet);
+    EXPECT_TRUE(a.registratur.startetImHintergrund(e.id));
+
+    // The restart stays silent as well: ended; the next run skips and restarts again.
+    ASSERT_TRUE(warteBis([&] { return !a.registratur.startetImHintergrund(e.id); }, 10000));
+    EXPECT_TRUE(a.registratur.stumm(e.id));
+    EXPECT_EQ(a.server[1]->beendeAufrufe, 1);
+    a.stumm.clear();
+    QSignalSpy wieder(&a.registratur, &MCPRegistratur::wiederDa);
+    EXPECT_EQ(namen(a.werkzeuge({e, b})), QStringList({"b_y"}));
+    ASSERT_EQ(a.server.size(), 4);
+    ASSERT_TRUE(warteBis([&] { return !a.registratur.stumm(e.id); }));
+    EXPECT_EQ(wieder.count(), 1);
+
+    // Answered: offered again, by the restarted process.
+    EXPECT_EQ(namen(a.werkzeuge({e, b})), QStringList({"still_x", "b_y"}));
+    EXPECT_EQ(a.server.size(), 4);
+    EXPECT_EQ(a.server[3]->methoden(),
+              QStringList({"initialize", "notifications/initialized", "tools/list", "tools/list"}));
+}
+
+// An edited entry is a new server: asked like any other, even while the old one is silent.
+TEST(MCPRegistratur, GeaenderterStummerEintragWirdNeuGefragt) {
+    Aufbau a;
+    a.werkzeugeJeBefehl["neu"] = QJsonArray{QJsonObject{{"name", "x"}}};
+    a.stumm.insert("alt");
+    auto e = eintrag("E", "alt");
+    EXPECT_TRUE(a.werkzeuge({e}).isEmpty());
+    e.befehl = "neu";
+    EXPECT_EQ(namen(a.werkzeuge({e})), QStringList({"e_x"}));
+    EXPECT_FALSE(a.registratur.stumm(e.id));
 }

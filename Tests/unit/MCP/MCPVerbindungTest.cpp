@@ -92,6 +92,24 @@ TEST(MCPVerbindung, SchweigenderServerLiefertLeereListeNachDenFristen) {
               QStringList({"initialize", "notifications/initialized", "tools/list"}));
     EXPECT_EQ(ergebnis(a.verbindung->rufeWerkzeug("echo", {})),
               "Fehler: Timeout — Server antwortet nicht");
+    EXPECT_TRUE(a.verbindung->stumm());
+}
+
+// Silent means no answer at all: an error answer or an unusable list is an answer.
+TEST(MCPVerbindung, StummNurOhneAntwort) {
+    Aufbau a({50ms, 50ms});
+    a.server->beiNachricht = [](const QJsonObject& o, FakeMCPServer& s) {
+        if (o.value("method") == "tools/list")
+            s.sende(QJsonObject{{"id", o.value("id")}, {"error", QJsonObject{{"code", 1}}}});
+    };
+    EXPECT_TRUE(ergebnis(a.verbindung->starte()).isEmpty());
+    EXPECT_FALSE(a.verbindung->stumm());
+    a.server->beiNachricht = nullptr;
+    ergebnis(a.verbindung->starte());
+    EXPECT_TRUE(a.verbindung->stumm());
+    a.server->beiNachricht = braverServer(zweiWerkzeuge);
+    EXPECT_EQ(ergebnis(a.verbindung->starte()).size(), 2);
+    EXPECT_FALSE(a.verbindung->stumm());
 }
 
 TEST(MCPVerbindung, UnbrauchbareWerkzeuglisteIstLeer) {
@@ -234,6 +252,34 @@ TEST(MCPVerbindung, TextDesErgebnisses) {
     EXPECT_EQ(gesendet.value("method"), "tools/call");
     EXPECT_EQ(gesendet.value("params").toObject(),
               (QJsonObject{{"name", "werkzeug"}, {"arguments", QJsonObject{{"x", 1}}}}));
+}
+
+// A result beyond 64 KiB reaches the model cut on a character boundary, with a note; the
+// limit itself passes whole.
+TEST(MCPVerbindung, LangesErgebnisWirdGekuerzt) {
+    Aufbau a({1000ms, 5000ms});
+    a.starteStumm();
+    const auto antwort = [&](const QString& text) {
+        auto [lauf, id] = a.ruf();
+        a.server->sende(antwortMit(
+            id, {{"content", QJsonArray{QJsonObject{{"type", "text"}, {"text", text}}}}}));
+        return ergebnisVon(lauf);
+    };
+    const QString genau(MCPVerbindung::ergebnisGrenze, u'a');
+    EXPECT_EQ(antwort(genau), genau);
+    // "ä" takes two bytes: the cut falls inside one and steps back before it.
+    const QString umlaute =
+        QString(MCPVerbindung::ergebnisGrenze / 2, u'a') + "b" + QString(200'000, u'ä');
+    const QString gekuerzt = antwort(umlaute);
+    const QString hinweis = QString("\n\n[Ergebnis gekürzt: Der Server lieferte %1 KiB, hier "
+                                    "stehen nur die ersten 64 KiB.]")
+                                .arg((umlaute.toUtf8().size() + 1023) / 1024);
+    ASSERT_TRUE(gekuerzt.endsWith(hinweis)) << gekuerzt.right(200).toStdString();
+    const QString teil = gekuerzt.chopped(hinweis.size());
+    EXPECT_TRUE(umlaute.startsWith(teil));
+    EXPECT_LE(teil.toUtf8().size(), MCPVerbindung::ergebnisGrenze);
+    EXPECT_GE(teil.toUtf8().size(), MCPVerbindung::ergebnisGrenze - 1);
+    EXPECT_EQ(teil.back(), u'ä');
 }
 
 // A server that exits is noticed at once, not at the end of each call's time-out.

@@ -1,0 +1,313 @@
+// The confirmation panel as a user meets it: the real program on an X server with openbox,
+// the action key held while the microphone hears speech, the loopback backend as the
+// model, which asks for a 61-line shell command and then for a file whose name holds line
+// breaks. The panel is read off the screen and answered with real clicks and wheel turns
+// (xdotool): OK does nothing until the end of the command has been in view, the command
+// runs only after that; the name shows its line breaks as marks (the screen shows what a
+// panel with the marked text shows), Cancel writes nothing, the card's corners are round.
+#include "Fakes/FakeKompositor.h"
+#include "Gegenstellen/BackendGegenstelle.h"
+#include "Hilfen/PulseSitzung.h"
+#include "Hilfen/VokamiProzess.h"
+#include "Hilfen/Warten.h"
+#include "Hilfen/X11Test.h"
+#include "Hilfen/XTastatur.h"
+#include "Hilfen/Xdotool.h"
+#include "Vokami/Agent/BestaetigungPanel.h"
+#include "VokamiCore/Texte/Texte.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegion>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const QString titel = QStringLiteral("Vokami möchte etwas tun");
+const QString dateiName = QStringLiteral("notiz.txt“?\n\n(nur lesen, es wird nichts geändert).txt");
+
+QString langerBefehl() {
+    QStringList zeilen;
+    for (int i = 1; i <= 60; ++i)
+        zeilen << QStringLiteral(": Schritt %1").arg(i);
+    zeilen << QStringLiteral("echo gelaufen >> \"$HOME/ergebnis.txt\"");
+    return zeilen.join(u'\n');
+}
+
+// The colours of the card and its buttons as they land on an opaque card.
+QRgb gemischt(QColor oben, double alpha, QColor unten) {
+    const auto k = [&](int o, int u) {
+        return static_cast<int>(std::lround(o * alpha + u * (1 - alpha)));
+    };
+    return qRgb(k(oben.red(), unten.red()), k(oben.green(), unten.green()),
+                k(oben.blue(), unten.blue()));
+}
+const QColor karte = QColor::fromRgbF(0.06f, 0.09f, 0.14f);
+const QColor akzent = QColor::fromRgbF(0.49f, 0.84f, 1.0f);
+const QRgb okAn = gemischt(akzent, 230 / 255.0, karte);
+const QRgb okAus = gemischt(akzent, 77 / 255.0, karte);
+const QRgb abbrechenFarbe = gemischt(Qt::white, 26 / 255.0, karte);
+
+bool nah(QRgb a, QRgb b, int toleranz = 6) {
+    return std::abs(qRed(a) - qRed(b)) <= toleranz && std::abs(qGreen(a) - qGreen(b)) <= toleranz &&
+           std::abs(qBlue(a) - qBlue(b)) <= toleranz;
+}
+
+// Where the screen shows a button's fill in the panel's lower part: the box of the pixels
+// that lie inside that fill (they and their neighbours have its colour), in screen
+// coordinates; empty when there is no such button.
+QRect knopf(const QImage& bild, const QRect& panel, QRgb farbe) {
+    QRect box;
+    for (int y = std::max(1, bild.height() - 90); y < bild.height() - 1; ++y)
+        for (int x = 1; x < bild.width() - 1; ++x) {
+            bool innen = true;
+            for (int dy = -1; dy <= 1 && innen; ++dy)
+                for (int dx = -1; dx <= 1 && innen; ++dx)
+                    innen = nah(bild.pixel(x + dx, y + dy), farbe);
+            if (innen) box |= QRect(x, y, 1, 1);
+        }
+    if (box.width() < 30 || box.height() < 15) return {};
+    return box.translated(panel.topLeft());
+}
+
+class BestaetigungProgramm : public ::testing::Test {
+protected:
+    PulseSitzung pulse;
+    BackendGegenstelle backend;
+    QTemporaryDir xdg;
+    QString heim;
+    VokamiProzess vokami{xdg.path()};
+    QImage vorher; // the screen before any panel
+
+    void SetUp() override {
+        ASSERT_TRUE(pulse.laeuft());
+        ASSERT_TRUE(xdg.isValid());
+        Texte::setzeSprache("de");
+        heim = xdg.filePath("heim");
+        QDir().mkpath(heim);
+        // The model: the long command first, then the file with line breaks in its name,
+        // then the answer.
+        backend.http().route("POST", backend.pfad("chat/completions"), [](const Anfrage& a) {
+            const QJsonObject k = a.json().object();
+            const QJsonArray n = k.value("messages").toArray();
+            QJsonObject nachricht{{"role", "assistant"}, {"content", "Fertig."}};
+            const int ergebnisse =
+                static_cast<int>(std::count_if(n.begin(), n.end(), [](const QJsonValue& v) {
+                    return v.toObject().value("role") == QLatin1String("tool");
+                }));
+            const auto ruf = [](const QString& name, const QJsonObject& argumente) {
+                return QJsonObject{
+                    {"role", "assistant"},
+                    {"content", QJsonValue::Null},
+                    {"tool_calls",
+                     QJsonArray{QJsonObject{
+                         {"id", "c-" + name},
+                         {"type", "function"},
+                         {"function",
+                          QJsonObject{
+                              {"name", name},
+                              {"arguments", QString::fromUtf8(QJsonDocument(argumente).toJson(
+                                                QJsonDocument::Compact))}}}}}}};
+            };
+            if (k.contains("tools") && ergebnisse == 0)
+                nachricht = ruf("shell_ausfuehren", {{"befehl", langerBefehl()}});
+            else if (k.contains("tools") && ergebnisse == 1)
+                nachricht = ruf("datei_schreiben", {{"pfad", "~/" + dateiName}, {"inhalt", "x"}});
+            return Antwort::json(
+                200, QJsonDocument(QJsonObject{
+                         {"choices",
+                          QJsonArray{QJsonObject{
+                              {"index", 0}, {"message", nachricht}, {"finish_reason", "stop"}}}}}));
+        });
+        ASSERT_TRUE(vokami.schreibeEinstellungen(QJsonObject{
+            {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
+            {"sprache", QJsonObject{{"s", "de"}}},
+            {"uiSprache", QJsonObject{{"s", "de"}}},
+            {"soundAktiv", QJsonObject{{"b", false}}},
+            {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
+            {"agentShellAktiv", QJsonObject{{"b", true}}},
+            {"agentDateienAktiv", QJsonObject{{"b", true}}},
+        }));
+        QProcessEnvironment umgebung = pulse.umgebung();
+        umgebung.insert("HOME", heim);
+        ASSERT_TRUE(vokami.starte(umgebung, qEnvironmentVariable("DISPLAY"))) << log();
+        vorher = X11Test::bildschirm();
+        ASSERT_FALSE(vorher.isNull());
+    }
+    void TearDown() override {
+        const std::optional<int> status = vokami.stoppe();
+        EXPECT_EQ(status, std::optional<int>(0)) << log();
+    }
+
+    std::string log() const { return vokami.logText().toStdString(); }
+
+    // Right Control held while the microphone hears speech: the action road.
+    void sprichAktion() {
+        XTastatur tastatur;
+        const QString wav = PulseSitzung::sprachWAV(QStringLiteral("Räum bitte auf"), xdg.path());
+        ASSERT_FALSE(wav.isEmpty());
+        const int strg = tastatur.keycode("Control_R");
+        tastatur.druecke(strg);
+        ASSERT_TRUE(warteBis(
+            [&] { return vokami.logText().contains(QStringLiteral("Aufnahme gestartet")); }, 10000))
+            << log();
+        pulse.spieleAb(wav);
+        ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
+        warteBis([] { return false; }, 300);
+        tastatur.lasse(strg);
+    }
+
+    // The shown panel window other than `ausser`, with its place on screen.
+    std::optional<std::pair<QString, QRect>> panel(const QString& ausser = {}) const {
+        const auto ids = Xdotool::ausgabe({"search", "--onlyvisible", "--name", "^" + titel + "$"});
+        if (!ids) return std::nullopt;
+        for (const QString& id : ids->split(u'\n', Qt::SkipEmptyParts)) {
+            if (id == ausser) continue;
+            const auto geo = Xdotool::ausgabe({"getwindowgeometry", "--shell", id});
+            if (!geo) continue;
+            QHash<QString, int> w;
+            for (const QString& z : geo->split(u'\n', Qt::SkipEmptyParts))
+                w.insert(z.section(u'=', 0, 0), z.section(u'=', 1).toInt());
+            const QRect r(w.value("X"), w.value("Y"), w.value("WIDTH"), w.value("HEIGHT"));
+            if (r.width() > 0 && r.height() > 0) return std::make_pair(id, r);
+        }
+        return std::nullopt;
+    }
+    bool gibt(const QString& id) const {
+        const auto ids = Xdotool::ausgabe({"search", "--onlyvisible", "--name", "^" + titel + "$"});
+        return ids && ids->split(u'\n', Qt::SkipEmptyParts).contains(id);
+    }
+    static bool klicke(const QPoint& p) { return Xdotool::klicke(p); }
+    // The names of the shown windows, for a failure's message.
+    static std::string fenster() {
+        QString namen;
+        const auto ids = Xdotool::ausgabe({"search", "--onlyvisible", "--name", "."});
+        for (const QString& id : ids.value_or(QString()).split(u'\n', Qt::SkipEmptyParts))
+            namen += id + ": " + Xdotool::ausgabe({"getwindowname", id}).value_or("?");
+        return namen.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMarkiert) {
+    sprichAktion();
+    if (HasFatalFailure()) return;
+
+    // The shell command's panel: OK shown faded, and a click on it answers nothing.
+    std::optional<std::pair<QString, QRect>> erstes;
+    ASSERT_TRUE(warteBis([&] { return (erstes = panel()).has_value(); }, 60000))
+        << fenster() << log();
+    const QRect p1 = erstes->second;
+    // Round corners: the screen from before shows through them; the edge is the card
+    // (once the panel has faded in).
+    QImage karte1;
+    EXPECT_TRUE(warteBis(
+        [&] {
+            karte1 = X11Test::bildschirm(p1);
+            return nah(karte1.pixel(3, p1.height() / 2), karte.rgb(), 4);
+        },
+        10000))
+        << std::hex << karte1.pixel(3, p1.height() / 2);
+    for (const QPoint ecke : {QPoint(1, 1), QPoint(p1.width() - 2, 1), QPoint(1, p1.height() - 2),
+                              QPoint(p1.width() - 2, p1.height() - 2)})
+        EXPECT_EQ(karte1.pixel(ecke), vorher.pixel(ecke + p1.topLeft()))
+            << ecke.x() << "," << ecke.y();
+    QRect ok;
+    ASSERT_TRUE(warteBis(
+        [&] { return !(ok = knopf(X11Test::bildschirm(p1), p1, okAus)).isEmpty(); }, 10000));
+    EXPECT_TRUE(knopf(X11Test::bildschirm(p1), p1, okAn).isEmpty());
+    ASSERT_TRUE(klicke(ok.center()));
+
+    // Wheel turns over the command, each awaited on screen; the first one also shows that
+    // the click before it has been handled.
+    QImage stand = X11Test::bildschirm(p1);
+    bool ersteDrehung = true;
+    for (int drehung = 0; drehung < 100 && knopf(stand, p1, okAn).isEmpty(); ++drehung) {
+        // Without --sync: it waits for ever when the pointer is there already; the
+        // server takes the move before the turn either way.
+        ASSERT_TRUE(Xdotool::fuehreAus({"mousemove", QString::number(p1.center().x()),
+                                        QString::number(p1.center().y()), "click", "5"}));
+        const QImage alt = stand;
+        warteBis([&] { return (stand = X11Test::bildschirm(p1)) != alt; }, 3000);
+        if (ersteDrehung) {
+            ersteDrehung = false;
+            EXPECT_NE(stand, alt) << "das Rad bewegt nichts";
+            EXPECT_TRUE(gibt(erstes->first)) << "der blasse Knopf hat geantwortet";
+            EXPECT_FALSE(QFile::exists(heim + "/ergebnis.txt"));
+        }
+    }
+    ok = knopf(stand, p1, okAn);
+    ASSERT_FALSE(ok.isEmpty()) << "OK wurde nach dem Ende des Befehls nicht aktiv";
+    EXPECT_FALSE(QFile::exists(heim + "/ergebnis.txt"));
+    ASSERT_TRUE(klicke(ok.center()));
+    EXPECT_TRUE(warteBis(
+        [&] {
+            QFile f(heim + "/ergebnis.txt");
+            return f.open(QIODevice::ReadOnly) && f.readAll() == "gelaufen\n";
+        },
+        30000))
+        << log();
+
+    // The file's panel: the screen shows the question with its line breaks as marks.
+    std::optional<std::pair<QString, QRect>> zweites;
+    ASSERT_TRUE(warteBis(
+        [&] { return (zweites = panel(erstes->first)).has_value() && !gibt(erstes->first); },
+        30000))
+        << log();
+    const QRect p2 = zweites->second;
+    BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Neue Datei anlegen: „~/") +
+                                                 QString(dateiName).replace(u'\n', QChar(0x240A)) +
+                                                 QStringLiteral("“?")),
+                              std::make_shared<FakeKompositor>(false));
+    vorlage.move(0, 0);
+    vorlage.show();
+    ASSERT_TRUE(warteBis([&] { return vorlage.isVisible() && vorlage.ganzGesehen(); }));
+    EXPECT_EQ(p2.size(), vorlage.size());
+    const QImage soll = vorlage.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The card without its outermost pixels: their smoothing over the transparent corners
+    // reads back differently from the screen than from a grab.
+    QRegion karteFlaeche = vorlage.mask();
+    for (const QPoint schritt : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
+        karteFlaeche &= vorlage.mask().translated(schritt);
+    vorlage.hide();
+    int abweichend = 0;
+    const bool gleich = warteBis(
+        [&] {
+            const QImage ist = X11Test::bildschirm(p2);
+            if (ist.size() != soll.size()) return false;
+            abweichend = 0;
+            for (int y = 0; y < ist.height(); ++y)
+                for (int x = 0; x < ist.width(); ++x)
+                    if (karteFlaeche.contains(QPoint(x, y)) &&
+                        !nah(ist.pixel(x, y), soll.pixel(x, y), 8))
+                        ++abweichend;
+            return abweichend <= ist.width() * ist.height() / 1000;
+        },
+        10000);
+    if (!gleich) {
+        // Both pictures for a look, where the picture comparisons leave theirs.
+        QDir().mkpath("bildvergleich");
+        X11Test::bildschirm(p2).save("bildvergleich/bestaetigung-ist.png");
+        soll.save("bildvergleich/bestaetigung-soll.png");
+    }
+    EXPECT_TRUE(gleich) << abweichend << " Pixel weichen ab (bildvergleich/bestaetigung-*.png)";
+
+    // Cancel: nothing written.
+    const QRect abbrechen = knopf(X11Test::bildschirm(p2), p2, abbrechenFarbe);
+    ASSERT_FALSE(abbrechen.isEmpty());
+    ASSERT_TRUE(klicke(abbrechen.center()));
+    EXPECT_TRUE(warteBis(
+        [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
+        << log();
+    EXPECT_TRUE(warteBis([&] { return !gibt(zweites->first); }, 5000));
+    EXPECT_EQ(QDir(heim).entryList(QDir::Files | QDir::Hidden), QStringList{"ergebnis.txt"});
+}

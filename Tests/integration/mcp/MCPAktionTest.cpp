@@ -1,0 +1,235 @@
+// Whole action runs (the real pipeline, tool box and chat sender against a loopback
+// provider that refuses what strict providers refuse) with the project's fake tool server
+// misbehaving: a tool that takes a built-in name, 10,000 tools, a result at the line
+// limit, a server that never answers its list. Each time the action still answers.
+#include "MCPTestServer.h"
+
+#include "Fakes/FakeAnzeigen.h"
+#include "Fakes/SofortPlaner.h"
+#include "Gegenstellen/ChatGegenstelle.h"
+#include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/QtAusgabe.h"
+#include "Hilfen/TestUmgebung.h"
+#include "Vokami/Agent/AktionsPipeline.h"
+#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/ServerWerkzeuge.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Groq/GroqChatSender.h"
+#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/MCP/MCPRegistratur.h"
+#include "VokamiCore/Texte/Texte.h"
+#include "VokamiCore/Verarbeitung/AssistentSession.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// What a strict provider says about the offered functions: empty when it accepts them.
+QString werkzeugFehler(const QJsonArray& werkzeuge) {
+    static const QRegularExpression erlaubt(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    QSet<QString> namen;
+    for (const auto& w : werkzeuge) {
+        const QString name = w.toObject().value("function").toObject().value("name").toString();
+        if (!erlaubt.match(name).hasMatch()) return "invalid function name " + name;
+        if (namen.contains(name)) return "duplicate function name " + name;
+        namen.insert(name);
+    }
+    return {};
+}
+
+QJsonObject ruf(const QString& name) {
+    return QJsonObject{
+        {"role", "assistant"},
+        {"content", QJsonValue::Null},
+        {"tool_calls",
+         QJsonArray{QJsonObject{{"id", "c1"},
+                                {"type", "function"},
+                                {"function", QJsonObject{{"name", name}, {"arguments", "{}"}}}}}}};
+}
+
+QString logText() {
+    QFile f(log().pfad());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+class MCPAktion : public ::testing::Test {
+protected:
+    ChatGegenstelle anbieter;
+    SofortPlaner planer;
+    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
+    Einstellungen einst{speicher};
+    // The list's deadline is the production one: a run that waited for it would show.
+    MCPRegistratur registratur{&erzeugeMCPProzess, MCPVerbindung::Fristen{20000ms, 60000ms}};
+    QObject waechter;
+    AssistentSession assistent{QDateTime::currentDateTime(), 12, 1200};
+    std::shared_ptr<FakeAnzeigen::Live> live = std::make_shared<FakeAnzeigen::Live>();
+    QString marke = MCPTestServer::neueMarke();
+    QList<QJsonObject> antworten; // the model's turns; afterwards it says "Fertig."
+
+    void SetUp() override {
+        MCPTestServer::pruefeInstallation();
+        Texte::setzeSprache("de");
+        einst.setzeAgentDateienAktiv(true);
+        anbieter.http().route("POST", anbieter.pfad("chat/completions"), [this](const Anfrage& a) {
+            const QString fehler = werkzeugFehler(a.json().object().value("tools").toArray());
+            if (!fehler.isEmpty())
+                return Antwort::json(
+                    400, QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", fehler}}}}));
+            const QJsonObject n = antworten.isEmpty()
+                                      ? QJsonObject{{"role", "assistant"}, {"content", "Fertig."}}
+                                      : antworten.takeFirst();
+            return Antwort::json(
+                200, QJsonDocument(QJsonObject{
+                         {"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", n}}}}}));
+        });
+    }
+    void TearDown() override {
+        registratur.beendeAlle();
+        EXPECT_TRUE(warteBis([&] { return !registratur.prozesseLaufen(); }, 15000));
+        EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 0; }, 15000));
+    }
+
+    MCPServerKonfig server(const QString& name, const QString& modus) {
+        const MCPServerKonfig e{QUuid::createUuid(), name, MCPTestServer::attrappe(marke, modus),
+                                true};
+        einst.setzeMcpServer({e});
+        return e;
+    }
+
+    AktionsDienste dienste() {
+        AktionsDienste d;
+        d.speicher = speicher;
+        d.sender = [this](const GroqKonfiguration&, std::stop_token) {
+            return std::make_shared<GroqChatSender>(
+                GroqVerbindung(GroqKonfiguration::byok(anbieter.basisURL(), "sk", "m", false,
+                                                       std::nullopt, false),
+                               nullptr, &planer),
+                "agent-modell", 0.2);
+        };
+        d.plattformWerkzeuge.insert(
+            "datei_lesen", [](const Werkzeugumfeld&) { return MacWerkzeuge::dateiLesen(); });
+        d.serverWerkzeuge = [this](QList<MCPServerKonfig> s, Bestaetiger gate,
+                                   QSet<QString> belegt) {
+            return ServerWerkzeuge::aus(registratur, std::move(s), std::move(gate),
+                                        std::move(belegt));
+        };
+        return d;
+    }
+
+    // One action to its end; the user says yes to every question.
+    Aktionsausgang aktion() {
+        AktionsPipeline pipeline(dienste());
+        auto sitzung = std::make_shared<Diktatsitzung>(Aufnahmemodus::aktion, nullptr, live);
+        Bestaetiger ja = [](Bestaetigungsfrage) -> QCoro::Task<bool> {
+            return [](bool a) -> QCoro::Task<bool> { co_return a; }(true);
+        };
+        const auto a = warteAufAufgabe(
+            pipeline.verarbeite("Mach etwas", sitzung, &assistent, ja, &waechter), 180000);
+        EXPECT_TRUE(a.has_value());
+        return a.value_or(Aktionsausgang::fehler("hängt"));
+    }
+
+    QJsonObject anfrage(qsizetype i) const {
+        const auto alle = anbieter.chatAnfragen();
+        return i < alle.size() ? alle[i].json().object() : QJsonObject{};
+    }
+    QStringList namen(qsizetype i) const {
+        QStringList n;
+        for (const auto& w : anfrage(i).value("tools").toArray())
+            n << w.toObject().value("function").toObject().value("name").toString();
+        return n;
+    }
+    // What the model was told of its last tool call in request i.
+    QString werkzeugAntwort(qsizetype i) const {
+        return anfrage(i).value("messages").toArray().last().toObject().value("content").toString();
+    }
+};
+
+void erwarteFertig(const Aktionsausgang& a) {
+    EXPECT_EQ(a.art, Aktionsausgang::Art::fertig) << a.text.toStdString();
+    EXPECT_EQ(a.text, "Fertig.");
+}
+
+} // namespace
+
+// Server "Datei", tool "lesen": offered beside the built-in "datei_lesen" under a name of
+// its own, and reachable under it.
+TEST_F(MCPAktion, ServerWerkzeugNimmtKeinenEigenenNamen) {
+    server("Datei", "lesen");
+    antworten = {ruf("datei_lesen_2")};
+    erwarteFertig(aktion());
+    const QStringList n = namen(0);
+    EXPECT_EQ(n.count("datei_lesen"), 1);
+    EXPECT_TRUE(n.contains("datei_lesen_2"))
+        << n.join(',').toStdString() << logText().toStdString();
+    EXPECT_EQ(werkzeugAntwort(1), "vom Server: lesen");
+}
+
+TEST_F(MCPAktion, ZehntausendWerkzeugeWerden128) {
+    server("Viele", "viele");
+    antworten = {ruf("viele_w127")};
+    erwarteFertig(aktion());
+    const QStringList n = namen(0);
+    EXPECT_EQ(n.filter(QRegularExpression("^viele_")).size(), 128);
+    EXPECT_TRUE(n.contains("viele_w0"));
+    EXPECT_FALSE(n.contains("viele_w128"));
+    EXPECT_EQ(werkzeugAntwort(1), "vom Server: w127");
+    EXPECT_TRUE(logText().contains("MCP Viele: 10000 Werkzeuge angeboten, nur die ersten 128 "
+                                   "gehen ans Modell; ausgelassen: viele_w128, viele_w129"));
+}
+
+TEST_F(MCPAktion, ErgebnisWirdAuf64KiBGekuerzt) {
+    server("Gross", "gross");
+    antworten = {ruf("gross_los")};
+    erwarteFertig(aktion());
+    const QString an = werkzeugAntwort(1);
+    EXPECT_TRUE(an.startsWith("gggg"));
+    EXPECT_TRUE(an.endsWith("[Ergebnis gekürzt: Der Server lieferte 4095 KiB, hier stehen nur "
+                            "die ersten 64 KiB.]"))
+        << an.right(120).toStdString() << logText().toStdString();
+    EXPECT_LE(an.toUtf8().size(), 64 * 1024 + 200);
+}
+
+// The first action waits for the list's deadline once; the next one does not wait at all
+// (the restart is still waiting for its answer when it is done); once a restart answers,
+// the server's tools are back.
+TEST_F(MCPAktion, StummerServerKostetNurEinmal) {
+    QTemporaryDir ordner(TestUmgebung::wurzel() + "/stumm-XXXXXX");
+    const QString schweigen = ordner.filePath("schweigen");
+    {
+        QFile f(schweigen);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const MCPServerKonfig e = server("Still", "stumm " + schweigen);
+    erwarteFertig(aktion());
+    EXPECT_TRUE(registratur.stumm(e.id));
+    EXPECT_TRUE(namen(0).filter("still_").isEmpty());
+
+    erwarteFertig(aktion());
+    EXPECT_TRUE(registratur.startetImHintergrund(e.id));
+    EXPECT_TRUE(namen(1).filter("still_").isEmpty());
+
+    ASSERT_TRUE(QFile::remove(schweigen));
+    // Should the restart have given up before this, the next action starts another.
+    for (int versuch = 0; versuch < 3 && registratur.stumm(e.id); ++versuch) {
+        warteBis([&] { return !registratur.startetImHintergrund(e.id); }, 60000);
+        if (registratur.stumm(e.id)) erwarteFertig(aktion());
+    }
+    ASSERT_FALSE(registratur.stumm(e.id)) << logText().toStdString();
+    erwarteFertig(aktion());
+    EXPECT_TRUE(namen(anbieter.chatAnfragen().size() - 1).contains("still_los"));
+    EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 1; }, 15000));
+}
