@@ -10,7 +10,6 @@
 #include "Vokami/Einstellungsfenster/StufenBindung.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Overlays/HUDVorschau.h"
-#include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -44,9 +43,9 @@ Schalter* schalterKarte(QVBoxLayout* spalte, const char* label, const char* fuss
 }
 
 QLabel* welle(int pixel) {
-    auto* l = new QLabel;
-    l->setPixmap(Piktogramme::icon(QStringLiteral("waveform.circle"), Stil::sekundaer(), pixel)
-                     .pixmap(pixel, pixel));
+    auto* l = new QLabel(QStringLiteral("▂▅▇▅▂"));
+    l->setFont(Schrift::system(pixel));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
     return l;
 }
 

@@ -4,7 +4,6 @@
 #include "Vokami/Overlays/HexFarbe.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
-#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <QColor>
 
@@ -188,15 +187,11 @@ void SettingsModel::speichere(Feld feld) {
 void SettingsModel::lade() {
     wirdGeladen_ = true;
     const Einstellungen e(speicher_);
-    // Shown by their names in the interface language, whatever name was stored.
-    const auto name = [](const Hotkey& h) {
-        return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
-    };
-    setze(Feld::hotkeyName, name(e.diktatHotkey()));
+    setze(Feld::hotkeyName, e.diktatHotkey().name);
     const auto rohtext = e.rohtextHotkey();
-    setze(Feld::rohtextName, rohtext ? name(*rohtext) : QString());
-    setze(Feld::aktionName, name(e.aktionHotkey()));
-    setze(Feld::lockName, name(e.lockHotkey()));
+    setze(Feld::rohtextName, rohtext ? rohtext->name : QString());
+    setze(Feld::aktionName, e.aktionHotkey().name);
+    setze(Feld::lockName, e.lockHotkey().name);
     for (const Spiegel& s : spiegelTabelle())
         setze(s.feld, s.lies(e));
     setze(Feld::autostart, istAutostart_ ? istAutostart_() : false);

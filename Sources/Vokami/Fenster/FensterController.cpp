@@ -9,7 +9,6 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
-#include "VokamiCore/Texte/Tastennamen.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QEvent>
@@ -156,8 +155,7 @@ bool FensterController::nimmtAuf() const {
 }
 
 void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const QString&)> anzeigen,
-                                      std::function<void()> fertig,
-                                      std::function<void(const QString&)> abgelehnt) {
+                                      std::function<void()> fertig) {
     QPointer<FensterController> self(this);
     auto erledigt = std::make_shared<std::function<void()>>(std::move(fertig));
     recorder_->nimmAuf(
@@ -178,8 +176,7 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
                 e.setzeRohtextHotkey(h);
                 break;
             }
-            if (anzeigen)
-                anzeigen(Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste));
+            if (anzeigen) anzeigen(h.name);
             if (*erledigt) (*erledigt)();
             if (HotkeyManager* m = self->manager(ziel)) m->ladeKonfig();
             self->tapAn();
@@ -188,8 +185,7 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
         [self, erledigt] {
             if (*erledigt) (*erledigt)();
             if (self) self->tapAn();
-        },
-        std::move(abgelehnt));
+        });
     // After nimmAuf: a recording it cancelled has switched the hotkeys on again.
     tapAus();
 }
@@ -213,9 +209,6 @@ void FensterController::verdrahteEinstellungen(SettingsModel& model) {
                 },
                 [m, flag] {
                     if (m) m->setze(flag, false);
-                },
-                [m](const QString& taste) {
-                    if (m) m->setze(Feld::aufnahmeAbgelehnt, taste);
                 });
         };
     };
