@@ -67,10 +67,12 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
     umgebung.insert(QStringLiteral("XDG_DATA_HOME"), pfad(QStringLiteral("data")));
     umgebung.insert(QStringLiteral("XDG_CACHE_HOME"), pfad(QStringLiteral("cache")));
     umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime")));
+    if (ohneLaufzeitordner_) umgebung.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     // A private session bus: the key store and the screen-lock watch talk to one.
     umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     if (!bus_.isEmpty()) umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
     prozess_.setProcessEnvironment(umgebung);
+    umgebung_ = umgebung;
     // A restart writes to the same log: only what this run wrote counts.
     const qsizetype anfang = logText().size();
     const auto steht = [&](const QString& zeile) {
@@ -98,6 +100,30 @@ std::optional<int> VokamiProzess::stoppe() {
     if (!prozess_.waitForFinished(5000)) prozess_.kill();
     prozess_.waitForFinished(2000);
     return std::nullopt;
+}
+
+VokamiProzess::Ausgang
+VokamiProzess::starteNochmal(const QMap<QString, QString>& aenderungen) const {
+    QProcessEnvironment umgebung = umgebung_;
+    for (auto it = aenderungen.begin(); it != aenderungen.end(); ++it) {
+        if (it.value().isEmpty())
+            umgebung.remove(it.key());
+        else
+            umgebung.insert(it.key(), it.value());
+    }
+    QProcess zweiter;
+    zweiter.setProcessEnvironment(umgebung);
+    zweiter.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
+    Ausgang a;
+    if (!zweiter.waitForStarted(5000)) return a;
+    if (!warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 20000)) {
+        zweiter.kill();
+        zweiter.waitForFinished(2000);
+    } else if (zweiter.exitStatus() == QProcess::NormalExit) {
+        a.code = zweiter.exitCode();
+    }
+    a.fehlerausgabe = QString::fromUtf8(zweiter.readAllStandardError());
+    return a;
 }
 
 qint64 VokamiProzess::pid() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -29,6 +30,9 @@ public:
     // marks it as done in the settings unless a test asks for the first run with this.
     void mitErstlauf() { erstlauf_ = true; }
 
+    // Starts without XDG_RUNTIME_DIR, as from a shell that lacks it. Call before starte().
+    void ohneLaufzeitordner() { ohneLaufzeitordner_ = true; }
+
     // Starts the program and waits until it runs and has warmed up its stream; false
     // when it did not get there (or the settings file could not be prepared). `umgebung` names the
     // sound server; `display` the X server.
@@ -36,6 +40,14 @@ public:
     // Asks the program to quit (SIGTERM) and waits; its exit status, or nullopt when it
     // had to be killed or did not run.
     std::optional<int> stoppe();
+
+    // A second start beside the running program, with its environment and these changes
+    // (an empty value removes the variable); waits for it to end.
+    struct Ausgang {
+        int code = -1; // -1: it did not end by itself
+        QString fehlerausgabe;
+    };
+    Ausgang starteNochmal(const QMap<QString, QString>& aenderungen = {}) const;
 
     qint64 pid() const; // the program itself, not dbus-run-session; 0 when not running
     QString logText() const;
@@ -54,5 +66,7 @@ private:
 
     QString bus_;
     bool erstlauf_ = false;
+    bool ohneLaufzeitordner_ = false;
+    QProcessEnvironment umgebung_;
     QProcess prozess_;
 };

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace X11Test {
@@ -108,4 +109,56 @@ bool istUnten(unsigned long keysym) {
     const KeyCode k = XKeysymToKeycode(v.d, keysym);
     return tasten[k / 8] & (1 << (k % 8));
 }
+namespace {
+void sammle(Display* d, Window w, const QByteArray& klasse, int tiefe, QList<QRect>& fenster) {
+    Window wurzel = None, eltern = None;
+    Window* kinder = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n)) return;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, kinder[i], &a) || a.map_state != IsViewable) continue;
+        XClassHint hinweis{};
+        if (XGetClassHint(d, kinder[i], &hinweis)) {
+            if (hinweis.res_class && klasse == hinweis.res_class) {
+                int x = 0, y = 0;
+                Window kind = None;
+                XTranslateCoordinates(d, kinder[i], wurzel, 0, 0, &x, &y, &kind);
+                fenster.append(QRect(x, y, a.width, a.height));
+            }
+            if (hinweis.res_name) XFree(hinweis.res_name);
+            if (hinweis.res_class) XFree(hinweis.res_class);
+        }
+        if (tiefe > 0) sammle(d, kinder[i], klasse, tiefe - 1, fenster);
+    }
+    if (kinder) XFree(kinder);
+}
+} // namespace
+
+QList<QRect> sichtbareFenster(const char* klasse) {
+    Verbindung v;
+    QList<QRect> fenster;
+    if (v.d) sammle(v.d, DefaultRootWindow(v.d), QByteArray(klasse), 1, fenster);
+    return fenster;
+}
+
+QImage bildschirm(const QRect& bereich) {
+    Verbindung v;
+    if (!v.d || bereich.isEmpty()) return {};
+    XImage* roh =
+        XGetImage(v.d, DefaultRootWindow(v.d), bereich.x(), bereich.y(), unsigned(bereich.width()),
+                  unsigned(bereich.height()), AllPlanes, ZPixmap);
+    if (!roh) return {};
+    QImage bild(bereich.size(), QImage::Format_RGB32);
+    for (int y = 0; y < bereich.height(); ++y)
+        for (int x = 0; x < bereich.width(); ++x) {
+            const unsigned long p = XGetPixel(roh, x, y);
+            bild.setPixel(x, y,
+                          qRgb(int((p & roh->red_mask) >> 16), int((p & roh->green_mask) >> 8),
+                               int(p & roh->blue_mask)));
+        }
+    XDestroyImage(roh);
+    return bild;
+}
+
 } // namespace X11Test

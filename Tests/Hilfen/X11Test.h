@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
+#include <QRect>
 #include <QtGlobal>
 
 // Small X11 actions for tests, each on a short-lived connection of its own.
@@ -15,4 +18,9 @@ bool warteBisAngekommen(quint64 fenster, int maxMs = 5000);
 // Presses or releases a key through XTEST, like a user holding it.
 void halte(unsigned long keysym, bool unten);
 bool istUnten(unsigned long keysym);
+// The viewable top-level windows (and windows of frames) whose WM_CLASS class is `klasse`,
+// in screen coordinates.
+QList<QRect> sichtbareFenster(const char* klasse);
+// What the screen shows in a rectangle.
+QImage bildschirm(const QRect& bereich);
 } // namespace X11Test
