@@ -22,9 +22,11 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { beenden = true; });
     auto s = Speicher::oeffne(QString::fromLocal8Bit(argv[1]));
     const QString ballast(20000, QChar(u'x'));
-    for (qint64 i = 1;; ++i) {
-        s->setzeText(QStringLiteral("ballast"), ballast + QString::number(i));
-        s->setzeGanzzahl(QStringLiteral("zaehler"), i);
+    // Counting on from what is stored, so a kill loop over one suite sees the counter grow.
+    for (qint64 i = s->ganzzahlObjekt(QStringLiteral("zaehler")).value_or(0) + 1;; ++i) {
+        // One change, so every snapshot holds both.
+        s->setzeAlle({{QStringLiteral("ballast"), ballast + QString::number(i)},
+                      {QStringLiteral("zaehler"), i}});
         if (bestaetigt) Speicher::warteAufSchreiber();
         if (beenden) {
             std::printf("ende %lld\n", static_cast<long long>(i));
