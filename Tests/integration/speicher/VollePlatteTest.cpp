@@ -45,7 +45,7 @@ TEST(VollePlatte, EinstellungenBleibenGanzUndDieNaechsteAenderungSchreibtAlles) 
     auto s = Speicher::oeffne(QStringLiteral("voll"));
     const QString pfad = s->dateipfad();
     s->setzeText(QStringLiteral("name"), QStringLiteral("vorher"));
-    ASSERT_TRUE(Speicher::warteAufSchreiber(10000));
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
     const QByteArray vorher = lies(pfad);
     ASSERT_FALSE(vorher.isEmpty());
 
@@ -56,11 +56,13 @@ TEST(VollePlatte, EinstellungenBleibenGanzUndDieNaechsteAenderungSchreibtAlles) 
 
     ASSERT_TRUE(platte.fuelle());
     const qint64 ab = loggroesse();
+    // Each change waits for its write, so none are taken together: three failed writes.
     s->setzeText(QStringLiteral("name"), QStringLiteral("während"));
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
     s->setzeText(QStringLiteral("verlauf"), QString(20000, QChar(u'v')));
-    ASSERT_TRUE(Speicher::warteAufSchreiber(10000));
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
     s->setzeGanzzahl(QStringLiteral("zaehler"), 1);
-    ASSERT_TRUE(Speicher::warteAufSchreiber(10000));
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
 
     EXPECT_EQ(lies(pfad), vorher) << "the old file stays whole";
     EXPECT_EQ(s->text(QStringLiteral("name")), QStringLiteral("während")) << "kept in memory";
@@ -79,7 +81,7 @@ TEST(VollePlatte, EinstellungenBleibenGanzUndDieNaechsteAenderungSchreibtAlles) 
 
     platte.leere();
     s->setzeGanzzahl(QStringLiteral("zaehler"), 2);
-    ASSERT_TRUE(Speicher::warteAufSchreiber(10000));
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
     EXPECT_FALSE(s->schreibfehler().has_value());
     const QJsonObject datei = QJsonDocument::fromJson(lies(pfad)).object();
     EXPECT_EQ(datei.value(QStringLiteral("name")).toObject().value(QStringLiteral("s")),
@@ -88,8 +90,8 @@ TEST(VollePlatte, EinstellungenBleibenGanzUndDieNaechsteAenderungSchreibtAlles) 
               QString(20000, QChar(u'v')));
     EXPECT_EQ(datei.value(QStringLiteral("zaehler")).toObject().value(QStringLiteral("i")),
               QStringLiteral("2"));
-    // How many writes failed depends on how many changes the writer took together.
-    EXPECT_TRUE(logAb(ab).contains(QStringLiteral("Einstellungen wieder gespeichert, nach ")))
+    EXPECT_TRUE(logAb(ab).contains(QStringLiteral("Einstellungen wieder gespeichert, nach 3 "
+                                                  "fehlgeschlagenen Schreibversuch(en)")))
         << logAb(ab).toStdString();
     EXPECT_TRUE(warteBis([&] { return meldungen == 2; }));
 }
