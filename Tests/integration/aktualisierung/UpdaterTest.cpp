@@ -281,7 +281,15 @@ TEST_F(UpdaterTest, StartRaeumtAlteVersionenWeg) {
     serviere(baue(QStringLiteral("gut")), QStringLiteral("1.0.0"));
     auto u = updater();
     u->starteAutomatik();
-    EXPECT_TRUE(warteBis([&] { return anfragen(versionPfad) == 1; }, 20000));
+    // Until the check has ended: the updater's coroutine would otherwise still wait on its
+    // answer when the event loop stops with the test.
+    ASSERT_TRUE(warteBis(
+        [] {
+            return logText().contains(
+                QStringLiteral("Update-Check: aktuell (lokal 1.0.0, Server 1.0.0)"));
+        },
+        60000));
+    EXPECT_EQ(anfragen(versionPfad), 1);
     EXPECT_EQ(QDir(versionen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("0.9.0"), QStringLiteral("1.0.0")}));
     const QString log = logText();
