@@ -3,8 +3,11 @@
 #include "Vokami/Koordinator/InstanzRuf.h"
 
 #include "Hilfen/TestUmgebung.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QTest>
 
@@ -51,16 +54,18 @@ TEST(InstanzRuf, ZweiterStartOeffnetDasPanel) {
     ASSERT_TRUE(ruf.lausche(instanz.deskriptor()));
     // The second start's side blocks, but the kernel queues the connection and the line.
     EXPECT_TRUE(InstanzRuf::rufe(name));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 30000));
 
-    // Anything else is ignored.
+    // Anything else is ignored: once the program has read the line and hung up, nothing
+    // was called.
     QLocalSocket fremd;
     fremd.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     fremd.connectToServer(name);
-    ASSERT_TRUE(fremd.waitForConnected(1000));
+    ASSERT_TRUE(fremd.waitForConnected(30000));
     fremd.write("rm -rf /\n");
     fremd.flush();
-    QTest::qWait(200);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fremd.state() == QLocalSocket::UnconnectedState; }, 30000));
     EXPECT_EQ(gerufen, 1);
 }
 
@@ -75,6 +80,7 @@ TEST(InstanzRuf, AndererBenutzerWirdAbgewiesen) {
     int gerufen = 0;
     ruf.beiRuf = [&] { ++gerufen; };
     ASSERT_TRUE(ruf.lausche(instanz.deskriptor()));
+    const qint64 ab = QFileInfo(log().pfad()).size();
     const QByteArray name = instanz.name().toUtf8();
     const pid_t kind = ::fork();
     if (kind == 0) {
@@ -91,9 +97,15 @@ TEST(InstanzRuf, AndererBenutzerWirdAbgewiesen) {
     int status = -1;
     ASSERT_EQ(::waitpid(kind, &status, 0), kind);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(log().pfad());
+            return f.open(QIODevice::ReadOnly) &&
+                   f.readAll().mid(ab).contains("Instanz-Ruf eines anderen Benutzers abgewiesen");
+        },
+        30000));
     EXPECT_EQ(gerufen, 0);
     // And our own request still works.
     EXPECT_TRUE(InstanzRuf::rufe(instanz.name()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 30000));
 }
