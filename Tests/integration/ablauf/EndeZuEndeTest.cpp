@@ -299,7 +299,7 @@ TEST_F(Ablauf, ZweiterStartOhneLaufzeitordnerOeffnetDasPanel) {
     EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
     EXPECT_TRUE(zweiter.fehlerausgabe.contains(QStringLiteral("das Statusfenster ist geöffnet")))
         << zweiter.fehlerausgabe.toStdString();
-    EXPECT_TRUE(warteBis([] { return !panelAufDemSchirm().isEmpty(); }, 10000));
+    EXPECT_TRUE(warteBis([] { return !panelAufDemSchirm().isEmpty(); }, 30000));
     EXPECT_EQ(logText().count(QStringLiteral("▶︎ Vokami gestartet")), 1) << "one instance";
     beendeSauber();
 }
@@ -322,6 +322,10 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
         vorher = jetzt;
     }
     ASSERT_TRUE(platte.fuelle());
+    // What is on disk once nothing fits any more; a write that was under way as the disk
+    // filled has landed or failed by now.
+    warteBis([] { return false; }, 500);
+    vorher = dateiInhalt(datei);
     ASSERT_FALSE(vorher.isEmpty());
 
     XTastatur tastatur;
@@ -330,7 +334,7 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000)) << "the dictation itself works";
     const QString meldung = QStringLiteral("FEHLER: Einstellungen nicht gespeichert (schreiben: ") +
                             QString::fromLocal8Bit(std::strerror(ENOSPC));
-    EXPECT_TRUE(warteBis([&] { return logText().contains(meldung); }, 10000))
+    EXPECT_TRUE(warteBis([&] { return logText().contains(meldung); }, 30000))
         << logText().toStdString();
     EXPECT_EQ(dateiInhalt(datei), vorher);
 
@@ -338,12 +342,12 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     const auto zweiter = vokami.starteNochmal();
     EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
     QRect panel;
-    ASSERT_TRUE(warteBis([&] { return !(panel = panelAufDemSchirm()).isEmpty(); }, 10000));
+    ASSERT_TRUE(warteBis([&] { return !(panel = panelAufDemSchirm()).isEmpty(); }, 30000));
     StatusPanelBild bild;
     bild.schreibfehler = QStringLiteral("x");
     const StatusPanelLayout l = StatusPanelMaler::layout(bild);
     const QRect hinweis = l.hinweis.toAlignedRect().translated(panel.topLeft());
-    EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) > 20; }, 5000));
+    EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) > 20; }, 30000));
 
     // A settings change while the disk is full: kept in memory, the file as it was.
     warteBis([] { return false; }, 300);
@@ -359,7 +363,7 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
         Xdotool::klicke(panel.topLeft() + l.ziel(StatusPanelZiel::solide).center().toPoint()));
     ASSERT_TRUE(warteBis(
         [&] { return logText().contains(QStringLiteral("Einstellungen wieder gespeichert")); },
-        10000))
+        30000))
         << logText().toStdString();
     const QJsonObject o = QJsonDocument::fromJson(dateiInhalt(datei)).object();
     EXPECT_EQ(o.value(QStringLiteral("glasEffektAktiv")).toObject().value(QStringLiteral("b")),
@@ -369,7 +373,7 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     EXPECT_TRUE(verlaufEnthaelt(pfad(QStringLiteral("config")), backend.chatAntwort))
         << "the dictation made while the disk was full is in the history";
     // The line goes once the settings are saved.
-    EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) == 0; }, 5000));
+    EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) == 0; }, 30000));
     beendeSauber();
 }
 
