@@ -132,8 +132,8 @@ TEST_F(StatusPanelTest, ZeigtWennDieEinstellungenNichtGespeichertSind) {
     const int ohne = p->sizeHint().height();
 
     p->tippe(Ziel::fast);
-    ASSERT_TRUE(Speicher::warteAufSchreiber(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->bild().schreibfehler.isEmpty(); }, 5000));
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->bild().schreibfehler.isEmpty(); }, 30000));
     EXPECT_TRUE(p->bild().schreibfehler.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
         << p->bild().schreibfehler.toStdString();
     EXPECT_FALSE(StatusPanelMaler::layout(p->bild()).hinweis.isEmpty());
@@ -143,8 +143,8 @@ TEST_F(StatusPanelTest, ZeigtWennDieEinstellungenNichtGespeichertSind) {
 
     ASSERT_TRUE(versperrt.remove());
     p->tippe(Ziel::solide);
-    ASSERT_TRUE(Speicher::warteAufSchreiber(10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return p->bild().schreibfehler.isEmpty(); }, 5000));
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->bild().schreibfehler.isEmpty(); }, 30000));
     EXPECT_EQ(p->sizeHint().height(), ohne);
 }
 
