@@ -4,6 +4,10 @@
 // Ctrl+V). The time of each dictation runs from the XTest release to the moment the sink
 // reports the complete text; a second figure from the backend's last byte of the
 // clean-up answer to that moment. Also the idle CPU and memory of the running program.
+// DiktatUnterLast: clipboard mode with a full history in the settings (each dictation
+// rewrites about 200 kB), a disk writer syncing 1 MiB pieces into the same folder and two
+// busy processes per core; goal: the text complete at most 20 ms beyond the fixed wait
+// before Ctrl+V after the backend's last byte (median).
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
@@ -14,16 +18,21 @@
 #include "Hilfen/XvfbSitzung.h"
 #include "Vokami/Fremdzugriff/TextInserter.h"
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -87,6 +96,7 @@ struct Umgebung {
     QString wav;
     int sprachMs = 0;
     std::optional<bool> zwischenablage; // the mode the running program has
+    bool vollerVerlauf = false;         // the running program started with a full history
     Uhr::time_point letztesByte;        // of the last clean-up answer
 
     Umgebung() {
@@ -111,8 +121,8 @@ struct Umgebung {
     }
 
     // The program running with this mode; restarted when it had the other one.
-    bool laufeIm(bool modus) {
-        if (zwischenablage == modus) return true;
+    bool laufeIm(bool modus, bool verlauf = false) {
+        if (zwischenablage == modus && vollerVerlauf == verlauf) return true;
         vokami.stoppe();
         zwischenablage.reset();
         const QJsonObject werte{
@@ -122,15 +132,62 @@ struct Umgebung {
             {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
             {"zwischenablageModus", QJsonObject{{"b", modus}}},
         };
-        if (!vokami.schreibeEinstellungen(werte) || !vokami.starte(pulse.umgebung(), x.display()) ||
-            !senke.aktiviere())
+        if (!vokami.schreibeEinstellungen(werte) || (verlauf && !fuelleVerlauf()) ||
+            !vokami.starte(pulse.umgebung(), x.display()) || !senke.aktiviere())
             return false;
         zwischenablage = modus;
+        vollerVerlauf = verlauf;
         return true;
+    }
+
+    // Fifty long entries, as a history that has been used for a while holds.
+    bool fuelleVerlauf() {
+        const QByteArray eigenes = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(vokami.pfad(QStringLiteral("config"))));
+        {
+            auto speicher = Speicher::standard();
+            VerlaufStore verlauf(speicher);
+            for (int i = 0; i < 50; ++i)
+                verlauf.hinzufuegen(QStringLiteral("diktat"), QString(1500, QChar(u'a' + i % 26)),
+                                    QString(1500, QChar(u'b')));
+        }
+        const bool ok = Speicher::warteAufSchreiber(20000);
+        qputenv("XDG_CONFIG_HOME", eigenes);
+        return ok;
     }
 };
 
 std::unique_ptr<Umgebung> dieUmgebung; // made and torn down by main, inside the app's life
+
+// A busy machine: a disk writer syncing 1 MiB pieces into `ordner` and two busy
+// processes per core; ended with the object.
+class Last {
+public:
+    explicit Last(const QString& ordner) {
+        const QString schreiber =
+            QStringLiteral("while :; do dd if=/dev/zero of='%1/last.bin' bs=1M count=64 "
+                           "oflag=dsync status=none; done")
+                .arg(ordner);
+        starte({QStringLiteral("-c"), schreiber});
+        for (int i = 0; i < 2 * QThread::idealThreadCount(); ++i)
+            starte({QStringLiteral("-c"), QStringLiteral("exec sha256sum /dev/zero")});
+    }
+    ~Last() {
+        for (auto& p : prozesse_) {
+            ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
+            p->waitForFinished(5000);
+        }
+    }
+
+private:
+    void starte(const QStringList& argumente) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral("sh"), argumente);
+        p->waitForStarted();
+        prozesse_.push_back(std::move(p));
+    }
+    std::vector<std::unique_ptr<QProcess>> prozesse_;
+};
 
 // What one dictation took, in milliseconds.
 struct Messung {
@@ -193,18 +250,17 @@ std::optional<Messung> diktiere(Umgebung& u, const Antwort& antwort, Ende ende, 
     return m;
 }
 
-// Arguments: Weg, Ende. Each iteration is one dictation; its time is release to text.
-void Diktat(benchmark::State& state) {
+void miss(benchmark::State& state, Weg weg, Ende ende, bool unterLast) {
     auto& u = *dieUmgebung;
-    const auto weg = static_cast<Weg>(state.range(0));
-    const auto ende = static_cast<Ende>(state.range(1));
     const Antwort antwort = antwortFuer(weg);
     u.backend.chatTeile = antwort.teile;
     u.backend.chatAntwort = antwort.ganz;
-    if (!u.laufeIm(weg == einfuegen)) {
+    if (!u.laufeIm(weg == einfuegen, unterLast)) {
         state.SkipWithError("Programm startete nicht");
         return;
     }
+    std::optional<Last> last;
+    if (unterLast) last.emplace(u.ordner.path());
     std::map<QString, std::vector<double>> reihen;
     for (auto _ : state) {
         QString fehler;
@@ -223,6 +279,9 @@ void Diktat(benchmark::State& state) {
         reihen[QStringLiteral("Ueberhang_ms")].push_back(m->losBisText - feste);
         reihen[QStringLiteral("LosBisText_ms")].push_back(m->losBisText);
         reihen[QStringLiteral("LetztesByteBisText_ms")].push_back(m->byteBisText);
+        if (weg == einfuegen)
+            reihen[QStringLiteral("LetztesByteUeberFrist_ms")].push_back(
+                m->byteBisText - TextInserter::bisEinfuegenMs);
         reihen[QStringLiteral("StopErgebnis_ms")].push_back(m->stopErgebnis);
         reihen[QStringLiteral("StopBisFinale_ms")].push_back(m->stopBisFinale);
         reihen[QStringLiteral("WartenAufsFinal_ms")].push_back(m->wartenAufsFinal);
@@ -231,9 +290,17 @@ void Diktat(benchmark::State& state) {
     }
     for (const auto& [name, werte] : reihen)
         state.counters[name.toStdString()] = median(werte);
+    last.reset();
+    state.counters["DateiBytes"] =
+        double(QFileInfo(u.vokami.pfad(QStringLiteral("config/vokami/vokami.json"))).size());
     // The program's log holds its own timings of every step.
     if (qEnvironmentVariableIsSet("VOKAMI_ABLAUF_LOG"))
         std::fprintf(stderr, "%s\n", qPrintable(u.vokami.logText()));
+}
+
+// Arguments: Weg, Ende. Each iteration is one dictation; its time is release to text.
+void Diktat(benchmark::State& state) {
+    miss(state, static_cast<Weg>(state.range(0)), static_cast<Ende>(state.range(1)), false);
 }
 BENCHMARK(Diktat)
     ->ArgNames({"weg", "ende"})
@@ -241,6 +308,12 @@ BENCHMARK(Diktat)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// Clipboard mode on a busy machine with a full history; 12 dictations as in the report.
+void DiktatUnterLast(benchmark::State& state) {
+    miss(state, einfuegen, still, true);
+}
+BENCHMARK(DiktatUnterLast)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The running program after its dictations, doing nothing: CPU over five seconds, RSS.
 void Leerlauf(benchmark::State& state) {

@@ -14,8 +14,8 @@ static void LesenGanzzahl(benchmark::State& state) {
 }
 BENCHMARK(LesenGanzzahl);
 
-// Every set writes the file through; this is what one settings change costs.
-static void SchreibenDurch(benchmark::State& state) {
+// What one settings change costs its caller: the snapshot handed to the writer thread.
+static void SchreibenUebergabe(benchmark::State& state) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
     auto s = Speicher::oeffne("bench");
@@ -24,8 +24,25 @@ static void SchreibenDurch(benchmark::State& state) {
     qint64 i = 0;
     for (auto _ : state)
         s->setzeGanzzahl("zaehler", ++i);
+    Speicher::warteAufSchreiber();
 }
-BENCHMARK(SchreibenDurch);
+BENCHMARK(SchreibenUebergabe);
+
+// A change until it is on disk (encoded, written, synced, renamed): what the writer thread
+// spends, which no caller waits for.
+static void SchreibenBisAufDiePlatte(benchmark::State& state) {
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    auto s = Speicher::oeffne("bench-platte");
+    for (int i = 0; i < 60; ++i)
+        s->setzeText(QString("k%1").arg(i), QString(200, 'x'));
+    qint64 i = 0;
+    for (auto _ : state) {
+        s->setzeGanzzahl("zaehler", ++i);
+        Speicher::warteAufSchreiber();
+    }
+}
+BENCHMARK(SchreibenBisAufDiePlatte)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -87,6 +87,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <csignal>
@@ -219,12 +220,15 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     EinzelInstanz instanz;
     if (!instanz.versuche(neustart ? 15000 : 0)) {
         // Desktops without a tray reach the panel by starting Vokami again.
-        if (InstanzRuf::rufe())
+        if (InstanzRuf::rufe(instanz.name()))
             QTextStream(stderr) << "Vokami läuft bereits: das Statusfenster ist geöffnet.\n";
         else
             QTextStream(stderr) << "Vokami läuft bereits.\n";
         return 1;
     }
+    // Runs after the destructors of everything below and before the lock goes: quit and
+    // SIGTERM end with the last settings change on disk.
+    const auto sichern = qScopeGuard([] { Speicher::warteAufSchreiber(); });
     auto speicher = Speicher::standard();
     Einstellungen einst(speicher);
     Texte::setzeSprache(einst.uiSprache());
@@ -402,7 +406,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
                          kompositor);
     InstanzRuf ruf;
     ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
-    ruf.lausche();
+    ruf.lausche(instanz.deskriptor());
 
     GameModeMonitor gameMode(erzeugeFensterlage());
     gameMode.onChange = [&tap](bool an) { tap.setzeGameMode(an); };

@@ -15,4 +15,7 @@ public:
         fehler = QStringLiteral("FakeInstallation stellt nichts bereit");
         return nullptr;
     }
+    std::function<Aufraeumen()> aufraeumen() const override {
+        return [] { return Aufraeumen{}; };
+    }
 };

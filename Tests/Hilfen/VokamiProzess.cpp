@@ -122,6 +122,7 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
     umgebung.insert(QStringLiteral("XDG_DATA_HOME"), pfad(QStringLiteral("data")));
     umgebung.insert(QStringLiteral("XDG_CACHE_HOME"), pfad(QStringLiteral("cache")));
     umgebung.insert(QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime")));
+    if (ohneLaufzeitordner_) umgebung.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     // A private session bus: the key store and the screen-lock watch talk to one.
     umgebung.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     if (!bus_.isEmpty()) umgebung.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
@@ -170,22 +171,29 @@ std::optional<int> VokamiProzess::warteAufEnde(int maxMs) {
     return prozess_.exitCode();
 }
 
-std::optional<int> VokamiProzess::starteNochmals() {
-    if (prozess_.state() == QProcess::NotRunning) return std::nullopt;
+VokamiProzess::Ausgang
+VokamiProzess::starteNochmal(const QMap<QString, QString>& aenderungen) const {
+    QProcessEnvironment umgebung = umgebung_;
+    for (auto it = aenderungen.begin(); it != aenderungen.end(); ++it) {
+        if (it.value().isEmpty())
+            umgebung.remove(it.key());
+        else
+            umgebung.insert(it.key(), it.value());
+    }
     QProcess zweiter;
-    zweiter.setProcessChannelMode(QProcess::ForwardedChannels);
-    // It finds the running one through the runtime folder of the same environment.
-    zweiter.setProcessEnvironment(umgebung_);
+    zweiter.setProcessEnvironment(umgebung);
     zweiter.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
-    if (!zweiter.waitForStarted(5000)) return std::nullopt;
+    Ausgang a;
+    if (!zweiter.waitForStarted(5000)) return a;
     // The running program answers the call meanwhile: keep the caller's loop going too.
     if (!warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 30000)) {
         zweiter.kill();
         zweiter.waitForFinished(2000);
-        return std::nullopt;
+    } else if (zweiter.exitStatus() == QProcess::NormalExit) {
+        a.code = zweiter.exitCode();
     }
-    if (zweiter.exitStatus() != QProcess::NormalExit) return std::nullopt;
-    return zweiter.exitCode();
+    a.fehlerausgabe = QString::fromUtf8(zweiter.readAllStandardError());
+    return a;
 }
 
 qint64 VokamiProzess::pid() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -33,6 +34,9 @@ public:
     // marks it as done in the settings unless a test asks for the first run with this.
     void mitErstlauf() { erstlauf_ = true; }
 
+    // Starts without XDG_RUNTIME_DIR, as from a shell that lacks it. Call before starte().
+    void ohneLaufzeitordner() { ohneLaufzeitordner_ = true; }
+
     // Starts the program and waits until it runs and has warmed up its stream; false
     // when it did not get there (or the settings file could not be prepared). `umgebung` names the
     // sound server; `display` the X server.
@@ -43,9 +47,14 @@ public:
     // Waits until the program ended on its own (a quit from its own window); its exit
     // status, or nullopt when it still runs after maxMs or crashed.
     std::optional<int> warteAufEnde(int maxMs);
-    // Starts the program a second time in the same session while it runs, as a user does
-    // from a launcher; that second start's exit status, nullopt when it did not end.
-    std::optional<int> starteNochmals();
+
+    // A second start beside the running program, with its environment and these changes
+    // (an empty value removes the variable); waits for it to end.
+    struct Ausgang {
+        int code = -1; // -1: it did not end by itself
+        QString fehlerausgabe;
+    };
+    Ausgang starteNochmal(const QMap<QString, QString>& aenderungen = {}) const;
 
     qint64 pid() const; // the program itself, not dbus-run-session; 0 when not running
     QString logText() const;
@@ -74,6 +83,7 @@ private:
 
     QString bus_;
     bool erstlauf_ = false;
+    bool ohneLaufzeitordner_ = false;
     QProcessEnvironment umgebung_;
     bool gestartet_ = false;
     bool gestoppt_ = false;   // stoppe() ended it, not the program itself

@@ -251,4 +251,37 @@ bool istUnten(unsigned long keysym) {
     const KeyCode k = XKeysymToKeycode(v.d, keysym);
     return tasten[k / 8] & (1 << (k % 8));
 }
+namespace {
+void sammle(Display* d, Window w, const QByteArray& klasse, int tiefe, QList<QRect>& fenster) {
+    Window wurzel = None, eltern = None;
+    Window* kinder = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &wurzel, &eltern, &kinder, &n)) return;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, kinder[i], &a) || a.map_state != IsViewable) continue;
+        XClassHint hinweis{};
+        if (XGetClassHint(d, kinder[i], &hinweis)) {
+            if (hinweis.res_class && klasse == hinweis.res_class) {
+                int x = 0, y = 0;
+                Window kind = None;
+                XTranslateCoordinates(d, kinder[i], wurzel, 0, 0, &x, &y, &kind);
+                fenster.append(QRect(x, y, a.width, a.height));
+            }
+            if (hinweis.res_name) XFree(hinweis.res_name);
+            if (hinweis.res_class) XFree(hinweis.res_class);
+        }
+        if (tiefe > 0) sammle(d, kinder[i], klasse, tiefe - 1, fenster);
+    }
+    if (kinder) XFree(kinder);
+}
+} // namespace
+
+QList<QRect> sichtbareFenster(const char* klasse) {
+    Verbindung v;
+    QList<QRect> fenster;
+    if (v.d) sammle(v.d, DefaultRootWindow(v.d), QByteArray(klasse), 1, fenster);
+    return fenster;
+}
+
 } // namespace X11Test

@@ -42,4 +42,7 @@ QRegion eingabeFlaeche(quint64 fenster);
 QImage bildschirm(const QRect& bereich = {});
 // The window that holds the input focus.
 quint64 fokus();
+// The viewable top-level windows (and windows of frames) whose WM_CLASS class is `klasse`,
+// in screen coordinates.
+QList<QRect> sichtbareFenster(const char* klasse);
 } // namespace X11Test

@@ -31,6 +31,11 @@ public:
         return *this;
     }
     int fd() const { return fd_; }
+    // Closes now; 0, or the errno a deferred write error shows as.
+    int schliesse() {
+        const int ergebnis = ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
+        return ergebnis;
+    }
 
 private:
     int fd_;
@@ -116,6 +121,10 @@ Bereitstellung::Geschrieben VerzeichnisBereitstellung::schreibe(const QString& p
     }
     if (::fchmod(datei.fd(), static_cast<mode_t>(modus)) != 0) {
         g.fehler = pfad + QStringLiteral(": ") + Verzeichnisse::fehlerText(errno);
+        return g;
+    }
+    if (const int f = datei.schliesse()) {
+        g.fehler = pfad + QStringLiteral(": ") + Verzeichnisse::fehlerText(f);
         return g;
     }
     g.sha256 = hash.result();

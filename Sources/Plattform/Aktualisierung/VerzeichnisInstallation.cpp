@@ -2,12 +2,15 @@
 
 #include "Plattform/Aktualisierung/VerzeichnisBereitstellung.h"
 #include "Plattform/Aktualisierung/Verzeichnisse.h"
+#include "VokamiCore/Aktualisierung/Versionsvergleich.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,36 @@ bool gehoertNurMir(const QString& pfad, bool link = false) {
     return !S_ISLNK(st.st_mode) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+struct Eintrag {
+    QString name;
+    struct stat st {};
+};
+
+// The entries of a folder, not followed.
+QList<Eintrag> eintraege(int ordner) {
+    QList<Eintrag> liste;
+    const int fd = ::dup(ordner);
+    if (fd < 0) return liste;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return liste;
+    }
+    ::rewinddir(d);
+    while (dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        Eintrag eintrag{QFile::decodeName(e->d_name), {}};
+        if (::fstatat(ordner, e->d_name, &eintrag.st, AT_SYMLINK_NOFOLLOW) == 0)
+            liste.append(eintrag);
+    }
+    ::closedir(d);
+    return liste;
+}
+
+bool istVersion(const QString& name) {
+    return !name.isEmpty() && name.front().isDigit() && name.front().unicode() < 0x80;
+}
+
 } // namespace
 
 VerzeichnisInstallation::VerzeichnisInstallation(QString programmPfad, bool rootErlaubt)
@@ -34,6 +67,7 @@ VerzeichnisInstallation::VerzeichnisInstallation(QString programmPfad, bool root
         teile[n - 2] != u"bin" || teile[n - 3].isEmpty() || teile[n - 4] != u"versions")
         return;
     wurzel_ = teile.mid(0, n - 4).join(u'/');
+    laufend_ = teile[n - 3];
     if (wurzel_.isEmpty()) wurzel_ = QStringLiteral("/");
 }
 
@@ -71,6 +105,7 @@ std::unique_ptr<Bereitstellung> VerzeichnisInstallation::bereite(QString& fehler
         return nullptr;
     }
     QByteArray vorlage = QFile::encodeName(wurzel_ + QStringLiteral("/versions/.staging-XXXXXX"));
+    std::unique_lock eigenLock(eigene_->sperre);
     if (!::mkdtemp(vorlage.data())) {
         fehler = QStringLiteral("mkdtemp: ") + Verzeichnisse::fehlerText(errno);
         ::close(versionen);
@@ -78,6 +113,8 @@ std::unique_ptr<Bereitstellung> VerzeichnisInstallation::bereite(QString& fehler
         return nullptr;
     }
     const QString name = QFileInfo(QFile::decodeName(vorlage)).fileName();
+    eigene_->namen.insert(name);
+    eigenLock.unlock();
     const int staging = Verzeichnisse::oeffneOrdner(versionen, name);
     if (staging < 0) {
         fehler = Verzeichnisse::fehlerText(errno);
@@ -87,6 +124,75 @@ std::unique_ptr<Bereitstellung> VerzeichnisInstallation::bereite(QString& fehler
         return nullptr;
     }
     return std::make_unique<VerzeichnisBereitstellung>(wurzel_, wurzel, versionen, staging, name);
+}
+
+Aufraeumen VerzeichnisInstallation::raeumeAuf(const QString& wurzelPfad, const QString& laufend,
+                                              EigeneStagings& eigene) {
+    Aufraeumen a;
+    const auto entferne = [&](int ordner, const QString& name, const QString& anzeige) {
+        if (Verzeichnisse::entferne(ordner, name))
+            a.entfernt.append(anzeige);
+        else
+            a.fehler.append(anzeige + QStringLiteral(": ") + Verzeichnisse::fehlerText(errno));
+    };
+    const int wurzel = ::open(QFile::encodeName(wurzelPfad).constData(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (wurzel < 0) {
+        a.fehler.append(QStringLiteral(".: ") + Verzeichnisse::fehlerText(errno));
+        return a;
+    }
+    const uid_t ich = ::geteuid();
+    // A link a switch made but did not rename over "current".
+    for (const Eintrag& e : eintraege(wurzel))
+        if (e.name.startsWith(u".current-") && S_ISLNK(e.st.st_mode) && e.st.st_uid == ich)
+            entferne(wurzel, e.name, e.name);
+
+    const int versionen = Verzeichnisse::oeffneOrdner(wurzel, QStringLiteral("versions"));
+    if (versionen < 0) {
+        a.fehler.append(QStringLiteral("versions: ") + Verzeichnisse::fehlerText(errno));
+        ::close(wurzel);
+        return a;
+    }
+    // Only the form the switch writes; anything else leaves every version alone.
+    QString aktuell;
+    char ziel[4096];
+    const ssize_t n = ::readlinkat(wurzel, "current", ziel, sizeof ziel);
+    if (n > 0) {
+        const QString z = QFile::decodeName(QByteArray(ziel, int(n)));
+        const QString rest = z.mid(int(std::strlen("versions/")));
+        if (z.startsWith(u"versions/") && istVersion(rest) && !rest.contains(u'/')) aktuell = rest;
+    }
+    QStringList kandidaten;
+    for (const Eintrag& e : eintraege(versionen)) {
+        if (!S_ISDIR(e.st.st_mode) || e.st.st_uid != ich) continue;
+        if (e.name.startsWith(u".staging-")) {
+            std::lock_guard lock(eigene.sperre);
+            if (!eigene.namen.contains(e.name))
+                entferne(versionen, e.name, QStringLiteral("versions/") + e.name);
+        } else if (istVersion(e.name)) {
+            kandidaten.append(e.name);
+        }
+    }
+    if (!aktuell.isEmpty() && kandidaten.contains(aktuell)) {
+        QString vorige;
+        for (const QString& v : kandidaten)
+            if (Versionsvergleich::istNeuer(aktuell, v) &&
+                (vorige.isEmpty() || Versionsvergleich::istNeuer(v, vorige)))
+                vorige = v;
+        for (const QString& v : kandidaten)
+            if (!vorige.isEmpty() && v != laufend && Versionsvergleich::istNeuer(vorige, v))
+                entferne(versionen, v, QStringLiteral("versions/") + v);
+    }
+    ::close(versionen);
+    ::close(wurzel);
+    return a;
+}
+
+std::function<Aufraeumen()> VerzeichnisInstallation::aufraeumen() const {
+    if (wurzel_.isEmpty()) return [] { return Aufraeumen{}; };
+    return [wurzel = wurzel_, laufend = laufend_, eigene = eigene_] {
+        return raeumeAuf(wurzel, laufend, *eigene);
+    };
 }
 
 std::unique_ptr<Installation> erzeugeInstallation(bool rootErlaubt) {

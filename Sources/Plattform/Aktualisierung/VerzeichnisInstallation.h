@@ -2,7 +2,11 @@
 
 #include "VokamiCore/Aktualisierung/Installation.h"
 
+#include <QSet>
 #include <QString>
+
+#include <memory>
+#include <mutex>
 
 // The per-user install tree around a program path <root>/versions/<v>/bin/vokami (the
 // running program's /proc/self/exe in production). Self-update is on only when that layout
@@ -14,12 +18,26 @@ public:
 
     std::optional<UpdateAus> ausGrund() const override;
     std::unique_ptr<Bereitstellung> bereite(QString& fehler) override;
+    // Entries: versions/.staging-* folders and .current-* links of interrupted updates;
+    // versions/<v> folders (a name that starts with a digit) older than the previous
+    // version, which is the newest one older than what "current" points to.
+    std::function<Aufraeumen()> aufraeumen() const override;
 
     // <root>, or empty when the path is not in the layout.
     const QString& wurzel() const { return wurzel_; }
 
 private:
+    // The staging folders this object made: never a leftover, whatever runs when.
+    struct EigeneStagings {
+        std::mutex sperre; // held from mkdtemp until the name is in, and around a removal
+        QSet<QString> namen;
+    };
+    static Aufraeumen raeumeAuf(const QString& wurzelPfad, const QString& laufend,
+                                EigeneStagings& eigene);
+
     QString programm_;
     QString wurzel_;
+    QString laufend_; // the version folder the program runs from
     bool rootErlaubt_;
+    std::shared_ptr<EigeneStagings> eigene_ = std::make_shared<EigeneStagings>();
 };

@@ -1,37 +1,42 @@
 #include "Vokami/Koordinator/InstanzRuf.h"
 
 #include "VokamiCore/Grundlagen/DateiLog.h"
-#include "VokamiCore/Grundlagen/Pfade.h"
 
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
 const QByteArray anfrage = QByteArrayLiteral("zeigePanel\n");
 constexpr int fristMs = 1000;
 
+// The peer of a connected local socket runs as our user.
+bool vonUns(qintptr fd) {
+    ucred cred{};
+    socklen_t n = sizeof cred;
+    return fd >= 0 && ::getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &cred, &n) == 0 &&
+           cred.uid == ::geteuid();
+}
+
 } // namespace
 
-InstanzRuf::InstanzRuf(QString pfad, QObject* parent)
-    : QObject(parent)
-    , pfad_(std::move(pfad)) {}
+InstanzRuf::InstanzRuf(QObject* parent)
+    : QObject(parent) {}
 
 InstanzRuf::~InstanzRuf() = default;
 
-QString InstanzRuf::standardPfad() {
-    return Pfade::laufzeit() + QStringLiteral("/vokami.ruf");
-}
-
-bool InstanzRuf::lausche() {
-    Pfade::erzeugePrivatenOrdner(QFileInfo(pfad_).absolutePath());
-    // Only the lock holder listens, so a socket file here is a crashed run's.
-    QLocalServer::removeServer(pfad_);
+bool InstanzRuf::lausche(int deskriptor) {
+    const int kopie = deskriptor < 0 ? -1 : ::fcntl(deskriptor, F_DUPFD_CLOEXEC, 0);
     server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(pfad_)) {
-        log().schreibe(QStringLiteral("FEHLER: Instanz-Ruf: ") + server_->errorString());
+    if (kopie < 0 || !server_->listen(qintptr(kopie))) {
+        if (kopie >= 0 && !server_->isListening()) ::close(kopie);
+        log().schreibe(
+            QStringLiteral("FEHLER: Instanz-Ruf: ") +
+            (kopie < 0 ? QStringLiteral("keine Instanzsperre") : server_->errorString()));
         server_.reset();
         return false;
     }
@@ -43,6 +48,12 @@ void InstanzRuf::nimmAn() {
     while (QLocalSocket* s = server_->nextPendingConnection()) {
         s->setParent(this);
         connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        if (!vonUns(s->socketDescriptor())) {
+            log().schreibe(QStringLiteral("Instanz-Ruf eines anderen Benutzers abgewiesen"));
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
         connect(s, &QLocalSocket::readyRead, this, [this, s] {
             // One short fixed line; anything longer or different is dropped.
             if (s->bytesAvailable() > anfrage.size() * 2) {
@@ -57,10 +68,17 @@ void InstanzRuf::nimmAn() {
     }
 }
 
-bool InstanzRuf::rufe(const QString& pfad) {
+bool InstanzRuf::rufe(const QString& name) {
     QLocalSocket s;
-    s.connectToServer(pfad);
+    s.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    s.connectToServer(name);
     if (!s.waitForConnected(fristMs)) return false;
+    // Whoever holds the name must be us: the request says nothing, but the answer "it
+    // runs" would be wrong.
+    if (!vonUns(s.socketDescriptor())) {
+        s.abort();
+        return false;
+    }
     s.write(anfrage);
     const bool ok = s.waitForBytesWritten(fristMs);
     s.disconnectFromServer();

@@ -7,25 +7,25 @@
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 
-// How a second start reaches the running program: the running one listens on a local
-// socket in the private runtime folder (mode 0700, so only the same user can connect);
-// a second start sends one fixed request and exits. On desktops without a tray this is
-// how the status panel opens. Main thread.
+// How a second start reaches the running program: the running one listens on the socket
+// of its single-instance lock (EinzelInstanz, an abstract unix socket); a second start
+// sends one fixed request there and exits. Both sides check that the other runs as the
+// same user, since an abstract socket has no file rights. On desktops without a tray this
+// is how the status panel opens. Main thread.
 class InstanzRuf : public QObject {
     Q_OBJECT
 public:
-    explicit InstanzRuf(QString pfad = standardPfad(), QObject* parent = nullptr);
+    explicit InstanzRuf(QObject* parent = nullptr);
     ~InstanzRuf() override;
 
-    static QString standardPfad();
-
-    // Starts listening; a socket a crashed run left behind is replaced. False when the
-    // socket cannot be made (logged).
-    bool lausche();
-    // From the second start: asks the running program to open its panel. False when
-    // nothing listens.
-    static bool rufe(const QString& pfad = standardPfad());
+    // Starts answering on the lock's listening socket (a copy of the descriptor is taken).
+    // False when that cannot be done (logged).
+    bool lausche(int deskriptor);
+    // From the second start: asks the program that holds the lock `name` to open its
+    // panel. False when nothing of this user listens there.
+    static bool rufe(const QString& name);
 
     // Runs for each valid request; anything else on the socket is ignored.
     std::function<void()> beiRuf;
@@ -33,6 +33,5 @@ public:
 private:
     void nimmAn();
 
-    QString pfad_;
     std::unique_ptr<QLocalServer> server_;
 };

@@ -23,6 +23,7 @@ struct StatusPanelBild {
     bool glas = true;
     bool solide = false; // no compositor: the background is drawn opaque
     StatistikWerte werte;
+    QString schreibfehler;         // why the settings could not be saved; empty when they were
     QList<VerlaufEintrag> zuletzt; // at most two, newest first
 
     // One move per target, 0 at rest and 1 hovered (ease-out over 0.12 s).

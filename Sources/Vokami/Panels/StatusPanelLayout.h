@@ -17,6 +17,7 @@ struct StatusPanelLayout {
 
     double hoehe = 0;
     QRectF kopf;
+    QRectF hinweis;        // the line under the head; empty without one
     QList<double> trenner; // top edge of each divider
     QList<Abschnitt> abschnitte;
     QRectF stats;                    // empty without a counted dictation

@@ -287,6 +287,11 @@ StatusPanelLayout layout(const StatusPanelBild& bild) {
 
     l.kopf = QRectF(14, 12, breite - 28, 18);
     y = 12 + 18 + 12;
+    if (!bild.schreibfehler.isEmpty()) {
+        const double h = zeilenHoehe(badgeSchrift());
+        l.hinweis = QRectF(14, y - 4, breite - 28, h);
+        y += h + 6;
+    }
     trennerHier();
 
     const double pilleH = 6 + zeilenHoehe(pillenSchrift()) + 6;
@@ -354,6 +359,13 @@ void male(QPainter& p, const StatusPanelBild& bild, double jetzt) {
     const auto hover = [&](StatusPanelZiel z) { return bild.hoverVon(z).wert(jetzt); };
 
     kopf(p, l.kopf, bild.zustand);
+    if (!l.hinweis.isEmpty()) {
+        const QFont f = badgeSchrift();
+        const QString text =
+            Texte::text(QStringLiteral("panel.nichtGespeichert")).arg(bild.schreibfehler);
+        textLinks(p, l.hinweis,
+                  QFontMetricsF(f).elidedText(text, Qt::ElideRight, l.hinweis.width()), f, amber());
+    }
     for (double y : l.trenner)
         trenner(p, y);
     for (const auto& a : l.abschnitte)

@@ -3,6 +3,8 @@
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Panels/StatusPanelMaler.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
@@ -37,6 +39,8 @@ StatusPanelView::StatusPanelView(VerlaufStore& verlauf, StatistikSpeicher& stati
     });
     connect(&verlauf, &VerlaufStore::eintraegeGeaendert, this, &StatusPanelView::folgeStores);
     connect(&statistik, &StatistikSpeicher::werteGeaendert, this, &StatusPanelView::folgeStores);
+    connect(&SpeicherSchreiber::instanz(), &SpeicherSchreiber::fehlerGeaendert, this,
+            &StatusPanelView::folgeStores);
     folgeStores();
 }
 
@@ -45,6 +49,7 @@ StatusPanelView::~StatusPanelView() = default;
 void StatusPanelView::folgeStores() {
     if (verlauf_) bild_.zuletzt = verlauf_->eintraege().mid(0, 2);
     if (statistik_) bild_.werte = statistik_->werte();
+    bild_.schreibfehler = speicher_->schreibfehler().value_or(QString());
     const QSize neu = sizeHint();
     if (size() != neu) resize(neu);
     updateGeometry();

@@ -17,9 +17,10 @@ class VerlaufStore;
 // The status panel that opens from the tray icon: state, mode and look switches, the two
 // hotkeys, statistics and the newest results, and seven buttons that open the windows or
 // quit. Made anew at every opening: zustand and the hotkey names keep the values it was
-// made with; the history and statistics it follows while open. The switches write their
-// settings themselves; every other action leaves through the callbacks below, which do
-// nothing until the host sets them. Main thread.
+// made with; the history, the statistics and whether the settings could be saved (a line
+// under the head when not) it follows while open. The switches write their settings
+// themselves; every other action leaves through the callbacks below, which do nothing
+// until the host sets them. Main thread.
 class StatusPanelView : public QWidget {
     Q_OBJECT
 public:

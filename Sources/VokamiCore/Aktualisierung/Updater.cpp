@@ -67,8 +67,23 @@ void Updater::starteAutomatik() {
         log().schreibe(QStringLiteral("Selbstaktualisierung aus: ") + UpdateAusText::logText(*aus));
         return;
     }
-    ignoriere(pruefeUndAktualisiere());
+    ignoriere(raeumeAufUndPruefe());
     timer_.start();
+}
+
+QCoro::Task<Updater::Ergebnis> Updater::raeumeAufUndPruefe() {
+    QPointer self(this);
+    // The job owns what it uses: the updater may be gone before it ends.
+    QFuture<Aufraeumen> zukunft = QtConcurrent::run(d_.installation->aufraeumen());
+    const Aufraeumen a = co_await zukunft;
+    if (!a.entfernt.isEmpty())
+        log().schreibe(QStringLiteral("Update-Aufräumen: entfernt ") +
+                       a.entfernt.join(QStringLiteral(", ")));
+    for (const QString& f : a.fehler)
+        log().schreibe(QStringLiteral("FEHLER: Update-Aufräumen: ") + f);
+    if (!self) co_return Ergebnis::fehler;
+    auto pruefung = pruefeUndAktualisiere();
+    co_return co_await std::move(pruefung);
 }
 
 QCoro::Task<Updater::Ergebnis> Updater::pruefeUndAktualisiere() {

@@ -46,7 +46,8 @@ public:
 
     explicit Updater(UpdaterDienste dienste, QObject* parent = nullptr);
 
-    // One check now, then every 12 hours; only logs when the updater is off.
+    // Cleans the install tree up (off the main thread), then one check now and every 12
+    // hours; only logs when the updater is off.
     void starteAutomatik();
     // Never throws. `fehler` at once, without a request, while ausGrund() is set.
     QCoro::Task<Ergebnis> pruefeUndAktualisiere();
@@ -63,6 +64,7 @@ public:
 
 private:
     QCoro::Task<Ergebnis> pruefe();
+    QCoro::Task<Ergebnis> raeumeAufUndPruefe();
 
     UpdaterDienste d_;
     UpdateInstaller installer_;

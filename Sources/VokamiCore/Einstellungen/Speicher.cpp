@@ -1,7 +1,9 @@
 #include "VokamiCore/Einstellungen/Speicher.h"
 
+#include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,12 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-
-#include <vector>
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,15 +163,6 @@ std::optional<QVariant> dekodiere(const QJsonValue& json) {
     return std::nullopt;
 }
 
-// QSaveFile writes beside the target as "<name>.XXXXXX" and renames on commit; a process
-// killed in between leaves that copy behind.
-bool istTemporaereKopie(const QString& name, const QString& ziel) {
-    if (name.size() != ziel.size() + 7 || !name.startsWith(ziel + QLatin1Char('.'))) return false;
-    for (const QChar c : QStringView(name).sliced(ziel.size() + 1))
-        if (!(c.isLetterOrNumber() && c.unicode() < 0x80)) return false;
-    return true;
-}
-
 // True when some process of ours has the file open: a writer in mid-commit.
 bool istGeoeffnet(const QString& pfad) {
     const QByteArray gesucht = QFile::encodeName(pfad);
@@ -240,7 +231,7 @@ private:
         for (const QFileInfo& kandidat :
              ordner.entryInfoList({ziel.fileName() + QStringLiteral(".*")},
                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-            if (!istTemporaereKopie(kandidat.fileName(), ziel.fileName())) continue;
+            if (!SichereDatei::istKopieVon(kandidat.fileName(), ziel.fileName())) continue;
             struct stat info {};
             const QByteArray name = QFile::encodeName(kandidat.absoluteFilePath());
             if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -315,24 +306,16 @@ private:
         if (!ok) nurLesen_ = true;
     }
 
+    // Hands a snapshot to the writer thread; the maps are shared, not copied, until the
+    // next change here detaches them.
     void sichere() {
         if (pfad_.isEmpty() || nurLesen_) return;
-        QJsonObject o = fremd_;
-        for (auto it = werte_.begin(); it != werte_.end(); ++it)
-            o.insert(it.key(), kodiere(it.value()));
-        Pfade::erzeugePrivatenOrdner(QFileInfo(pfad_).absolutePath());
-        QSaveFile datei(pfad_);
-        const auto scheitert = [&] {
-            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht speicherbar (") +
-                           datei.errorString() + QStringLiteral("): ") + pfad_);
-        };
-        if (!datei.open(QIODevice::WriteOnly)) {
-            scheitert();
-            return;
-        }
-        datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        datei.write(QJsonDocument(o).toJson(QJsonDocument::Indented));
-        if (!datei.commit()) scheitert();
+        SpeicherSchreiber::instanz().reiche(pfad_, [werte = werte_, fremd = fremd_] {
+            QJsonObject o = fremd;
+            for (auto it = werte.begin(); it != werte.end(); ++it)
+                o.insert(it.key(), kodiere(it.value()));
+            return QJsonDocument(o).toJson(QJsonDocument::Indented);
+        });
     }
 
     std::mutex sperre_;
@@ -351,6 +334,8 @@ std::shared_ptr<Speicher> Speicher::oeffne(const QString& suite) {
     auto& eintrag = offen[pfad];
     auto backend = eintrag.lock();
     if (!backend) {
+        // A suite opened before and let go may still have its last change queued.
+        SpeicherSchreiber::instanz().warteAuf(pfad);
         backend = std::make_shared<Backend>(pfad);
         eintrag = backend;
     }
@@ -548,4 +533,13 @@ void Speicher::entferne(const QString& schluessel) {
 
 QString Speicher::dateipfad() const {
     return backend_->pfad();
+}
+
+std::optional<QString> Speicher::schreibfehler() const {
+    if (backend_->pfad().isEmpty()) return std::nullopt;
+    return SpeicherSchreiber::instanz().fehler(backend_->pfad());
+}
+
+bool Speicher::warteAufSchreiber(int ms) {
+    return SpeicherSchreiber::instanz().warte(ms);
 }

@@ -13,9 +13,12 @@
 //
 // Values are Bool, Int64, Double, String, Bytes, Array (QVariantList) and Map
 // (QVariantMap) of those. A file-backed suite lives in
-// $XDG_CONFIG_HOME/vokami/<suite>.json (mode 0600) and is written through
-// atomically on every change; opening the same suite twice in one process gives
-// the same backend. Every member is thread-safe.
+// $XDG_CONFIG_HOME/vokami/<suite>.json (mode 0600). Reads come from memory; every change
+// hands a snapshot of the whole suite to the writer thread (SpeicherSchreiber), which
+// replaces the file atomically, so a caller never waits on the disk. A write that fails
+// leaves the old file whole and the change in memory; the next successful write holds
+// everything. Opening the same suite twice in one process gives the same backend. Every
+// member is thread-safe.
 class Speicher {
 public:
     class Backend;
@@ -67,12 +70,18 @@ public:
     void setzeTextListe(const QString& schluessel, const QStringList& wert);
     void setzeTextMap(const QString& schluessel, const QMap<QString, QString>& wert);
     void entferne(const QString& schluessel);
-    // Several values as setze() would take them one by one, with a single write of the
-    // file: each write is synced to disk, which costs milliseconds.
+    // Several values as setze() would take them one by one, in one snapshot: no write
+    // ever holds some of them without the others.
     void setzeAlle(const QVariantMap& werte);
 
     // The file behind the suite; empty for an in-memory suite.
     QString dateipfad() const;
+    // Why the newest write of the file failed (its changes are only in memory); nullopt
+    // when it succeeded or none failed. SpeicherSchreiber::fehlerGeaendert tells when.
+    std::optional<QString> schreibfehler() const;
+    // Blocks until every change handed over so far is on disk or failed: at quit, and in
+    // tests that read the file. False when `ms` passed first; -1 waits as long as it takes.
+    static bool warteAufSchreiber(int ms = -1);
 
 private:
     std::shared_ptr<Backend> backend_;

@@ -1,16 +1,15 @@
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include "VokamiCore/Grundlagen/Pfade.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTimeZone>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
+#include <cstdio>
 #include <sys/stat.h>
-#include <unistd.h>
 
 DateiLog::DateiLog()
     : DateiLog(Pfade::zustand() + QStringLiteral("/vokami.log")) {}
@@ -56,27 +55,35 @@ QString DateiLog::einzeilig(const QString& text) {
     return ergebnis;
 }
 
-void DateiLog::schreibe(const QString& text) {
+bool DateiLog::schreibe(const QString& text) {
     const QByteArray zeile = (datumText(QDateTime::currentDateTimeUtc()) + QLatin1Char(' ') +
                               einzeilig(text) + QLatin1Char('\n'))
                                  .toUtf8();
-    const QByteArray name = QFile::encodeName(pfad_);
     std::lock_guard lock(sperre_);
-    // Created 0600 from the start: there is no moment in which others could read it.
-    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const char* daten = zeile.constData();
-    qsizetype rest = zeile.size();
-    while (rest > 0) {
-        const ssize_t n = ::write(fd, daten, static_cast<size_t>(rest));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        daten += n;
-        rest -= n;
+    if (verloren_ > 0) {
+        // The first line that fits again says what is missing before it, and why.
+        const QString bericht =
+            QStringLiteral("FEHLER: %1 Logzeile(n) nicht geschrieben (").arg(verloren_) +
+            verlustGrund_ + QLatin1Char(')');
+        const QByteArray vorweg = (datumText(QDateTime::currentDateTimeUtc()) + QLatin1Char(' ') +
+                                   bericht + QLatin1Char('\n'))
+                                      .toUtf8();
+        if (SichereDatei::haengeAn(pfad_, vorweg).isEmpty()) verloren_ = 0;
     }
-    ::close(fd);
+    // Created 0600 from the start: there is no moment in which others could read it.
+    const QString fehler = SichereDatei::haengeAn(pfad_, zeile);
+    if (fehler.isEmpty()) return true;
+    if (verloren_ == 0 || fehler != verlustGrund_)
+        std::fprintf(stderr, "vokami: Log nicht schreibbar (%s): %s\n", qPrintable(fehler),
+                     qPrintable(pfad_));
+    ++verloren_;
+    verlustGrund_ = fehler;
+    return false;
+}
+
+qint64 DateiLog::verloreneZeilen() const {
+    std::lock_guard lock(sperre_);
+    return verloren_;
 }
 
 DateiLog& log() {

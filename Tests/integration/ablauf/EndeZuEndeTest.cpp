@@ -1,10 +1,16 @@
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Hilfen/KleinesDateisystem.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/VokamiProzess.h"
 #include "Hilfen/Warten.h"
+#include "Hilfen/X11Test.h"
 #include "Hilfen/XTastatur.h"
+#include "Hilfen/Xdotool.h"
 #include "Hilfen/XvfbSitzung.h"
+#include "Vokami/Panels/StatusPanelMaler.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -240,6 +248,134 @@ TEST_F(Ablauf, AktionErsetztDieAuswahl) {
                                .value("content")
                                .toString();
     EXPECT_TRUE(nutzer.endsWith(QStringLiteral("\n\nTEXT:\n") + alt)) << nutzer.toStdString();
+    beendeSauber();
+}
+
+// The status panel of the running program on screen (it is 300 points wide); empty
+// while none is shown.
+QRect panelAufDemSchirm() {
+    for (const QRect& r : X11Test::sichtbareFenster("vokami"))
+        if (r.width() == int(StatusPanelMaler::breite)) return r;
+    return {};
+}
+
+// Pixels of the warning colour (amber text on the dark panel) in a part of the screen.
+int amberPunkte(const QRect& bereich) {
+    const QImage bild = X11Test::bildschirm(bereich);
+    int n = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            n += c.red() > 110 && c.red() > c.green() + 20 && c.green() > c.blue() + 30;
+        }
+    return n;
+}
+
+QByteArray dateiInhalt(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether the program's history (its settings below `konfiguration`) holds the text.
+bool verlaufEnthaelt(const QString& konfiguration, const QString& text) {
+    const QByteArray eigenes = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(konfiguration));
+    bool gefunden = false;
+    {
+        VerlaufStore verlauf(Speicher::standard());
+        for (const auto& e : verlauf.eintraege())
+            gefunden = gefunden || e.text == text;
+    }
+    qputenv("XDG_CONFIG_HOME", eigenes);
+    return gefunden;
+}
+
+// Started once without XDG_RUNTIME_DIR and once with it, as from a shell and from the
+// desktop: the second start does not run beside the first but opens its status panel.
+TEST_F(Ablauf, ZweiterStartOhneLaufzeitordnerOeffnetDasPanel) {
+    vokami.ohneLaufzeitordner();
+    starteMitSenke(false);
+    if (HasFatalFailure()) return;
+    const auto zweiter = vokami.starteNochmal(
+        {{QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime"))}});
+    EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
+    EXPECT_TRUE(zweiter.fehlerausgabe.contains(QStringLiteral("das Statusfenster ist geöffnet")))
+        << zweiter.fehlerausgabe.toStdString();
+    EXPECT_TRUE(warteBis([] { return !panelAufDemSchirm().isEmpty(); }, 30000));
+    EXPECT_EQ(logText().count(QStringLiteral("▶︎ Vokami gestartet")), 1) << "one instance";
+    beendeSauber();
+}
+
+// A full disk under the settings: a dictation and a settings change keep the old file
+// whole and say so (the log, a line in the status panel); once there is space again the
+// next change writes everything, the changes made while the disk was full included.
+TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
+    KleinesDateisystem platte(pfad(QStringLiteral("config")), 256);
+    if (!platte.laeuft()) GTEST_SKIP() << platte.fehler().toStdString();
+    starteMitSenke(true);
+    if (HasFatalFailure()) return;
+    const QString datei = pfad(QStringLiteral("config/vokami/vokami.json"));
+    // The writes of the start are done once the file stays as it is.
+    QByteArray vorher = dateiInhalt(datei);
+    for (int i = 0; i < 20; ++i) {
+        warteBis([] { return false; }, 500);
+        const QByteArray jetzt = dateiInhalt(datei);
+        if (jetzt == vorher) break;
+        vorher = jetzt;
+    }
+    ASSERT_TRUE(platte.fuelle());
+    // What is on disk once nothing fits any more; a write that was under way as the disk
+    // filled has landed or failed by now.
+    warteBis([] { return false; }, 500);
+    vorher = dateiInhalt(datei);
+    ASSERT_FALSE(vorher.isEmpty());
+
+    XTastatur tastatur;
+    diktiere(tastatur);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000)) << "the dictation itself works";
+    const QString meldung = QStringLiteral("FEHLER: Einstellungen nicht gespeichert (schreiben: ") +
+                            QString::fromLocal8Bit(std::strerror(ENOSPC));
+    EXPECT_TRUE(warteBis([&] { return logText().contains(meldung); }, 30000))
+        << logText().toStdString();
+    EXPECT_EQ(dateiInhalt(datei), vorher);
+
+    // Where a user looks: the status panel, opened by starting Vokami again.
+    const auto zweiter = vokami.starteNochmal();
+    EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
+    QRect panel;
+    ASSERT_TRUE(warteBis([&] { return !(panel = panelAufDemSchirm()).isEmpty(); }, 30000));
+    StatusPanelBild bild;
+    bild.schreibfehler = QStringLiteral("x");
+    const StatusPanelLayout l = StatusPanelMaler::layout(bild);
+    const QRect hinweis = l.hinweis.toAlignedRect().translated(panel.topLeft());
+    EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) > 20; }, 30000));
+
+    // A settings change while the disk is full: kept in memory, the file as it was.
+    warteBis([] { return false; }, 300);
+    ASSERT_TRUE(
+        Xdotool::klicke(panel.topLeft() + l.ziel(StatusPanelZiel::fast).center().toPoint()));
+    warteBis([] { return false; }, 1000);
+    EXPECT_EQ(dateiInhalt(datei), vorher);
+    EXPECT_EQ(logText().count(meldung), 1) << "one line for one reason";
+
+    // Space again: the next change writes everything.
+    platte.leere();
+    ASSERT_TRUE(
+        Xdotool::klicke(panel.topLeft() + l.ziel(StatusPanelZiel::solide).center().toPoint()));
+    ASSERT_TRUE(warteBis(
+        [&] { return logText().contains(QStringLiteral("Einstellungen wieder gespeichert")); },
+        30000))
+        << logText().toStdString();
+    const QJsonObject o = QJsonDocument::fromJson(dateiInhalt(datei)).object();
+    EXPECT_EQ(o.value(QStringLiteral("glasEffektAktiv")).toObject().value(QStringLiteral("b")),
+              QJsonValue(false));
+    EXPECT_EQ(o.value(QStringLiteral("dsgvoModus")).toObject().value(QStringLiteral("b")),
+              QJsonValue(false));
+    EXPECT_TRUE(verlaufEnthaelt(pfad(QStringLiteral("config")), backend.chatAntwort))
+        << "the dictation made while the disk was full is in the history";
+    // The line goes once the settings are saved.
+    EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) == 0; }, 30000));
     beendeSauber();
 }
 

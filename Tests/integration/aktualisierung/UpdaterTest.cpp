@@ -272,6 +272,32 @@ TEST_F(UpdaterTest, LaufendesDiktatVerzoegertDenWechsel) {
     EXPECT_EQ(baum.aktuellesZiel(), QStringLiteral("versions/2.0.0"));
 }
 
+// At start the tree is cleaned up before the first check: the version before the
+// running one stays, older ones and an interrupted update's staging folder go.
+TEST_F(UpdaterTest, StartRaeumtAlteVersionenWeg) {
+    const QString versionen = baum.wurzel() + QStringLiteral("/versions");
+    for (const char* v : {"0.8.0/bin", "0.9.0/bin", ".staging-Xy12Zq/bin"})
+        ASSERT_TRUE(QDir().mkpath(versionen + QLatin1Char('/') + QString::fromLatin1(v)));
+    serviere(baue(QStringLiteral("gut")), QStringLiteral("1.0.0"));
+    auto u = updater();
+    u->starteAutomatik();
+    // Until the check has ended: the updater's coroutine would otherwise still wait on its
+    // answer when the event loop stops with the test.
+    ASSERT_TRUE(warteBis(
+        [] {
+            return logText().contains(
+                QStringLiteral("Update-Check: aktuell (lokal 1.0.0, Server 1.0.0)"));
+        },
+        60000));
+    EXPECT_EQ(anfragen(versionPfad), 1);
+    EXPECT_EQ(QDir(versionen).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("0.9.0"), QStringLiteral("1.0.0")}));
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Update-Aufräumen: entfernt ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("versions/0.8.0"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("versions/.staging-Xy12Zq"))) << log.toStdString();
+}
+
 TEST_F(UpdaterTest, OhneSchluesselKeineAnfrage) {
     serviere(baue(QStringLiteral("gut")));
     auto u = updater(false);

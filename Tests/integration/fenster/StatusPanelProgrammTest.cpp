@@ -42,9 +42,8 @@ TEST_F(StatusPanel, SchalterKopierenZweiterStartUndBeenden) {
     EXPECT_TRUE(warteBisWeg(&istStatusPanel)) << logText().toStdString();
 
     // Starting the program again while it runs opens the panel; the second start ends.
-    const std::optional<int> zweiter = vokami.starteNochmals();
-    ASSERT_TRUE(zweiter.has_value());
-    EXPECT_EQ(*zweiter, 1);
+    const VokamiProzess::Ausgang zweiter = vokami.starteNochmal();
+    EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
     panel = warteAufFenster(&istStatusPanel);
     ASSERT_NE(panel.id, 0u) << logText().toStdString();
     pruefeEingabe(panel);

@@ -234,9 +234,8 @@ TEST(RenderProgramm, ErfolgIconBogenOhneSprache) {
 
 TEST(RenderProgramm, LaeuftNebenEinerLaufendenInstanz) {
     RenderLauf lauf;
-    // The lock a running Vokami holds in the same runtime folder.
-    EinzelInstanz laufend(lauf.pfad("run/vokami/vokami.lock"));
-    QDir().mkpath(lauf.pfad("run/vokami"));
+    // The lock a running Vokami holds for the same settings.
+    EinzelInstanz laufend(lauf.pfad("config/vokami"));
     ASSERT_TRUE(laufend.versuche());
     const QString pfad = lauf.pfad("bilder/daneben.png");
     const auto e = lauf.starte({{"VOKAMI_RENDER_DEMO", pfad}, {"VOKAMI_RENDER_DEMO_I", "+5"}});

@@ -102,6 +102,8 @@ TEST(Speicher, DateiUeberlebtNeuesOeffnenMitAllenTypen) {
         s->entferne("weg");
         pfad = s->dateipfad();
     }
+    // Written off the caller's thread: on disk once the writer is through.
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
     ASSERT_TRUE(QFile::exists(pfad));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(pfad).constData(), &st), 0);
@@ -186,6 +188,7 @@ TEST(Speicher, UnbekannteEintraegeBleibenErhalten) {
         EXPECT_FALSE(s->enthaelt("fremd"));
         s->setzeText("neu", "x");
     }
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
     QFile f(pfad);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\"fremd\""));

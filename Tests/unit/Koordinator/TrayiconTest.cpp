@@ -2,11 +2,22 @@
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Koordinator/InstanzRuf.h"
 
+#include "Hilfen/TestUmgebung.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/EinzelInstanz.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(Trayicon, PanelPosition) {
     const QRect schirm(0, 0, 1280, 800);
@@ -31,33 +42,70 @@ TEST(Trayicon, PanelPosition) {
 }
 
 TEST(InstanzRuf, ZweiterStartOeffnetDasPanel) {
-    QTemporaryDir dir;
-    const QString pfad = dir.filePath(QStringLiteral("ruf"));
-    EXPECT_FALSE(InstanzRuf::rufe(pfad)); // nothing listens
+    const QString ordner = TestUmgebung::wurzel() + QStringLiteral("/ruf");
+    const QString name = EinzelInstanz::name(ordner);
+    EXPECT_FALSE(InstanzRuf::rufe(name)); // nothing listens
 
-    InstanzRuf ruf(pfad);
+    EinzelInstanz instanz(ordner);
+    ASSERT_TRUE(instanz.versuche());
+    InstanzRuf ruf;
     int gerufen = 0;
     ruf.beiRuf = [&] { ++gerufen; };
-    ASSERT_TRUE(ruf.lausche());
-    // rufe() blocks, so the listener's side runs from a second thread's view: a client
-    // in this thread with the event loop turning.
-    QLocalSocket s;
-    s.connectToServer(pfad);
-    ASSERT_TRUE(s.waitForConnected(1000));
-    s.write("zeigePanel\n");
-    s.flush();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 3000));
+    ASSERT_TRUE(ruf.lausche(instanz.deskriptor()));
+    // The second start's side blocks, but the kernel queues the connection and the line.
+    EXPECT_TRUE(InstanzRuf::rufe(name));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 30000));
 
-    // Anything else is ignored.
+    // Anything else is ignored: once the program has read the line and hung up, nothing
+    // was called.
     QLocalSocket fremd;
-    fremd.connectToServer(pfad);
-    ASSERT_TRUE(fremd.waitForConnected(1000));
+    fremd.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    fremd.connectToServer(name);
+    ASSERT_TRUE(fremd.waitForConnected(30000));
     fremd.write("rm -rf /\n");
     fremd.flush();
-    QTest::qWait(200);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return fremd.state() == QLocalSocket::UnconnectedState; }, 30000));
     EXPECT_EQ(gerufen, 1);
+}
 
-    // A socket a crashed run left behind is taken over.
-    InstanzRuf zweiter(pfad);
-    EXPECT_TRUE(zweiter.lausche());
+// An abstract socket has no file rights: a request of another user is refused, however
+// well formed.
+TEST(InstanzRuf, AndererBenutzerWirdAbgewiesen) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+    const QString ordner = TestUmgebung::wurzel() + QStringLiteral("/ruf-fremd");
+    EinzelInstanz instanz(ordner);
+    ASSERT_TRUE(instanz.versuche());
+    InstanzRuf ruf;
+    int gerufen = 0;
+    ruf.beiRuf = [&] { ++gerufen; };
+    ASSERT_TRUE(ruf.lausche(instanz.deskriptor()));
+    const qint64 ab = QFileInfo(log().pfad()).size();
+    const QByteArray name = instanz.name().toUtf8();
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
+        const auto laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), laenge) != 0) ::_exit(4);
+        const char anfrage[] = "zeigePanel\n";
+        ::_exit(::write(fd, anfrage, sizeof anfrage - 1) == sizeof anfrage - 1 ? 0 : 5);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(log().pfad());
+            return f.open(QIODevice::ReadOnly) &&
+                   f.readAll().mid(ab).contains("Instanz-Ruf eines anderen Benutzers abgewiesen");
+        },
+        30000));
+    EXPECT_EQ(gerufen, 0);
+    // And our own request still works.
+    EXPECT_TRUE(InstanzRuf::rufe(instanz.name()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 30000));
 }

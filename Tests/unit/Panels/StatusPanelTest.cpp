@@ -4,10 +4,16 @@
 #include "Vokami/Panels/StatusPanelView.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -108,6 +114,38 @@ TEST_F(StatusPanelTest, FolgtDenStoresWaehrendEsOffenIst) {
     EXPECT_EQ(p->bild().zuletzt[0].text, QStringLiteral("neu"));
     // The state stays what it was at the opening.
     EXPECT_EQ(p->bild().zustand, AppZustand::aufnehmend);
+}
+
+// A change the store cannot write shows as a line under the head, in the open panel as
+// soon as the writer reports it and in every panel made while it lasts; the next change
+// that is saved takes it away.
+TEST_F(StatusPanelTest, ZeigtWennDieEinstellungenNichtGespeichertSind) {
+    // A file where the suite's folder should be: every write fails, as root too.
+    QFile versperrt(Pfade::konfiguration() + QStringLiteral("/versperrt"));
+    ASSERT_TRUE(Pfade::erzeugePrivatenOrdner(Pfade::konfiguration()));
+    ASSERT_TRUE(versperrt.open(QIODevice::WriteOnly));
+    versperrt.close();
+    speicher = Speicher::oeffne(QStringLiteral("versperrt/einstellungen"));
+    auto p = panel();
+    EXPECT_TRUE(p->bild().schreibfehler.isEmpty());
+    EXPECT_TRUE(StatusPanelMaler::layout(p->bild()).hinweis.isEmpty());
+    const int ohne = p->sizeHint().height();
+
+    p->tippe(Ziel::fast);
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->bild().schreibfehler.isEmpty(); }, 30000));
+    EXPECT_TRUE(p->bild().schreibfehler.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
+        << p->bild().schreibfehler.toStdString();
+    EXPECT_FALSE(StatusPanelMaler::layout(p->bild()).hinweis.isEmpty());
+    EXPECT_GT(p->sizeHint().height(), ohne);
+    EXPECT_EQ(panel()->bild().schreibfehler, p->bild().schreibfehler);
+    EXPECT_FALSE(Einstellungen(speicher).dsgvoModus()) << "the change is kept in memory";
+
+    ASSERT_TRUE(versperrt.remove());
+    p->tippe(Ziel::solide);
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p->bild().schreibfehler.isEmpty(); }, 30000));
+    EXPECT_EQ(p->sizeHint().height(), ohne);
 }
 
 TEST_F(StatusPanelTest, KnoepfeRufenIhreAktionUndOhneHostNichts) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+// The one thread that puts the settings suites on disk, so no caller waits on the disk.
+// A change hands over a function that makes the file's complete new content from a
+// snapshot; the thread writes the files in the order handed over (SichereDatei::ersetze:
+// atomic replace, fsync) and, when several contents of one file queue up, writes only the
+// newest. A failed write leaves the old file whole and the change in the caller's memory;
+// the reason is logged once, kept per file and reported until a later write succeeds.
+// Thread-safe; the process's writer is made on first use and, when the program ends, writes
+// what is still queued before it stops.
+class SpeicherSchreiber : public QObject {
+    Q_OBJECT
+public:
+    using Inhalt = std::function<QByteArray()>;
+
+    SpeicherSchreiber();
+    ~SpeicherSchreiber() override;
+    SpeicherSchreiber(const SpeicherSchreiber&) = delete;
+    SpeicherSchreiber& operator=(const SpeicherSchreiber&) = delete;
+
+    static SpeicherSchreiber& instanz();
+
+    // Queues the file's new content; returns at once. `inhalt` runs on the writer thread.
+    void reiche(const QString& pfad, Inhalt inhalt);
+    // Blocks until everything handed over so far is written or failed (quit, tests,
+    // reopening a file). False when `ms` passed first; -1 waits as long as it takes.
+    bool warte(int ms = -1);
+    // The same for one file only.
+    bool warteAuf(const QString& pfad, int ms = -1);
+    // Why the newest write of the file failed; nullopt after a successful one.
+    std::optional<QString> fehler(const QString& pfad) const;
+
+signals:
+    // A file's write failed after succeeding, succeeded after failing, or failed for a new
+    // reason. Emitted on the writer thread: connect with the default (queued) connection.
+    void fehlerGeaendert(const QString& pfad);
+
+private:
+    void laufe();
+
+    mutable std::mutex sperre_;
+    std::condition_variable arbeit_;
+    std::condition_variable leer_;
+    std::deque<QString> reihe_;           // files in the order their content was handed over
+    std::map<QString, Inhalt> wartend_;   // the newest content per queued file
+    std::map<QString, QString> fehler_;   // files whose newest write failed
+    std::map<QString, int> fehlversuche_; // failed writes since the last success
+    QString schreibt_; // the file being written; empty between writes
+    bool ende_ = false;
+    std::thread faden_;
+};
