@@ -62,6 +62,7 @@
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/GroqTranskription.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Groq/VerbindungsWaermer.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
@@ -449,6 +450,8 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     // A dictation in flight ends here, not halfway through the destructors below: its
     // coroutines still use the coordinator, the clients and the insertion.
     coordinator.brichAllesAb();
+    // Requests still running end now, while the objects their waiters use still exist.
+    HttpTor::brichAlleAb();
     QDeadlineTimer frist(2000);
     while (coordinator.laeuft() && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
