@@ -107,7 +107,7 @@ QNetworkAccessManager* geteilteSession() {
 }
 
 QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop,
-                           QNetworkAccessManager* session) {
+                           QNetworkAccessManager* session, QObject* besitzer) {
     if (stop.stop_requested()) throw Abbruch{};
     grenzen = wirksam(grenzen);
     if (!session) session = geteilteSession();
@@ -118,6 +118,10 @@ QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token
     std::stop_callback wecker(stop, [waechter] {
         if (waechter) waechter->brichAb();
     });
+    if (besitzer)
+        QObject::connect(besitzer, &QObject::destroyed, waechter, [waechter] {
+            if (waechter) waechter->brichAb();
+        });
     co_await NetzWarten::ende(r);
     // Deleted unfinished: its network manager went away, the program is ending.
     if (!*reply || !waechter || waechter->gestoppt()) throw Abbruch{};

@@ -11,6 +11,7 @@
 class AntwortWaechter;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QObject;
 
 // The one door every HTTP request of the program goes through (the live WebSocket keeps
 // its own caps). A request ends at its deadline, counted from its start, whatever the peer
@@ -52,9 +53,10 @@ QNetworkAccessManager* geteilteSession();
 
 // One request and its body. Throws TransportFehler when no HTTP answer came (the deadline
 // or the silence limit as TimeoutError, also when the head had come) and Abbruch when the
-// stop token fired or the network manager went away.
+// stop token fired, the network manager went away or `besitzer` ended: a fire-and-forget
+// sender ends its requests with itself, so their coroutines always resume.
 QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop = {},
-                           QNetworkAccessManager* session = nullptr);
+                           QNetworkAccessManager* session = nullptr, QObject* besitzer = nullptr);
 
 // A request whose body the caller reads as it arrives (event streams). The deadline and the
 // log line are the door's; the reply and its reading are the caller's.

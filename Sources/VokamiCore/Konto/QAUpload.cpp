@@ -9,12 +9,12 @@
 namespace {
 
 // Fire and forget: it ends whatever becomes of the request, also when the network manager
-// goes away first, so its frame is never left behind.
+// or the uploader goes away first, so its frame is never left behind.
 QCoro::Task<> uebertrage(QNetworkAccessManager* session, HttpAnfrage anfrage,
-                         HttpTor::Grenzen grenzen) {
+                         HttpTor::Grenzen grenzen, QObject* besitzer) {
     try {
-        const HttpTor::Antwort antwort =
-            co_await HttpTor::sende(std::move(anfrage), grenzen, {}, session);
+        auto senden = HttpTor::sende(std::move(anfrage), grenzen, {}, session, besitzer);
+        const HttpTor::Antwort antwort = co_await senden;
         if (antwort.status > 0 && antwort.status != 200)
             log().schreibe(QStringLiteral("QA-Upload HTTP ") + QString::number(antwort.status));
     } catch (const TransportFehler& f) {
@@ -59,5 +59,5 @@ void QAUpload::sende(const QARecord& record, std::optional<QByteArray> audio,
     grenzen.fristMs = q_.fristMs;
     // Only the status counts; the body is never read.
     grenzen.maxBytes = HttpTor::fehlerBytes;
-    uebertrage(q_.session, std::move(anfrage), grenzen);
+    uebertrage(q_.session, std::move(anfrage), grenzen, this);
 }

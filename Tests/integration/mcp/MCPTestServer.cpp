@@ -1,5 +1,7 @@
 #include "MCPTestServer.h"
 
+#include "Hilfen/TestUmgebung.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +68,13 @@ void pruefeInstallation() {
         ASSERT_TRUE(QFileInfo(programm(name)).isExecutable())
             << programm(name).toStdString() << " fehlt: scripts/install-deps ausführen";
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty());
+
+    const QString heim = TestUmgebung::wurzel() + QStringLiteral("/heim");
+    ASSERT_TRUE(QDir().mkpath(heim));
+    QFile profil(heim + QStringLiteral("/.profile"));
+    ASSERT_TRUE(profil.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    profil.close();
+    qputenv("HOME", QFile::encodeName(heim));
 }
 
 } // namespace MCPTestServer

@@ -15,7 +15,10 @@ QString attrappe(const QString& marke, const QString& modus);
 
 // Processes that carry the mark in their environment.
 int prozesseMit(const QString& marke);
-// Fails the calling test when a program is missing: a skipped test checks nothing.
+// Fails the calling test when a program is missing: a skipped test checks nothing. Then
+// points HOME at a private folder with an empty profile: servers start under the login
+// shell, and a developer's profile may take seconds, or wait for ever on a lock that a
+// shell killed by an earlier test left behind.
 void pruefeInstallation();
 
 } // namespace MCPTestServer

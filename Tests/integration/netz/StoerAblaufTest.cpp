@@ -118,7 +118,14 @@ TEST_F(StoerAblauf, LeerlaufBleibtKleinUndEndetSofort) {
                 static_cast<long long>(peer.gesendet()));
     EXPECT_GE(peer.anfragen(QStringLiteral("/v1/models")), 2);
     EXPECT_GE(peer.anfragen(QStringLiteral("/eu/stream")), 1);
-    EXPECT_LT(hwm, 120 * 1024) << logText().toStdString();
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow memory and bookkeeping about double a process; still far
+    // below what an uncapped peer makes of it (gigabytes).
+    constexpr qint64 grenzeKB = 2 * 120 * 1024;
+#else
+    constexpr qint64 grenzeKB = 120 * 1024;
+#endif
+    EXPECT_LT(hwm, grenzeKB) << logText().toStdString();
     EXPECT_TRUE(
         logText().contains(QStringLiteral("EU-Stream geschlossen: Verbindung geschlossen (Code ")))
         << logText().toStdString();

@@ -30,7 +30,7 @@ TEST(UpdateSignatur, MitOpensslSigniert) {
     Ed25519Schluessel schluessel(ordner.path(), QStringLiteral("archiv"));
     Ed25519Schluessel anderer(ordner.path(), QStringLiteral("anderer"));
     ASSERT_TRUE(schluessel.ok() && anderer.ok());
-    const QByteArray daten = QByteArray("PK\x03\x04 ein Archiv", 18).repeated(1000);
+    const QByteArray daten = QByteArrayLiteral("PK\x03\x04 ein Archiv").repeated(1000);
     const QByteArray sig = schluessel.signiere(daten);
     ASSERT_EQ(sig.size(), 64);
     QByteArray gekippt = daten;
