@@ -55,6 +55,12 @@ void AntwortWaechter::kopf() {
     const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) return;
     status_ = status.toInt();
+    // These answers have no body, whatever length their head names.
+    if (reply_->operation() == QNetworkAccessManager::HeadOperation || status_ == 204 ||
+        status_ == 304 || (status_ >= 100 && status_ <= 199)) {
+        erwartet_ = -1;
+        return;
+    }
     const QVariant laenge = reply_->header(QNetworkRequest::ContentLengthHeader);
     // Qt unpacks a compressed body: its declared length then says nothing about what we read.
     const QByteArray kodierung = reply_->rawHeader("Content-Encoding").trimmed().toLower();
