@@ -146,6 +146,7 @@ void EUStreamClient::oeffne(const QUrl& url, const QString& deepgramKey) {
     }
     auto* socket = new StreamSocket(anfrage, this);
     task_ = socket;
+    ungefragtBytes_ = 0;
     verbunden_ = true;
     QPointer<StreamSocket> s(socket);
     connect(socket, &StreamSocket::textEmpfangen, this,
@@ -224,6 +225,17 @@ void EUStreamClient::empfange(StreamSocket* socket, const QByteArray& utf8) {
     // Only a dictation collects a transcript: between runs, and in a run opened ahead of
     // one, text frames would only pile up.
     const bool sammeln = diktatAktiv_ && !nurVerbunden_;
+    // A peer that keeps talking while nobody listens would keep the main thread busy for as
+    // long as the socket stays open: past the transcript's cap it is let go (a dictation
+    // opens a new one).
+    if (!sammeln) {
+        ungefragtBytes_ += utf8.size();
+        if (ungefragtBytes_ > StreamTranskript::maxBytes) {
+            verbindungVerloren(QStringLiteral("mehr als %1 KiB Text ohne Diktat")
+                                   .arg(StreamTranskript::maxBytes / 1024));
+            return;
+        }
+    }
     const auto w = direktModus_ ? transkript_.deepgramRahmen(utf8, endeGesendet_, sammeln)
                                 : transkript_.backendRahmen(utf8, sammeln);
     if (w.zuLang) {

@@ -105,4 +105,5 @@ private:
     bool nurVerbunden_ = false; // the run was opened ahead of a dictation
     bool deltaAusstehend_ = false;
     bool segmentAusstehend_ = false;
+    qint64 ungefragtBytes_ = 0; // text frames of this socket that arrived outside a dictation
 };

@@ -535,8 +535,9 @@ TEST_F(Stream, DeltaflutEndetDenLaufAnDerGrenze) {
                 static_cast<long long>(flut.gesendet()));
 }
 
-// A run opened ahead of a dictation takes no transcript however much a peer sends: it stays
-// open and small until the backend ends it or a dictation starts.
+// A run opened ahead of a dictation takes no transcript however much a peer sends, and a
+// peer that keeps talking past the transcript's cap is let go: it would keep the main thread
+// busy for as long as the socket stayed open. A dictation opens a new one.
 TEST_F(Stream, VorverbundenerLaufNimmtKeineDeltas) {
     StoerGegenstelle flut;
     flut.setze(QStringLiteral("/eu/stream"), StoerGegenstelle::Verhalten::wsDeltaFlut);
@@ -546,16 +547,20 @@ TEST_F(Stream, VorverbundenerLaufNimmtKeineDeltas) {
     client->onDelta = [&gemeldet](const QString&) { ++gemeldet; };
     client->onSegment = [&gemeldet](const QString&) { ++gemeldet; };
     const qint64 basisKB = spitzeKB();
+    const qint64 logVorher = QFile(log().pfad()).size();
     ASSERT_TRUE(client->vorverbinde("", "de", true));
-    // Many times what the cap would allow, had the deltas been taken.
-    ASSERT_TRUE(warteBis([&] { return flut.gesendet() > 16 * StreamTranskript::maxBytes; }, 60000))
-        << flut.gesendet();
+    ASSERT_TRUE(warteBis([&] { return flut.getrennt() > 0; }, 60000)) << flut.gesendet();
+    EXPECT_GT(flut.gesendet(), StreamTranskript::maxBytes);
     EXPECT_TRUE(client->voll().isEmpty());
     EXPECT_EQ(gemeldet, 0);
-    EXPECT_TRUE(client->diktatAktiv());
-    EXPECT_TRUE(client->verbunden());
+    EXPECT_FALSE(client->verbunden());
     EXPECT_LT(spitzeKB() - basisKB, 96 * 1024) << spitzeKB() << " kB, Beginn " << basisKB;
-    client->brichAb();
+    QFile datei(log().pfad());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    datei.seek(logVorher);
+    EXPECT_TRUE(
+        QString::fromUtf8(datei.readAll())
+            .contains(QStringLiteral("EU-Stream geschlossen: mehr als 1024 KiB Text ohne Diktat")));
 }
 
 // Between runs a transcript frame changes nothing and reaches no callback.
