@@ -230,6 +230,12 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
 
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
+    // The fallback to the built-in backend is kept, but never silent.
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+        log().schreibe(
+            QStringLiteral("Backend-Adresse abgelehnt: ") + *abgelehnt +
+            QStringLiteral(" (unverschlüsseltes http nur zu diesem Rechner) — es gilt ") +
+            GroqKonfiguration::proxyBasis().toString());
     // A logout or Ctrl+C ends the event loop normally, so the destructors below run.
     Beendigungssignale signale;
     SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,6 +25,7 @@ struct StatusPanelBild {
     bool solide = false; // no compositor: the background is drawn opaque
     StatistikWerte werte;
     QList<VerlaufEintrag> zuletzt; // at most two, newest first
+    QStringList hinweise;          // warnings under the head, e.g. a refused address
 
     // One move per target, 0 at rest and 1 hovered (ease-out over 0.12 s).
     std::vector<Uebergang> hover = std::vector<Uebergang>(

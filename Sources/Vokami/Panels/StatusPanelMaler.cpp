@@ -79,6 +79,11 @@ QFont wertSchrift() {
 QFont beschriftungSchrift() {
     return mitAbstand(Schrift::system(8), 1);
 }
+QFont hinweisSchrift() {
+    return Schrift::system(11);
+}
+// A warning wraps anywhere: it may hold an address without a space in it.
+constexpr int hinweisUmbruch = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 QPen strich(const QColor& farbe, double breite) {
     return QPen(farbe, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -288,6 +293,17 @@ StatusPanelLayout layout(const StatusPanelBild& bild) {
     l.kopf = QRectF(14, 12, breite - 28, 18);
     y = 12 + 18 + 12;
     trennerHier();
+    if (!bild.hinweise.isEmpty()) {
+        const QFontMetricsF m(hinweisSchrift());
+        for (const QString& h : bild.hinweise) {
+            const double hoehe =
+                m.boundingRect(QRectF(0, 0, breite - 28, 1e6), hinweisUmbruch, h).height();
+            l.hinweise.append(QRectF(14, y + 8, breite - 28, hoehe));
+            y += 8 + hoehe;
+        }
+        y += 8;
+        trennerHier();
+    }
 
     const double pilleH = 6 + zeilenHoehe(pillenSchrift()) + 6;
     const double pilleB = (breite - 24 - 8) / 2;
@@ -354,6 +370,11 @@ void male(QPainter& p, const StatusPanelBild& bild, double jetzt) {
     const auto hover = [&](StatusPanelZiel z) { return bild.hoverVon(z).wert(jetzt); };
 
     kopf(p, l.kopf, bild.zustand);
+    for (qsizetype i = 0; i < l.hinweise.size() && i < bild.hinweise.size(); ++i) {
+        p.setFont(hinweisSchrift());
+        p.setPen(amber());
+        p.drawText(l.hinweise[i], hinweisUmbruch, bild.hinweise[i]);
+    }
     for (double y : l.trenner)
         trenner(p, y);
     for (const auto& a : l.abschnitte)

@@ -3,7 +3,9 @@
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Panels/StatusPanelMaler.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QMouseEvent>
@@ -25,6 +27,9 @@ StatusPanelView::StatusPanelView(VerlaufStore& verlauf, StatistikSpeicher& stati
     bild_.aktionKuerzel = std::move(aktionKuerzel);
     bild_.dsgvo = einst.dsgvoModus();
     bild_.glas = einst.glasEffektAktiv();
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+        bild_.hinweise.append(
+            Texte::text(QStringLiteral("panel.hinweis.adresseAbgelehnt")).arg(*abgelehnt));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     takt_.setInterval(16);
