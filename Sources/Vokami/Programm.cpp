@@ -63,6 +63,7 @@
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/GroqTranskription.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Groq/VerbindungsWaermer.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
@@ -236,6 +237,12 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
 
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
+    // The fallback to the built-in backend is kept, but never silent.
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+        log().schreibe(
+            QStringLiteral("Backend-Adresse abgelehnt: ") + *abgelehnt +
+            QStringLiteral(" (unverschlüsseltes http nur zu diesem Rechner) — es gilt ") +
+            GroqKonfiguration::proxyBasis().toString());
     // A logout or Ctrl+C ends the event loop normally, so the destructors below run.
     Beendigungssignale signale;
     SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
@@ -458,6 +465,8 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     // waiting for the user's answer gets a no.
     coordinator.brichAllesAb();
     bestaetigung.verneineAlle();
+    // Requests still running end now, while the objects their waiters use still exist.
+    HttpTor::brichAlleAb();
     QDeadlineTimer frist(2000);
     while (coordinator.laeuft() && !frist.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

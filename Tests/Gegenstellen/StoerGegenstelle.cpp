@@ -78,7 +78,9 @@ private:
         const QString pfad = QUrl(QString::fromLatin1(erste.value(1))).path();
         ++peer_->anfragen_[pfad];
         regel_ = peer_->regeln_.value(pfad, Regel{Verhalten::gut, "not found", "text/plain"});
-        if (!peer_->regeln_.contains(pfad)) {
+        if (!peer_->regeln_.contains(pfad) && peer_->standard_)
+            regel_ = Regel{*peer_->standard_, {}, "application/json"};
+        else if (!peer_->regeln_.contains(pfad)) {
             schreibe("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
             beantwortet_ = false;
             return;
@@ -126,8 +128,8 @@ private:
             return;
         case Verhalten::stromAbgebrochen:
         case Verhalten::stromOhneEnde: {
-            schreibe(strom + "Transfer-Encoding: chunked\r\n\r\n" + chunk(delta(ersterTeil())) +
-                     chunk(delta(zweiterTeil())));
+            schreibe(strom + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                     chunk(delta(ersterTeil())) + chunk(delta(zweiterTeil())));
             if (regel_.verhalten == Verhalten::stromOhneEnde)
                 schreibe("0\r\n\r\n");
             else
@@ -137,12 +139,20 @@ private:
         }
         case Verhalten::tropfen: {
             schreibe("HTTP/1.1 200 OK\r\nContent-Type: " + regel_.typ +
-                     "\r\nContent-Length: 100000000\r\n\r\n");
+                     "\r\nContent-Length: 1000000\r\n\r\n");
             auto* uhr = new QTimer(this);
             connect(uhr, &QTimer::timeout, this, [this] { schreibe(" "); });
             uhr->start(peer_->tropfenMs);
             return;
         }
+        case Verhalten::ohneAntwort:
+            socket_->abort();
+            return;
+        case Verhalten::riesenFehler:
+            schreibe("HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/plain\r\n"
+                     "Connection: close\r\n\r\n");
+            endlos_ = QByteArray(blockBytes, 'x');
+            break;
         case Verhalten::wsEndlos:
             // A text message opened without FIN, then continuation frames without end.
             schreibe(wsKopf(0x01, blockBytes) + QByteArray(blockBytes, 'x'));
@@ -155,6 +165,23 @@ private:
         case Verhalten::wsMuell:
             schreibe(QByteArray::fromHex("f3ff00") + "kein Rahmen\r\n\x01\x02");
             return;
+        case Verhalten::wsDeltaFlut: {
+            // Whole text frames: each one on its own is a valid message.
+            const QByteArray nutzlast =
+                R"({"delta":")" + QByteArray(peer_->deltaZeichen, 'x') + R"("})";
+            QByteArray rahmen(1, char(0x81));
+            if (nutzlast.size() < 126) {
+                rahmen.append(char(nutzlast.size()));
+            } else {
+                rahmen.append(char(126));
+                rahmen.append(char((nutzlast.size() >> 8) & 0xFF));
+                rahmen.append(char(nutzlast.size() & 0xFF));
+            }
+            rahmen += nutzlast;
+            while (endlos_.size() < blockBytes)
+                endlos_ += rahmen;
+            break;
+        }
         }
         nachfuellen();
     }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <optional>
+
 // A loopback peer that misbehaves on purpose, one behaviour per path, for tests that a
 // client stays small, ends in time and names the right error. It writes only as fast as
 // the client reads, so an endless body costs this side nothing. Lives on the thread that
@@ -21,10 +23,13 @@ public:
         kurz,             // Content-Length 1000, ten bytes, connection closed
         stromAbgebrochen, // event stream, two deltas, then closed inside the chunked body
         stromOhneEnde,    // event stream, two deltas, a proper end of body but no end marker
-        tropfen,          // 200 with a large length, then one byte per tropfenMs
+        tropfen,          // 200 with a length of 1 MB, then one byte per tropfenMs
+        ohneAntwort,      // reads the request, then resets the connection without a word
+        riesenFehler,     // 500 without a length and an error text that never ends
         wsEndlos,         // WebSocket: one text message fragmented without end
         wsRiesenRahmen,   // WebSocket: a frame header announcing 1 GiB, then its bytes
         wsMuell,          // WebSocket: bytes that are no frame at all
+        wsDeltaFlut,      // WebSocket: transcript deltas of deltaZeichen each, without end
     };
 
     explicit StoerGegenstelle(QObject* parent = nullptr);
@@ -34,7 +39,10 @@ public:
 
     void setze(const QString& pfad, Verhalten verhalten, QByteArray koerper = {},
                QByteArray typ = "application/json");
+    // The behaviour of every path without a rule of its own (else 404).
+    void setzeStandard(Verhalten verhalten) { standard_ = verhalten; }
     int tropfenMs = 1000;
+    int deltaZeichen = 4;
 
     // The two delta texts the event-stream behaviours send before they misbehave.
     static QString ersterTeil() { return QStringLiteral("Abgeschnit"); }
@@ -56,6 +64,7 @@ private:
 
     QTcpServer server_;
     QHash<QString, Regel> regeln_;
+    std::optional<Verhalten> standard_;
     QHash<QString, int> anfragen_;
     qint64 gesendet_ = 0;
     int getrennt_ = 0;

@@ -145,7 +145,8 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
         prozess_.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
     if (!prozess_.waitForStarted(5000)) return false;
     // The warm-up opens the stream one second after the start.
-    return steht(QStringLiteral("App gestartet")) && steht(QStringLiteral("Stream vorverbunden"));
+    return steht(QStringLiteral("App gestartet")) &&
+           (!warteAufStream || steht(QStringLiteral("Stream vorverbunden")));
 }
 
 std::optional<int> VokamiProzess::stoppe() {

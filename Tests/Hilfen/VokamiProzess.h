@@ -33,12 +33,14 @@ public:
     // The first-run wizard would take the focus from the windows tests type into: starte()
     // marks it as done in the settings unless a test asks for the first run with this.
     void mitErstlauf() { erstlauf_ = true; }
+    bool warteAufStream = true;
 
     // Starts without XDG_RUNTIME_DIR, as from a shell that lacks it. Call before starte().
     void ohneLaufzeitordner() { ohneLaufzeitordner_ = true; }
 
-    // Starts the program and waits until it runs and has warmed up its stream; false
-    // when it did not get there (or the settings file could not be prepared). `umgebung` names the
+    // Starts the program and waits until it runs and has warmed up its stream (unless a
+    // test turns that wait off: a refused backend address opens none); false when it did
+    // not get there (or the settings file could not be prepared). `umgebung` names the
     // sound server; `display` the X server.
     bool starte(QProcessEnvironment umgebung, const QString& display);
     // Asks the program to quit (SIGTERM) and waits; its exit status, or nullopt when it

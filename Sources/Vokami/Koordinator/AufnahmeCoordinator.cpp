@@ -182,7 +182,7 @@ void AufnahmeCoordinator::waermeStreamVor() {
     if (geteilterStream_ || !d_.stream) return;
     std::shared_ptr<StreamDienst> client = d_.stream();
     const Einstellungen e = einst();
-    if (!client->starte(e.effektivesVokabular(), e.diktatSprache(), !e.dsgvoModus())) return;
+    if (!client->vorverbinde(e.effektivesVokabular(), e.diktatSprache(), !e.dsgvoModus())) return;
     geteilterStream_ = std::move(client);
     log().schreibe(QStringLiteral("🔥 Stream vorverbunden (App-Start)"));
 }

@@ -16,6 +16,10 @@ bool EUStreamDienst::starte(const QString& vokabular, const QString& sprache, bo
     return client_->starte(vokabular, sprache, schnell);
 }
 
+bool EUStreamDienst::vorverbinde(const QString& vokabular, const QString& sprache, bool schnell) {
+    return client_->vorverbinde(vokabular, sprache, schnell);
+}
+
 void EUStreamDienst::sende(const QByteArray& chunk) {
     client_->sende(chunk);
 }

@@ -14,6 +14,7 @@ public:
 
     void setzeRueckrufe(Rueckruf delta, Rueckruf segment) override;
     bool starte(const QString& vokabular, const QString& sprache, bool schnell) override;
+    bool vorverbinde(const QString& vokabular, const QString& sprache, bool schnell) override;
     void sende(const QByteArray& chunk) override;
     void endeSignalisieren() override;
     QCoro::Task<std::optional<QString>> beende() override;

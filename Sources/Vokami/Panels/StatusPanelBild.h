@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,6 +26,7 @@ struct StatusPanelBild {
     StatistikWerte werte;
     QString schreibfehler;         // why the settings could not be saved; empty when they were
     QList<VerlaufEintrag> zuletzt; // at most two, newest first
+    QStringList hinweise;          // warnings under the head, e.g. a refused address
 
     // One move per target, 0 at rest and 1 hovered (ease-out over 0.12 s).
     std::vector<Uebergang> hover = std::vector<Uebergang>(

@@ -17,8 +17,8 @@ struct StatusPanelLayout {
 
     double hoehe = 0;
     QRectF kopf;
-    QRectF hinweis;        // the line under the head; empty without one
-    QList<double> trenner; // top edge of each divider
+    QList<QRectF> hinweise; // one per warning, in the picture's order
+    QList<double> trenner;  // top edge of each divider
     QList<Abschnitt> abschnitte;
     QRectF stats;                    // empty without a counted dictation
     std::array<QRectF, 2> zuletzt{}; // rows of the newest results

@@ -79,6 +79,19 @@ QFont wertSchrift() {
 QFont beschriftungSchrift() {
     return mitAbstand(Schrift::system(8), 1);
 }
+QFont hinweisSchrift() {
+    return Schrift::system(11);
+}
+// A warning wraps anywhere: it may hold an address without a space in it.
+constexpr int hinweisUmbruch = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+
+// The warning lines under the head: settings that could not be saved first.
+QStringList warnungen(const StatusPanelBild& bild) {
+    QStringList zeilen;
+    if (!bild.schreibfehler.isEmpty())
+        zeilen << Texte::text(QStringLiteral("panel.nichtGespeichert")).arg(bild.schreibfehler);
+    return zeilen + bild.hinweise;
+}
 
 QPen strich(const QColor& farbe, double breite) {
     return QPen(farbe, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -287,12 +300,18 @@ StatusPanelLayout layout(const StatusPanelBild& bild) {
 
     l.kopf = QRectF(14, 12, breite - 28, 18);
     y = 12 + 18 + 12;
-    if (!bild.schreibfehler.isEmpty()) {
-        const double h = zeilenHoehe(badgeSchrift());
-        l.hinweis = QRectF(14, y - 4, breite - 28, h);
-        y += h + 6;
-    }
     trennerHier();
+    if (const QStringList zeilen = warnungen(bild); !zeilen.isEmpty()) {
+        const QFontMetricsF m(hinweisSchrift());
+        for (const QString& h : zeilen) {
+            const double hoehe =
+                m.boundingRect(QRectF(0, 0, breite - 28, 1e6), hinweisUmbruch, h).height();
+            l.hinweise.append(QRectF(14, y + 8, breite - 28, hoehe));
+            y += 8 + hoehe;
+        }
+        y += 8;
+        trennerHier();
+    }
 
     const double pilleH = 6 + zeilenHoehe(pillenSchrift()) + 6;
     const double pilleB = (breite - 24 - 8) / 2;
@@ -359,12 +378,11 @@ void male(QPainter& p, const StatusPanelBild& bild, double jetzt) {
     const auto hover = [&](StatusPanelZiel z) { return bild.hoverVon(z).wert(jetzt); };
 
     kopf(p, l.kopf, bild.zustand);
-    if (!l.hinweis.isEmpty()) {
-        const QFont f = badgeSchrift();
-        const QString text =
-            Texte::text(QStringLiteral("panel.nichtGespeichert")).arg(bild.schreibfehler);
-        textLinks(p, l.hinweis,
-                  QFontMetricsF(f).elidedText(text, Qt::ElideRight, l.hinweis.width()), f, amber());
+    const QStringList zeilen = warnungen(bild);
+    for (qsizetype i = 0; i < l.hinweise.size() && i < zeilen.size(); ++i) {
+        p.setFont(hinweisSchrift());
+        p.setPen(amber());
+        p.drawText(l.hinweise[i], hinweisUmbruch, zeilen[i]);
     }
     for (double y : l.trenner)
         trenner(p, y);

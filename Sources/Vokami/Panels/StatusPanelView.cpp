@@ -5,7 +5,9 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
+#include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QMouseEvent>
@@ -27,6 +29,9 @@ StatusPanelView::StatusPanelView(VerlaufStore& verlauf, StatistikSpeicher& stati
     bild_.aktionKuerzel = std::move(aktionKuerzel);
     bild_.dsgvo = einst.dsgvoModus();
     bild_.glas = einst.glasEffektAktiv();
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+        bild_.hinweise.append(
+            Texte::text(QStringLiteral("panel.hinweis.adresseAbgelehnt")).arg(*abgelehnt));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     takt_.setInterval(16);

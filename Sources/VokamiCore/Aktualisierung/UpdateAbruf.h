@@ -10,11 +10,19 @@
 
 class QNetworkAccessManager;
 
-// The two GETs of the updater, with a hard cap on the bytes taken: a body (or a declared
-// Content-Length) over the cap aborts the transfer. Main thread.
+// The two GETs of the updater, through the HTTP door: a hard cap on the bytes taken (a
+// body, or a declared Content-Length, over the cap aborts the transfer), read in steps as
+// it arrives, and a deadline for the whole transfer. Main thread.
 namespace UpdateAbruf {
 
-// Transport failure, time-out, cap exceeded or (when asked for) a status other than 200.
+struct Grenzen {
+    int fristMs = 0; // the whole transfer, from its start
+    int ruheMs = 0;  // the longest silence; <= 0: fristMs
+    qint64 bytes = 0;
+};
+
+// Transport failure, time-out, cap exceeded, a body that broke off or (when asked for) a
+// status other than 200.
 struct Fehler : std::exception {
     QString text; // for the log
     explicit Fehler(QString t)
@@ -23,7 +31,8 @@ struct Fehler : std::exception {
 };
 
 // `nur200` false: any HTTP answer's body is returned, whatever its status.
-QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, int zeitlimitMs,
-                             qint64 grenze, bool nur200);
+// session: nullptr for the shared one.
+QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
+                             bool nur200);
 
 } // namespace UpdateAbruf

@@ -5,7 +5,6 @@
 #include "VokamiCore/Aktualisierung/Versionsvergleich.h"
 #include "VokamiCore/Aktualisierung/Zeigbar.h"
 #include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/GroqVerbindung.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QCoro/QCoroFuture>
@@ -108,7 +107,7 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefeUndAktualisiere() {
 QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
     if (ausGrund()) co_return Ergebnis::fehler;
     QPointer self(this);
-    QNetworkAccessManager* session = d_.session ? d_.session : GroqVerbindung::geteilteSession();
+    QNetworkAccessManager* session = d_.session;
     const QUrl wurzel = Updater::wurzel(d_.basis());
     const QString lokal = d_.version;
     const QUrl versionURL = Adressen::angehaengt(wurzel, d_.plattform + QStringLiteral("/version"));
@@ -117,8 +116,8 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
 
     QByteArray antwort;
     try {
-        auto abruf =
-            UpdateAbruf::lade(session, versionURL, d_.versionZeitlimitMs, d_.versionGrenze, false);
+        auto abruf = UpdateAbruf::lade(session, versionURL,
+                                       {d_.versionZeitlimitMs, 0, d_.versionGrenze}, false);
         antwort = co_await std::move(abruf);
     } catch (const UpdateAbruf::Fehler& f) {
         log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);
@@ -146,8 +145,8 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
 
     auto arbeit = std::make_shared<Arbeit>();
     try {
-        auto abruf =
-            UpdateAbruf::lade(session, archivURL, d_.archivZeitlimitMs, d_.archivGrenze, true);
+        auto abruf = UpdateAbruf::lade(
+            session, archivURL, {d_.archivFristMs, d_.archivZeitlimitMs, d_.archivGrenze}, true);
         arbeit->zip = co_await std::move(abruf);
     } catch (const UpdateAbruf::Fehler& f) {
         log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);

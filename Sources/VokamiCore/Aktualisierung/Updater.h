@@ -32,8 +32,9 @@ struct UpdaterDienste {
     QString plattform = QStringLiteral("linux-x86_64");
     qint64 archivGrenze = 256LL * 1024 * 1024;
     qint64 versionGrenze = 64 * 1024;
-    int versionZeitlimitMs = 8000;
-    int archivZeitlimitMs = 120000;
+    int versionZeitlimitMs = 8000;  // the whole request
+    int archivZeitlimitMs = 120000; // the longest silence of the download
+    int archivFristMs = 15 * 60000; // the whole download
 };
 
 // The self-updater: asks the backend for the newest version, downloads, verifies in memory,

@@ -1,6 +1,7 @@
 #include "VokamiCore/Groq/AntwortWaechter.h"
 
 #include "VokamiCore/Groq/Lesegrenze.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QNetworkReply>
 #include <QTimer>
@@ -8,24 +9,82 @@
 namespace {
 // Qt pauses reading from the socket while this much is unread; we drain it on readyRead.
 constexpr qint64 lesepufferBytes = 256 * 1024;
+
+bool istErfolg(int status) {
+    return status == 0 || (status >= 200 && status <= 299);
+}
+
+// Network-layer failures; Qt also reports 4xx and 5xx answers as errors, from 200 up.
+bool istTransportfehler(QNetworkReply::NetworkError fehler) {
+    return fehler > 0 && fehler < 200;
+}
 } // namespace
 
-AntwortWaechter::AntwortWaechter(QNetworkReply* reply, int fristMs, qint64 grenzeBytes,
-                                 Koerper umgang)
+AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper umgang,
+                                 QString beschreibung)
     : QObject(reply)
     , reply_(reply)
-    , grenze_(grenzeBytes)
-    , umgang_(umgang) {
-    if (fristMs > 0) {
-        QTimer::singleShot(fristMs, this, [this] {
+    , grenzen_(grenzen)
+    , umgang_(umgang)
+    , beschreibung_(std::move(beschreibung)) {
+    uhr_.start();
+    if (grenzen_.fristMs > 0) {
+        QTimer::singleShot(grenzen_.fristMs, this, [this] {
             if (!reply_ || reply_->isFinished()) return;
             fristAbgelaufen_ = true;
             reply_->abort();
         });
     }
-    if (umgang_ == Koerper::lassen) return;
+    connect(reply, &QNetworkReply::metaDataChanged, this, &AntwortWaechter::kopf);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64) {
+        if (umgang_ == Koerper::lassen) empfangen_ = empfangen;
+    });
+    connect(reply, &QNetworkReply::finished, this, &AntwortWaechter::schreibeLog);
     Lesegrenze::setze(reply, lesepufferBytes);
+    if (umgang_ == Koerper::lassen) return;
     connect(reply, &QNetworkReply::readyRead, this, &AntwortWaechter::lies);
+}
+
+AntwortWaechter::~AntwortWaechter() {
+    // A reply deleted before it finished (its network manager went away) still gets its line.
+    schreibeLog();
+}
+
+void AntwortWaechter::kopf() {
+    if (!reply_ || zuGross_) return;
+    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) return;
+    status_ = status.toInt();
+    // These answers have no body, whatever length their head names.
+    if (reply_->operation() == QNetworkAccessManager::HeadOperation || status_ == 204 ||
+        status_ == 304 || (status_ >= 100 && status_ <= 199)) {
+        erwartet_ = -1;
+        return;
+    }
+    const QVariant laenge = reply_->header(QNetworkRequest::ContentLengthHeader);
+    // Qt unpacks a compressed body: its declared length then says nothing about what we read.
+    const QByteArray kodierung = reply_->rawHeader("Content-Encoding").trimmed().toLower();
+    const bool unverpackt = kodierung.isEmpty() || kodierung == "identity";
+    erwartet_ = laenge.isValid() && unverpackt ? laenge.toLongLong() : -1;
+    if (umgang_ == Koerper::lassen || !laenge.isValid()) return;
+    const qint64 max = grenze();
+    if (max >= 0 && laenge.toLongLong() > max) {
+        zuGross_ = true;
+        reply_->abort();
+        return;
+    }
+    if (umgang_ == Koerper::sammeln && erwartet_ > koerper_.capacity()) koerper_.reserve(erwartet_);
+}
+
+qint64 AntwortWaechter::grenze() const {
+    return istErfolg(status_) ? grenzen_.maxBytes : grenzen_.maxFehlerBytes;
+}
+
+bool AntwortWaechter::abgebrochen() const {
+    if (!reply_ || fristAbgelaufen_ || zuGross_ || gestoppt_) return false;
+    if (status_ <= 0) return false;
+    if (istTransportfehler(reply_->error())) return true;
+    return erwartet_ >= 0 && empfangen_ < erwartet_;
 }
 
 QByteArray AntwortWaechter::nimmKoerper() {
@@ -33,19 +92,69 @@ QByteArray AntwortWaechter::nimmKoerper() {
     return std::exchange(koerper_, {});
 }
 
+void AntwortWaechter::brichAb() {
+    if (!reply_ || reply_->isFinished()) return;
+    gestoppt_ = true;
+    reply_->abort();
+}
+
 void AntwortWaechter::lies() {
-    if (!reply_ || zuGross_) return;
+    if (!reply_ || zuGross_ || umgang_ == Koerper::lassen) return;
+    if (status_ == 0) kopf();
+    if (zuGross_) return;
+    const qint64 max = grenze();
     while (reply_->bytesAvailable() > 0) {
         const QByteArray stueck = reply_->read(lesepufferBytes);
         if (stueck.isEmpty()) break;
         empfangen_ += stueck.size();
-        if (grenze_ >= 0 && empfangen_ > grenze_) {
+        if (max >= 0 && empfangen_ > max) {
             zuGross_ = true;
-            koerper_.clear();
-            koerper_.squeeze();
+            // An error text is kept up to its cap; a success body past its cap is unusable.
+            if (istErfolg(status_) || umgang_ != Koerper::sammeln) {
+                koerper_.clear();
+                koerper_.squeeze();
+            } else {
+                koerper_.append(stueck.left(max - koerper_.size()));
+            }
             reply_->abort();
             return;
         }
         if (umgang_ == Koerper::sammeln) koerper_.append(stueck);
     }
+}
+
+void AntwortWaechter::schreibeLog() {
+    if (geloggt_) return;
+    geloggt_ = true;
+    if (reply_ && umgang_ != Koerper::lassen) lies();
+    const bool auffaellig = fristAbgelaufen_ || zuGross_;
+    if (grenzen_.nurAuffaelligesLoggen && !auffaellig) return;
+
+    QString ausgang;
+    if (!reply_) {
+        ausgang = QStringLiteral("beendet ohne Ende");
+    } else if (status_ > 0) {
+        ausgang = QString::number(status_);
+    } else if (reply_->error() == QNetworkReply::NoError) {
+        ausgang = QStringLiteral("ohne HTTP");
+    } else {
+        ausgang = QStringLiteral("ohne Antwort");
+    }
+    QString zusatz;
+    if (fristAbgelaufen_)
+        zusatz = QStringLiteral(", Frist von %1 ms abgelaufen").arg(grenzen_.fristMs);
+    else if (zuGross_)
+        zusatz = QStringLiteral(", über %1 B: abgebrochen").arg(grenze());
+    else if (gestoppt_)
+        zusatz = QStringLiteral(", abgebrochen");
+    else if (abgebrochen())
+        zusatz = QStringLiteral(", unvollständig");
+    // Qt's texts of status errors name the whole address; those of the network layer do not.
+    if (reply_ && !fristAbgelaufen_ && !zuGross_ && !gestoppt_ &&
+        istTransportfehler(reply_->error()))
+        zusatz += QStringLiteral(" (") + reply_->errorString() + QLatin1Char(')');
+    if (reply_ && reply_->error() == QNetworkReply::ContentReSendError)
+        zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen, nicht erneut gesendet)");
+    log().schreibe(QStringLiteral("HTTP ") + beschreibung_ + QStringLiteral(" → ") + ausgang +
+                   QStringLiteral(", %1 B, %2 ms").arg(empfangen_).arg(uhr_.elapsed()) + zusatz);
 }

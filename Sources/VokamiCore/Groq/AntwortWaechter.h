@@ -1,17 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QNetworkReply;
 
-// Guards one reply against a peer that never stops. A deadline bounds the whole request
-// from its start (Qt's transfer time-out only measures idle gaps, which a trickle keeps
-// resetting), and the body is taken from the reply as it arrives, so Qt never buffers
-// more than a little of it: kept up to a cap, or dropped. Past the deadline or the cap
+// Guards one reply of the HTTP door (HttpTor) and writes its log line. A deadline bounds
+// the whole request from its start (Qt's transfer time-out only measures idle gaps, which a
+// trickle keeps resetting). The status decides the cap before any of the body is read: a
+// success body may hold up to its kind's cap, an error text a small one; a declared length
+// over the cap ends the transfer at once. The body is taken from the reply as it arrives, so
+// Qt never buffers more than a little of it: kept, or dropped. Past the deadline or the cap
 // the reply is aborted and the guard says which. A child of the reply; main thread only.
+// Found among a reply's children by its type (HttpTor::brichAlleAb): it needs its meta-object.
 class AntwortWaechter : public QObject {
+    Q_OBJECT
 public:
     enum class Koerper {
         sammeln,   // keep the body, up to the cap
@@ -19,23 +25,47 @@ public:
         lassen,    // leave it to the reader; only the deadline applies
     };
 
-    // fristMs <= 0: no deadline; grenzeBytes < 0: no cap.
-    AntwortWaechter(QNetworkReply* reply, int fristMs, qint64 grenzeBytes, Koerper umgang);
+    struct Grenzen {
+        int fristMs = 0;                    // <= 0: no deadline
+        qint64 maxBytes = -1;               // the body of a 2xx answer (or one without status)
+        qint64 maxFehlerBytes = -1;         // the body of any other status; < 0: no cap
+        bool nurAuffaelligesLoggen = false; // log only a peer that had to be cut off
+    };
+
+    // beschreibung: "METHOD host/path" for the log line, nothing else of the request.
+    AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper umgang, QString beschreibung);
+    ~AntwortWaechter() override;
 
     bool fristAbgelaufen() const { return fristAbgelaufen_; }
     bool zuGross() const { return zuGross_; }
+    bool gestoppt() const { return gestoppt_; }
+    // The body broke off: shorter than its declared length, or the transfer failed after
+    // the head.
+    bool abgebrochen() const;
     // sammeln: the body so far, including what the reply still holds.
     QByteArray nimmKoerper();
     qint64 empfangen() const { return empfangen_; }
 
+    // The caller gave up (a stop token): aborts, and the log line says so.
+    void brichAb();
+
 private:
+    void kopf();
     void lies();
+    qint64 grenze() const;
+    void schreibeLog();
 
     QPointer<QNetworkReply> reply_;
-    qint64 grenze_;
+    Grenzen grenzen_;
     Koerper umgang_;
+    QString beschreibung_;
+    QElapsedTimer uhr_;
     QByteArray koerper_;
     qint64 empfangen_ = 0;
+    qint64 erwartet_ = -1; // the declared length of a body sent as is
+    int status_ = 0;
     bool fristAbgelaufen_ = false;
     bool zuGross_ = false;
+    bool gestoppt_ = false;
+    bool geloggt_ = false;
 };

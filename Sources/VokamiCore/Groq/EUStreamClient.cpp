@@ -76,9 +76,17 @@ std::optional<QUrl> EUStreamClient::streamURL(const QString& proxyURL) {
     return url;
 }
 
+bool EUStreamClient::vorverbinde(const QString& vokabular, const QString& sprache, bool schnell) {
+    const bool ok = starte(vokabular, sprache, schnell);
+    nurVerbunden_ = ok;
+    return ok;
+}
+
 bool EUStreamClient::starte(const QString& vokabular, const QString& sprache, bool schnell) {
     Q_ASSERT(aufHauptfaden());
     ++lauf_;
+    nurVerbunden_ = false;
+    deltaAusstehend_ = segmentAusstehend_ = false;
     laufFuerAudio_.store(lauf_);
     transkript_.leere();
     finalErhalten_ = beendet_ = sendeFehlerGeloggt_ = endeGesendet_ = false;
@@ -138,6 +146,7 @@ void EUStreamClient::oeffne(const QUrl& url, const QString& deepgramKey) {
     }
     auto* socket = new StreamSocket(anfrage, this);
     task_ = socket;
+    ungefragtBytes_ = 0;
     verbunden_ = true;
     QPointer<StreamSocket> s(socket);
     connect(socket, &StreamSocket::textEmpfangen, this,
@@ -213,10 +222,30 @@ void EUStreamClient::brichAb() {
 
 void EUStreamClient::empfange(StreamSocket* socket, const QByteArray& utf8) {
     if (!socket || socket != task_) return;
-    const auto w = direktModus_ ? transkript_.deepgramRahmen(utf8, endeGesendet_)
-                                : transkript_.backendRahmen(utf8);
-    if (w.delta && onDelta) onDelta(transkript_.voll());
-    if (w.segment && onSegment) onSegment(transkript_.voll());
+    // Only a dictation collects a transcript: between runs, and in a run opened ahead of
+    // one, text frames would only pile up.
+    const bool sammeln = diktatAktiv_ && !nurVerbunden_;
+    // A peer that keeps talking while nobody listens would keep the main thread busy for as
+    // long as the socket stays open: past the transcript's cap it is let go (a dictation
+    // opens a new one).
+    if (!sammeln) {
+        ungefragtBytes_ += utf8.size();
+        if (ungefragtBytes_ > StreamTranskript::maxBytes) {
+            verbindungVerloren(QStringLiteral("mehr als %1 KiB Text ohne Diktat")
+                                   .arg(StreamTranskript::maxBytes / 1024));
+            return;
+        }
+    }
+    const auto w = direktModus_ ? transkript_.deepgramRahmen(utf8, endeGesendet_, sammeln)
+                                : transkript_.backendRahmen(utf8, sammeln);
+    if (w.zuLang) {
+        verbindungVerloren(
+            QStringLiteral("Transkript größer als %1 KiB").arg(StreamTranskript::maxBytes / 1024));
+        return;
+    }
+    if (w.delta || w.segment) meldeSpaeter(w.delta, w.segment);
+    // What the run has shown reaches the callbacks before its end does.
+    if (w.final || w.fehler) liefereAusstehend();
     if (w.final) {
         log().schreibe((direktModus_ ? QStringLiteral("🏁 Deepgram-DIREKT final (%1 Z.)")
                                      : QStringLiteral("🏁 EU-Stream final empfangen (%1 Z.)"))
@@ -230,6 +259,29 @@ void EUStreamClient::empfange(StreamSocket* socket, const QByteArray& utf8) {
                        QString::fromUtf8(utf8).left(200));
         aufloesen(std::nullopt);
     }
+}
+
+void EUStreamClient::meldeSpaeter(bool delta, bool segment) {
+    const bool geplant = deltaAusstehend_ || segmentAusstehend_;
+    deltaAusstehend_ = deltaAusstehend_ || delta;
+    segmentAusstehend_ = segmentAusstehend_ || segment;
+    if (geplant) return;
+    // A flood of frames costs one look at the whole transcript per turn, not one per frame.
+    const qint64 lauf = lauf_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, lauf] {
+            if (lauf == lauf_) liefereAusstehend();
+        },
+        Qt::QueuedConnection);
+}
+
+void EUStreamClient::liefereAusstehend() {
+    const bool delta = std::exchange(deltaAusstehend_, false);
+    const bool segment = std::exchange(segmentAusstehend_, false);
+    if (beendet_) return;
+    if (delta && onDelta) onDelta(transkript_.voll());
+    if (segment && onSegment) onSegment(transkript_.voll());
 }
 
 void EUStreamClient::aufloesen(std::optional<QString> text) {

@@ -40,7 +40,10 @@ public:
     explicit EUStreamClient(Quellen quellen, Planer* planer = nullptr, QObject* parent = nullptr);
     ~EUStreamClient() override;
 
-    // Called with the whole transcript so far, never a fragment.
+    // Called with the whole transcript so far, never a fragment; once per turn of the event
+    // loop however many frames arrived in it, and before the run's final or error. Frames
+    // that arrive while no dictation runs are dropped. A transcript past
+    // StreamTranskript::maxBytes ends the run like a lost connection: without a final.
     std::function<void(const QString&)> onDelta;
     std::function<void(const QString&)> onSegment;
 
@@ -53,6 +56,9 @@ public:
     // Begins a run; false only when no address can be formed (the session then records
     // without a stream).
     bool starte(const QString& vokabular, const QString& sprache, bool schnell);
+    // Begins a run ahead of any dictation, to have the connection open: like starte(), but
+    // the run takes no transcript; only a final, an error or a lost connection ends it.
+    bool vorverbinde(const QString& vokabular, const QString& sprache, bool schnell);
     // One PCM chunk as a binary frame; any thread. Chunks keep their order, and a chunk
     // posted for an earlier run never reaches a later one.
     void sende(const QByteArray& chunk);
@@ -70,6 +76,9 @@ private:
     void sendeAudio(const QByteArray& chunk, qint64 lauf);
     void oeffne(const QUrl& url, const QString& deepgramKey);
     void empfange(StreamSocket* socket, const QByteArray& utf8);
+    // Hands the transcript to the callbacks at the next turn of the event loop.
+    void meldeSpaeter(bool delta, bool segment);
+    void liefereAusstehend();
     void aufloesen(std::optional<QString> text);
     void verbindungVerloren(const QString& grund);
     // Lets the current socket go: pending frames first, then close.
@@ -93,4 +102,8 @@ private:
     quint64 pingGeneration_ = 0;
     bool direktModus_ = false;
     bool sendeFehlerGeloggt_ = false;
+    bool nurVerbunden_ = false; // the run was opened ahead of a dictation
+    bool deltaAusstehend_ = false;
+    bool segmentAusstehend_ = false;
+    qint64 ungefragtBytes_ = 0; // text frames of this socket that arrived outside a dictation
 };

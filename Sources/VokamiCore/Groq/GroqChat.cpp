@@ -2,6 +2,7 @@
 
 #include "VokamiCore/Groq/DenkBloecke.h"
 #include "VokamiCore/Groq/DenkFilter.h"
+#include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/SSEStrom.h"
 
 #include <QJsonDocument>
@@ -12,6 +13,14 @@ namespace {
 
 QByteArray alsJson(const QJsonObject& koerper) {
     return QJsonDocument(koerper).toJson(QJsonDocument::Compact);
+}
+
+// A whole answer is one JSON object. Anything else broke off on its way (Qt takes a chunked
+// body cut by a closed connection for a whole one) or is no answer at all: never an empty
+// clean-up.
+const QByteArray& ganz(const QByteArray& antwort) {
+    if (!QJsonDocument::fromJson(antwort).isObject()) throw GroqFehler::ungueltigeAntwort();
+    return antwort;
 }
 
 HttpAnfrage jsonAnfrage(const GroqVerbindung& v, const QString& pfad, const QJsonObject& koerper) {
@@ -136,12 +145,14 @@ QCoro::Task<QString> GroqChat::fuehreAus(QString system, QString nutzer,
     if (v.anthropic()) {
         HttpAnfrage a = jsonAnfrage(v, QStringLiteral("messages"),
                                     baueAnthropicNutzlast(m, sys, nutzer, temperatur));
-        co_return anthropicInhalt(co_await v.sende(std::move(a), stop));
+        const QByteArray antwort = co_await v.sende(std::move(a), stop);
+        co_return anthropicInhalt(ganz(antwort));
     }
     HttpAnfrage a = jsonAnfrage(
         v, QStringLiteral("chat/completions"),
         baueNutzlast(m, sys, nutzer, temperaturFuer(v, temperatur), v.thinkingParams()));
-    co_return inhalt(co_await v.sende(std::move(a), stop));
+    const QByteArray antwort = co_await v.sende(std::move(a), stop);
+    co_return inhalt(ganz(antwort));
 }
 
 QCoro::Task<QString> GroqChat::fuehreAus(QJsonArray nachrichten, QString modell, double temperatur,
@@ -150,7 +161,8 @@ QCoro::Task<QString> GroqChat::fuehreAus(QJsonArray nachrichten, QString modell,
     HttpAnfrage a = jsonAnfrage(
         v, QStringLiteral("chat/completions"),
         baueNutzlast(modell, nachrichten, temperaturFuer(v, temperatur), v.thinkingParams()));
-    co_return inhalt(co_await v.sende(std::move(a), stop));
+    const QByteArray antwort = co_await v.sende(std::move(a), stop);
+    co_return inhalt(ganz(antwort));
 }
 
 QCoro::Task<QString> GroqChat::fuehreAusGestreamt(QString system, QString nutzer,

@@ -2,6 +2,7 @@
 
 #include "VokamiCore/Groq/DenkFilter.h"
 #include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/SSEStrom.h"
 #include "VokamiCore/Werkzeuge/TextFeldStrom.h"
 
@@ -99,7 +100,10 @@ QCoro::Task<QJsonObject> GroqChatSender::sende(QJsonArray nachrichten, QJsonArra
     a.koerper = QJsonDocument(koerper).toJson(QJsonDocument::Compact);
 
     if (beiDelta_) co_return co_await sendeGestreamt(std::move(a));
-    co_return nachrichtAusAntwort(co_await v.sende(std::move(a), stop_));
+    const QByteArray antwort = co_await v.sende(std::move(a), stop_);
+    // A body that broke off is no answer of the model, not an empty one.
+    if (!QJsonDocument::fromJson(antwort).isObject()) throw GroqFehler::ungueltigeAntwort();
+    co_return nachrichtAusAntwort(antwort);
 }
 
 QCoro::Task<QJsonObject> GroqChatSender::sendeGestreamt(HttpAnfrage anfrage) {

@@ -58,6 +58,13 @@ QUrl GroqKonfiguration::backendBasis(const QString& proxyURL) {
     return *url;
 }
 
+std::optional<QString> GroqKonfiguration::abgelehnterProxy(const QString& proxyURL) {
+    if (proxyURL.isEmpty()) return std::nullopt;
+    const auto url = Adressen::parse(proxyURL);
+    if (!url || !Adressen::istKlartextNachAussen(*url)) return std::nullopt;
+    return url->toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
 GroqKonfiguration GroqKonfiguration::ausEinstellungen(const Einstellungen& einstellungen) {
     return ausEinstellungen(KonfigEingaben::aus(einstellungen));
 }

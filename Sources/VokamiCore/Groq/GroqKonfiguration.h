@@ -44,4 +44,8 @@ struct GroqKonfiguration {
                                   bool temperaturWeglassen);
     // "proxyURL" when usable, else proxyBasis.
     static QUrl backendBasis(const QString& proxyURL);
+    // A "proxyURL" that backendBasis refuses because it would carry the token in clear to
+    // another machine (plain http, not loopback), as it may be shown: scheme, host, port and
+    // path, never a user, a query or a fragment. Nothing for any other value.
+    static std::optional<QString> abgelehnterProxy(const QString& proxyURL);
 };

@@ -1,52 +1,19 @@
 #include "VokamiCore/Groq/GroqVerbindung.h"
 
 #include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/AntwortWaechter.h"
 #include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Grundlagen/VokamiFehler.h"
 
-#include <QCoreApplication>
-#include <QCoro/QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkCookieJar>
 #include <QNetworkReply>
-#include <QPointer>
-#include <QThread>
 
 namespace {
-
-// Requests of the connection neither store nor send cookies.
-class OhneKekse final : public QNetworkCookieJar {
-public:
-    using QNetworkCookieJar::QNetworkCookieJar;
-    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
-    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
-};
-
-struct ReplyLoescher {
-    void operator()(QNetworkReply* r) const {
-        if (!r->isFinished()) r->abort();
-        r->deleteLater();
-    }
-};
-using ReplyHalter = std::unique_ptr<QNetworkReply, ReplyLoescher>;
-
-QNetworkReply* starte(QNetworkAccessManager* session, const HttpAnfrage& a) {
-    if (a.methode == "GET" && a.koerper.isEmpty()) return session->get(a.netz);
-    return session->sendCustomRequest(a.netz, a.methode, a.koerper);
-}
-
-// Network-layer and proxy failures: the request got no usable HTTP answer.
-bool istTransportfehler(QNetworkReply::NetworkError fehler) {
-    return fehler > 0 && fehler < 200;
-}
 
 // The start of an error body as text; empty unless those bytes are valid UTF-8.
 QString anfangAlsText(const QByteArray& koerper) {
@@ -60,52 +27,24 @@ Planer& standardPlaner() {
     return planer;
 }
 
-struct Versuchsergebnis {
-    bool http = false;
-    int status = 0;
-    QByteArray koerper;
-};
-
 // The head arrived but the body broke off. Repeated like a lost connection; when the
 // repetitions run out, the answer is unusable, not the network.
 struct KoerperAbgebrochen : TransportFehler {
     using TransportFehler::TransportFehler;
 };
 
-TransportFehler zeitUeberschritten() {
-    return TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
-}
-
-QCoro::Task<Versuchsergebnis> versuch(QNetworkAccessManager* session, const HttpAnfrage& a,
+QCoro::Task<HttpTor::Antwort> versuch(QNetworkAccessManager* session, HttpAnfrage a, int fristMs,
                                       std::stop_token stop) {
-    ReplyHalter reply(starte(session, a));
-    auto* waechter =
-        new AntwortWaechter(reply.get(), a.zeitlimitMs(), GroqVerbindung::maxAntwortBytes,
-                            AntwortWaechter::Koerper::sammeln);
-    auto abgebrochen = std::make_shared<bool>(false);
-    QPointer<QNetworkReply> r(reply.get());
-    std::stop_callback wecker(stop, [r, abgebrochen] {
-        *abgebrochen = true;
-        if (r) r->abort();
-    });
-    co_await reply.get();
-    if (*abgebrochen) throw Abbruch{};
-    QByteArray koerper = waechter->nimmKoerper(); // also what is still unread
-    if (waechter->fristAbgelaufen()) throw zeitUeberschritten();
-    if (waechter->zuGross()) throw GroqFehler::ungueltigeAntwort();
-    const auto fehler = reply->error();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (istTransportfehler(fehler)) {
-        // Nobody asked to cancel: the transfer time-out aborted it.
-        if (fehler == QNetworkReply::OperationCanceledError ||
-            fehler == QNetworkReply::TimeoutError)
-            throw zeitUeberschritten();
-        if (status.isValid()) throw KoerperAbgebrochen(fehler, reply->errorString());
-        throw TransportFehler(fehler, reply->errorString());
-    }
-    if (status.isValid()) co_return Versuchsergebnis{true, status.toInt(), std::move(koerper)};
-    if (fehler != QNetworkReply::NoError) throw TransportFehler(fehler, reply->errorString());
-    co_return Versuchsergebnis{};
+    HttpTor::Grenzen g;
+    g.fristMs = fristMs;
+    g.maxBytes = GroqVerbindung::maxAntwortBytes;
+    HttpTor::Antwort antwort = co_await HttpTor::sende(std::move(a), g, stop, session);
+    if (antwort.rest == HttpTor::Antwort::Rest::zuGross && antwort.erfolg())
+        throw GroqFehler::ungueltigeAntwort();
+    if (antwort.rest == HttpTor::Antwort::Rest::abgebrochen)
+        throw KoerperAbgebrochen(QNetworkReply::RemoteHostClosedError,
+                                 QStringLiteral("Antwort unvollständig"));
+    co_return antwort;
 }
 
 } // namespace
@@ -122,15 +61,7 @@ GroqVerbindung::GroqVerbindung(GroqKonfiguration konfig, QNetworkAccessManager* 
     , zeit_(zeitlimits) {}
 
 QNetworkAccessManager* GroqVerbindung::geteilteSession() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    static QPointer<QNetworkAccessManager> session;
-    if (!session) {
-        session = new QNetworkAccessManager(QCoreApplication::instance());
-        session->setCookieJar(new OhneKekse(session));
-        // Credentials are never carried to another origin by a redirect.
-        session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    }
-    return session;
+    return HttpTor::geteilteSession();
 }
 
 HttpAnfrage GroqVerbindung::request(const QString& pfad, const QByteArray& methode) const {
@@ -159,11 +90,12 @@ HttpAnfrage GroqVerbindung::request(const QString& pfad, const QByteArray& metho
 }
 
 QCoro::Task<QByteArray> GroqVerbindung::sende(HttpAnfrage anfrage, std::stop_token stop) const {
+    const int frist = anfrage.zeitlimitMs() > 0 ? anfrage.zeitlimitMs() : zeit_.anfrageMs;
     for (int n = 0;; ++n) {
         if (stop.stop_requested()) throw Abbruch{};
-        std::optional<Versuchsergebnis> ergebnis;
+        std::optional<HttpTor::Antwort> ergebnis;
         try {
-            ergebnis = co_await versuch(session_, anfrage, stop);
+            ergebnis = co_await versuch(session_, anfrage, frist, stop);
         } catch (const TransportFehler& f) {
             if (!VokamiFehler::istWiederholbar(f.code) || n >= zeit_.wiederholungen) {
                 if (dynamic_cast<const KoerperAbgebrochen*>(&f))
@@ -172,9 +104,9 @@ QCoro::Task<QByteArray> GroqVerbindung::sende(HttpAnfrage anfrage, std::stop_tok
             }
         }
         if (ergebnis) {
-            if (!ergebnis->http) throw GroqFehler::ungueltigeAntwort();
+            if (ergebnis->status <= 0) throw GroqFehler::ungueltigeAntwort();
             const int status = ergebnis->status;
-            if (status >= 200 && status <= 299) co_return ergebnis->koerper;
+            if (ergebnis->erfolg()) co_return ergebnis->koerper;
             if (!VokamiFehler::istWiederholbar(status) || n >= zeit_.wiederholungen)
                 throw GroqFehler::http(status, anfangAlsText(ergebnis->koerper));
         }
@@ -184,9 +116,10 @@ QCoro::Task<QByteArray> GroqVerbindung::sende(HttpAnfrage anfrage, std::stop_tok
 
 QCoro::Task<std::unique_ptr<SSEStrom>> GroqVerbindung::sendeZeilen(HttpAnfrage anfrage,
                                                                    std::stop_token stop) const {
-    anfrage.netz.setTransferTimeout(zeit_.streamMs);
-    auto* reply = starte(session_, anfrage);
-    auto strom = std::make_unique<SSEStrom>(reply, stop, zeit_.streamMs);
+    HttpTor::Grenzen g;
+    g.fristMs = zeit_.streamMs;
+    const HttpTor::Offen offen = HttpTor::oeffne(anfrage, g, session_);
+    auto strom = std::make_unique<SSEStrom>(offen.reply, offen.waechter, stop);
     const int status = co_await strom->warteAufKopf();
     if (status >= 0 && (status < 200 || status > 299))
         throw GroqFehler::http(status, QStringLiteral("stream"));

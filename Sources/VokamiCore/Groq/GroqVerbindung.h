@@ -17,7 +17,8 @@ class QNetworkAccessManager;
 // server-sent-event payloads, and runs the backend's web search. Main thread only; the
 // stop token must be triggered on the main thread too.
 //
-// Time limits bound each request as a whole, from its start. Errors: GroqFehler for
+// Every request goes through the HTTP door (HttpTor). Time limits bound each request as a
+// whole, from its start; a try is repeated only by this class. Errors: GroqFehler for
 // service answers (ungueltigeAntwort also for a body that broke off, grew past its cap or
 // a stream without its end), TransportFehler when the transport failed or time ran out,
 // Abbruch when the stop token fired.
@@ -43,7 +44,7 @@ public:
     GroqVerbindung(GroqKonfiguration konfig, QNetworkAccessManager* session, Planer* planer,
                    Zeitlimits zeitlimits);
 
-    // The one client every request and the warmer go through; made on first use.
+    // The HTTP door's shared network manager (HttpTor::geteilteSession).
     static QNetworkAccessManager* geteilteSession();
 
     const GroqKonfiguration& konfig() const { return konfig_; }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QNetworkReply>
+#include <QPointer>
 
 #include <array>
 #include <coroutine>
@@ -14,27 +15,61 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Resumes the waiting coroutine (through the event loop) on the reply's next sign of life.
-// No timer of its own: the reply's transfer time-out ends every wait.
-struct RegungsWarter {
-    QNetworkReply* reply;
+using Verbindungen = std::array<QMetaObject::Connection, 4>;
 
-    bool await_ready() const { return reply->isFinished() || reply->bytesAvailable() > 0; }
+// Disconnects all; false when that had happened already (woken before).
+bool loese(Verbindungen& verbindungen) {
+    if (!verbindungen[0]) return false;
+    for (auto& v : verbindungen)
+        QObject::disconnect(v);
+    verbindungen = {};
+    return true;
+}
+
+// Resumes the waiting coroutine (through the event loop) on the reply's next sign of life,
+// at once when the reply is deleted: no event loop may be left to deliver it then.
+// No timer of its own: the reply's deadline ends every wait.
+struct RegungsWarter {
+    QPointer<QNetworkReply> reply;
+
+    bool await_ready() const {
+        return !reply || reply->isFinished() || reply->bytesAvailable() > 0;
+    }
 
     void await_suspend(std::coroutine_handle<> griff) {
-        auto verbindungen = std::make_shared<std::array<QMetaObject::Connection, 3>>();
+        auto verbindungen = std::make_shared<Verbindungen>();
         auto wecken = [verbindungen, griff] {
-            if (!*verbindungen->begin()) return; // already woken
-            for (auto& v : *verbindungen)
-                QObject::disconnect(v);
-            *verbindungen = {};
+            if (!loese(*verbindungen)) return;
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(), [griff] { griff.resume(); }, Qt::QueuedConnection);
         };
-        (*verbindungen)[0] = QObject::connect(reply, &QNetworkReply::readyRead, reply, wecken);
-        (*verbindungen)[1] =
-            QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, wecken);
-        (*verbindungen)[2] = QObject::connect(reply, &QNetworkReply::finished, reply, wecken);
+        auto weg = [verbindungen, griff] {
+            if (loese(*verbindungen)) griff.resume();
+        };
+        QNetworkReply* r = reply;
+        (*verbindungen)[0] = QObject::connect(r, &QNetworkReply::readyRead, r, wecken);
+        (*verbindungen)[1] = QObject::connect(r, &QNetworkReply::metaDataChanged, r, wecken);
+        (*verbindungen)[2] = QObject::connect(r, &QNetworkReply::finished, r, wecken);
+        (*verbindungen)[3] = QObject::connect(r, &QObject::destroyed, weg);
+    }
+
+    void await_resume() const {}
+};
+
+// Resumes the waiting coroutine when the reply finishes or is deleted.
+struct EndeWarter {
+    QPointer<QNetworkReply> reply;
+
+    bool await_ready() const { return !reply || reply->isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> griff) {
+        auto verbindungen = std::make_shared<Verbindungen>();
+        auto wecken = [verbindungen, griff] {
+            if (loese(*verbindungen)) griff.resume();
+        };
+        QNetworkReply* r = reply;
+        (*verbindungen)[0] = QObject::connect(r, &QNetworkReply::finished, r, wecken);
+        (*verbindungen)[1] = QObject::connect(r, &QObject::destroyed, wecken);
     }
 
     void await_resume() const {}
@@ -54,8 +89,16 @@ QCoro::Task<bool> pause(Planer& planer, int ms, std::stop_token stop) {
     co_return ergebnis.value_or(false) && !stop.stop_requested();
 }
 
+// The waiters are named first: g++ 12 destroys an awaited temporary twice, and these hold
+// a QPointer.
 QCoro::Task<> regung(QNetworkReply* reply) {
-    co_await RegungsWarter{reply};
+    RegungsWarter warter{reply};
+    co_await warter;
+}
+
+QCoro::Task<> ende(QNetworkReply* reply) {
+    EndeWarter warter{reply};
+    co_await warter;
 }
 
 } // namespace NetzWarten

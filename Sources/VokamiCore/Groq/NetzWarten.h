@@ -11,6 +11,9 @@ class QNetworkReply;
 namespace NetzWarten {
 // Waits ms on the planner; false when the stop token fired first.
 QCoro::Task<bool> pause(Planer& planer, int ms, std::stop_token stop);
-// Waits until the reply has new data, new headers or has finished.
+// Waits until the reply has new data, new headers, has finished or is gone.
 QCoro::Task<> regung(QNetworkReply* reply);
+// Waits until the reply has finished or is gone. Awaiting the reply itself would never
+// resume when its network manager deletes it first (the coroutine frame would leak).
+QCoro::Task<> ende(QNetworkReply* reply);
 } // namespace NetzWarten

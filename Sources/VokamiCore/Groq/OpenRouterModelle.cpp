@@ -1,18 +1,13 @@
 #include "VokamiCore/Groq/OpenRouterModelle.h"
 
 #include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/AntwortWaechter.h"
-#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Groq/HttpTor.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 #include <algorithm>
-#include <memory>
 
 namespace OpenRouterModelle {
 
@@ -22,25 +17,24 @@ QCoro::Task<QStringList> lade(QString baseURL, QString key, bool anthropic, int 
         Adressen::parse(baseURL + (baseURL.endsWith(QLatin1Char('/')) ? QStringLiteral("models")
                                                                       : QStringLiteral("/models")));
     if (!adresse) co_return {};
-    QNetworkRequest anfrage(*adresse);
+    HttpAnfrage anfrage;
+    anfrage.netz.setUrl(*adresse);
     if (anthropic) {
-        if (!key.isEmpty()) anfrage.setRawHeader("x-api-key", key.toUtf8());
-        anfrage.setRawHeader("anthropic-version", "2023-06-01");
+        if (!key.isEmpty()) anfrage.setzeHeader("x-api-key", key.toUtf8());
+        anfrage.setzeHeader("anthropic-version", "2023-06-01");
     } else if (!key.isEmpty()) {
-        anfrage.setRawHeader("Authorization", "Bearer " + key.toUtf8());
+        anfrage.setzeHeader("Authorization", "Bearer " + key.toUtf8());
     }
-    anfrage.setTransferTimeout(zeitlimitMs);
-
-    if (!session) session = GroqVerbindung::geteilteSession();
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
-        session->get(anfrage), [](QNetworkReply* r) { r->deleteLater(); });
-    auto* waechter = new AntwortWaechter(reply.get(), zeitlimitMs, GroqVerbindung::maxAntwortBytes,
-                                         AntwortWaechter::Koerper::sammeln);
-    co_await reply.get();
-    const QByteArray koerper = waechter->nimmKoerper();
-    if (reply->error() != QNetworkReply::NoError || waechter->zuGross()) co_return {};
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() || status.toInt() != 200) co_return {};
+    HttpTor::Grenzen g;
+    g.fristMs = zeitlimitMs;
+    HttpTor::Antwort antwort;
+    try {
+        antwort = co_await HttpTor::sende(std::move(anfrage), g, {}, session);
+    } catch (...) {
+        co_return {}; // no answer, or the program is ending
+    }
+    if (antwort.status != 200 || !antwort.ganz()) co_return {};
+    const QByteArray& koerper = antwort.koerper;
     const QJsonDocument dokument = QJsonDocument::fromJson(koerper);
     if (!dokument.isObject()) co_return {};
     const QJsonValue daten = dokument.object().value(QStringLiteral("data"));

@@ -2,7 +2,6 @@
 
 #include "VokamiCore/Groq/AntwortWaechter.h"
 #include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/Groq/Lesegrenze.h"
 #include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
@@ -17,14 +16,16 @@ namespace {
 constexpr qint64 lesepufferBytes = 256 * 1024;
 } // namespace
 
-SSEStrom::SSEStrom(QNetworkReply* reply, std::stop_token stop, int fristMs)
+SSEStrom::SSEStrom(QNetworkReply* reply, AntwortWaechter* waechter, std::stop_token stop)
     : reply_(reply)
+    , waechter_(waechter)
     , stop_(stop) {
-    Lesegrenze::setze(reply, lesepufferBytes);
-    waechter_ = new AntwortWaechter(reply, fristMs, -1, AntwortWaechter::Koerper::lassen);
     wecker_.emplace(stop_, [this] {
         abgebrochen_ = true;
-        if (reply_) reply_->abort();
+        if (waechter_)
+            waechter_->brichAb();
+        else if (reply_)
+            reply_->abort();
     });
 }
 
@@ -92,7 +93,10 @@ QCoro::Task<std::optional<QString>> SSEStrom::naechste() {
 
 void SSEStrom::verwirfUngueltig() {
     wecker_.reset();
-    if (reply_ && !reply_->isFinished()) reply_->abort();
+    if (waechter_)
+        waechter_->brichAb();
+    else if (reply_ && !reply_->isFinished())
+        reply_->abort();
     throw GroqFehler::ungueltigeAntwort();
 }
 
@@ -101,6 +105,10 @@ void SSEStrom::pruefeFehler() const {
     if (abgebrochen_) throw Abbruch{};
     if (waechter_ && waechter_->fristAbgelaufen())
         throw TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
+    // The door refused to let Qt send the request again after a connection closed unanswered.
+    if (fehler == QNetworkReply::ContentReSendError)
+        throw TransportFehler(QNetworkReply::RemoteHostClosedError,
+                              QStringLiteral("Verbindung ohne Antwort geschlossen"));
     if (fehler == QNetworkReply::NoError || fehler >= 200) return;
     // Nobody asked to cancel: the transfer time-out aborted it.
     if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)

@@ -20,8 +20,8 @@ public:
     // The most a streamed body may hold in all.
     static constexpr qint64 maxKoerperBytes = 16 * 1024 * 1024;
 
-    // fristMs bounds the whole request from now; <= 0 for none.
-    SSEStrom(QNetworkReply* reply, std::stop_token stop, int fristMs = 0);
+    // A reply of the HTTP door and its guard, which keeps the deadline.
+    SSEStrom(QNetworkReply* reply, AntwortWaechter* waechter, std::stop_token stop);
     ~SSEStrom();
     SSEStrom(const SSEStrom&) = delete;
     SSEStrom& operator=(const SSEStrom&) = delete;

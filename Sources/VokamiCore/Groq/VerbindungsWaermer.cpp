@@ -2,17 +2,12 @@
 
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/AntwortWaechter.h"
-#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Grundlagen/Planer.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace {
 constexpr int ersteVerzoegerungMs = 2000;
 constexpr int abstandMs = 30000;
-constexpr int zeitlimitMs = 25000;
 // A list of models is a few KiB; anything past this is not worth the bytes.
 constexpr qint64 maxKoerperBytes = 64 * 1024;
 
@@ -27,10 +22,11 @@ VerbindungsWaermer::KonfigQuelle VerbindungsWaermer::ausEinstellungen() {
 }
 
 VerbindungsWaermer::VerbindungsWaermer(KonfigQuelle quelle, Planer* planer,
-                                       QNetworkAccessManager* session)
+                                       QNetworkAccessManager* session, int fristMs)
     : quelle_(std::move(quelle))
     , planer_(planer ? planer : &standardPlaner())
     , session_(session)
+    , fristMs_(fristMs)
     , kontext_(std::make_unique<QObject>()) {}
 
 void VerbindungsWaermer::starte() {
@@ -53,12 +49,15 @@ void VerbindungsWaermer::feuere(quint64 generation) {
     if (generation != generation_) return;
     const GroqKonfiguration konfig = quelle_();
     // Unauthenticated on purpose: the answer is dropped as it arrives, only the connection
-    // counts. A peer that sends without end is cut off instead of filling memory.
-    QNetworkRequest anfrage(Adressen::angehaengt(konfig.baseURL, QStringLiteral("models")));
-    anfrage.setTransferTimeout(zeitlimitMs);
-    QNetworkAccessManager* session = session_ ? session_ : GroqVerbindung::geteilteSession();
-    QNetworkReply* reply = session->get(anfrage);
-    new AntwortWaechter(reply, zeitlimitMs, maxKoerperBytes, AntwortWaechter::Koerper::verwerfen);
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    // counts. A peer that sends without end is cut off instead of filling memory. Every half
+    // minute a line would drown the log: only a peer that had to be cut off gets one.
+    HttpAnfrage anfrage;
+    anfrage.netz.setUrl(Adressen::angehaengt(konfig.baseURL, QStringLiteral("models")));
+    HttpTor::Grenzen g;
+    g.fristMs = fristMs_;
+    g.maxBytes = maxKoerperBytes;
+    g.maxFehlerBytes = maxKoerperBytes;
+    g.nurAuffaelligesLoggen = true;
+    HttpTor::feuere(anfrage, g, session_);
     plane(abstandMs);
 }

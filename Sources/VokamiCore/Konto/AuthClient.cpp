@@ -2,18 +2,24 @@
 
 #include "VokamiCore/Groq/Adressen.h"
 #include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Konto/AuthFehler.h"
-#include "VokamiCore/Konto/HttpAntwort.h"
 
 #include <QJsonDocument>
-#include <QNetworkRequest>
 
 namespace {
 
-QNetworkRequest anfrage(const QUrl& basis, const QString& pfad) {
-    QNetworkRequest r(Adressen::angehaengt(basis, pfad));
-    r.setTransferTimeout(AuthClient::zeitlimitMs);
-    return r;
+HttpAnfrage anfrage(const QUrl& basis, const QString& pfad, QByteArray methode) {
+    HttpAnfrage a;
+    a.netz.setUrl(Adressen::angehaengt(basis, pfad));
+    a.methode = std::move(methode);
+    return a;
+}
+
+HttpTor::Grenzen grenzen(int fristMs) {
+    HttpTor::Grenzen g;
+    g.fristMs = fristMs;
+    return g;
 }
 
 // Every answer counts as an object; anything else is an empty one.
@@ -23,16 +29,18 @@ QJsonObject alsObjekt(const QByteArray& koerper) {
 }
 
 // Values are copied in: the client may be a temporary of the caller.
-QCoro::Task<QJsonObject> post(QUrl basis, QNetworkAccessManager* session, QString pfad,
+QCoro::Task<QJsonObject> post(QUrl basis, QNetworkAccessManager* session, int fristMs, QString pfad,
                               QJsonObject koerper, std::optional<QString> geraeteID) {
-    QNetworkRequest r = anfrage(basis, pfad);
-    r.setRawHeader("Content-Type", "application/json");
-    if (geraeteID && !geraeteID->isEmpty()) r.setRawHeader("X-Device-Id", geraeteID->toUtf8());
-    const HttpAntwort antwort = co_await HttpAntwort::sende(
-        session, r, "POST", QJsonDocument(koerper).toJson(QJsonDocument::Compact));
-    if (!antwort.istHttp()) throw AuthFehler::netzwerk();
+    HttpAnfrage r = anfrage(basis, pfad, "POST");
+    r.setzeHeader("Content-Type", "application/json");
+    if (geraeteID && !geraeteID->isEmpty()) r.setzeHeader("X-Device-Id", geraeteID->toUtf8());
+    r.koerper = QJsonDocument(koerper).toJson(QJsonDocument::Compact);
+    const HttpTor::Antwort antwort =
+        co_await HttpTor::sende(std::move(r), grenzen(fristMs), {}, session);
+    if (antwort.status <= 0) throw AuthFehler::netzwerk();
+    // A body that broke off never parses: it reads as an empty object, as before.
     const QJsonObject objekt = alsObjekt(antwort.koerper);
-    if (antwort.status >= 200 && antwort.status <= 299) co_return objekt;
+    if (antwort.erfolg()) co_return objekt;
     const QJsonValue detail = objekt.value(QStringLiteral("detail"));
     if (detail.isString()) throw AuthFehler::ungueltig(detail.toString());
     throw AuthFehler::ungueltig(QStringLiteral("Fehler ") + QString::number(antwort.status));
@@ -50,12 +58,13 @@ QCoro::Task<QString> tokenAus(QCoro::Task<QJsonObject> aufgabe) {
     co_return token.toString();
 }
 
-QCoro::Task<AuthClient::Profil> holeProfil(QUrl basis, QNetworkAccessManager* session,
+QCoro::Task<AuthClient::Profil> holeProfil(QUrl basis, QNetworkAccessManager* session, int fristMs,
                                            QString token) {
-    QNetworkRequest r = anfrage(basis, QStringLiteral("auth/me"));
-    r.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    const HttpAntwort antwort = co_await HttpAntwort::sende(session, r, "GET");
-    if (antwort.status == 200) {
+    HttpAnfrage r = anfrage(basis, QStringLiteral("auth/me"), "GET");
+    r.setzeHeader("Authorization", "Bearer " + token.toUtf8());
+    const HttpTor::Antwort antwort =
+        co_await HttpTor::sende(std::move(r), grenzen(fristMs), {}, session);
+    if (antwort.status == 200 && antwort.ganz()) {
         const QJsonDocument dokument = QJsonDocument::fromJson(antwort.koerper);
         const QJsonValue email = dokument.object().value(QStringLiteral("email"));
         if (dokument.isObject() && email.isString()) co_return AuthClient::Profil{email.toString()};
@@ -65,9 +74,10 @@ QCoro::Task<AuthClient::Profil> holeProfil(QUrl basis, QNetworkAccessManager* se
 
 } // namespace
 
-AuthClient::AuthClient(QUrl basis, QNetworkAccessManager* session)
+AuthClient::AuthClient(QUrl basis, QNetworkAccessManager* session, int fristMs)
     : basis_(std::move(basis))
-    , session_(session) {}
+    , session_(session)
+    , fristMs_(fristMs) {}
 
 QUrl AuthClient::proxyBasis(const QString& proxyURL) {
     QUrl basis = GroqKonfiguration::backendBasis(proxyURL);
@@ -84,28 +94,28 @@ QUrl AuthClient::proxyBasis(const QString& proxyURL) {
 }
 
 QCoro::Task<> AuthClient::registriere(QString email, QString passwort) const {
-    return ohneAntwort(post(basis_, session_, QStringLiteral("auth/register"),
+    return ohneAntwort(post(basis_, session_, fristMs_, QStringLiteral("auth/register"),
                             QJsonObject{{"email", email}, {"passwort", passwort}}, std::nullopt));
 }
 
 QCoro::Task<QString> AuthClient::login(QString email, QString passwort,
                                        std::optional<QString> geraeteID) const {
-    return tokenAus(post(basis_, session_, QStringLiteral("auth/login"),
+    return tokenAus(post(basis_, session_, fristMs_, QStringLiteral("auth/login"),
                          QJsonObject{{"email", email}, {"passwort", passwort}},
                          std::move(geraeteID)));
 }
 
 QCoro::Task<> AuthClient::resetAnfordern(QString email) const {
-    return ohneAntwort(post(basis_, session_, QStringLiteral("auth/reset-request"),
+    return ohneAntwort(post(basis_, session_, fristMs_, QStringLiteral("auth/reset-request"),
                             QJsonObject{{"email", email}}, std::nullopt));
 }
 
 QCoro::Task<> AuthClient::resetBestaetigen(QString email, QString code, QString passwort) const {
-    return ohneAntwort(post(basis_, session_, QStringLiteral("auth/reset-confirm"),
+    return ohneAntwort(post(basis_, session_, fristMs_, QStringLiteral("auth/reset-confirm"),
                             QJsonObject{{"email", email}, {"code", code}, {"passwort", passwort}},
                             std::nullopt));
 }
 
 QCoro::Task<AuthClient::Profil> AuthClient::profil(QString token) const {
-    return holeProfil(basis_, session_, std::move(token));
+    return holeProfil(basis_, session_, fristMs_, std::move(token));
 }

@@ -11,8 +11,9 @@ class QNetworkAccessManager;
 
 // The one place that speaks the backend's account protocol: registration, sign-in for a
 // token, the password reset by code and the profile of a token. A plain value, freely
-// copied; it keeps no state, never stores the token and never logs. Main thread only
-// (the network manager lives there).
+// copied; it keeps no state, never stores the token and logs nothing of what it sends or
+// gets (the HTTP door's line names method, host and path only). Main thread only (the
+// network manager lives there).
 //
 // Errors: AuthFehler for refusals and unusable answers, TransportFehler when no HTTP
 // answer arrived. POST requests succeed on any 2xx status, the profile only on 200.
@@ -23,7 +24,10 @@ public:
         friend bool operator==(const Profil&, const Profil&) = default;
     };
 
-    AuthClient(QUrl basis, QNetworkAccessManager* session);
+    static constexpr int zeitlimitMs = 60000;
+
+    // session: nullptr for the shared one. fristMs bounds each request from its start.
+    AuthClient(QUrl basis, QNetworkAccessManager* session, int fristMs = zeitlimitMs);
 
     // The one root of the account, prompt, sample and update requests: scheme, host and
     // port of the backend base the "proxyURL" setting names (https; plain http only to
@@ -40,9 +44,8 @@ public:
     QCoro::Task<> resetBestaetigen(QString email, QString code, QString passwort) const;
     QCoro::Task<Profil> profil(QString token) const;
 
-    static constexpr int zeitlimitMs = 60000;
-
 private:
     QUrl basis_;
     QNetworkAccessManager* session_;
+    int fristMs_;
 };

@@ -13,7 +13,7 @@ Konto::Konto(Dienste dienste, QObject* parent)
 }
 
 AuthClient Konto::client() const {
-    return AuthClient(d_.basis(), d_.session);
+    return AuthClient(d_.basis(), d_.session, d_.fristMs);
 }
 
 QCoro::Task<> Konto::starte() {

@@ -18,7 +18,8 @@ class TokenSpeicher;
 // was made or a sign-in succeeded since, and no sign-out followed; it does not prove the
 // backend still takes the token. Change signals come in write order: e-mail before the
 // flag when signing in or restoring, the flag before the e-mail when signing out.
-// Main thread only. Account operations never log.
+// Main thread only. Account operations log nothing of their own (the HTTP door's line per
+// request names method, host and path only).
 class Konto : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,8 @@ public:
         // The root address, read afresh for each request (see AuthClient::proxyBasis).
         std::function<QUrl()> basis;
         QNetworkAccessManager* session = nullptr;
-        QString geraeteID; // sent with the sign-in only
+        QString geraeteID;                     // sent with the sign-in only
+        int fristMs = AuthClient::zeitlimitMs; // each request, from its start
     };
 
     explicit Konto(Dienste dienste, QObject* parent = nullptr);

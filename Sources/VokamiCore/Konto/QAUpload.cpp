@@ -1,24 +1,26 @@
 #include "VokamiCore/Konto/QAUpload.h"
 
+#include "VokamiCore/Groq/HttpTor.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Konto/HttpAntwort.h"
 #include "VokamiCore/Konto/QAMultipart.h"
-
-#include <QNetworkRequest>
 
 namespace {
 
-QCoro::Task<> uebertrage(QNetworkAccessManager* session, QNetworkRequest anfrage,
-                         QByteArray koerper, QObject* besitzer) {
+// Fire and forget: it ends whatever becomes of the request, also when the network manager
+// or the uploader goes away first, so its frame is never left behind.
+QCoro::Task<> uebertrage(QNetworkAccessManager* session, HttpAnfrage anfrage,
+                         HttpTor::Grenzen grenzen, QObject* besitzer) {
     try {
-        auto senden =
-            HttpAntwort::sende(session, std::move(anfrage), "POST", std::move(koerper), besitzer);
-        const HttpAntwort antwort = co_await senden;
-        if (antwort.istHttp() && antwort.status != 200)
+        auto senden = HttpTor::sende(std::move(anfrage), grenzen, {}, session, besitzer);
+        const HttpTor::Antwort antwort = co_await senden;
+        if (antwort.status > 0 && antwort.status != 200)
             log().schreibe(QStringLiteral("QA-Upload HTTP ") + QString::number(antwort.status));
     } catch (const TransportFehler& f) {
         log().schreibe(QStringLiteral("QA-Upload Fehler: ") + f.text);
+    } catch (const Abbruch&) {
+        // The program is ending; the sample is dropped like any unsent one.
     } catch (...) {
         log().schreibe(QStringLiteral("QA-Upload Fehler: unbekannt"));
     }
@@ -45,11 +47,17 @@ void QAUpload::sende(const QARecord& record, std::optional<QByteArray> audio,
         log().schreibe(QStringLiteral("QA-Upload übersprungen: keine freie Grenze"));
         return;
     }
-    QNetworkRequest anfrage(basis.resolved(QUrl(QStringLiteral("/collect"))));
-    anfrage.setTransferTimeout(zeitlimitMs);
-    anfrage.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    anfrage.setRawHeader("X-Device-Id", q_.geraeteID.toUtf8());
-    anfrage.setRawHeader("Content-Type", "multipart/form-data; boundary=" + grenze);
-    uebertrage(q_.session, std::move(anfrage), QAMultipart::baue(json, audio, screenshot, grenze),
-               this);
+    HttpAnfrage anfrage;
+    anfrage.netz.setUrl(basis.resolved(QUrl(QStringLiteral("/collect"))));
+    anfrage.methode = "POST";
+    anfrage.setzeHeader("Authorization", "Bearer " + token->toUtf8());
+    anfrage.setzeHeader("X-Device-Id", q_.geraeteID.toUtf8());
+    anfrage.setzeHeader("Content-Type", "multipart/form-data; boundary=" + grenze);
+    anfrage.koerper = QAMultipart::baue(json, audio, screenshot, grenze);
+    HttpTor::Grenzen grenzen;
+    grenzen.ruheMs = zeitlimitMs;
+    grenzen.fristMs = q_.fristMs;
+    // Only the status counts; the body is never read.
+    grenzen.maxBytes = HttpTor::fehlerBytes;
+    uebertrage(q_.session, std::move(anfrage), grenzen, this);
 }

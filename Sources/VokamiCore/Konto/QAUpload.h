@@ -25,8 +25,10 @@ public:
         // The root address (see AuthClient::proxyBasis), read for each sample.
         std::function<QUrl()> basis;
         QString geraeteID;
-        QNetworkAccessManager* session = nullptr;
-        std::function<quint32()> zufall; // the boundary's number; empty: the system's
+        QNetworkAccessManager* session = nullptr; // nullptr: the shared one
+        std::function<quint32()> zufall;          // the boundary's number; empty: the system's
+        // The whole upload, from its start; a recording can take a while on a slow line.
+        int fristMs = 300000;
     };
 
     explicit QAUpload(Quellen quellen, QObject* parent = nullptr);
@@ -36,6 +38,7 @@ public:
     void sende(const QARecord& record, std::optional<QByteArray> audio,
                std::optional<QByteArray> screenshot);
 
+    // The longest silence of a transfer.
     static constexpr int zeitlimitMs = 30000;
 
 private:

@@ -348,7 +348,8 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     StatusPanelBild bild;
     bild.schreibfehler = QStringLiteral("x");
     const StatusPanelLayout l = StatusPanelMaler::layout(bild);
-    const QRect hinweis = l.hinweis.toAlignedRect().translated(panel.topLeft());
+    ASSERT_FALSE(l.hinweise.isEmpty());
+    const QRect hinweis = l.hinweise.front().toAlignedRect().translated(panel.topLeft());
     EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) > 20; }, 30000));
 
     // A settings change while the disk is full: kept in memory, the file as it was.

@@ -139,13 +139,20 @@ TEST_F(ChatAufrufe, Nachrichtenliste) {
         (QJsonObject{{"model", "m"}, {"stream", false}, {"top_k", 3}, {"messages", nachrichten}}));
 }
 
+// A whole answer without text is an empty one; a body that is no JSON object broke off or is
+// no answer at all, never an empty clean-up.
 TEST_F(ChatAufrufe, AntwortOhneTextIstLeerUndKeinFehler) {
     const QString pfad = provider.pfad("chat/completions");
     provider.http().skripte(
         "POST", pfad, Antwort::json(200, QJsonDocument(QJsonObject{{"choices", QJsonArray{}}})));
     provider.http().skripte("POST", pfad, Antwort::text(200, "kein json"));
     EXPECT_EQ(ergebnis(chat(providerKonfig()).fuehreAus("S", "N")), "");
-    EXPECT_EQ(ergebnis(chat(providerKonfig()).fuehreAus("S", "N")), "");
+    try {
+        ergebnis(chat(providerKonfig()).fuehreAus("S", "N"));
+        ADD_FAILURE() << "kein Fehler";
+    } catch (const GroqFehler& f) {
+        EXPECT_EQ(f, GroqFehler::ungueltigeAntwort());
+    }
 }
 
 TEST_F(ChatAufrufe, FehlerWerdenWeitergereicht) {

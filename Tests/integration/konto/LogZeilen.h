@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QStringList>
 
-// The messages the run's log got since this was made, without their date prefix.
+// The messages the run's log got since this was made, without their date prefix and
+// without the HTTP door's line per request.
 class LogZeilen {
 public:
     LogZeilen()
@@ -18,7 +19,9 @@ public:
         QStringList zeilen;
         for (const QString& zeile : QString::fromUtf8(datei.readAll()).split(u'\n')) {
             // "YYYY-MM-DD HH:MM:SS +0000 message"
-            if (zeile.size() > 26) zeilen.append(zeile.mid(26));
+            if (zeile.size() <= 26) continue;
+            const QString nachricht = zeile.mid(26);
+            if (!nachricht.startsWith(QLatin1String("HTTP "))) zeilen.append(nachricht);
         }
         return zeilen;
     }

@@ -1,15 +1,20 @@
 #include "VokamiCore/Konto/PromptSync.h"
 
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
 #include "LogZeilen.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -111,4 +116,81 @@ TEST(PromptSync, OfflineZweiZeilenUndZwoelfStundenTakt) {
     EXPECT_EQ(sync.timer().interval(), 43'200'000);
     EXPECT_FALSE(sync.timer().isSingleShot());
     EXPECT_EQ(Einstellungen(speicher).cleanupPrompt(), Einstellungen::standardCleanup());
+}
+
+// Only a whole answer of at most 64 KiB replaces the prompt in force: a larger or a
+// broken-off one is refused with a line, and the stored prompt stays.
+TEST(PromptSync, NurGanzeAntwortenBisZurGrenze) {
+    using V = StoerGegenstelle::Verhalten;
+    constexpr qint64 grenze = PromptSync::maxPromptBytes;
+    struct Fall {
+        const char* name;
+        V verhalten;
+        QByteArray koerper;
+        const char* logZeile;
+        bool gespeichert;
+    };
+    const Fall faelle[] = {
+        {"genau an der Grenze", V::gut, QByteArray(grenze, 'x'),
+         "Cleanup-Prompt vom Server aktualisiert (65536 Zeichen)", true},
+        {"ein Byte darüber", V::gut, QByteArray(grenze + 1, 'x'),
+         "Prompt-Sync übersprungen (/prompt/cleanup): Antwort größer als 64 KiB", false},
+        {"ohne Ende",
+         V::endlos,
+         {},
+         "Prompt-Sync übersprungen (/prompt/cleanup): Antwort größer als 64 KiB",
+         false},
+        {"kürzer als angekündigt",
+         V::kurz,
+         {},
+         "Prompt-Sync übersprungen (/prompt/cleanup): Antwort unvollständig",
+         false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        StoerGegenstelle peer;
+        peer.setze(QStringLiteral("/prompt/cleanup"), f.verhalten, f.koerper, "text/plain");
+        peer.setze(QStringLiteral("/prompt/edit"), V::gut, "Edit", "text/plain");
+        QNetworkAccessManager nam;
+        auto speicher = Speicher::imSpeicher();
+        Einstellungen(speicher).setzeServerCleanupPrompt(QStringLiteral("alt"));
+        PromptSync sync(
+            speicher, [&] { return QUrl(peer.basis()); }, &nam);
+        const LogZeilen log;
+        ergebnis(sync.aktualisiere(), 30000);
+        EXPECT_EQ(log.neue(), QStringList({QString::fromUtf8(f.logZeile),
+                                           "Edit-Prompt vom Server aktualisiert (4 Zeichen)"}));
+        EXPECT_EQ(Einstellungen(speicher).cleanupPrompt(),
+                  f.gespeichert ? QString::fromLatin1(f.koerper) : QStringLiteral("alt"));
+        EXPECT_EQ(Einstellungen(speicher).editPrompt(), "Edit");
+    }
+}
+
+// A prompt already in force is not written again: each write rewrites the whole store.
+TEST(PromptSync, UnveraenderterPromptWirdNichtNeuGeschrieben) {
+    BackendGegenstelle backend;
+    backend.cleanupPrompt = QByteArray("Prompt A\n");
+    backend.editPrompt = QByteArray("Prompt B");
+    QNetworkAccessManager nam;
+    const QString suite =
+        QStringLiteral("promptsync-einmal-%1").arg(QCoreApplication::applicationPid());
+    auto speicher = Speicher::oeffne(suite);
+    QFile::remove(speicher->dateipfad());
+    PromptSync sync(
+        speicher, [&] { return QUrl(backend.http().basis()); }, &nam);
+    ergebnis(sync.aktualisiere());
+    ASSERT_EQ(Einstellungen(speicher).cleanupPrompt(), "Prompt A");
+    // An atomic replace gives the file a new inode: the same one means no write.
+    const auto inode = [&]() -> ino_t {
+        struct stat info {};
+        return ::stat(QFile::encodeName(speicher->dateipfad()).constData(), &info) == 0
+                   ? info.st_ino
+                   : 0;
+    };
+    const auto vorher = inode();
+    ASSERT_NE(vorher, 0u);
+    ergebnis(sync.aktualisiere());
+    EXPECT_EQ(inode(), vorher);
+    EXPECT_EQ(Einstellungen(speicher).editPrompt(), "Prompt B");
+    QFile::remove(speicher->dateipfad());
 }

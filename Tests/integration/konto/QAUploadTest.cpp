@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -201,4 +202,35 @@ TEST(QAUpload, AblaufTabelle) {
         ASSERT_TRUE(warteBis([&] { return !log.neue().isEmpty(); }));
         EXPECT_EQ(log.neue(), QStringList({"QA-Upload Fehler: Connection refused"}));
     }
+}
+
+// The network manager goes away while a sample is still on its way (the program ends): the
+// upload's coroutine ends all the same, quietly. A frame left behind would be reported by
+// the leak checker of the sanitizer build when this test's process ends.
+TEST(QAUpload, NetzverwalterWegVorDerAntwort) {
+    // A peer that takes the request and never says a word.
+    QTcpServer stumm;
+    ASSERT_TRUE(stumm.listen(QHostAddress::LocalHost));
+    QByteArray empfangen;
+    QObject::connect(&stumm, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = stumm.nextPendingConnection())
+            QObject::connect(s, &QTcpSocket::readyRead,
+                             [s, &empfangen] { empfangen += s->readAll(); });
+    });
+    const LogZeilen log;
+    {
+        QNetworkAccessManager nam;
+        QAUpload upload({[] { return std::optional<QString>(QStringLiteral("tok")); },
+                         [&stumm] {
+                             return QUrl(
+                                 QStringLiteral("http://127.0.0.1:%1").arg(stumm.serverPort()));
+                         },
+                         QStringLiteral("geraet"),
+                         &nam,
+                         {}});
+        upload.sende(record("diktat"), QByteArray(3200, '\0'), std::nullopt);
+        ASSERT_TRUE(warteBis([&] { return empfangen.size() > 3200; }));
+    }
+    warteBis([] { return false; }, 100);
+    EXPECT_TRUE(log.neue().isEmpty()) << log.neue().join('\n').toStdString();
 }

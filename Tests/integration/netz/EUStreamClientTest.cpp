@@ -1,9 +1,11 @@
 #include "VokamiCore/Groq/EUStreamClient.h"
+#include "VokamiCore/Groq/StreamTranskript.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Gegenstellen/DeepgramGegenstelle.h"
+#include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/QtAusgabe.h"
 
@@ -14,11 +16,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <thread>
 
 namespace {
+
+// Every element of teil appears in ganz, in the same order.
+bool istTeilfolge(const QStringList& teil, const QStringList& ganz) {
+    qsizetype j = 0;
+    for (const QString& t : teil) {
+        while (j < ganz.size() && ganz[j] != t)
+            ++j;
+        if (j == ganz.size()) return false;
+        ++j;
+    }
+    return true;
+}
 
 QString logInhalt() {
     QFile f(log().pfad());
@@ -110,8 +125,16 @@ TEST_F(Stream, RahmenfolgeBautDasTranskript) {
         QJsonObject{{"final", "Hallo Welt."}}};
     ASSERT_TRUE(client->starte("", "", false));
     EXPECT_EQ(ergebnis(client->beende()), QString("Hallo Welt."));
-    EXPECT_EQ(deltas, (QStringList{"Hal", "Hallo", "Hallo Welt", "Hallo Welt!"}));
-    EXPECT_EQ(segmente, QStringList{"Hallo Welt"});
+    EXPECT_EQ(client->voll(), "Hallo Welt!");
+    // Frames of one turn reach the callbacks once, with the transcript of that moment, and
+    // before the final.
+    EXPECT_TRUE(istTeilfolge(deltas, {"Hal", "Hallo", "Hallo Welt", "Hallo Welt!"}))
+        << deltas.join(", ").toStdString();
+    ASSERT_FALSE(deltas.isEmpty());
+    EXPECT_EQ(deltas.last(), "Hallo Welt!");
+    ASSERT_EQ(segmente.size(), 1);
+    EXPECT_TRUE(segmente[0] == "Hallo Welt" || segmente[0] == "Hallo Welt!")
+        << segmente.join(", ").toStdString();
     const QJsonObject start =
         QJsonDocument::fromJson(backend.letzterStream()->empfangen()[0].daten).object();
     EXPECT_EQ(start, (QJsonObject{{"vokabular", ""}, {"sprache", ""}, {"schnell", false}}));
@@ -343,8 +366,11 @@ TEST_F(Stream, DeepgramDirekt) {
 
     client->sende("pcm-1");
     ASSERT_TRUE(empfangen(ws, WsRahmen::Art::binaer, 1));
+    // One at a time: frames of one turn reach the callbacks together.
     DeepgramGegenstelle::sendeJson(ws, DeepgramGegenstelle::results("Hallo", false));
+    ASSERT_TRUE(warteBis([&] { return deltas.size() == 1; }));
     DeepgramGegenstelle::sendeJson(ws, DeepgramGegenstelle::results("Hallo Welt", true));
+    ASSERT_TRUE(warteBis([&] { return deltas.size() == 2; }));
     // Before the end marker a finalize result is an ordinary one.
     DeepgramGegenstelle::sendeJson(ws, DeepgramGegenstelle::results("wie", false, true));
     ASSERT_TRUE(warteBis([&] { return deltas.size() == 3; }));
@@ -468,4 +494,87 @@ TEST_F(Stream, JedesSchliessenSendetEinenSchliessrahmen) {
         ASSERT_TRUE(empfangen(ws, WsRahmen::Art::schliessen, 1));
         EXPECT_TRUE(warteBis([&] { return !ws->offen(); }));
     }
+}
+
+namespace {
+qint64 spitzeKB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& z : status.readAll().split('\n'))
+        if (z.startsWith("VmHWM:")) return z.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+} // namespace
+
+// A peer that floods the socket with small deltas: the dictation ends without a final once
+// its transcript would pass 1 MiB, and memory stays small.
+TEST_F(Stream, DeltaflutEndetDenLaufAnDerGrenze) {
+    StoerGegenstelle flut;
+    flut.setze(QStringLiteral("/eu/stream"), StoerGegenstelle::Verhalten::wsDeltaFlut);
+    flut.deltaZeichen = 100; // thousands of frames up to the cap
+    proxy = flut.basis();
+    int gemeldet = 0;
+    client->onDelta = [&gemeldet](const QString&) { ++gemeldet; };
+    const qint64 basisKB = spitzeKB();
+    const qint64 logVorher = QFile(log().pfad()).size();
+    ASSERT_TRUE(client->starte("", "de", true));
+    auto ende = starte(client->beende());
+    EXPECT_EQ(ergebnisVon(ende, 60000), std::nullopt);
+    EXPECT_FALSE(client->diktatAktiv());
+    EXPECT_FALSE(client->verbunden());
+    QFile datei(log().pfad());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    datei.seek(logVorher);
+    EXPECT_TRUE(
+        QString::fromUtf8(datei.readAll())
+            .contains(QStringLiteral("EU-Stream geschlossen: Transkript größer als 1024 KiB")));
+    EXPECT_LE(client->voll().size() * qsizetype(sizeof(QChar)), StreamTranskript::maxBytes);
+    EXPECT_GT(gemeldet, 0);
+    EXPECT_LT(spitzeKB() - basisKB, 96 * 1024) << spitzeKB() << " kB, Beginn " << basisKB;
+    std::printf("%d Meldungen für %lld gesendete Bytes\n", gemeldet,
+                static_cast<long long>(flut.gesendet()));
+}
+
+// A run opened ahead of a dictation takes no transcript however much a peer sends, and a
+// peer that keeps talking past the transcript's cap is let go: it would keep the main thread
+// busy for as long as the socket stayed open. A dictation opens a new one.
+TEST_F(Stream, VorverbundenerLaufNimmtKeineDeltas) {
+    StoerGegenstelle flut;
+    flut.setze(QStringLiteral("/eu/stream"), StoerGegenstelle::Verhalten::wsDeltaFlut);
+    flut.deltaZeichen = 4000; // the cap many times over in little time
+    proxy = flut.basis();
+    int gemeldet = 0;
+    client->onDelta = [&gemeldet](const QString&) { ++gemeldet; };
+    client->onSegment = [&gemeldet](const QString&) { ++gemeldet; };
+    const qint64 basisKB = spitzeKB();
+    const qint64 logVorher = QFile(log().pfad()).size();
+    ASSERT_TRUE(client->vorverbinde("", "de", true));
+    ASSERT_TRUE(warteBis([&] { return flut.getrennt() > 0; }, 60000)) << flut.gesendet();
+    EXPECT_GT(flut.gesendet(), StreamTranskript::maxBytes);
+    EXPECT_TRUE(client->voll().isEmpty());
+    EXPECT_EQ(gemeldet, 0);
+    EXPECT_FALSE(client->verbunden());
+    EXPECT_LT(spitzeKB() - basisKB, 96 * 1024) << spitzeKB() << " kB, Beginn " << basisKB;
+    QFile datei(log().pfad());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    datei.seek(logVorher);
+    EXPECT_TRUE(
+        QString::fromUtf8(datei.readAll())
+            .contains(QStringLiteral("EU-Stream geschlossen: mehr als 1024 KiB Text ohne Diktat")));
+}
+
+// Between runs a transcript frame changes nothing and reaches no callback.
+TEST_F(Stream, DeltasNachDemLaufWerdenVerworfen) {
+    ASSERT_TRUE(client->starte("", "de", true));
+    EXPECT_EQ(ergebnis(client->beende()), QString("Hallo Welt"));
+    auto* ws = backend.letzterStream();
+    ASSERT_TRUE(ws);
+    sendeJson(ws, {{"delta", "spät"}});
+    sendeJson(ws, {{"text", "noch später"}});
+    sendeJson(ws, {{"segment", "x"}});
+    warteBis([] { return false; }, 200);
+    EXPECT_EQ(client->voll(), "");
+    EXPECT_TRUE(deltas.isEmpty());
+    EXPECT_TRUE(segmente.isEmpty());
+    EXPECT_TRUE(client->verbunden());
 }

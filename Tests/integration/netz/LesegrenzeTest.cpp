@@ -1,20 +1,19 @@
-// The read-ahead limit must reach Qt's network thread for every kind of request: a reply
-// nobody reads then holds a bounded amount of an endless body, and the peer can send only
-// what fits into that and the sockets' buffers.
-#include "VokamiCore/Groq/Lesegrenze.h"
+// The read-ahead limit must reach Qt's network thread for every kind of request the door
+// opens: a reply nobody reads then holds a bounded amount of an endless body, and the peer
+// can send only what fits into that and the sockets' buffers.
+#include "VokamiCore/Groq/HttpTor.h"
 
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Warten.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <memory>
 
 #include <gtest/gtest.h>
 
-TEST(Lesegrenze, GiltAuchFuerAnfragenMitKoerper) {
+TEST(Lesegrenze, GiltFuerJedeAnfrageDerTuer) {
     using V = StoerGegenstelle::Verhalten;
     constexpr qint64 grenze = 256 * 1024;
     // Loopback socket buffers hold a few MiB at most; without the limit Qt reads hundreds.
@@ -30,12 +29,14 @@ TEST(Lesegrenze, GiltAuchFuerAnfragenMitKoerper) {
         StoerGegenstelle peer;
         peer.setze(QStringLiteral("/endlos"), V::endlos);
         QNetworkAccessManager session;
-        QNetworkRequest anfrage(QUrl(peer.basis() + QStringLiteral("/endlos")));
-        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        std::unique_ptr<QNetworkReply> reply(
-            f.methode == "GET" ? session.get(anfrage)
-                               : session.sendCustomRequest(anfrage, f.methode, f.koerper));
-        Lesegrenze::setze(reply.get(), grenze);
+        HttpAnfrage anfrage;
+        anfrage.netz.setUrl(QUrl(peer.basis() + QStringLiteral("/endlos")));
+        anfrage.setzeHeader("Content-Type", "application/json");
+        anfrage.methode = f.methode;
+        anfrage.koerper = f.koerper;
+        HttpTor::Grenzen g;
+        g.fristMs = 60000;
+        std::unique_ptr<QNetworkReply> reply(HttpTor::oeffne(anfrage, g, &session).reply);
         ASSERT_TRUE(warteBis([&] { return reply->bytesAvailable() > 0; }, 10000));
         // Nobody reads: a second for the network thread to read all it is allowed to.
         warteBis([] { return false; }, 1000);

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,8 +18,9 @@
 #include <memory>
 
 // The real program against a backend that misbehaves: it stays small and quits at once
-// while idle, a cut clean-up is never typed as the result, and a trickling peer ends the
-// dictation with the time-out message.
+// while idle whatever every answer is, a cut clean-up is never typed as the result, a
+// trickling peer ends the dictation with the time-out message (its deadlines shortened for
+// the test), and a refused plain-http address is named, not silently replaced.
 
 namespace {
 
@@ -55,21 +57,27 @@ protected:
 
     QString logText() const { return vokami.logText(); }
 
-    void starteVokami() {
+    // hoechstfristMs > 0: every network deadline of the program at most that long.
+    void starteVokami(int hoechstfristMs = 0, QString proxy = {}) {
         const QJsonObject o{
-            {"proxyURL", QJsonObject{{"s", peer.basis() + QStringLiteral("/v1")}}},
+            {"proxyURL",
+             QJsonObject{{"s", proxy.isEmpty() ? peer.basis() + QStringLiteral("/v1") : proxy}}},
             {"sprache", QJsonObject{{"s", "de"}}},
             {"soundAktiv", QJsonObject{{"b", false}}},
             {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
         };
         ASSERT_TRUE(vokami.schreibeEinstellungen(o));
-        ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
+        QProcessEnvironment umgebung = pulse.umgebung();
+        if (hoechstfristMs > 0)
+            umgebung.insert(QStringLiteral("VOKAMI_NETZ_HOECHSTFRIST_MS"),
+                            QString::number(hoechstfristMs));
+        ASSERT_TRUE(vokami.starte(umgebung, x.display())) << logText().toStdString();
     }
 
-    void starteMitSenke() {
+    void starteMitSenke(int hoechstfristMs = 0) {
         senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
         ASSERT_TRUE(senke->laeuft());
-        starteVokami();
+        starteVokami(hoechstfristMs);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(senke->aktiviere());
     }
@@ -97,25 +105,37 @@ protected:
 } // namespace
 
 TEST_F(StoerAblauf, LeerlaufBleibtKleinUndEndetSofort) {
+    // Every answer is endless: the model list of the warmer, the prompts, the update check;
+    // the pre-connected socket floods small transcript deltas.
+    peer.setzeStandard(V::endlos);
     peer.setze(QStringLiteral("/v1/models"), V::endlos);
-    peer.setze(QStringLiteral("/eu/stream"), V::wsEndlos);
+    peer.setze(QStringLiteral("/eu/stream"), V::wsDeltaFlut);
     starteVokami();
     if (HasFatalFailure()) return;
     const qint64 pid = vokami.pid();
     ASSERT_NE(pid, 0);
-    // The warmer asks at 2 s and 32 s; the pre-connected socket gets its endless message
-    // at once.
-    qint64 spitze = 0;
+    // Growth as well as the peak: a sanitizer build starts far larger.
+    const qint64 beginn = statusKB(pid, "VmRSS:");
+    // The warmer asks after 2 s, the prompt sync at once, one prompt after the other.
+    ASSERT_TRUE(warteBis(
+        [&] {
+            return peer.anfragen(QStringLiteral("/v1/models")) >= 1 &&
+                   peer.anfragen(QStringLiteral("/prompt/edit")) >= 1;
+        },
+        30000))
+        << logText().toStdString();
     QElapsedTimer uhr;
     uhr.start();
+    qint64 spitze = 0;
+    // A minute: the warmer asks again after 30 s, the prompt sync retries.
     while (uhr.elapsed() < 60000) {
         warteBis([] { return false; }, 1000);
         spitze = std::max(spitze, statusKB(pid, "VmRSS:"));
     }
     const qint64 hwm = statusKB(pid, "VmHWM:");
-    std::printf("RSS-Spitze %lld kB, VmHWM %lld kB, gesendet %lld B\n",
-                static_cast<long long>(spitze), static_cast<long long>(hwm),
-                static_cast<long long>(peer.gesendet()));
+    std::printf("Beginn %lld kB, RSS-Spitze %lld kB, VmHWM %lld kB, gesendet %lld B\n",
+                static_cast<long long>(beginn), static_cast<long long>(spitze),
+                static_cast<long long>(hwm), static_cast<long long>(peer.gesendet()));
     EXPECT_GE(peer.anfragen(QStringLiteral("/v1/models")), 2);
     EXPECT_GE(peer.anfragen(QStringLiteral("/eu/stream")), 1);
 #if defined(__SANITIZE_ADDRESS__)
@@ -126,8 +146,10 @@ TEST_F(StoerAblauf, LeerlaufBleibtKleinUndEndetSofort) {
     constexpr qint64 grenzeKB = 120 * 1024;
 #endif
     EXPECT_LT(hwm, grenzeKB) << logText().toStdString();
-    EXPECT_TRUE(
-        logText().contains(QStringLiteral("EU-Stream geschlossen: Verbindung geschlossen (Code ")))
+    EXPECT_LT(hwm - beginn, 96 * 1024) << logText().toStdString();
+    // The prompts were refused whole, the stored ones stay.
+    EXPECT_TRUE(logText().contains(
+        QStringLiteral("Prompt-Sync übersprungen (/prompt/cleanup): Antwort größer als 64 KiB")))
         << logText().toStdString();
 
     uhr.restart();
@@ -161,20 +183,38 @@ TEST_F(StoerAblauf, AbgebrocheneBereinigungWirdNichtEingefuegt) {
 }
 
 TEST_F(StoerAblauf, TropfenderPeerEndetMitZeitueberschreitung) {
-    peer.tropfenMs = 1000;
+    peer.tropfenMs = 500;
     peer.setze(QStringLiteral("/v1/chat/completions"), V::tropfen);
-    starteMitSenke();
+    // Every deadline 3 s instead of 25 s and 120 s: the trickle resets any silence limit, so
+    // only the deadlines end it, as they would at full length.
+    starteMitSenke(3000);
     if (HasFatalFailure()) return;
     QElapsedTimer uhr;
     diktiere();
     if (HasFatalFailure()) return;
     uhr.start();
-    // 120 s for the stream, then the plain call: four tries of 25 s, 400 ms apart.
-    ASSERT_TRUE(warteAufLog(QStringLiteral("FEHLER: STT/Cleanup fehlgeschlagen"), 260000))
+    // The stream, then the plain call: four tries, 400 ms apart.
+    ASSERT_TRUE(warteAufLog(QStringLiteral("FEHLER: STT/Cleanup fehlgeschlagen"), 60000))
         << logText().toStdString();
     std::printf("bis zur Fehlermeldung: %lld ms\n", static_cast<long long>(uhr.elapsed()));
     EXPECT_TRUE(logText().contains(QStringLiteral("fehlgeschlagen [zeitueberschreitung]")))
         << logText().toStdString();
+    EXPECT_EQ(peer.anfragen(QStringLiteral("/v1/chat/completions")), 5); // stream, then 4 tries
     EXPECT_TRUE(senke->text().isEmpty()) << senke->text().toStdString();
+    ASSERT_TRUE(vokami.stoppe().has_value());
+}
+
+// A plain-http address of another machine would carry the token in clear: the built-in
+// backend stands in, and the log says which address was refused and why.
+TEST_F(StoerAblauf, KlartextAdresseWirdGenanntUndNichtGenutzt) {
+    vokami.warteAufStream = false; // a refused address opens no stream
+    starteVokami(0,
+                 QStringLiteral("http://nutzer:geheim@backend.example.invalid:8080/v1?k=geheim"));
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(logText().contains(
+        QStringLiteral("Backend-Adresse abgelehnt: http://backend.example.invalid:8080/v1 "
+                       "(unverschlüsseltes http nur zu diesem Rechner) — es gilt https://")))
+        << logText().toStdString();
+    EXPECT_FALSE(logText().contains(QStringLiteral("geheim")));
     ASSERT_TRUE(vokami.stoppe().has_value());
 }

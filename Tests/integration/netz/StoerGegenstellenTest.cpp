@@ -117,9 +117,14 @@ TEST_F(Stoerer, EinfacheAnfrage) {
         Erwartet erwartet;
     };
     const Fall faelle[] = {
-        {"endloser Körper", V::endlos, Erwartet::ungueltig},
+        // The cap, or on a slow machine the deadline, whichever comes first.
+        {"endloser Körper", V::endlos, Erwartet::eines},
         {"kürzer als angekündigt", V::kurz, Erwartet::ungueltig},
         {"ein Byte je Takt", V::tropfen, Erwartet::zeit},
+        // A chunked body cut by a closed connection: Qt may take it for a whole one, but
+        // what is no JSON object is no answer, never an empty one.
+        {"Ereignisstrom statt Antwort, abgebrochen", V::stromAbgebrochen, Erwartet::ungueltig},
+        {"Ereignisstrom statt Antwort", V::stromOhneEnde, Erwartet::ungueltig},
     };
     const QString pfad = QStringLiteral("/v1/chat/completions");
     for (const Fall& f : faelle) {

@@ -13,8 +13,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
@@ -127,6 +130,39 @@ TEST_F(StatusPanelTray, KopierenUndSchalter) {
                std::optional<bool>(false);
     }));
     EXPECT_FALSE(tray.panel()->bild().glas);
+}
+
+// A refused backend address is named where the user looks: a warning line in the panel,
+// drawn on the screen, above everything else and below the head.
+TEST_F(StatusPanelTray, AbgelehnteAdresseSteht) {
+    const QPoint symbol = tray.geometrie().center();
+    ASSERT_TRUE(oeffneMitKlick());
+    const QSize ohne = tray.panel()->size();
+    ASSERT_TRUE(tray.panel()->bild().hinweise.isEmpty());
+    ASSERT_TRUE(Xdotool::klicke(symbol));
+    ASSERT_TRUE(warteBis([this] { return !tray.panel(); }));
+    warteBis([] { return false; }, 600);
+
+    Einstellungen(speicher).setzeProxyURL(QStringLiteral("http://backend.example:8080/v1"));
+    ASSERT_TRUE(oeffneMitKlick());
+    const QStringList hinweise = tray.panel()->bild().hinweise;
+    ASSERT_EQ(hinweise.size(), 1);
+    EXPECT_TRUE(hinweise[0].contains(QStringLiteral("http://backend.example:8080/v1")))
+        << hinweise[0].toStdString();
+    EXPECT_GT(tray.panel()->height(), ohne.height());
+    // The warning's amber between the head and the first section, as the screen shows it.
+    warteBis([] { return false; }, 300);
+    const QRect panel = tray.panel()->geometry();
+    const QImage bild = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, panel.x(), panel.y(), panel.width(), 110)
+                            .toImage();
+    int amber = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor f = bild.pixelColor(x, y);
+            if (f.red() > 180 && f.green() > 120 && f.green() < 210 && f.blue() < 120) ++amber;
+        }
+    EXPECT_GT(amber, 20);
 }
 
 } // namespace

@@ -168,3 +168,52 @@ TEST(Deepgram, Steuerrahmen) {
     EXPECT_EQ(DeepgramProtokoll::keepAliveRahmen(), R"({"type":"KeepAlive"})");
     EXPECT_EQ(DeepgramProtokoll::keepAliveRahmen().size(), 20);
 }
+
+// The transcript never holds more than its cap: a frame that would take it past the cap
+// changes nothing and says so; a final of that size is no final.
+TEST(StreamTranskript, HoechstensEinMiB) {
+    const qsizetype zeichen = StreamTranskript::maxBytes / qsizetype(sizeof(QChar));
+    const auto delta = [](qsizetype n, char c) {
+        return R"({"delta":")" + QByteArray(n, c) + R"("})";
+    };
+    StreamTranskript t;
+    auto w = t.backendRahmen(delta(zeichen - 1, 'a'));
+    EXPECT_TRUE(w.delta);
+    EXPECT_FALSE(w.zuLang);
+    w = t.backendRahmen(delta(1, 'b'));
+    EXPECT_TRUE(w.delta);
+    EXPECT_EQ(t.voll().size(), zeichen);
+    w = t.backendRahmen(delta(1, 'c'));
+    EXPECT_TRUE(w.zuLang);
+    EXPECT_FALSE(w.delta);
+    EXPECT_EQ(t.voll().size(), zeichen);
+    EXPECT_TRUE(t.voll().endsWith('b'));
+
+    StreamTranskript u;
+    EXPECT_TRUE(u.backendRahmen(R"({"text":")" + QByteArray(zeichen + 1, 'x') + R"("})").zuLang);
+    EXPECT_TRUE(u.voll().isEmpty());
+    w = u.backendRahmen(R"({"final":")" + QByteArray(zeichen + 1, 'x') + R"("})");
+    EXPECT_TRUE(w.zuLang);
+    EXPECT_FALSE(w.final);
+
+    const QByteArray lang = R"({"type":"Results","is_final":true,"channel":{"alternatives":)"
+                            R"([{"transcript":")" +
+                            QByteArray(zeichen / 2, 'w') + R"("}]}})";
+    StreamTranskript d;
+    EXPECT_TRUE(d.deepgramRahmen(lang, false).segment);
+    EXPECT_TRUE(d.deepgramRahmen(lang, false).zuLang);
+    EXPECT_EQ(d.bestaetigt().size(), zeichen / 2);
+}
+
+// Outside a dictation transcript frames are dropped; a final or an error still counts.
+TEST(StreamTranskript, OhneSammelnZaehltNurDasEnde) {
+    StreamTranskript t;
+    EXPECT_FALSE(t.backendRahmen(R"({"delta":"x"})", false).delta);
+    EXPECT_FALSE(t.backendRahmen(R"({"text":"x"})", false).delta);
+    EXPECT_FALSE(t.backendRahmen(R"({"segment":"x"})", false).segment);
+    EXPECT_TRUE(t.voll().isEmpty());
+    EXPECT_TRUE(t.backendRahmen(R"({"error":"x"})", false).fehler);
+    const auto w = t.backendRahmen(R"({"final":"Ende"})", false);
+    EXPECT_TRUE(w.final);
+    EXPECT_EQ(w.finalText, "Ende");
+}

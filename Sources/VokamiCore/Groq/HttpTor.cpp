@@ -1,0 +1,185 @@
+#include "VokamiCore/Groq/HttpTor.h"
+
+#include "VokamiCore/Groq/AntwortWaechter.h"
+#include "VokamiCore/Groq/EinmalKoerper.h"
+#include "VokamiCore/Groq/NetzWarten.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/TransportFehler.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Requests of the program neither store nor send cookies.
+class OhneKekse final : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+// Ends a reply that is still running and lets the event loop delete it.
+struct ReplyLoescher {
+    void operator()(QPointer<QNetworkReply>* r) const {
+        if (*r) {
+            if (!(*r)->isFinished()) (*r)->abort();
+            (*r)->deleteLater();
+        }
+        delete r;
+    }
+};
+using ReplyHalter = std::unique_ptr<QPointer<QNetworkReply>, ReplyLoescher>;
+
+// "METHOD host:port/path": no user, query or fragment ever reaches the log.
+QString beschreibung(const HttpAnfrage& a) {
+    const QUrl url = a.url();
+    QString ziel = url.host();
+    if (url.port() >= 0) ziel += QLatin1Char(':') + QString::number(url.port());
+    return QString::fromLatin1(a.methode) + QLatin1Char(' ') + ziel + url.path();
+}
+
+// Tests of the whole program shorten every deadline with this; it never lengthens one.
+int hoechstfristMs() {
+    static const int ms = [] {
+        bool ok = false;
+        const int wert = qEnvironmentVariableIntValue("VOKAMI_NETZ_HOECHSTFRIST_MS", &ok);
+        return ok && wert > 0 ? wert : 0;
+    }();
+    return ms;
+}
+
+int gekappt(int ms) {
+    const int hoechstens = hoechstfristMs();
+    if (hoechstens <= 0) return ms;
+    return ms > 0 ? std::min(ms, hoechstens) : hoechstens;
+}
+
+HttpTor::Grenzen wirksam(HttpTor::Grenzen g) {
+    g.fristMs = gekappt(g.fristMs);
+    if (g.ruheMs > 0) g.ruheMs = gekappt(g.ruheMs);
+    return g;
+}
+
+QNetworkReply* starte(QNetworkAccessManager* session, const HttpAnfrage& a,
+                      const HttpTor::Grenzen& g) {
+    QNetworkRequest netz = a.netz;
+    const int ruhe = g.ruheMs > 0 ? g.ruheMs : g.fristMs;
+    if (ruhe > 0) netz.setTransferTimeout(ruhe);
+    if (a.methode == "GET" && a.koerper.isEmpty()) return session->get(netz);
+    auto* koerper = new EinmalKoerper(a.koerper);
+    QNetworkReply* reply = session->sendCustomRequest(netz, a.methode, koerper);
+    koerper->setParent(reply);
+    QObject::connect(reply, &QNetworkReply::requestSent, koerper, &EinmalKoerper::markiereGesendet);
+    return reply;
+}
+
+AntwortWaechter::Grenzen waechterGrenzen(const HttpTor::Grenzen& g) {
+    return {g.fristMs, g.maxBytes, g.maxFehlerBytes, g.nurAuffaelligesLoggen};
+}
+
+TransportFehler zeitUeberschritten() {
+    return TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
+}
+
+} // namespace
+
+namespace HttpTor {
+
+QNetworkAccessManager* geteilteSession() {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    static QPointer<QNetworkAccessManager> session;
+    if (!session) {
+        session = new QNetworkAccessManager(QCoreApplication::instance());
+        session->setCookieJar(new OhneKekse(session));
+        // Credentials are never carried to another origin by a redirect.
+        session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    return session;
+}
+
+QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop,
+                           QNetworkAccessManager* session, QObject* besitzer) {
+    if (stop.stop_requested()) throw Abbruch{};
+    grenzen = wirksam(grenzen);
+    if (!session) session = geteilteSession();
+    QNetworkReply* r = starte(session, anfrage, grenzen);
+    ReplyHalter reply(new QPointer<QNetworkReply>(r));
+    QPointer<AntwortWaechter> waechter(new AntwortWaechter(
+        r, waechterGrenzen(grenzen), AntwortWaechter::Koerper::sammeln, beschreibung(anfrage)));
+    std::stop_callback wecker(stop, [waechter] {
+        if (waechter) waechter->brichAb();
+    });
+    if (besitzer)
+        QObject::connect(besitzer, &QObject::destroyed, waechter, [waechter] {
+            if (waechter) waechter->brichAb();
+        });
+    co_await NetzWarten::ende(r);
+    // Deleted unfinished: its network manager went away, the program is ending.
+    if (!*reply || !waechter || waechter->gestoppt()) throw Abbruch{};
+    QNetworkReply& antwort = **reply;
+    Antwort a;
+    a.koerper = waechter->nimmKoerper(); // also what the reply still holds
+    if (waechter->fristAbgelaufen()) throw zeitUeberschritten();
+    const QVariant status = antwort.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (waechter->zuGross()) {
+        a.status = std::max(status.toInt(), 0);
+        a.rest = Antwort::Rest::zuGross;
+        co_return a;
+    }
+    const QNetworkReply::NetworkError fehler = antwort.error();
+    // Nobody else aborts: a cancellation is Qt's silence limit.
+    if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
+        throw zeitUeberschritten();
+    if (!status.isValid() || status.toInt() <= 0) {
+        if (fehler == QNetworkReply::ContentReSendError)
+            throw TransportFehler(QNetworkReply::RemoteHostClosedError,
+                                  QStringLiteral("Verbindung ohne Antwort geschlossen"));
+        if (fehler != QNetworkReply::NoError) throw TransportFehler(fehler, antwort.errorString());
+        co_return a; // an answer that was not HTTP
+    }
+    a.status = status.toInt();
+    if (waechter->abgebrochen()) a.rest = Antwort::Rest::abgebrochen;
+    co_return a;
+}
+
+Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
+    grenzen = wirksam(grenzen);
+    if (!session) session = geteilteSession();
+    QNetworkReply* reply = starte(session, anfrage, grenzen);
+    auto* waechter = new AntwortWaechter(reply, waechterGrenzen(grenzen),
+                                         AntwortWaechter::Koerper::lassen, beschreibung(anfrage));
+    return {reply, waechter};
+}
+
+void feuere(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
+    grenzen = wirksam(grenzen);
+    if (!session) session = geteilteSession();
+    QNetworkReply* reply = starte(session, anfrage, grenzen);
+    new AntwortWaechter(reply, waechterGrenzen(grenzen), AntwortWaechter::Koerper::verwerfen,
+                        beschreibung(anfrage));
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+void brichAlleAb() {
+    if (!QCoreApplication::instance()) return;
+    const auto replies = geteilteSession()->findChildren<QNetworkReply*>();
+    for (QNetworkReply* r : replies) {
+        if (r->isFinished()) continue;
+        // Through the guard: its waiter then ends quietly, as cancelled.
+        if (auto* waechter = r->findChild<AntwortWaechter*>(QString(), Qt::FindDirectChildrenOnly))
+            waechter->brichAb();
+        else
+            r->abort();
+    }
+}
+
+} // namespace HttpTor

@@ -1,0 +1,322 @@
+// Every HTTP client of the program against a peer that misbehaves on purpose: each goes
+// through the one door, so its memory stays small, its deadline ends it, a POST reaches the
+// peer once (Qt would send it again on a reused connection that closes without an answer),
+// and a good request works right after.
+#include "VokamiCore/Aktualisierung/UpdateAbruf.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Groq/GroqTranskription.h"
+#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Groq/OpenRouterModelle.h"
+#include "VokamiCore/Groq/VerbindungsWaermer.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Konto/AuthClient.h"
+#include "VokamiCore/Konto/PromptSync.h"
+#include "VokamiCore/Konto/QAUpload.h"
+
+#include "Fakes/FakePlaner.h"
+#include "Fakes/SofortPlaner.h"
+#include "Gegenstellen/StoerGegenstelle.h"
+#include "Hilfen/Aufgaben.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using V = StoerGegenstelle::Verhalten;
+
+// A line of this process's memory status, in KiB: "VmHWM:" is the peak, "VmRSS:" now.
+qint64 speicherKB(const char* feld) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& z : status.readAll().split('\n'))
+        if (z.startsWith(feld))
+            return z.mid(qstrlen(feld)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts a new peak at the present size: each case is measured on its own, whatever the
+// cases before it left behind (the sanitizer keeps freed memory for a while).
+qint64 neueSpitze() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+    return speicherKB("VmRSS:");
+}
+
+QString logAb(qint64 ab) {
+    QFile f(log().pfad());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    f.seek(ab);
+    return QString::fromUtf8(f.readAll());
+}
+
+qint64 logGroesse() {
+    return QFile(log().pfad()).size();
+}
+
+// The deadline of a misbehaving case, and a roomy one for the good request after it.
+constexpr int kurzMs = 1000;
+constexpr int langMs = 20000;
+// Caps of a few MiB and the clients' own copies fit; a client without caps reads hundreds
+// of MiB from a loopback peer before any deadline.
+constexpr qint64 zuwachsGrenzeKB = 96 * 1024;
+
+// Where a started request stands: nothing while it runs, then whether it succeeded.
+using Stand = std::function<std::optional<bool>()>;
+
+// halter: what the request's coroutine uses while it runs.
+template <typename T>
+Stand verfolge(QCoro::Task<T> aufgabe, std::function<bool(const T&)> gut,
+               std::shared_ptr<void> halter = {}) {
+    auto lauf = starte(std::move(aufgabe));
+    return [lauf, gut, halter]() -> std::optional<bool> {
+        if (!lauf->fertig) return std::nullopt;
+        return !lauf->fehler && gut(*lauf->wert);
+    };
+}
+
+// A request sent and forgotten has ended once its network manager holds no running reply.
+bool keinLaufenderReply(QNetworkAccessManager* nam) {
+    for (const QNetworkReply* r : nam->findChildren<QNetworkReply*>())
+        if (!r->isFinished()) return false;
+    return true;
+}
+
+struct Klient {
+    const char* name;
+    QString pfad;
+    bool post;
+    bool nurStatus = false; // a success status is the whole answer, whatever the body does
+    QByteArray gut;         // the good answer's body
+    QByteArray typ;         // and its type
+    std::function<Stand(QNetworkAccessManager*, int fristMs)> starte;
+};
+
+class Tuer : public ::testing::Test {
+protected:
+    StoerGegenstelle peer;
+    SofortPlaner planer;
+    FakePlaner uhr;
+
+    void SetUp() override { peer.tropfenMs = 200; }
+
+    QString basis() const { return peer.basis(); }
+
+    GroqVerbindung verbindung(QNetworkAccessManager* nam, int fristMs) {
+        GroqVerbindung::Zeitlimits z;
+        z.anfrageMs = fristMs;
+        z.streamMs = fristMs;
+        z.wiederholungen = 0;
+        return GroqVerbindung(GroqKonfiguration::byok(basis() + QStringLiteral("/v1"), "k", "m",
+                                                      false, std::nullopt, false),
+                              nam, &planer, z);
+    }
+
+    std::vector<Klient> klienten() {
+        const auto istText = [](QString erwartet) {
+            return std::function<bool(const QString&)>(
+                [erwartet](const QString& t) { return t == erwartet; });
+        };
+        std::vector<Klient> k;
+        k.push_back({"Cleanup", "/v1/chat/completions", true, false,
+                     R"({"choices":[{"message":{"content":"Gut."}}]})", "application/json",
+                     [this, istText](QNetworkAccessManager* nam, int frist) {
+                         GroqChat chat(verbindung(nam, frist));
+                         return verfolge(chat.fuehreAus("s", "n"), istText("Gut."));
+                     }});
+        k.push_back({"Cleanup gestreamt", "/v1/chat/completions", true, false,
+                     "data: {\"choices\":[{\"delta\":{\"content\":\"Gut.\"},"
+                     "\"finish_reason\":null}]}\n\ndata: [DONE]\n\n",
+                     "text/event-stream", [this, istText](QNetworkAccessManager* nam, int frist) {
+                         GroqChat chat(verbindung(nam, frist));
+                         return verfolge(chat.fuehreAusGestreamt("s", "n", {}), istText("Gut."));
+                     }});
+        k.push_back({"Batch-Erkennung", "/v1/audio/transcriptions", true, false, "gut",
+                     "text/plain", [this, istText](QNetworkAccessManager* nam, int frist) {
+                         auto t = std::make_shared<GroqTranskription>(verbindung(nam, frist));
+                         return verfolge(t->transkribiere(QByteArray(3200, '\0'), "de", ""),
+                                         istText("gut"), t);
+                     }});
+        k.push_back({"Websuche", "/search", true, false, R"({"text":"Gut."})", "application/json",
+                     [this, istText](QNetworkAccessManager* nam, int frist) {
+                         auto v = std::make_shared<GroqVerbindung>(verbindung(nam, frist));
+                         return verfolge(v->websuche("q"), istText("Gut."), v);
+                     }});
+        k.push_back({"Modellliste", "/v1/models", false, false, R"({"data":[{"id":"m1"}]})",
+                     "application/json", [this](QNetworkAccessManager* nam, int frist) {
+                         return verfolge(
+                             OpenRouterModelle::lade(basis() + "/v1", "k", false, frist, nam),
+                             std::function<bool(const QStringList&)>(
+                                 [](const QStringList& l) { return l == QStringList{"m1"}; }));
+                     }});
+        k.push_back({"Wärmer", "/v1/models", false, false, R"({"data":[]})", "application/json",
+                     [this](QNetworkAccessManager* nam, int frist) -> Stand {
+                         const int vorher = peer.anfragen("/v1/models");
+                         auto w = std::make_shared<VerbindungsWaermer>(
+                             [this] {
+                                 return GroqKonfiguration::byok(basis() + "/v1", "", "m", false,
+                                                                std::nullopt, false);
+                             },
+                             &uhr, nam, frist);
+                         w->starte();
+                         uhr.vorspulen(2000);
+                         // It reports nothing: done is all there is to know.
+                         return [this, w, nam, vorher]() -> std::optional<bool> {
+                             if (peer.anfragen("/v1/models") == vorher || !keinLaufenderReply(nam))
+                                 return std::nullopt;
+                             w->stoppe();
+                             return true;
+                         };
+                     }});
+        k.push_back({"Anmeldung", "/auth/login", true, false, R"({"token":"tok"})",
+                     "application/json", [this, istText](QNetworkAccessManager* nam, int frist) {
+                         const AuthClient c(QUrl(basis()), nam, frist);
+                         return verfolge(c.login("a@b.de", "pw", std::nullopt), istText("tok"));
+                     }});
+        k.push_back({"Profil", "/auth/me", false, false, R"({"email":"a@b.de"})",
+                     "application/json", [this](QNetworkAccessManager* nam, int frist) {
+                         const AuthClient c(QUrl(basis()), nam, frist);
+                         return verfolge(
+                             c.profil("tok"),
+                             std::function<bool(const AuthClient::Profil&)>(
+                                 [](const AuthClient::Profil& p) { return p.email == "a@b.de"; }));
+                     }});
+        k.push_back({"Prompt-Sync", "/prompt/cleanup", false, false, "Neuer Prompt", "text/plain",
+                     [this](QNetworkAccessManager* nam, int frist) -> Stand {
+                         auto s = Speicher::imSpeicher();
+                         auto sync = std::make_shared<PromptSync>(
+                             s, [this] { return QUrl(basis()); }, nam, nullptr, frist);
+                         auto lauf = starte(sync->aktualisiere());
+                         return [lauf, sync, s]() -> std::optional<bool> {
+                             if (!lauf->fertig) return std::nullopt;
+                             return Einstellungen(s).cleanupPrompt() == "Neuer Prompt";
+                         };
+                     }});
+        k.push_back({"Qualitätsprobe", "/collect", true, true, "ok", "text/plain",
+                     [this](QNetworkAccessManager* nam, int frist) -> Stand {
+                         const int vorher = peer.anfragen("/collect");
+                         const qint64 logVorher = logGroesse();
+                         QAUpload::Quellen q{[] { return std::optional<QString>("tok"); },
+                                             [this] { return QUrl(basis()); },
+                                             "geraet",
+                                             nam,
+                                             {}};
+                         q.fristMs = frist;
+                         // The uploader ends its requests with itself: it lives on.
+                         auto upload = std::make_shared<QAUpload>(q);
+                         upload->sende(QARecord{}, QByteArray(3200, '\0'), std::nullopt);
+                         return [this, nam, vorher, logVorher, upload]() -> std::optional<bool> {
+                             if (peer.anfragen("/collect") == vorher || !keinLaufenderReply(nam))
+                                 return std::nullopt;
+                             return !logAb(logVorher).contains("QA-Upload");
+                         };
+                     }});
+        k.push_back({"Update-Version", "/linux-x86_64/version", false, false,
+                     R"({"version":"1.0.0","sig":"x"})", "application/json",
+                     [this](QNetworkAccessManager* nam, int frist) {
+                         return verfolge(
+                             UpdateAbruf::lade(nam, QUrl(basis() + "/linux-x86_64/version"),
+                                               {frist, 0, 64 * 1024}, false),
+                             std::function<bool(const QByteArray&)>(
+                                 [](const QByteArray& b) { return b.contains("1.0.0"); }));
+                     }});
+        k.push_back({"Update-Archiv", "/linux-x86_64/download/vokami.zip", false, false,
+                     "PK-Archiv", "application/zip", [this](QNetworkAccessManager* nam, int frist) {
+                         return verfolge(
+                             UpdateAbruf::lade(nam,
+                                               QUrl(basis() + "/linux-x86_64/download/vokami.zip"),
+                                               {frist, 0, 8 * 1024 * 1024}, true),
+                             std::function<bool(const QByteArray&)>(
+                                 [](const QByteArray& b) { return b == "PK-Archiv"; }));
+                     }});
+        return k;
+    }
+
+    // Runs one request to its end; nothing when it did not end in time.
+    std::optional<bool> lauf(const Klient& k, QNetworkAccessManager* nam, int fristMs) {
+        const Stand stand = k.starte(nam, fristMs);
+        std::optional<bool> ende;
+        warteBis([&] { return (ende = stand()).has_value(); }, fristMs + 20000);
+        return ende;
+    }
+};
+
+} // namespace
+
+TEST_F(Tuer, JederKlientGegenJedeStoerung) {
+    struct Stoerung {
+        const char* name;
+        V verhalten;
+        bool mitErfolgsstatus; // the head says 200
+    };
+    const Stoerung stoerungen[] = {
+        {"endloser Körper", V::endlos, true},
+        {"ein Byte je Takt", V::tropfen, true},
+        {"Reset ohne Antwort", V::ohneAntwort, false},
+        {"riesiger Fehlertext", V::riesenFehler, false},
+    };
+    qint64 groessterZuwachs = 0;
+    for (const Klient& k : klienten()) {
+        SCOPED_TRACE(k.name);
+        QNetworkAccessManager nam;
+        // Good first: the connection it leaves open is the one Qt would send again on.
+        peer.setze(k.pfad, V::gut, k.gut, k.typ);
+        peer.setze("/prompt/edit", V::gut, "Edit", "text/plain");
+        ASSERT_EQ(lauf(k, &nam, langMs), std::optional<bool>(true));
+        for (const Stoerung& s : stoerungen) {
+            SCOPED_TRACE(s.name);
+            peer.setze(k.pfad, s.verhalten);
+            const int vorher = peer.anfragen(k.pfad);
+            const qint64 basisKB = neueSpitze();
+            const std::optional<bool> ende = lauf(k, &nam, kurzMs);
+            const qint64 zuwachs = speicherKB("VmHWM:") - basisKB;
+            groessterZuwachs = std::max(groessterZuwachs, zuwachs);
+            ASSERT_TRUE(ende.has_value()) << "nicht beendet";
+            // The warmer reports nothing; a client that needs only the status has its answer
+            // in a 200 head; every other case is a failure.
+            if (QLatin1String(k.name) == QLatin1String("Wärmer")) {
+            } else if (k.nurStatus && s.mitErfolgsstatus) {
+                EXPECT_TRUE(*ende);
+            } else {
+                EXPECT_FALSE(*ende);
+            }
+            if (k.post) {
+                EXPECT_EQ(peer.anfragen(k.pfad) - vorher, 1) << "POST mehrfach gesendet";
+            }
+            EXPECT_LT(zuwachs, zuwachsGrenzeKB) << "Beginn " << basisKB << " kB";
+
+            peer.setze(k.pfad, V::gut, k.gut, k.typ);
+            EXPECT_EQ(lauf(k, &nam, langMs), std::optional<bool>(true)) << "danach nicht gut";
+        }
+    }
+    std::printf("größter Zuwachs eines Falls: %lld kB\n", static_cast<long long>(groessterZuwachs));
+}
+
+// A request the door sends writes one line: method, host and path, status, size and time,
+// never the query, a header or the body.
+TEST_F(Tuer, EineLogzeileOhneKoerperOderSchluessel) {
+    QNetworkAccessManager nam;
+    peer.setze("/auth/login", V::gut, R"({"token":"geheim-token"})");
+    const qint64 vorher = logGroesse();
+    const AuthClient c(QUrl(basis() + "/?zugang=geheim-query"), &nam, langMs);
+    EXPECT_EQ(ergebnis(c.login("a@b.de", "geheim-passwort", QStringLiteral("geraet"))),
+              "geheim-token");
+    const QStringList zeilen = logAb(vorher).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 1) << logAb(vorher).toStdString();
+    EXPECT_TRUE(zeilen[0].contains("HTTP POST 127.0.0.1:" + QString::number(QUrl(basis()).port()) +
+                                   "/auth/login → 200, 24 B, "))
+        << zeilen[0].toStdString();
+    EXPECT_FALSE(zeilen[0].contains("geheim")) << zeilen[0].toStdString();
+}
