@@ -128,7 +128,7 @@ TEST_F(StatusPanelTest, ZeigtWennDieEinstellungenNichtGespeichertSind) {
     speicher = Speicher::oeffne(QStringLiteral("versperrt/einstellungen"));
     auto p = panel();
     EXPECT_TRUE(p->bild().schreibfehler.isEmpty());
-    EXPECT_TRUE(StatusPanelMaler::layout(p->bild()).hinweis.isEmpty());
+    EXPECT_TRUE(StatusPanelMaler::layout(p->bild()).hinweise.isEmpty());
     const int ohne = p->sizeHint().height();
 
     p->tippe(Ziel::fast);
@@ -136,7 +136,7 @@ TEST_F(StatusPanelTest, ZeigtWennDieEinstellungenNichtGespeichertSind) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !p->bild().schreibfehler.isEmpty(); }, 30000));
     EXPECT_TRUE(p->bild().schreibfehler.contains(QString::fromLocal8Bit(std::strerror(ENOTDIR))))
         << p->bild().schreibfehler.toStdString();
-    EXPECT_FALSE(StatusPanelMaler::layout(p->bild()).hinweis.isEmpty());
+    EXPECT_FALSE(StatusPanelMaler::layout(p->bild()).hinweise.isEmpty());
     EXPECT_GT(p->sizeHint().height(), ohne);
     EXPECT_EQ(panel()->bild().schreibfehler, p->bild().schreibfehler);
     EXPECT_FALSE(Einstellungen(speicher).dsgvoModus()) << "the change is kept in memory";
