@@ -345,8 +345,10 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
     QRect panel;
     ASSERT_TRUE(warteBis([&] { return !(panel = panelAufDemSchirm()).isEmpty(); }, 30000));
+    // Laid out with the same reason the program shows: a long one wraps and moves the rest.
     StatusPanelBild bild;
-    bild.schreibfehler = QStringLiteral("x");
+    bild.schreibfehler =
+        QStringLiteral("schreiben: ") + QString::fromLocal8Bit(std::strerror(ENOSPC));
     const StatusPanelLayout l = StatusPanelMaler::layout(bild);
     ASSERT_FALSE(l.hinweise.isEmpty());
     const QRect hinweis = l.hinweise.front().toAlignedRect().translated(panel.topLeft());

@@ -1,5 +1,7 @@
 #include "EchtesProgramm.h"
 
+#include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
+
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
 #include "Vokami/Panels/StatusPanelMaler.h"
@@ -34,6 +36,8 @@ void EchtesProgramm::SetUp() {
 }
 
 void EchtesProgramm::starte() {
+    // The store writes on its own thread: the template is on disk once that is done.
+    ASSERT_TRUE(SpeicherSchreiber::instanz().warteAuf(vorlage->dateipfad(), 30000));
     QFile datei(vorlage->dateipfad());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     ASSERT_TRUE(vokami.schreibeEinstellungen(QJsonDocument::fromJson(datei.readAll()).object()));

@@ -6,6 +6,7 @@
 #include "LogZeilen.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -180,8 +181,10 @@ TEST(PromptSync, UnveraenderterPromptWirdNichtNeuGeschrieben) {
         speicher, [&] { return QUrl(backend.http().basis()); }, &nam);
     ergebnis(sync.aktualisiere());
     ASSERT_EQ(Einstellungen(speicher).cleanupPrompt(), "Prompt A");
-    // An atomic replace gives the file a new inode: the same one means no write.
+    // An atomic replace gives the file a new inode: the same one means no write. The store
+    // writes on its own thread: what was handed over is on disk first.
     const auto inode = [&]() -> ino_t {
+        if (!SpeicherSchreiber::instanz().warteAuf(speicher->dateipfad(), 30000)) return 0;
         struct stat info {};
         return ::stat(QFile::encodeName(speicher->dateipfad()).constData(), &info) == 0
                    ? info.st_ino
