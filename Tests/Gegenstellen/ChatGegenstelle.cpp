@@ -47,3 +47,14 @@ QJsonObject ChatGegenstelle::antwortObjekt(const QString& inhalt, const QString&
                         {"message", QJsonObject{{"role", "assistant"}, {"content", inhalt}}},
                         {"finish_reason", "stop"}}}}};
 }
+
+QString ChatGegenstelle::letzteNachricht(const Anfrage& anfrage) {
+    return anfrage.json()
+        .object()
+        .value(QStringLiteral("messages"))
+        .toArray()
+        .last()
+        .toObject()
+        .value(QStringLiteral("content"))
+        .toString();
+}

@@ -33,6 +33,8 @@ public:
     // One streamed chunk carrying a content increment.
     static QString deltaNutzlast(const QString& inhalt);
     static QJsonObject antwortObjekt(const QString& inhalt, const QString& modell);
+    // The content of the last message of a chat request: what the user's turn said.
+    static QString letzteNachricht(const Anfrage& anfrage);
 
 protected:
     HttpGegenstelle http_;

@@ -99,18 +99,6 @@ Antwort modellAntwort(const QJsonValue& inhalt, const QJsonArray& aufrufe = {}) 
                  {"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", nachricht}}}}}));
 }
 
-// The content of the last message of a request to the model.
-QString letzteNachricht(const Anfrage& anfrage) {
-    return anfrage.json()
-        .object()
-        .value("messages")
-        .toArray()
-        .last()
-        .toObject()
-        .value("content")
-        .toString();
-}
-
 class AktionsStrasse : public ProgrammSitzung {
 protected:
     std::unique_ptr<QtSenkeProzess> senke;
@@ -181,7 +169,7 @@ protected:
         EXPECT_TRUE(senke->warteAufText(neu, 30000)) << senke->text().toStdString() << "\n"
                                                      << logText().toStdString();
         EXPECT_TRUE(warteBis([&] { return fertig() > vorher; }, 10000));
-        EXPECT_TRUE(letzteNachricht(backend.chatAnfragen().last())
+        EXPECT_TRUE(BackendGegenstelle::letzteNachricht(backend.chatAnfragen().last())
                         .endsWith(QStringLiteral("\n\nTEXT:\n") + alt));
     }
 
@@ -204,7 +192,7 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(warteBis([&] { return backend.chatAnfragen().size() >= anfragen + 2; }, 30000))
             << logText().toStdString();
-        EXPECT_EQ(letzteNachricht(backend.chatAnfragen()[anfragen + 1]),
+        EXPECT_EQ(BackendGegenstelle::letzteNachricht(backend.chatAnfragen()[anfragen + 1]),
                   QStringLiteral("Vom Nutzer abgebrochen — nichts geschrieben."));
         EXPECT_FALSE(QFile::exists(heim + QLatin1Char('/') + datei));
         klicke(QStringLiteral("Ausführen"));
@@ -213,7 +201,7 @@ protected:
         QFile geschrieben(heim + QLatin1Char('/') + datei);
         ASSERT_TRUE(geschrieben.open(QIODevice::ReadOnly));
         EXPECT_EQ(geschrieben.readAll(), QByteArray("Milch"));
-        EXPECT_TRUE(letzteNachricht(backend.chatAnfragen().last())
+        EXPECT_TRUE(BackendGegenstelle::letzteNachricht(backend.chatAnfragen().last())
                         .startsWith(QStringLiteral("Datei geschrieben: ~/") + datei));
     }
 

@@ -238,15 +238,7 @@ TEST_F(Ablauf, AktionErsetztDieAuswahl) {
         << logText().toStdString();
     const auto anfragen = backend.chatAnfragen();
     ASSERT_FALSE(anfragen.isEmpty());
-    const QString nutzer = anfragen.last()
-                               .json()
-                               .object()
-                               .value("messages")
-                               .toArray()
-                               .last()
-                               .toObject()
-                               .value("content")
-                               .toString();
+    const QString nutzer = BackendGegenstelle::letzteNachricht(anfragen.last());
     EXPECT_TRUE(nutzer.endsWith(QStringLiteral("\n\nTEXT:\n") + alt)) << nutzer.toStdString();
     beendeSauber();
 }

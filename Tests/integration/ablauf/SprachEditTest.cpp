@@ -42,15 +42,7 @@ protected:
             << logText().toStdString();
         const auto alle = backend.chatAnfragen();
         ASSERT_GT(alle.size(), anfragen);
-        const QString nutzer = alle.last()
-                                   .json()
-                                   .object()
-                                   .value("messages")
-                                   .toArray()
-                                   .last()
-                                   .toObject()
-                                   .value("content")
-                                   .toString();
+        const QString nutzer = BackendGegenstelle::letzteNachricht(alle.last());
         EXPECT_EQ(nutzer, QStringLiteral("MARKIERTER TEXT:\n") + QString::fromLatin1(markiert) +
                               QStringLiteral("\n\nANWEISUNG (gesprochen):\n") + transkript);
     }
