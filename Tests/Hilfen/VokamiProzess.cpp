@@ -113,10 +113,12 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
     // On a sanitizer build every other finding still ends the program; only the leak
     // check at its exit is off: quitting abandons coroutines that still wait for the event
     // loop (a pending accessibility read, say), whose frames are never freed, by design.
-    // Growth while it runs is what the memory tests measure.
+    // Growth while it runs is what the memory tests measure. An abort (a library's own
+    // assertion) prints its stack like any other finding.
     const QString asan = umgebung.value(QStringLiteral("ASAN_OPTIONS"));
     umgebung.insert(QStringLiteral("ASAN_OPTIONS"),
-                    (asan.isEmpty() ? QString() : asan + u':') + QStringLiteral("detect_leaks=0"));
+                    (asan.isEmpty() ? QString() : asan + u':') +
+                        QStringLiteral("detect_leaks=0:handle_abort=1"));
     umgebung.insert(QStringLiteral("XDG_CONFIG_HOME"), pfad(QStringLiteral("config")));
     umgebung.insert(QStringLiteral("XDG_STATE_HOME"), pfad(QStringLiteral("state")));
     umgebung.insert(QStringLiteral("XDG_DATA_HOME"), pfad(QStringLiteral("data")));

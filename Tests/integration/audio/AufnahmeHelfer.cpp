@@ -1,5 +1,5 @@
-// A capture client in a process of its own, so that a rare abort inside the sound
-// library costs one run, not the test. Talks line by line on stdin/stdout:
+// A capture client in a process of its own, ending the way the program does. Talks line by line on
+// stdin/stdout:
 //   aufnahme_helfer liste              -> "geraet <uid>\t<name>" lines, "standard <uid>"
 //   aufnahme_helfer aufnahme <uid> <pcm-datei>
 //       -> "bereit", then "bytes <n>" after every chunk; on the line "stopp" on stdin it
@@ -8,6 +8,7 @@
 #include "Plattform/AudioRecorder.h"
 #include "Plattform/MikrofonFehler.h"
 #include "Plattform/Mikrofone.h"
+#include "Plattform/Unix/Prozessende.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,9 +24,7 @@ void zeile(const QString& text) {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
-} // namespace
-
-int main(int argc, char** argv) {
+int laufe(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 2 && args[1] == QLatin1String("liste")) {
@@ -76,4 +75,10 @@ int main(int argc, char** argv) {
         }
     });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Prozessende::ohneBibliotheksabbau(laufe(argc, argv));
 }
