@@ -23,7 +23,8 @@ Ergebnis pruefe(const QImage& bildRoh, const QString& name, Toleranz toleranz,
     if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == QStringLiteral("1")) {
         QDir().mkpath(referenzen);
         if (!bild.save(referenzPfad)) return {false, "cannot write " + referenzPfad};
-        return {true, "written " + referenzPfad};
+        // A written reference was compared with nothing: the run must not read as a pass.
+        return {false, "written, not compared: " + referenzPfad};
     }
     const QImage referenz =
         QImage(referenzPfad).convertToFormat(QImage::Format_ARGB32_Premultiplied);

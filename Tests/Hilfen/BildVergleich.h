@@ -8,8 +8,9 @@
 // the picture passes when at most the allowed share of pixels differ. On failure the
 // rendered picture and a diff image (differing pixels in red over a dimmed copy) are
 // written next to the test's working directory, under "bildvergleich/".
-// With VOKAMI_REFERENZEN_SCHREIBEN=1 the reference is (re)written instead: approve it
-// only after looking at it.
+// With VOKAMI_REFERENZEN_SCHREIBEN=1 the reference is (re)written instead and the
+// comparison fails, since nothing was compared: approve the picture only after looking at
+// it, then run again without the variable.
 namespace BildVergleich {
 
 struct Toleranz {

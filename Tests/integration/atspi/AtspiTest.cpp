@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -124,8 +123,10 @@ TEST_F(AtspiTest, FokuswechselWirdBeachtet) {
         EXPECT_FALSE(geloescht.wert()->ausgefuehrt);
         EXPECT_FALSE(rueck.wert()->ausgefuehrt);
     }
-    QTest::qWait(200);
-    EXPECT_EQ(b.text(), "in B");
+    // Keys typed after them arrive after anything they might have sent.
+    const auto schranke = TextInserter::tippe(z, "x");
+    ASSERT_TRUE(warteBis([&] { return schranke.erfuellt(); }));
+    ASSERT_TRUE(b.warteAufText("in Bx"));
     EXPECT_EQ(a.text(), "tippe in a");
 }
 

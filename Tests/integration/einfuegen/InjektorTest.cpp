@@ -1,11 +1,10 @@
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/X11Test.h"
+#include "Hilfen/Xdotool.h"
 #include "Hilfen/XlibSenke.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Injektor.h"
-
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -142,8 +141,9 @@ TEST_F(InjektorTest, RuecktasteNurInsZielfenster) {
         EXPECT_FALSE(r.ausgefuehrt);
         EXPECT_FALSE(r.grund.isEmpty());
     }
-    QTest::qWait(200);
-    EXPECT_EQ(qt.text(), "bleibt");
+    // Keys typed after them arrive after anything they might have sent.
+    ASSERT_TRUE(Xdotool::tippe(QStringLiteral("x")));
+    ASSERT_TRUE(qt.warteAufText("bleibtx"));
     EXPECT_EQ(xlib.text(), "abc");
 
     ASSERT_TRUE(X11Test::aktiviere(xlib.fenster()));

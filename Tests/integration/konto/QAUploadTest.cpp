@@ -148,14 +148,19 @@ TEST(QAUpload, AudioMitDerGrenzeBleibtLesbar) {
 }
 
 TEST(QAUpload, AblaufTabelle) {
-    // No token: nothing is sent and nothing is logged.
+    // No token: nothing is sent and nothing is logged. The sample sent with the token
+    // back is the barrier: once it has arrived, the first would have too.
     {
         Aufbau a;
         a.token.reset();
         const LogZeilen log;
         a.upload.sende(record("diktat"), std::nullopt, std::nullopt);
-        warteBis([] { return false; }, 200);
-        EXPECT_TRUE(a.backend.http().anfragen().isEmpty());
+        a.token = QStringLiteral("tok-konto-1");
+        a.upload.sende(record("edit"), std::nullopt, std::nullopt);
+        ASSERT_TRUE(warteBis([&] { return !a.backend.http().anfragen().isEmpty(); }));
+        const auto anfragen = a.backend.http().anfragen();
+        ASSERT_EQ(anfragen.size(), 1);
+        EXPECT_TRUE(anfragen[0].koerper.contains(R"("modus":"edit")"));
         EXPECT_TRUE(log.neue().isEmpty());
     }
     // Only 200 counts as success.

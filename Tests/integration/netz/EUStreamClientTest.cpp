@@ -572,7 +572,10 @@ TEST_F(Stream, DeltasNachDemLaufWerdenVerworfen) {
     sendeJson(ws, {{"delta", "spät"}});
     sendeJson(ws, {{"text", "noch später"}});
     sendeJson(ws, {{"segment", "x"}});
-    warteBis([] { return false; }, 200);
+    // The pong to a ping sent after them: by then the client has handled every frame.
+    const auto pongs = ws->empfangen(WsRahmen::Art::pong).size();
+    ws->sendePing("schranke");
+    ASSERT_TRUE(empfangen(ws, WsRahmen::Art::pong, int(pongs) + 1));
     EXPECT_EQ(client->voll(), "");
     EXPECT_TRUE(deltas.isEmpty());
     EXPECT_TRUE(segmente.isEmpty());

@@ -1,6 +1,7 @@
 #include "Hilfen/BildVergleich.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -33,4 +34,20 @@ TEST(BildVergleich, ToleranzUndDiffBild) {
 
     EXPECT_FALSE(BildVergleich::pruefe(referenz.scaled(50, 50), "bild", {}, ref, aus).gleich);
     EXPECT_FALSE(BildVergleich::pruefe(referenz, "fehlt", {}, ref, aus).gleich);
+}
+
+// Writing a reference is never a pass at the same time: a run with the variable set must
+// not turn every picture test green.
+TEST(BildVergleich, SchreibenIstKeinBestehen) {
+    if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == "1") GTEST_SKIP();
+    QTemporaryDir ordner;
+    const QString ref = ordner.filePath("ref"), aus = ordner.filePath("aus");
+    qputenv("VOKAMI_REFERENZEN_SCHREIBEN", "1");
+    QImage bild(20, 10, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(QColor(200, 30, 30));
+    const auto e = BildVergleich::pruefe(bild, "neu", {}, ref, aus);
+    qunsetenv("VOKAMI_REFERENZEN_SCHREIBEN");
+    EXPECT_FALSE(e.gleich);
+    EXPECT_EQ(QImage(ref + "/neu.png").convertToFormat(QImage::Format_ARGB32_Premultiplied), bild);
+    EXPECT_TRUE(BildVergleich::pruefe(bild, "neu", {}, ref, aus).gleich);
 }

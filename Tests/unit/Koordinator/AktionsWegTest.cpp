@@ -1,9 +1,4 @@
-#include "Fakes/FakeAnzeigen.h"
-#include "Fakes/FakeAudioRecorder.h"
-#include "Fakes/FakeChatDienst.h"
-#include "Fakes/FakeEinfueger.h"
-#include "Fakes/FakePlaner.h"
-#include "Fakes/FakeStreamDienst.h"
+#include "Fakes/FakeAufnahmeDienste.h"
 #include "Fakes/SkriptChatSender.h"
 #include "Hilfen/Warten.h"
 #include "Vokami/Agent/AktionsPipeline.h"
@@ -21,32 +16,13 @@
 
 namespace {
 
-QByteArray sprache(double sekunden) {
-    const int n = static_cast<int>(sekunden * 16000);
-    QByteArray pcm(n * 2, Qt::Uninitialized);
-    auto* s = reinterpret_cast<qint16*>(pcm.data());
-    for (int i = 0; i < n; ++i)
-        s[i] = static_cast<qint16>(0.3 * 32767 * std::sin(i * 2 * M_PI * 220 / 16000.0));
-    return pcm;
-}
-
 // The coordinator's action road over fakes, with the real pipeline and a scripted model.
-struct Aktionsweg {
-    FakePlaner planer;
-    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
-    VerlaufStore verlauf{speicher};
-    FakeAnzeigen anzeigen;
-    FakeEinfueger einfueger;
-    FakeChatDienst chat;
-    std::vector<std::shared_ptr<FakeStreamDienst::Zustand>> streams;
-    std::vector<std::shared_ptr<FakeAudioRecorder::Zustand>> recorder;
+struct Aktionsweg : FakeAufnahmeDienste {
     std::shared_ptr<SkriptChatSender> sender = std::make_shared<SkriptChatSender>();
     QString kontext;
     QStringList imVerlaufsfenster;
     QStringList fragen;
     int fotos = 0;
-    bool tokenVorhanden = false;
-    std::vector<QARecord> proben;
     std::unique_ptr<AktionsPipeline> pipeline;
     std::unique_ptr<AufnahmeCoordinator> c;
     QObject taste;
@@ -61,21 +37,7 @@ struct Aktionsweg {
         a.sender = [this](const GroqKonfiguration&, std::stop_token) { return sender; };
         pipeline = std::make_unique<AktionsPipeline>(std::move(a));
 
-        AufnahmeDienste d;
-        d.speicher = speicher;
-        d.planer = &planer;
-        d.verlauf = &verlauf;
-        d.anzeigen = &anzeigen;
-        d.einfueger = &einfueger;
-        d.chat = &chat;
-        d.recorder = [this] {
-            recorder.push_back(std::make_shared<FakeAudioRecorder::Zustand>());
-            return std::make_unique<FakeAudioRecorder>(recorder.back());
-        };
-        d.stream = [this]() -> std::unique_ptr<StreamDienst> {
-            streams.push_back(std::make_shared<FakeStreamDienst::Zustand>());
-            return std::make_unique<FakeStreamDienst>(streams.back());
-        };
+        AufnahmeDienste d = dienste();
         d.aktion = [this](QString befehl, std::shared_ptr<Diktatsitzung> s,
                           AssistentSession* assistent, Bestaetiger frage,
                           QPointer<QObject> waechter) {
@@ -92,17 +54,13 @@ struct Aktionsweg {
             }(QByteArray("jpeg"));
         };
         d.zeigeNeuesErgebnis = [this](const QString& t) { imVerlaufsfenster << t; };
-        d.tokenVorhanden = [this] { return tokenVorhanden; };
-        d.probeSenden = [this](const QARecord& r, std::optional<QByteArray>,
-                               std::optional<QByteArray>) { proben.push_back(r); };
-        d.monotonMs = [this] { return planer.jetzt(); };
         c = std::make_unique<AufnahmeCoordinator>(std::move(d));
     }
 
     // Holds the action key, speaks, lets go; the recogniser hears `gesagt`.
     void handle(const QString& gesagt) {
         c->starteAufnahme(Aufnahmemodus::aktion, &taste);
-        recorder.back()->liefere(sprache(1.0));
+        recorder.back()->liefere(sprachton(1.0));
         c->stoppeAufnahme(&taste);
         planer.vorspulen(AufnahmeCoordinator::nachlaufMs);
         streams.back()->liefereFinal(gesagt);
@@ -209,9 +167,10 @@ TEST(Aktionsweg, QualitaetsprobeNachDerAktion) {
             continue;
         }
         ASSERT_EQ(w.proben.size(), 1u);
-        EXPECT_EQ(w.proben[0].modus, QString::fromLatin1(f.modus));
-        EXPECT_TRUE(w.proben[0].hatAudio);
-        EXPECT_TRUE(w.proben[0].rohTranskript.isEmpty() && w.proben[0].ergebnis.isEmpty() &&
-                    w.proben[0].markierterText.isEmpty());
+        EXPECT_EQ(w.proben[0].record.modus, QString::fromLatin1(f.modus));
+        EXPECT_TRUE(w.proben[0].record.hatAudio);
+        EXPECT_TRUE(w.proben[0].record.rohTranskript.isEmpty() &&
+                    w.proben[0].record.ergebnis.isEmpty() &&
+                    w.proben[0].record.markierterText.isEmpty());
     }
 }

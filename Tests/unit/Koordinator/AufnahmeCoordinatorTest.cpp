@@ -1,10 +1,5 @@
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
-#include "Fakes/FakeAnzeigen.h"
-#include "Fakes/FakeAudioRecorder.h"
-#include "Fakes/FakeChatDienst.h"
-#include "Fakes/FakeEinfueger.h"
-#include "Fakes/FakePlaner.h"
-#include "Fakes/FakeStreamDienst.h"
+#include "Fakes/FakeAufnahmeDienste.h"
 #include "Hilfen/Ablauf.h"
 #include "Hilfen/Warten.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
@@ -27,31 +22,13 @@
 
 namespace {
 
-QByteArray sprache(double sekunden, double amplitude = 0.3) {
-    const int n = static_cast<int>(sekunden * 16000);
-    QByteArray pcm(n * 2, Qt::Uninitialized);
-    auto* s = reinterpret_cast<qint16*>(pcm.data());
-    for (int i = 0; i < n; ++i)
-        s[i] = static_cast<qint16>(amplitude * 32767 * std::sin(i * 2 * M_PI * 220 / 16000.0));
-    return pcm;
-}
-
 QByteArray stille(double sekunden) {
     return QByteArray(static_cast<int>(sekunden * 16000) * 2, '\0');
 }
 
 // The coordinator over fakes, with the fake clock of the planer as monotonic clock.
-struct Umgebung {
-    FakePlaner planer;
-    std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
-    VerlaufStore verlauf{speicher};
+struct Umgebung : FakeAufnahmeDienste {
     StatistikSpeicher statistik{speicher, StatistikSpeicher::Rolle::erfassend};
-    FakeAnzeigen anzeigen;
-    FakeEinfueger einfueger;
-    FakeChatDienst chat;
-    std::vector<std::shared_ptr<FakeAudioRecorder::Zustand>> recorder;
-    std::vector<std::shared_ptr<FakeStreamDienst::Zustand>> streams;
-    bool streamStartGelingt = true;
     std::vector<QByteArray> batchWavs;
     QString batchAntwort = QStringLiteral("eins zwei drei vier");
     bool online = true;
@@ -63,39 +40,13 @@ struct Umgebung {
     int auswahlLesungen = 0;
     qint64 uhrVersatz = 0;
     QTemporaryDir debugOrdner;
-    // Quality samples handed to the upload.
-    struct Probe {
-        QARecord record;
-        std::optional<QByteArray> audio;
-        std::optional<QByteArray> screenshot;
-    };
-    bool tokenVorhanden = false;
     std::optional<QString> front;
-    std::vector<Probe> proben;
     std::unique_ptr<AufnahmeCoordinator> c;
-    QObject taste1, taste2;
+    QObject taste1, taste2, taste3;
 
     explicit Umgebung(bool mitStream = true) {
-        AufnahmeDienste d;
-        d.speicher = speicher;
-        d.planer = &planer;
-        d.verlauf = &verlauf;
+        AufnahmeDienste d = dienste(mitStream);
         d.statistik = &statistik;
-        d.anzeigen = &anzeigen;
-        d.einfueger = &einfueger;
-        d.chat = &chat;
-        d.recorder = [this] {
-            recorder.push_back(std::make_shared<FakeAudioRecorder::Zustand>());
-            return std::make_unique<FakeAudioRecorder>(recorder.back());
-        };
-        if (mitStream) {
-            d.stream = [this]() -> std::unique_ptr<StreamDienst> {
-                auto z = std::make_shared<FakeStreamDienst::Zustand>();
-                z->starteGelingt = streamStartGelingt;
-                streams.push_back(z);
-                return std::make_unique<FakeStreamDienst>(z);
-            };
-        }
         d.transkribiere = [this](QByteArray wav, QString, QString,
                                  std::stop_token) -> QCoro::Task<QString> {
             batchWavs.push_back(wav);
@@ -114,17 +65,9 @@ struct Umgebung {
         d.wiederherstellen = [this] { ++wiederherstellungen; };
         d.monotonMs = [this] { return planer.jetzt() + uhrVersatz; };
         d.debugOrdner = debugOrdner.path() + QStringLiteral("/privat");
-        d.tokenVorhanden = [this] { return tokenVorhanden; };
-        d.probeSenden = [this](const QARecord& r, std::optional<QByteArray> audio,
-                               std::optional<QByteArray> screenshot) {
-            proben.push_back({r, std::move(audio), std::move(screenshot)});
-        };
         d.frontAnwendung = [this] { return front; };
         c = std::make_unique<AufnahmeCoordinator>(std::move(d));
     }
-
-    FakeAudioRecorder::Zustand& rec() { return *recorder.back(); }
-    FakeStreamDienst::Zustand& stream() { return *streams.back(); }
 
     // Press, speak, release; the 80 ms tail runs on the fake clock.
     void spreche(QObject& taste, const QByteArray& pcm,
@@ -139,29 +82,32 @@ struct Umgebung {
     }
 };
 
+// Three, so that a queue taken from the wrong end cannot pass: the finals arrive last to
+// first, the pastes still come in the order the keys were released.
 TEST(AufnahmeCoordinator, ErgebnisseKommenInStoppReihenfolge) {
     Umgebung u;
-    u.spreche(u.taste1, sprache(1.0));
-    auto erster = u.streams.back();
-    // The shared client still serves the first run: the second gets its own.
-    u.spreche(u.taste2, sprache(1.0));
-    ASSERT_EQ(u.streams.size(), 2u);
-    auto zweiter = u.streams.back();
-    zweiter->liefereFinal(QStringLiteral("zweites Diktat hier"));
-    warteBis([] { return false; }, 50);
-    EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
-    erster->liefereFinal(QStringLiteral("erstes Diktat hier"));
+    std::vector<std::shared_ptr<FakeStreamDienst::Zustand>> diktate;
+    for (QObject* taste : {&u.taste1, &u.taste2, &u.taste3}) {
+        u.spreche(*taste, sprachton(1.0));
+        diktate.push_back(u.streams.back());
+    }
+    // The shared client still serves the first run: each later one gets its own.
+    ASSERT_EQ(u.streams.size(), 3u);
+    diktate[2]->liefereFinal(QStringLiteral("drittes Diktat hier"));
+    diktate[1]->liefereFinal(QStringLiteral("zweites Diktat hier"));
+    diktate[0]->liefereFinal(QStringLiteral("erstes Diktat hier"));
     ASSERT_TRUE(u.leerlauf());
     EXPECT_EQ(u.einfueger.ereignisse,
               QStringList({QStringLiteral("paste:Sauber: erstes Diktat hier"),
-                           QStringLiteral("paste:Sauber: zweites Diktat hier")}));
-    ASSERT_EQ(u.verlauf.eintraege().size(), 2);
+                           QStringLiteral("paste:Sauber: zweites Diktat hier"),
+                           QStringLiteral("paste:Sauber: drittes Diktat hier")}));
+    ASSERT_EQ(u.verlauf.eintraege().size(), 3);
 }
 
 TEST(AufnahmeCoordinator, EscapeWaehrendDerAufnahme) {
     Umgebung u;
     u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
-    u.rec().liefere(sprache(0.5));
+    u.rec().liefere(sprachton(0.5));
     EXPECT_TRUE(u.c->escMonitorAktiv());
     u.c->escapeGedrueckt();
     EXPECT_TRUE(u.rec().gestoppt);
@@ -182,7 +128,7 @@ TEST(AufnahmeCoordinator, EscapeWaehrendDerAufnahme) {
 
 TEST(AufnahmeCoordinator, EscapeErstDieAufnahmeDannDieVerarbeitung) {
     Umgebung u;
-    u.spreche(u.taste1, sprache(1.0)); // waits for its final
+    u.spreche(u.taste1, sprachton(1.0)); // waits for its final
     auto erster = u.streams.back();
     ASSERT_TRUE(warteBis([&] { return u.c->aktuelleFinalisierung() != nullptr; }));
     u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste2);
@@ -200,9 +146,9 @@ TEST(AufnahmeCoordinator, EscapeErstDieAufnahmeDannDieVerarbeitung) {
 
 TEST(AufnahmeCoordinator, EscapeBeiDerVerarbeitungLaesstDieNaechsteLaufen) {
     Umgebung u;
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     auto erster = u.streams.back();
-    u.spreche(u.taste2, sprache(1.0));
+    u.spreche(u.taste2, sprachton(1.0));
     auto zweiter = u.streams.back();
     zweiter->liefereFinal(QStringLiteral("das zweite bleibt"));
     ASSERT_TRUE(warteBis([&] { return u.c->aktuelleFinalisierung() != nullptr; }));
@@ -216,14 +162,14 @@ TEST(AufnahmeCoordinator, EscapeBeiDerVerarbeitungLaesstDieNaechsteLaufen) {
 // and the worker finishes while the coordinator still exists.
 TEST(AufnahmeCoordinator, BeendenBrichtAllesAb) {
     Umgebung u;
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     auto erster = u.streams.back();
-    u.spreche(u.taste2, sprache(1.0));
+    u.spreche(u.taste2, sprachton(1.0));
     auto zweiter = u.streams.back();
     ASSERT_TRUE(warteBis([&] { return u.c->aktuelleFinalisierung() != nullptr; }));
     QObject taste3;
     u.c->starteAufnahme(Aufnahmemodus::diktat, &taste3);
-    u.rec().liefere(sprache(0.5));
+    u.rec().liefere(sprachton(0.5));
     u.c->brichAllesAb();
     EXPECT_EQ(u.c->aufnahme(), nullptr);
     EXPECT_EQ(u.c->aktuelleFinalisierung(), nullptr);
@@ -242,7 +188,7 @@ TEST(AufnahmeCoordinator, BeendenBrichtAllesAb) {
 
 TEST(AufnahmeCoordinator, SprachSchrankeVerwirftStilleUndKurzes) {
     const std::vector<std::pair<const char*, QByteArray>> faelle = {
-        {"Stille", stille(1.0)}, {"zu kurz", sprache(0.2)}, {"zu leise", sprache(1.0, 0.003)}};
+        {"Stille", stille(1.0)}, {"zu kurz", sprachton(0.2)}, {"zu leise", sprachton(1.0, 0.003)}};
     for (const auto& [name, pcm] : faelle) {
         SCOPED_TRACE(name);
         Umgebung u;
@@ -259,8 +205,8 @@ TEST(AufnahmeCoordinator, SprachSchrankeVerwirftStilleUndKurzes) {
 
 TEST(AufnahmeCoordinator, OhneFinalDieselbenBytesPerBatch) {
     Umgebung u;
-    const QByteArray vorher = sprache(1.0);
-    const QByteArray nachlauf = sprache(0.08, 0.2);
+    const QByteArray vorher = sprachton(1.0);
+    const QByteArray nachlauf = sprachton(0.08, 0.2);
     u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
     u.rec().liefere(vorher);
     u.c->stoppeAufnahme(&u.taste1);
@@ -279,7 +225,7 @@ TEST(AufnahmeCoordinator, OhneFinalDieselbenBytesPerBatch) {
 
 TEST(AufnahmeCoordinator, OhneStreamGleichBatch) {
     Umgebung u(false);
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     ASSERT_TRUE(u.leerlauf());
     EXPECT_EQ(u.batchWavs.size(), 1u);
     EXPECT_EQ(u.verlauf.eintraege().size(), 1);
@@ -301,7 +247,7 @@ TEST(AufnahmeCoordinator, OfflineStartetNichts) {
 TEST(AufnahmeCoordinator, FehlerImNetzZeigtSeineArt) {
     Umgebung u;
     u.chat.plainFehler = true;
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(u.leerlauf());
     EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
@@ -311,7 +257,7 @@ TEST(AufnahmeCoordinator, FehlerImNetzZeigtSeineArt) {
 TEST(AufnahmeCoordinator, PreemptivSchrankeWiederverwendungUndVerwerfen) {
     Umgebung u;
     u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
-    u.rec().liefere(sprache(1.0));
+    u.rec().liefere(sprachton(1.0));
     auto& s = u.stream();
     s.teil(QStringLiteral("eins zwei drei vier")); // 4 words: below the gate
     EXPECT_TRUE(u.chat.anfragen.empty());
@@ -334,7 +280,7 @@ TEST(AufnahmeCoordinator, PreemptivSchrankeWiederverwendungUndVerwerfen) {
 
     // A new recording throws the old result away: the next final asks again.
     u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
-    u.rec().liefere(sprache(1.0));
+    u.rec().liefere(sprachton(1.0));
     u.c->stoppeAufnahme(&u.taste1);
     u.planer.vorspulen(AufnahmeCoordinator::nachlaufMs);
     u.stream().liefereFinal(QStringLiteral("hallo liebe welt wie gehts"));
@@ -349,7 +295,7 @@ TEST(AufnahmeCoordinator, AufzeichnungenStehenVorDerEinfuegeTaste) {
     Umgebung u;
     const Zusage<bool> taste;
     u.einfueger.vorDerTaste = taste;
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(warteBis([&] { return u.statistik.werte().diktate == 1; }));
     EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
@@ -369,7 +315,7 @@ TEST(AufnahmeCoordinator, SprachEditSchicktMarkiertesUndAnweisung) {
     Umgebung u;
     u.markiert = QStringLiteral("  Hallo Welt ");
     u.chat.antwort = [](const QString&) { return QStringLiteral("Hello world"); };
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("auf Englisch"));
     ASSERT_TRUE(u.leerlauf());
     ASSERT_EQ(u.chat.anfragen.size(), 1u);
@@ -389,7 +335,7 @@ TEST(AufnahmeCoordinator, SprachEditWartetAufDieLesungVomStart) {
     Umgebung u;
     u.auswahlSpaeter = Zusage<QString>();
     u.chat.antwort = [](const QString&) { return QStringLiteral("Hello world"); };
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("auf Englisch"));
     EXPECT_FALSE(warteBis([&] { return !u.c->laeuft(); }, 300));
     EXPECT_EQ(u.auswahlLesungen, 1);
@@ -405,7 +351,7 @@ TEST(AufnahmeCoordinator, SprachEditWartetAufDieLesungVomStart) {
 
 TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {
     Umgebung u;
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(u.leerlauf());
     ASSERT_EQ(u.verlauf.eintraege().size(), 1);
@@ -420,7 +366,7 @@ TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {
     EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::idle);
 
     // The next result hides after 0.6 s, unless a newer recording runs by then.
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(u.leerlauf());
     u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
@@ -431,7 +377,7 @@ TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {
 
 TEST(AufnahmeCoordinator, KurzesDiktatOhneCleanupUndOhneDiff) {
     Umgebung u;
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("Hallo Welt"));
     ASSERT_TRUE(u.leerlauf());
     EXPECT_TRUE(u.chat.anfragen.empty());
@@ -447,7 +393,7 @@ TEST(AufnahmeCoordinator, LogZaehltZeichen) {
     Umgebung u;
     Einstellungen(u.speicher).setzeZwischenablageModus(true);
     const qint64 ab = loggroesse();
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(u"Grüße 👨‍👩‍👧"_qs);
     ASSERT_TRUE(u.leerlauf());
     const QString log = neueLogzeilen(ab).join('\n');
@@ -462,7 +408,7 @@ TEST(AufnahmeCoordinator, FehlgeschlagenesEinfuegenBehaeltDenText) {
     u.einfueger.istVertraut = true;
     u.chat.stuecke.clear();
     Einstellungen(u.speicher).setzeZwischenablageModus(true); // no typing: a paste
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(u.leerlauf());
     ASSERT_EQ(u.verlauf.eintraege().size(), 1);
@@ -508,7 +454,7 @@ TEST(AufnahmeCoordinator, GestreamtesTippenUndReparatur) {
         u.einfueger.istVertraut = true;
         u.chat.stuecke = f.stuecke;
         u.chat.streamErgebnis = f.ergebnis;
-        u.spreche(u.taste1, sprache(1.0));
+        u.spreche(u.taste1, sprachton(1.0));
         u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
         ASSERT_TRUE(u.leerlauf());
         EXPECT_EQ(u.einfueger.ereignisse, f.erwartet);
@@ -520,7 +466,7 @@ TEST(AufnahmeCoordinator, StreamFehlerLoeschtGetipptesUndFragtNormal) {
     u.einfueger.istVertraut = true;
     u.chat.stuecke = {QStringLiteral("Zwölf Zeiche")};
     u.chat.streamFehler = true;
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(u.leerlauf());
     EXPECT_EQ(u.einfueger.ereignisse,
@@ -546,7 +492,7 @@ TEST(AufnahmeCoordinator, RevertFensterUndFokusWaechter) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         Umgebung u;
-        u.spreche(u.taste1, sprache(1.0));
+        u.spreche(u.taste1, sprachton(1.0));
         u.stream().liefereFinal(roh);
         ASSERT_TRUE(u.leerlauf());
         u.einfueger.ereignisse.clear();
@@ -570,7 +516,7 @@ TEST(AufnahmeCoordinator, RevertFensterUndFokusWaechter) {
 TEST(AufnahmeCoordinator, DebugKopieImPrivatenOrdner) {
     Umgebung u;
     u.speicher->setzeBool(QStringLiteral("audioDebugSpeichern"), true);
-    u.spreche(u.taste1, sprache(1.0));
+    u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("Hallo Welt"));
     ASSERT_TRUE(u.leerlauf());
     const QString ordner = u.debugOrdner.path() + QStringLiteral("/privat");
@@ -581,7 +527,7 @@ TEST(AufnahmeCoordinator, DebugKopieImPrivatenOrdner) {
     EXPECT_EQ(datei.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                      QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
-    EXPECT_EQ(datei.size(), WAVKodierer::wav(sprache(1.0), 16000, 1).size());
+    EXPECT_EQ(datei.size(), WAVKodierer::wav(sprachton(1.0), 16000, 1).size());
 }
 
 TEST(AufnahmeCoordinator, FremdeTasteStopptNichtUndSperreNurVomBesitzer) {
@@ -636,7 +582,7 @@ TEST(AufnahmeCoordinator, QualitaetsprobeNurMitSpendeUndToken) {
         u.tokenVorhanden = f.token;
         u.markiert = QString::fromUtf8(f.markiert);
         u.front = QStringLiteral("Gedit");
-        const QByteArray pcm = sprache(1.0);
+        const QByteArray pcm = sprachton(1.0);
         u.spreche(u.taste1, pcm);
         u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
         ASSERT_TRUE(u.leerlauf());

@@ -1,0 +1,225 @@
+// The coordinator's finish of a run: insertion, history, statistics, errors, and the revert.
+#include "Vokami/Koordinator/AufnahmeLauf.h"
+
+#include "Plattform/AudioRecorder.h"
+#include "Vokami/Koordinator/Anzeigen.h"
+#include "Vokami/Koordinator/ChatDienst.h"
+#include "Vokami/Koordinator/Einfueger.h"
+#include "Vokami/Koordinator/StreamDienst.h"
+#include "Vokami/Overlays/HUDModel.h"
+#include "Vokami/Overlays/LiveAnzeige.h"
+#include "VokamiCore/Audio/AudioAnalyse.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Groq/WAVKodierer.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/Ausnahmetext.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Grundlagen/VokamiFehler.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Konto/QARecord.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Texte/Texte.h"
+#include "VokamiCore/Verarbeitung/DiktatRouter.h"
+#include "VokamiCore/Verarbeitung/LatenzDatei.h"
+#include "VokamiCore/Verarbeitung/LatenzMessung.h"
+#include "VokamiCore/Verarbeitung/WortDiff.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <chrono>
+#include <cmath>
+
+using namespace std::chrono_literals;
+using namespace Aufnahmeteile;
+
+// ---- finishing ----------------------------------------------------------------------
+
+QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfuegen, bool fenster,
+                                          std::optional<QString> gesagt, std::shared_ptr<Lauf> lauf,
+                                          int schonGetippt, quint64 getipptIn) {
+    QPointer self(this);
+    const auto s = lauf->sitzung;
+    if (s->abgebrochen) co_return;
+    s->liveBox->verstecke();
+    aktualisiereEscMonitor();
+    s->aktionsScreenshot.reset();
+    if (text.trimmed().isEmpty()) {
+        log().schreibe(QStringLiteral("Leeres Ergebnis — nichts erkannt gemeldet"));
+        zeigeFehlerIntern(Texte::text(QStringLiteral("fehler.nichts")), lauf);
+        co_return;
+    }
+    // Read now: an error path below empties the buffer.
+    const double sprechSek = static_cast<double>(s->kopiePCM().size()) / 32000.0;
+    const bool korrigiert = art == QStringLiteral("Diktat") && gesagt &&
+                            gesagt->normalized(QString::NormalizationForm_C) !=
+                                text.normalized(QString::NormalizationForm_C);
+    QList<Erfolg> neu;
+    // History, diff and statistics. Their files are synced to disk on every write.
+    const auto halteFest = [&] {
+        d_.verlauf->hinzufuegen(art, text, gesagt);
+        if (!einfuegen) return;
+        if (korrigiert && einst().diffAnzeigeAktiv()) {
+            const auto segmente = WortDiff::vergleiche(*gesagt, text);
+            if (WortDiff::hatAenderungen(segmente)) d_.anzeigen->zeigeDiff(segmente, diffDauer);
+        }
+        if (d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
+    };
+    const bool perZwischenablage = einfuegen && schonGetippt <= 0;
+    if (!perZwischenablage) halteFest();
+    const bool neuereAufnahme = aufnahme_ != nullptr;
+    if (!neuereAufnahme) {
+        d_.anzeigen->hud().setzeZustand(AppZustand::einfuegend);
+        spiele(einst().soundName());
+    }
+
+    if (einfuegen) {
+        bool eingefuegt = true;
+        quint64 zielFenster = getipptIn;
+        if (schonGetippt > 0) {
+            log().schreibe(QStringLiteral("⚡︎ Streaming-Einfügung (") +
+                           QString::number(schonGetippt) + QStringLiteral(" Z. getippt)"));
+        } else {
+            log().schreibe(
+                QStringLiteral("⌘V Auto-Einfügen (vertraut: ") +
+                (d_.einfueger->vertraut() ? QStringLiteral("true") : QStringLiteral("false")) +
+                QStringLiteral(") für ") + QString::number(Zeichen::anzahl(text)) +
+                QStringLiteral(" Zeichen"));
+            Tastenergebnis r;
+            // The paste sets the clipboard and waits a fixed moment before Ctrl+V; the
+            // records are written in that moment. Written after the keystroke, they held
+            // up our answer to the application asking for the clipboard's content.
+            std::optional<QCoro::Task<Tastenergebnis>> auftrag;
+            try {
+                auftrag.emplace(d_.einfueger->fuegeEin(text, fenster));
+            } catch (...) {
+                r.grund = Ausnahmetext::von(std::current_exception());
+            }
+            halteFest();
+            if (auftrag) {
+                try {
+                    auto& laufend = *auftrag;
+                    r = co_await laufend;
+                } catch (...) {
+                    r.grund = Ausnahmetext::von(std::current_exception());
+                }
+            }
+            if (!self) co_return;
+            eingefuegt = r.ausgefuehrt;
+            zielFenster = r.fenster;
+            if (!eingefuegt) {
+                // The text is in the history and on the clipboard; the user is told.
+                log().schreibe(QStringLiteral("FEHLER: Einfügen fehlgeschlagen: ") + r.grund);
+                zeigeFehlerIntern(Texte::text(d_.einfueger->vertraut()
+                                                  ? QStringLiteral("einfuegen.fehlgeschlagen")
+                                                  : QStringLiteral("recht.bedienungshilfen")),
+                                  lauf);
+            }
+        }
+        if (korrigiert && eingefuegt)
+            letzteEinfuegung_ = Einfuegung{*gesagt, d_.monotonMs(), schonGetippt, zielFenster};
+    }
+    if (fenster || !einfuegen) {
+        if (d_.zeigeNeuesErgebnis) d_.zeigeNeuesErgebnis(text);
+        log().schreibe(QStringLiteral("💬 Ergebnis (") + QString::number(Zeichen::anzahl(text)) +
+                       QStringLiteral(" Z.) → Glass-Verlauf") +
+                       (einfuegen ? QStringLiteral(" + eingefügt") : QString()));
+    }
+    if (neuereAufnahme) co_return;
+    if (neu.isEmpty()) {
+        d_.planer->plane(versteckenMs, this, [this] {
+            // A newer recording keeps the HUD; a message on it keeps its own time.
+            if (aufnahme_ || d_.anzeigen->hud().fehler()) return;
+            d_.anzeigen->versteckeHUD();
+            d_.anzeigen->hud().setzeZustand(AppZustand::idle);
+        });
+    } else {
+        feiereErfolg(neu.last());
+    }
+}
+
+void AufnahmeCoordinator::zeigeFehler(const QString& text, std::shared_ptr<Diktatsitzung> sitzung) {
+    std::shared_ptr<Lauf> lauf = sitzung ? laufVon(sitzung) : aufnahme_;
+    zeigeFehlerIntern(text, lauf);
+}
+
+void AufnahmeCoordinator::zeigeFehlerIntern(const QString& text, std::shared_ptr<Lauf> lauf) {
+    if (lauf) {
+        if (lauf->sitzung->abgebrochen) return;
+        raeumeAuf(lauf);
+    }
+    if (!aufnahme_) d_.wiederherstellen();
+    aktualisiereEscMonitor();
+    if (aufnahme_) return;
+    HUDModel& hud = d_.anzeigen->hud();
+    hud.setzeFehler(text);
+    d_.anzeigen->zeigeHUD();
+    d_.planer->plane(fehlerMs, this, [this] {
+        if (aufnahme_) return;
+        d_.anzeigen->versteckeHUD();
+        d_.anzeigen->hud().setzeFehler(std::nullopt);
+        d_.anzeigen->hud().setzeZustand(AppZustand::idle);
+    });
+}
+
+void AufnahmeCoordinator::feiereErfolg(const Erfolg& erfolg) {
+    HUDModel& hud = d_.anzeigen->hud();
+    hud.setzeErfolg(Texte::text(erfolg.nameKey));
+    hud.morphVon = 0;
+    hud.morphZiel = 0;
+    hud.morphStart = HUDModel::fernVergangen;
+    d_.anzeigen->zeigeHUD();
+    spiele(QStringLiteral("Glass"));
+    d_.planer->plane(erfolgMs, this, [this] {
+        if (aufnahme_) return;
+        d_.anzeigen->hud().setzeErfolg(std::nullopt);
+        d_.anzeigen->versteckeHUD();
+        d_.anzeigen->hud().setzeZustand(AppZustand::idle);
+    });
+}
+
+// ---- revert -------------------------------------------------------------------------
+
+void AufnahmeCoordinator::revertZuRohtext() {
+    if (!letzteEinfuegung_) return;
+    const qint64 vergangen = d_.monotonMs() - letzteEinfuegung_->zeitMs;
+    if (vergangen < 0 || vergangen > revertFensterMs) return;
+    Einfuegung e = *letzteEinfuegung_;
+    letzteEinfuegung_.reset();
+    revert(std::move(e));
+}
+
+QCoro::Task<> AufnahmeCoordinator::revert(Einfuegung e) {
+    QPointer self(this);
+    try {
+        auto auftrag = e.getippt < 1 ? d_.einfueger->simuliereCmdZ(e.fenster)
+                                     : d_.einfueger->loescheZeichen(e.getippt, e.fenster);
+        const auto r = co_await auftrag.warte(10s);
+        if (!self) co_return;
+        if (!r || !r->ausgefuehrt) {
+            log().schreibe(QStringLiteral("↩︎ Rohtext-Revert übersprungen: ") +
+                           (r ? r->grund : QStringLiteral("keine Antwort")));
+            co_return;
+        }
+        Einfueger* einfueger = d_.einfueger;
+        const QString roh = e.roh;
+        d_.planer->plane(revertPauseMs, this,
+                         [einfueger, roh] { fuegeEinLosgeloest(einfueger, roh); });
+        log().schreibe(QStringLiteral("↩︎ Rohtext-Revert eingefügt (") +
+                       QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Z.)"));
+        if (d_.statistik) {
+            if (auto erfolg =
+                    d_.statistik->markiereSpezial(QStringLiteral("spz_selbstkorrigierer")))
+                feiereErfolg(*erfolg);
+        }
+    } catch (...) {
+        log().schreibe(QStringLiteral("FEHLER: Rohtext-Revert: ") +
+                       Ausnahmetext::von(std::current_exception()));
+    }
+}

@@ -1,0 +1,292 @@
+// The coordinator's finalisation: the queue of stopped recordings, each run to its text, and
+// the pre-emptive clean-up while the user still speaks.
+#include "Vokami/Koordinator/AufnahmeLauf.h"
+
+#include "Plattform/AudioRecorder.h"
+#include "Vokami/Koordinator/Anzeigen.h"
+#include "Vokami/Koordinator/ChatDienst.h"
+#include "Vokami/Koordinator/Einfueger.h"
+#include "Vokami/Koordinator/StreamDienst.h"
+#include "Vokami/Overlays/HUDModel.h"
+#include "Vokami/Overlays/LiveAnzeige.h"
+#include "VokamiCore/Audio/AudioAnalyse.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Groq/WAVKodierer.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/Ausnahmetext.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Grundlagen/VokamiFehler.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Konto/QARecord.h"
+#include "VokamiCore/Statistik/StatistikSpeicher.h"
+#include "VokamiCore/Texte/Texte.h"
+#include "VokamiCore/Verarbeitung/DiktatRouter.h"
+#include "VokamiCore/Verarbeitung/LatenzDatei.h"
+#include "VokamiCore/Verarbeitung/LatenzMessung.h"
+#include "VokamiCore/Verarbeitung/WortDiff.h"
+#include "VokamiCore/Verlauf/VerlaufStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <chrono>
+#include <cmath>
+
+using namespace std::chrono_literals;
+using namespace Aufnahmeteile;
+
+// ---- finalisation queue -------------------------------------------------------------
+
+void AufnahmeCoordinator::planeFinalisierung(std::shared_ptr<Lauf> lauf) {
+    warteschlange_.push_back(std::move(lauf));
+    if (arbeiterLaeuft_) return;
+    arbeiterLaeuft_ = true;
+    arbeite();
+}
+
+QCoro::Task<> AufnahmeCoordinator::arbeite() {
+    QPointer self(this);
+    while (true) {
+        if (warteschlange_.empty()) {
+            arbeiterLaeuft_ = false;
+            co_return;
+        }
+        auto lauf = warteschlange_.front();
+        warteschlange_.pop_front();
+        aktuell_ = lauf;
+        aktualisiereEscMonitor();
+        try {
+            co_await finalisiere(lauf);
+        } catch (...) {
+            log().schreibe(QStringLiteral("FEHLER: Finalisierung: ") +
+                           Ausnahmetext::von(std::current_exception()));
+        }
+        if (!self) co_return;
+        if (aktuell_ == lauf) aktuell_.reset();
+        aktualisiereEscMonitor();
+        emit finalisierungBeendet();
+    }
+}
+
+void AufnahmeCoordinator::speichereDebugWAV(const QByteArray& wav) {
+    QString ordner = d_.debugOrdner;
+    if (ordner.isEmpty()) return;
+    if (!QDir().mkpath(ordner) ||
+        !QFile::setPermissions(ordner, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner)) {
+        log().schreibe(QStringLiteral("FEHLER: Test-Audio nicht gespeichert: Ordner ") + ordner);
+        return;
+    }
+    const QString basis =
+        ordner + QStringLiteral("/vokami_test_") + QString::number(d_.jetzt().toSecsSinceEpoch());
+    QString grund;
+    for (int versuch = 1; versuch <= 10; ++versuch) {
+        const QString pfad = basis +
+                             (versuch == 1 ? QString() : QStringLiteral("_%1").arg(versuch)) +
+                             QStringLiteral(".wav");
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            grund = datei.errorString();
+            if (datei.exists()) continue;
+            break;
+        }
+        if (datei.write(wav) != wav.size() || !datei.flush()) {
+            grund = datei.errorString();
+            datei.close();
+            QFile::remove(pfad);
+            break;
+        }
+        log().schreibe(QStringLiteral("💾 DEBUG Test-Audio gespeichert: ") + pfad +
+                       QStringLiteral(" (") + QString::number(wav.size()) +
+                       QStringLiteral(" Bytes)"));
+        return;
+    }
+    log().schreibe(QStringLiteral("FEHLER: Test-Audio nicht gespeichert: ") + grund);
+}
+
+QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
+    QPointer self(this);
+    const auto s = lauf->sitzung;
+    if (s->abgebrochen) co_return;
+    // The capture tail must be in the buffer and the stream before anything is copied.
+    co_await lauf->gestoppt.warte(std::chrono::milliseconds(nachlaufMs + 420));
+    if (!self || s->abgebrochen) co_return;
+
+    const QDateTime t0 = d_.jetzt();
+    const QByteArray pcm = s->kopiePCM();
+    const QDateTime t1 = d_.jetzt();
+    if (pcm.isEmpty() || !AudioAnalyse::hatSprache(pcm, sampleRate, 0.3, 0.006)) {
+        log().schreibe(QStringLiteral("Keine Sprache erkannt (Stille/zu leise) — verworfen"));
+        if (lauf->stream) {
+            lauf->stream->brichAb();
+            lauf->stream.reset();
+        }
+        zeigeFehlerIntern(Texte::text(QStringLiteral("fehler.nichts")), lauf);
+        co_return;
+    }
+    const QDateTime t2 = d_.jetzt();
+    if (!aufnahme_) {
+        d_.anzeigen->hud().setzeZustand(AppZustand::transkribierend);
+        d_.anzeigen->hud().morphZu(1.0);
+    }
+    const QDateTime t3 = d_.jetzt();
+    const Einstellungen e = einst();
+    const QByteArray wav = WAVKodierer::wav(pcm, sampleRate, 1);
+    if (e.speicher()->boolWert(QStringLiteral("audioDebugSpeichern"))) speichereDebugWAV(wav);
+
+    try {
+        QString roh;
+        bool batch = true;
+        if (auto stream = lauf->stream) {
+            stream->endeSignalisieren();
+            const QDateTime t4 = d_.jetzt();
+            if (!stream->voll().isEmpty()) startePreemptivesCleanup(stream->voll(), lauf);
+            const QDateTime t5 = d_.jetzt();
+            const std::optional<QString> finalText = co_await stream->beende();
+            if (!self || s->abgebrochen) co_return;
+            lauf->stream.reset();
+            if (s->stopZeit) {
+                log().schreibe(QStringLiteral("⏱fein stop→finalisiere +") +
+                               sek(sekundenZwischen(*s->stopZeit, t0), 3) +
+                               QStringLiteral("s | kopie ") + sek(sekundenZwischen(t0, t1), 3) +
+                               QStringLiteral(" gate ") + sek(sekundenZwischen(t1, t2), 3) +
+                               QStringLiteral(" hud ") + sek(sekundenZwischen(t2, t3), 3) +
+                               QStringLiteral(" wav ") + sek(sekundenZwischen(t3, t4), 3) +
+                               QStringLiteral(" preemptiv ") + sek(sekundenZwischen(t4, t5), 3) +
+                               QStringLiteral(" | warten aufs final +") +
+                               sek(sekundenZwischen(t5, d_.jetzt()), 3) + QStringLiteral("s"));
+            }
+            if (finalText && !finalText->isEmpty()) {
+                log().schreibe(QStringLiteral("🎙 EU-Stream-Transkript: ") +
+                               QString::number(Zeichen::anzahl(*finalText)) +
+                               QStringLiteral(" Zeichen"));
+                roh = *finalText;
+                batch = false;
+            }
+        }
+        if (batch) {
+            log().schreibe(QStringLiteral("Streaming leer → Batch-STT-Fallback"));
+            if (!d_.transkribiere) throw std::runtime_error("keine Batch-Erkennung");
+            roh = co_await d_.transkribiere(wav, e.diktatSprache(), e.effektivesVokabular(),
+                                            s->abbruch.get_token());
+            if (!self) co_return;
+        }
+        if (s->abgebrochen) co_return;
+        const QDateTime sttFertig = d_.jetzt();
+
+        QString markiert;
+        if (s->modus == Aufnahmemodus::diktat) {
+            if (s->markiertCache) {
+                markiert = *s->markiertCache;
+            } else if (lauf->auswahlGelesen) {
+                // Still reading (it may copy with the keyboard): a second read at the same
+                // time would race it for the clipboard.
+                const auto gelesen = co_await lauf->auswahlGelesen->warte(auswahlFrist);
+                if (!self || s->abgebrochen) co_return;
+                markiert = gelesen.value_or(QString());
+            } else if (d_.auswahl) {
+                markiert = co_await d_.auswahl();
+                if (!self || s->abgebrochen) co_return;
+            }
+        }
+        const DiktatPlan plan = DiktatRouter::plane(
+            roh, s->modus == Aufnahmemodus::aktion ? ModusKern::aktion : ModusKern::diktat,
+            markiert);
+        switch (plan.art()) {
+        case DiktatPlan::Art::cleanup:
+            co_await raeumeAufUndFuegeEin(roh, lauf, sttFertig);
+            break;
+        case DiktatPlan::Art::direkt:
+            log().schreibe(QStringLiteral("⏱ Mini-Diktat ohne Cleanup: ") +
+                           QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Zeichen"));
+            co_await beende(roh, QStringLiteral("Diktat"), true, false, roh, lauf, 0, 0);
+            break;
+        case DiktatPlan::Art::edit:
+            co_await verarbeiteEdit(plan.anweisung(), plan.markiert(), lauf);
+            break;
+        case DiktatPlan::Art::aktion:
+            if (d_.aktion) {
+                co_await verarbeiteAktion(roh, lauf);
+            } else {
+                log().schreibe(QStringLiteral("Aktion nicht verfügbar (kein Agent)"));
+                zeigeFehlerIntern(Texte::text(QStringLiteral("aktion.nichtVerfuegbar")), lauf);
+            }
+            break;
+        case DiktatPlan::Art::verwerfen:
+            log().schreibe(QStringLiteral("Verworfen (leer/Halluzination, ") +
+                           QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Z.)"));
+            zeigeFehlerIntern(Texte::text(QStringLiteral("fehler.nichts")), lauf);
+            break;
+        }
+    } catch (...) {
+        const auto fehler = std::current_exception();
+        if (istAbbruch(fehler) || !self) co_return;
+        const VokamiFehler art = VokamiFehler::ausFehler(fehler, d_.online());
+        log().schreibe(QStringLiteral("FEHLER: STT/Cleanup fehlgeschlagen [") + art.name() +
+                       QStringLiteral("]: ") + Ausnahmetext::von(fehler));
+        zeigeFehlerIntern(Texte::text(art.meldungKey()), lauf);
+    }
+}
+
+// ---- pre-emptive clean-up -----------------------------------------------------------
+
+void AufnahmeCoordinator::verwerfePreemptiv() {
+    ++preemptivGeneration_;
+    if (preemptivLaufend_) {
+        preemptivLaufend_->stop->request_stop();
+        preemptivLaufend_->ergebnis->erfuelle(std::nullopt);
+        preemptivLaufend_.reset();
+    }
+    preemptiv_.reset();
+}
+
+void AufnahmeCoordinator::erwaegePreemptivInterim(const QString& snapshot,
+                                                  const std::shared_ptr<Lauf>& lauf) {
+    if (letzterPreemptivStart_ && d_.monotonMs() - *letzterPreemptivStart_ < 1200) return;
+    if (woerter(snapshot) >= letzterPreemptivWortzahl_ + 5)
+        startePreemptivesCleanup(snapshot, lauf);
+}
+
+void AufnahmeCoordinator::startePreemptivesCleanup(const QString& snapshot,
+                                                   const std::shared_ptr<Lauf>& lauf) {
+    const auto& s = lauf->sitzung;
+    if (!d_.chat || s->modus != Aufnahmemodus::diktat || s->abgebrochen) return;
+    if (s->markiertCache && !s->markiertCache->trimmed().isEmpty()) return;
+    const int anzahl = woerter(snapshot);
+    if (anzahl < 3) return;
+    const QString form = snapshot.normalized(QString::NormalizationForm_C);
+    if (preemptiv_ && preemptiv_->first.normalized(QString::NormalizationForm_C) == form) return;
+    if (preemptivLaufend_ &&
+        preemptivLaufend_->roh.normalized(QString::NormalizationForm_C) == form)
+        return;
+    const quint64 generation = ++preemptivGeneration_;
+    auto ergebnis = std::make_shared<Zusage<std::optional<QString>>>();
+    auto stop = std::make_shared<std::stop_source>();
+    preemptivLaufend_ = PreemptivLaufend{snapshot, ergebnis, stop};
+    letzterPreemptivStart_ = d_.monotonMs();
+    letzterPreemptivWortzahl_ = anzahl;
+    preemptivAufgabe(snapshot, generation, ergebnis, stop);
+}
+
+QCoro::Task<>
+AufnahmeCoordinator::preemptivAufgabe(QString snapshot, quint64 generation,
+                                      std::shared_ptr<Zusage<std::optional<QString>>> ergebnis,
+                                      std::shared_ptr<std::stop_source> stop) {
+    QPointer self(this);
+    std::optional<QString> antwort;
+    try {
+        const QString prompt = einst().effektiverCleanupPrompt();
+        antwort = co_await d_.chat->fuehreAus(prompt, snapshot, true, stop->get_token());
+    } catch (...) {
+        antwort.reset();
+    }
+    if (stop->stop_requested()) antwort.reset();
+    if (self && antwort && preemptivGeneration_ == generation) preemptiv_ = {snapshot, *antwort};
+    ergebnis->erfuelle(antwort);
+}
