@@ -7,6 +7,7 @@
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
+#include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -160,34 +161,16 @@ MCPSeite::Block MCPSeite::baueBlock(const QUuid& id) {
 
 void MCPSeite::abgleichen() {
     const Liste liste = view_.model().wertAls<Liste>(Feld::mcpServer);
-    std::set<QUuid> da;
-    for (const MCPServerKonfig& s : liste)
-        da.insert(s.id);
-    for (auto it = bloecke_.begin(); it != bloecke_.end();) {
-        if (da.count(it->first)) {
-            ++it;
-            continue;
-        }
-        delete it->second.block;
-        it = bloecke_.erase(it);
-    }
-    int stelle = 0;
-    for (const MCPServerKonfig& s : liste) {
-        auto it = bloecke_.find(s.id);
-        if (it == bloecke_.end()) it = bloecke_.emplace(s.id, baueBlock(s.id)).first;
-        const Block& b = it->second;
-        if (liste_->indexOf(b.block) != stelle) {
-            liste_->removeWidget(b.block);
-            liste_->insertWidget(stelle, b.block);
-        }
-        ++stelle;
-        ListenFeld::zeige(b.name, s.name);
-        ListenFeld::zeige(b.befehl, s.befehl);
-        if (b.aktiv->isChecked() != s.aktiv) {
-            const QSignalBlocker sperre(b.aktiv);
-            b.aktiv->setChecked(s.aktiv);
-        }
-    }
+    ZeilenAbgleich::gleicheAb(
+        liste, bloecke_, liste_, &Block::block, [this](const QUuid& id) { return baueBlock(id); },
+        [](const Block& b, const MCPServerKonfig& s) {
+            ListenFeld::zeige(b.name, s.name);
+            ListenFeld::zeige(b.befehl, s.befehl);
+            if (b.aktiv->isChecked() != s.aktiv) {
+                const QSignalBlocker sperre(b.aktiv);
+                b.aktiv->setChecked(s.aktiv);
+            }
+        });
     const bool an = std::any_of(liste.begin(), liste.end(), hatMarker);
     if (preset_->isChecked() != an) {
         const QSignalBlocker sperre(preset_);

@@ -5,6 +5,7 @@
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
+#include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Einstellungen/Textbaustein.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -127,30 +128,12 @@ TextbausteinSeite::Karte TextbausteinSeite::baueKarte(const QUuid& id) {
 }
 
 void TextbausteinSeite::abgleichen() {
-    const Liste liste = view_.model().wertAls<Liste>(Feld::textbausteine);
-    std::map<QUuid, const Textbaustein*> da;
-    for (const Textbaustein& b : liste)
-        da.emplace(b.id, &b);
-    for (auto it = karten_.begin(); it != karten_.end();) {
-        if (da.count(it->first)) {
-            ++it;
-            continue;
-        }
-        delete it->second.karte;
-        it = karten_.erase(it);
-    }
-    int stelle = 0;
-    for (const Textbaustein& b : liste) {
-        auto it = karten_.find(b.id);
-        if (it == karten_.end()) it = karten_.emplace(b.id, baueKarte(b.id)).first;
-        const Karte& k = it->second;
-        if (liste_->indexOf(k.karte) != stelle) {
-            liste_->removeWidget(k.karte);
-            liste_->insertWidget(stelle, k.karte);
-        }
-        ++stelle;
-        ListenFeld::zeige(k.name, b.name);
-        ListenFeld::zeige(k.ausloeser, b.ausloeser);
-        ListenFeld::zeige(k.inhalt, b.inhalt);
-    }
+    ZeilenAbgleich::gleicheAb(
+        view_.model().wertAls<Liste>(Feld::textbausteine), karten_, liste_, &Karte::karte,
+        [this](const QUuid& id) { return baueKarte(id); },
+        [](const Karte& k, const Textbaustein& b) {
+            ListenFeld::zeige(k.name, b.name);
+            ListenFeld::zeige(k.ausloeser, b.ausloeser);
+            ListenFeld::zeige(k.inhalt, b.inhalt);
+        });
 }

@@ -5,6 +5,7 @@
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
+#include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -137,29 +138,11 @@ VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
 }
 
 void VerzeichnisseSeite::abgleichen() {
-    const Liste liste = view_.model().wertAls<Liste>(Feld::verzeichnisAliase);
-    std::set<QUuid> da;
-    for (const PfadAlias& a : liste)
-        da.insert(a.id);
-    for (auto it = zeilen_.begin(); it != zeilen_.end();) {
-        if (da.count(it->first)) {
-            ++it;
-            continue;
-        }
-        delete it->second.zeile;
-        it = zeilen_.erase(it);
-    }
-    int stelle = 0;
-    for (const PfadAlias& a : liste) {
-        auto it = zeilen_.find(a.id);
-        if (it == zeilen_.end()) it = zeilen_.emplace(a.id, baueZeile(a.id)).first;
-        const Zeile& z = it->second;
-        if (liste_->indexOf(z.zeile) != stelle) {
-            liste_->removeWidget(z.zeile);
-            liste_->insertWidget(stelle, z.zeile);
-        }
-        ++stelle;
-        ListenFeld::zeige(z.name, a.name);
-        ListenFeld::zeige(z.pfad, a.pfad);
-    }
+    ZeilenAbgleich::gleicheAb(
+        view_.model().wertAls<Liste>(Feld::verzeichnisAliase), zeilen_, liste_, &Zeile::zeile,
+        [this](const QUuid& id) { return baueZeile(id); },
+        [](const Zeile& z, const PfadAlias& a) {
+            ListenFeld::zeige(z.name, a.name);
+            ListenFeld::zeige(z.pfad, a.pfad);
+        });
 }
