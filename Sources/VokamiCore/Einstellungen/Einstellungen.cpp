@@ -21,38 +21,68 @@ Einstellungen Einstellungen::standard() {
     return Einstellungen(Speicher::standard());
 }
 
-QString Einstellungen::text(const QString& schluessel, const QString& standard) const {
-    return speicher_->text(schluessel).value_or(standard);
+namespace S = Einstellungsschluessel;
+
+namespace {
+
+QString name(const char* schluessel) {
+    return QString::fromLatin1(schluessel);
 }
 
-bool Einstellungen::flagObjekt(const QString& schluessel, bool standard) const {
-    return speicher_->boolObjekt(schluessel).value_or(standard);
-}
+} // namespace
 
 // Texts: a stored string (or number, in its text form), else the default.
-
-QString Einstellungen::serverURL() const {
-    return text(QStringLiteral("serverURL"), QStringLiteral("http://127.0.0.1:8000"));
+QString Einstellungen::lies(const S::Text& s) const {
+    return speicher_->text(name(s.name))
+        .value_or(*s.standard ? QString::fromUtf8(s.standard) : QString());
+}
+void Einstellungen::setze(const S::Text& s, const QString& wert) {
+    speicher_->setzeText(name(s.name), wert);
 }
 
+// Flags whose default is true: only a stored Boolean counts. Flags whose default is false:
+// the suite's converting Boolean read.
+bool Einstellungen::lies(const S::Flag& s) const {
+    if (s.standard) return speicher_->boolObjekt(name(s.name)).value_or(true);
+    return speicher_->boolWert(name(s.name));
+}
+void Einstellungen::setze(const S::Flag& s, bool wert) {
+    speicher_->setzeBool(name(s.name), wert);
+}
+
+// Numbers: only a stored number of the right kind counts.
+qint64 Einstellungen::lies(const S::Zahl& s) const {
+    return speicher_->ganzzahlObjekt(name(s.name)).value_or(s.standard);
+}
+void Einstellungen::setze(const S::Zahl& s, qint64 wert) {
+    speicher_->setzeGanzzahl(name(s.name), wert);
+}
+double Einstellungen::lies(const S::Kommazahl& s) const {
+    return speicher_->kommazahlObjekt(name(s.name)).value_or(s.standard);
+}
+void Einstellungen::setze(const S::Kommazahl& s, double wert) {
+    speicher_->setzeKommazahl(name(s.name), wert);
+}
+
+QString Einstellungen::serverURL() const {
+    return lies(S::serverURL);
+}
 void Einstellungen::setzeServerURL(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("serverURL"), wert);
+    setze(S::serverURL, wert);
 }
 
 QString Einstellungen::vokabular() const {
-    return text(QStringLiteral("vokabular"));
+    return lies(S::vokabular);
 }
-
 void Einstellungen::setzeVokabular(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("vokabular"), wert);
+    setze(S::vokabular, wert);
 }
 
 QString Einstellungen::diktatProfil() const {
-    return text(QStringLiteral("diktatProfil"), QStringLiteral("Keins"));
+    return lies(S::diktatProfil);
 }
-
 void Einstellungen::setzeDiktatProfil(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("diktatProfil"), wert);
+    setze(S::diktatProfil, wert);
 }
 
 QString Einstellungen::groqAPIKey() const {
@@ -65,338 +95,296 @@ bool Einstellungen::setzeGroqAPIKey(const QString& wert) {
 }
 
 QString Einstellungen::proxyURL() const {
-    return text(QStringLiteral("proxyURL"));
+    return lies(S::proxyURL);
 }
-
 void Einstellungen::setzeProxyURL(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("proxyURL"), wert);
+    setze(S::proxyURL, wert);
 }
 
 QString Einstellungen::nutzerName() const {
-    return text(QStringLiteral("nutzerName"));
+    return lies(S::nutzerName);
 }
-
 void Einstellungen::setzeNutzerName(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("nutzerName"), wert);
+    setze(S::nutzerName, wert);
 }
 
 QString Einstellungen::profilRolle() const {
-    return text(QStringLiteral("profilRolle"));
+    return lies(S::profilRolle);
 }
-
 void Einstellungen::setzeProfilRolle(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("profilRolle"), wert);
+    setze(S::profilRolle, wert);
 }
 
 QString Einstellungen::profilSignatur() const {
-    return text(QStringLiteral("profilSignatur"));
+    return lies(S::profilSignatur);
 }
-
 void Einstellungen::setzeProfilSignatur(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("profilSignatur"), wert);
+    setze(S::profilSignatur, wert);
 }
 
 QString Einstellungen::profilProjekte() const {
-    return text(QStringLiteral("profilProjekte"));
+    return lies(S::profilProjekte);
 }
-
 void Einstellungen::setzeProfilProjekte(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("profilProjekte"), wert);
+    setze(S::profilProjekte, wert);
 }
 
 QString Einstellungen::profilKontakte() const {
-    return text(QStringLiteral("profilKontakte"));
+    return lies(S::profilKontakte);
 }
-
 void Einstellungen::setzeProfilKontakte(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("profilKontakte"), wert);
+    setze(S::profilKontakte, wert);
 }
 
 QString Einstellungen::profilTon() const {
-    return text(QStringLiteral("profilTon"));
+    return lies(S::profilTon);
 }
-
 void Einstellungen::setzeProfilTon(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("profilTon"), wert);
+    setze(S::profilTon, wert);
 }
 
 QString Einstellungen::nutzerProfil() const {
-    return text(QStringLiteral("nutzerProfil"));
+    return lies(S::nutzerProfil);
 }
-
 void Einstellungen::setzeNutzerProfil(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("nutzerProfil"), wert);
+    setze(S::nutzerProfil, wert);
 }
 
 QString Einstellungen::diktatSprache() const {
-    return text(QStringLiteral("sprache"), QStringLiteral("de"));
+    return lies(S::diktatSprache);
 }
-
 void Einstellungen::setzeDiktatSprache(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("sprache"), wert);
+    setze(S::diktatSprache, wert);
 }
 
 QString Einstellungen::soundName() const {
-    return text(QStringLiteral("soundName"), QStringLiteral("bloom"));
+    return lies(S::soundName);
 }
-
 void Einstellungen::setzeSoundName(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("soundName"), wert);
+    setze(S::soundName, wert);
 }
 
 QString Einstellungen::hudFarbe() const {
-    return text(QStringLiteral("hudFarbe"), QStringLiteral("#4FB4FF"));
+    return lies(S::hudFarbe);
 }
-
 void Einstellungen::setzeHudFarbe(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("hudFarbe"), wert);
+    setze(S::hudFarbe, wert);
 }
 
 QString Einstellungen::mikrofonUID() const {
-    return text(QStringLiteral("mikrofonUID"));
+    return lies(S::mikrofonUID);
 }
-
 void Einstellungen::setzeMikrofonUID(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("mikrofonUID"), wert);
+    setze(S::mikrofonUID, wert);
 }
 
 QString Einstellungen::liveAnzeigeStil() const {
-    return text(QStringLiteral("liveAnzeigeStil"), QStringLiteral("pille"));
+    return lies(S::liveAnzeigeStil);
 }
-
 void Einstellungen::setzeLiveAnzeigeStil(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("liveAnzeigeStil"), wert);
+    setze(S::liveAnzeigeStil, wert);
 }
 
 QString Einstellungen::agentModell() const {
-    return text(QStringLiteral("agentModell"));
+    return lies(S::agentModell);
 }
-
 void Einstellungen::setzeAgentModell(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("agentModell"), wert);
+    setze(S::agentModell, wert);
 }
 
 QString Einstellungen::diktatModell() const {
-    return text(QStringLiteral("diktatModell"));
+    return lies(S::diktatModell);
 }
-
 void Einstellungen::setzeDiktatModell(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("diktatModell"), wert);
+    setze(S::diktatModell, wert);
 }
 
 QString Einstellungen::byokAgentModell() const {
-    return text(QStringLiteral("byokAgentModell"));
+    return lies(S::byokAgentModell);
 }
-
 void Einstellungen::setzeByokAgentModell(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("byokAgentModell"), wert);
+    setze(S::byokAgentModell, wert);
 }
 
 QString Einstellungen::byokDiktatModell() const {
-    return text(QStringLiteral("byokDiktatModell"));
+    return lies(S::byokDiktatModell);
 }
-
 void Einstellungen::setzeByokDiktatModell(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("byokDiktatModell"), wert);
+    setze(S::byokDiktatModell, wert);
 }
-
-// Flags whose default is true: only a stored Boolean counts.
 
 bool Einstellungen::soundAktiv() const {
-    return flagObjekt(QStringLiteral("soundAktiv"), true);
+    return lies(S::soundAktiv);
 }
-
 void Einstellungen::setzeSoundAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("soundAktiv"), wert);
+    setze(S::soundAktiv, wert);
 }
 
 bool Einstellungen::startVerzoegerungAktiv() const {
-    return flagObjekt(QStringLiteral("startVerzoegerungAktiv"), true);
+    return lies(S::startVerzoegerungAktiv);
 }
-
 void Einstellungen::setzeStartVerzoegerungAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("startVerzoegerungAktiv"), wert);
+    setze(S::startVerzoegerungAktiv, wert);
 }
 
 bool Einstellungen::diffAnzeigeAktiv() const {
-    return flagObjekt(QStringLiteral("diffAnzeigeAktiv"), true);
+    return lies(S::diffAnzeigeAktiv);
 }
-
 void Einstellungen::setzeDiffAnzeigeAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("diffAnzeigeAktiv"), wert);
+    setze(S::diffAnzeigeAktiv, wert);
 }
 
 bool Einstellungen::aiVerlaufAktiv() const {
-    return flagObjekt(QStringLiteral("aiVerlaufAktiv"), true);
+    return lies(S::aiVerlaufAktiv);
 }
-
 void Einstellungen::setzeAiVerlaufAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("aiVerlaufAktiv"), wert);
+    setze(S::aiVerlaufAktiv, wert);
 }
 
 bool Einstellungen::auroraAktiv() const {
-    return flagObjekt(QStringLiteral("auroraAktiv"), true);
+    return lies(S::auroraAktiv);
 }
-
 void Einstellungen::setzeAuroraAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("auroraAktiv"), wert);
+    setze(S::auroraAktiv, wert);
 }
 
 bool Einstellungen::livePilleAktiv() const {
-    return flagObjekt(QStringLiteral("livePilleAktiv"), true);
+    return lies(S::livePilleAktiv);
 }
-
 void Einstellungen::setzeLivePilleAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("livePilleAktiv"), wert);
+    setze(S::livePilleAktiv, wert);
 }
 
 bool Einstellungen::glasEffektAktiv() const {
-    return flagObjekt(QStringLiteral("glasEffektAktiv"), true);
+    return lies(S::glasEffektAktiv);
 }
-
 void Einstellungen::setzeGlasEffektAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("glasEffektAktiv"), wert);
+    setze(S::glasEffektAktiv, wert);
 }
 
 bool Einstellungen::dsgvoModus() const {
-    return flagObjekt(QStringLiteral("dsgvoModus"), true);
+    return lies(S::dsgvoModus);
 }
-
 void Einstellungen::setzeDsgvoModus(bool wert) {
-    speicher_->setzeBool(QStringLiteral("dsgvoModus"), wert);
+    setze(S::dsgvoModus, wert);
 }
-
-// Flags whose default is false: the suite's converting Boolean read.
 
 bool Einstellungen::lockPerTaste() const {
-    return speicher_->boolWert(QStringLiteral("lockPerTaste"));
+    return lies(S::lockPerTaste);
 }
-
 void Einstellungen::setzeLockPerTaste(bool wert) {
-    speicher_->setzeBool(QStringLiteral("lockPerTaste"), wert);
+    setze(S::lockPerTaste, wert);
 }
 
 bool Einstellungen::zwischenablageModus() const {
-    return speicher_->boolWert(QStringLiteral("zwischenablageModus"));
+    return lies(S::zwischenablageModus);
 }
-
 void Einstellungen::setzeZwischenablageModus(bool wert) {
-    speicher_->setzeBool(QStringLiteral("zwischenablageModus"), wert);
+    setze(S::zwischenablageModus, wert);
 }
 
 bool Einstellungen::agentDateienAktiv() const {
-    return speicher_->boolWert(QStringLiteral("agentDateienAktiv"));
+    return lies(S::agentDateienAktiv);
 }
-
 void Einstellungen::setzeAgentDateienAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("agentDateienAktiv"), wert);
+    setze(S::agentDateienAktiv, wert);
 }
 
 bool Einstellungen::agentKalenderAktiv() const {
-    return speicher_->boolWert(QStringLiteral("agentKalenderAktiv"));
+    return lies(S::agentKalenderAktiv);
 }
-
 void Einstellungen::setzeAgentKalenderAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("agentKalenderAktiv"), wert);
+    setze(S::agentKalenderAktiv, wert);
 }
 
 bool Einstellungen::agentShortcutsAktiv() const {
-    return speicher_->boolWert(QStringLiteral("agentShortcutsAktiv"));
+    return lies(S::agentShortcutsAktiv);
 }
-
 void Einstellungen::setzeAgentShortcutsAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("agentShortcutsAktiv"), wert);
+    setze(S::agentShortcutsAktiv, wert);
 }
 
 bool Einstellungen::agentMacSteuernAktiv() const {
-    return speicher_->boolWert(QStringLiteral("agentMacSteuernAktiv"));
+    return lies(S::agentMacSteuernAktiv);
 }
-
 void Einstellungen::setzeAgentMacSteuernAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("agentMacSteuernAktiv"), wert);
+    setze(S::agentMacSteuernAktiv, wert);
 }
 
 bool Einstellungen::agentShellAktiv() const {
-    return speicher_->boolWert(QStringLiteral("agentShellAktiv"));
+    return lies(S::agentShellAktiv);
 }
-
 void Einstellungen::setzeAgentShellAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("agentShellAktiv"), wert);
+    setze(S::agentShellAktiv, wert);
 }
 
 bool Einstellungen::agentVollmacht() const {
-    return speicher_->boolWert(QStringLiteral("agentVollmacht"));
+    return lies(S::agentVollmacht);
 }
-
 void Einstellungen::setzeAgentVollmacht(bool wert) {
-    speicher_->setzeBool(QStringLiteral("agentVollmacht"), wert);
+    setze(S::agentVollmacht, wert);
 }
 
 bool Einstellungen::yoloModus() const {
-    return speicher_->boolWert(QStringLiteral("yoloModus"));
+    return lies(S::yoloModus);
 }
-
 void Einstellungen::setzeYoloModus(bool wert) {
-    speicher_->setzeBool(QStringLiteral("yoloModus"), wert);
+    setze(S::yoloModus, wert);
 }
 
 bool Einstellungen::datenSpendeAktiv() const {
-    return speicher_->boolWert(QStringLiteral("datenSpendeAktiv"));
+    return lies(S::datenSpendeAktiv);
 }
-
 void Einstellungen::setzeDatenSpendeAktiv(bool wert) {
-    speicher_->setzeBool(QStringLiteral("datenSpendeAktiv"), wert);
+    setze(S::datenSpendeAktiv, wert);
 }
 
 // Texts with a rule of their own
 
 QString Einstellungen::schreibstil() const {
-    return migriereStil(text(QStringLiteral("schreibstil"), QStringLiteral("Normal")));
+    return migriereStil(lies(S::schreibstil));
 }
 void Einstellungen::setzeSchreibstil(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("schreibstil"), wert);
+    setze(S::schreibstil, wert);
 }
 
 QString Einstellungen::uiSprache() const {
     // Not stored: the default follows the system until a choice is made.
-    if (auto gespeichert = speicher_->text(QStringLiteral("uiSprache"))) return *gespeichert;
+    if (auto gespeichert = speicher_->text(name(S::uiSprache.name))) return *gespeichert;
     return Sprache::system().code();
 }
 void Einstellungen::setzeUiSprache(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("uiSprache"), wert);
+    setze(S::uiSprache, wert);
 }
 
 QString Einstellungen::hudStil() const {
-    const QString gespeichert = text(QStringLiteral("hudStil"));
+    const QString gespeichert = lies(S::hudStil);
     if (HUDStil::ausRohwert(gespeichert)) return gespeichert;
     return HUDStil(HUDStil::energie).rohwert();
 }
 void Einstellungen::setzeHudStil(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("hudStil"), wert);
+    setze(S::hudStil, wert);
 }
-
-// Numbers: only a stored number of the right kind counts.
 
 qint64 Einstellungen::aufnahmeLautstaerke() const {
-    return speicher_->ganzzahlObjekt(QStringLiteral("aufnahmeLautstaerke")).value_or(0);
+    return lies(S::aufnahmeLautstaerke);
 }
 void Einstellungen::setzeAufnahmeLautstaerke(qint64 wert) {
-    speicher_->setzeGanzzahl(QStringLiteral("aufnahmeLautstaerke"), wert);
+    setze(S::aufnahmeLautstaerke, wert);
 }
 
 qint64 Einstellungen::startVerzoegerungMs() const {
-    return speicher_->ganzzahlObjekt(QStringLiteral("startVerzoegerungMs")).value_or(500);
+    return lies(S::startVerzoegerungMs);
 }
 void Einstellungen::setzeStartVerzoegerungMs(qint64 wert) {
-    speicher_->setzeGanzzahl(QStringLiteral("startVerzoegerungMs"),
-                             std::clamp<qint64>(wert, 0, 1500));
+    setze(S::startVerzoegerungMs, std::clamp<qint64>(wert, 0, 1500));
 }
 
 double Einstellungen::hudGroesse() const {
-    return speicher_->kommazahlObjekt(QStringLiteral("hudGroesse")).value_or(1.0);
+    return lies(S::hudGroesse);
 }
 void Einstellungen::setzeHudGroesse(double wert) {
-    speicher_->setzeKommazahl(QStringLiteral("hudGroesse"), wert);
+    setze(S::hudGroesse, wert);
 }
 
 // Hotkeys
@@ -516,22 +504,20 @@ double Einstellungen::startVerzoegerungSek() const {
 // Own-key slots, reasoning levels and their one-time migrations
 
 void Einstellungen::migriereBYOKSlots() const {
-    const QString flag = QStringLiteral("byokSlotMigrationErledigt");
-    if (speicher_->boolWert(flag)) return;
+    if (lies(S::byokSlotMigrationErledigt)) return;
     // Set first: the migration runs once even when it copies nothing.
-    speicher_->setzeBool(flag, true);
-    const QString alt = text(QStringLiteral("byokProviderID"));
+    speicher_->setzeBool(name(S::byokSlotMigrationErledigt.name), true);
+    const QString alt = lies(S::byokProviderID);
     if (alt.isEmpty()) return;
-    if (!text(QStringLiteral("byokAgentProvider")).isEmpty()) return;
-    if (!text(QStringLiteral("byokDiktatProvider")).isEmpty()) return;
-    speicher_->setzeText(QStringLiteral("byokAgentProvider"), alt);
-    speicher_->setzeText(QStringLiteral("byokDiktatProvider"), alt);
+    if (!lies(S::byokAgentProvider).isEmpty()) return;
+    if (!lies(S::byokDiktatProvider).isEmpty()) return;
+    speicher_->setzeText(name(S::byokAgentProvider.name), alt);
+    speicher_->setzeText(name(S::byokDiktatProvider.name), alt);
 }
 
 void Einstellungen::migriereThinking() const {
-    const QString flag = QStringLiteral("byokThinkingStufeMigriert");
-    if (speicher_->boolWert(flag)) return;
-    speicher_->setzeBool(flag, true);
+    if (lies(S::byokThinkingStufeMigriert)) return;
+    speicher_->setzeBool(name(S::byokThinkingStufeMigriert.name), true);
     const QVariant alt = speicher_->objekt(QStringLiteral("byokThinking"));
     if (alt.typeId() != QMetaType::QVariantMap) return;
     const QVariantMap schalter = alt.toMap();
@@ -548,18 +534,18 @@ void Einstellungen::migriereThinking() const {
 
 QString Einstellungen::byokAgentProvider() const {
     migriereBYOKSlots();
-    return text(QStringLiteral("byokAgentProvider"));
+    return lies(S::byokAgentProvider);
 }
 void Einstellungen::setzeByokAgentProvider(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("byokAgentProvider"), wert);
+    setze(S::byokAgentProvider, wert);
 }
 
 QString Einstellungen::byokDiktatProvider() const {
     migriereBYOKSlots();
-    return text(QStringLiteral("byokDiktatProvider"));
+    return lies(S::byokDiktatProvider);
 }
 void Einstellungen::setzeByokDiktatProvider(const QString& wert) {
-    speicher_->setzeText(QStringLiteral("byokDiktatProvider"), wert);
+    setze(S::byokDiktatProvider, wert);
 }
 
 QString Einstellungen::byokThinkingStufe(const QString& provider, const QString& modell) const {
@@ -623,12 +609,12 @@ QString Einstellungen::cleanupZusatzTrenner() {
 }
 
 QString Einstellungen::cleanupPrompt() const {
-    const QString server = text(QStringLiteral("cleanupPromptServer")).trimmed();
+    const QString server = lies(S::cleanupPromptServer).trimmed();
     return server.isEmpty() ? standardCleanup() : server;
 }
 
 QString Einstellungen::editPrompt() const {
-    const QString server = text(QStringLiteral("editPromptServer")).trimmed();
+    const QString server = lies(S::editPromptServer).trimmed();
     return server.isEmpty() ? standardEdit() : server;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VokamiCore/Einstellungen/Befehl.h"
+#include "VokamiCore/Einstellungen/Einstellungsschluessel.h"
 #include "VokamiCore/Einstellungen/Hotkey.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
@@ -189,8 +190,14 @@ public:
 private:
     Hotkey ladeHotkey(const QString& schluessel, const Hotkey& standard) const;
     void sichereHotkey(const QString& schluessel, const Hotkey& hotkey);
-    QString text(const QString& schluessel, const QString& standard = {}) const;
-    bool flagObjekt(const QString& schluessel, bool standard) const;
+    QString lies(const Einstellungsschluessel::Text& s) const;
+    void setze(const Einstellungsschluessel::Text& s, const QString& wert);
+    bool lies(const Einstellungsschluessel::Flag& s) const;
+    void setze(const Einstellungsschluessel::Flag& s, bool wert);
+    qint64 lies(const Einstellungsschluessel::Zahl& s) const;
+    void setze(const Einstellungsschluessel::Zahl& s, qint64 wert);
+    double lies(const Einstellungsschluessel::Kommazahl& s) const;
+    void setze(const Einstellungsschluessel::Kommazahl& s, double wert);
     void migriereBYOKSlots() const;
     void migriereThinking() const;
     void setzeServerPrompt(const QString& schluessel, const QString& text);
