@@ -79,6 +79,7 @@
 #include "VokamiCore/MCP/MCPRegistratur.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Handbuch/Handbuch.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/LatenzDatei.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
@@ -170,9 +171,12 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
     };
     tray.baueStatusPanel = [&verlauf, &statistik, &hud, speicher, kompositor, t, oeffne, schwebe] {
         const Einstellungen e(speicher);
+        const auto name = [](const Hotkey& h) {
+            return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
+        };
         auto panel = std::make_unique<StatusPanelView>(verlauf, statistik, hud.zustand(),
-                                                       e.diktatHotkey().name, e.aktionHotkey().name,
-                                                       speicher);
+                                                       name(e.diktatHotkey()),
+                                                       name(e.aktionHotkey()), speicher);
         panel->setzeSolide(!kompositor->aktiv());
         panel->aufEinstellungen = oeffne(&FensterController::zeigeEinstellungen);
         panel->aufEinrichtung = oeffne(&FensterController::zeigeOnboarding);

@@ -35,6 +35,7 @@ void SeitenAktionen::starteAufnahme(Hotkeyart art) {
         }
         return {Feld::nimmtRohtextAuf, &model_.onRohtextAufnehmen};
     }();
+    model_.setze(Feld::aufnahmeAbgelehnt, QString());
     model_.setze(e.flag, true);
     if (*e.rueckruf) (*e.rueckruf)();
 }

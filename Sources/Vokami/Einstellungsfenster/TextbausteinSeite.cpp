@@ -6,6 +6,7 @@
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Schrift.h"
+#include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Einstellungen/Textbaustein.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -93,7 +94,9 @@ TextbausteinSeite::Karte TextbausteinSeite::baueKarte(const QUuid& id) {
     k.name->setStyleSheet(
         QStringLiteral("QLineEdit { color: white; background: transparent; border: none; }"));
     kopf->addWidget(k.name, 1);
-    k.loeschen = new QPushButton(QStringLiteral("🗑"));
+    k.loeschen = new QPushButton;
+    k.loeschen->setIcon(
+        Piktogramme::icon(QStringLiteral("trash"), QColor::fromRgb(255, 105, 97), 16));
     k.loeschen->setObjectName(QLatin1String(Stil::destruktiv));
     k.loeschen->setAccessibleName(t("baustein.loeschen"));
     k.loeschen->setFlat(true);

@@ -74,7 +74,7 @@ bool erreicht(const Erfolg& e, const Stand& s) {
 }
 
 QString zahl(qint64 n) {
-    const QString t = QLocale().toString(n);
+    const QString t = Texte::gebietsschema().toString(n);
     return t.isEmpty() ? QString::number(n) : t;
 }
 
@@ -91,9 +91,9 @@ QString schwelleText(const Erfolg& e) {
         if (t < 60) return QString::number(t) + u' ' + text("stats.min");
         return QString::number(t / 60) + u' ' + text("stats.std");
     case Erfolg::Metrik::streak:
-        return QString::number(t) + u' ' + text("stats.tage");
+        return zahl(t) + u' ' + Texte::anzahl(QStringLiteral("stats.tage"), t);
     case Erfolg::Metrik::diktate:
-        return zahl(t) + u' ' + text("stats.diktate");
+        return zahl(t) + u' ' + Texte::anzahl(QStringLiteral("stats.diktate"), t);
     case Erfolg::Metrik::spezial:
         return {};
     }

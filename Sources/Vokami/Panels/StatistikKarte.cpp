@@ -59,14 +59,14 @@ double StatistikKarte::atem(double jetzt) const {
 
 QString StatistikKarte::woerterFmt(double x) {
     const qint64 n = ganz(x);
-    const QString text = QLocale().toString(n);
+    const QString text = Texte::gebietsschema().toString(n);
     return text.isEmpty() ? QString::number(n) : text;
 }
 
 QString StatistikKarte::zeitFmt(double sekunden) {
     const qint64 minuten = ganz(sekunden / 60.0);
     if (minuten > 59)
-        return QString::asprintf("%.1f ", double(minuten) / 60.0) +
+        return Texte::gebietsschema().toString(double(minuten) / 60.0, 'f', 1) + u' ' +
                Texte::text(QStringLiteral("stats.std"));
     return QString::number(minuten) + u' ' + Texte::text(QStringLiteral("stats.min"));
 }

@@ -8,6 +8,7 @@
 #include "Vokami/Overlays/VokamiOrbPfad.h"
 #include "Vokami/Panels/HoverInfo.h"
 #include "Vokami/Panels/Piktogramme.h"
+#include "Vokami/Panels/StatistikKarte.h"
 #include "VokamiCore/Icons/IconBolt.h"
 #include "VokamiCore/Icons/IconCopy.h"
 #include "VokamiCore/Icons/IconHistory.h"
@@ -408,11 +409,12 @@ void male(QPainter& p, const StatusPanelBild& bild, double jetzt) {
         const auto spalte = [&](int i) {
             return QRectF(l.stats.left() + i * b, l.stats.top(), b, l.stats.height());
         };
-        statMini(p, spalte(0), QStringLiteral("text.bubble"), bild.werte.woerterText(),
+        // Numbers as the interface language writes them, like the statistics cards.
+        statMini(p, spalte(0), QStringLiteral("text.bubble"),
+                 StatistikKarte::woerterFmt(double(bild.werte.woerter)),
                  Texte::text(QStringLiteral("stats.woerter")));
         statMini(p, spalte(1), QStringLiteral("clock"),
-                 bild.werte.zeitText(Texte::text(QStringLiteral("stats.min")),
-                                     Texte::text(QStringLiteral("stats.std"))),
+                 StatistikKarte::zeitFmt(bild.werte.sekundenGespart),
                  Texte::text(QStringLiteral("stats.zeitGespart")));
         statMini(p, spalte(2), QStringLiteral("flame.fill"), QString::number(bild.werte.streakTage),
                  Texte::text(QStringLiteral("stats.streak")));

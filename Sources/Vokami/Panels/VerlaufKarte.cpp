@@ -173,7 +173,8 @@ void male(QPainter& p, QPointF ort, const VerlaufEintrag& e, const Zustand& z, c
     const QFont zeitSchrift = Schrift::system(10);
     p.setFont(zeitSchrift);
     p.setPen(Farben::srgb(1, 1, 1, 0.4));
-    const QString zeit = QLocale().toString(e.datum.toLocalTime().time(), QLocale::ShortFormat);
+    const QString zeit =
+        Texte::gebietsschema().toString(e.datum.toLocalTime().time(), QLocale::ShortFormat);
     p.drawText(kopf.adjusted(labelB + 7, 0, 0, 0),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, zeit);
     for (Knopf k : {Knopf::lernen, Knopf::rohtext, Knopf::kopieren, Knopf::einfuegen}) {

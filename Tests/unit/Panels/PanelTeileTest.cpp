@@ -8,7 +8,9 @@
 #include "Vokami/Panels/Piktogramme.h"
 #include "Vokami/Panels/RenderModus.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,34 @@ TEST(PanelTeile, Bilder) {
     const auto v = BildVergleich::pruefe(bild, QStringLiteral("panel-teile"));
     EXPECT_TRUE(v.gleich) << v.meldung.toStdString();
     EXPECT_TRUE(Piktogramme::datei(QStringLiteral("gibt.es.nicht")).isEmpty());
+}
+
+// A line pictogram placed between pixels lands on whole pixels, unscaled: the same
+// pixels as at the nearest whole position, never a blurred copy.
+TEST(PanelTeile, PiktogrammAufGanzenPixeln) {
+    const auto male = [](QPointF ort, double massstab) {
+        QImage bild(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        p.scale(massstab, massstab);
+        EXPECT_TRUE(Piktogramme::male(p, QStringLiteral("gearshape"), QRectF(ort, QSizeF(16, 16)),
+                                      Qt::white));
+        return bild;
+    };
+    EXPECT_EQ(male({10.4, 11.3}, 1), male({10, 11}, 1));
+    EXPECT_EQ(male({5.1, 5.3}, 2), male({5, 5.5}, 2));
+}
+
+// Buttons and labels take the same pictograms as icons, sharp at both pixel ratios.
+TEST(PanelTeile, PiktogrammAlsIcon) {
+    for (const char* s : {"trash", "folder", "folder.open", "plus.circle", "minus.circle"}) {
+        SCOPED_TRACE(s);
+        const QIcon icon = Piktogramme::icon(QString::fromLatin1(s), Qt::white, 16);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+        const QPixmap doppelt = icon.pixmap(QSize(16, 16), 2.0);
+        EXPECT_EQ(doppelt.size(), QSize(32, 32));
+        EXPECT_EQ(doppelt.devicePixelRatio(), 2.0);
+    }
+    EXPECT_TRUE(Piktogramme::icon(QStringLiteral("gibt.es.nicht"), Qt::white, 16).isNull());
 }
