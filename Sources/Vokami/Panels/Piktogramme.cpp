@@ -103,10 +103,8 @@ bool male(QPainter& p, const QString& symbol, const QRectF& feld, const QColor& 
                                std::max(1, int(std::lround(geraet.height())))));
         const QImage b = bild(symbol, ganz.size(), farbe);
         if (b.isNull()) return false;
-        p.save();
-        p.resetTransform();
-        p.drawImage(ganz.topLeft(), b);
-        p.restore();
+        // Back into the painter's coordinates: each image pixel covers one device pixel.
+        p.drawImage(t.inverted().mapRect(QRectF(ganz)), b);
         return true;
     }
     // Rotated or sheared: rendered on the target's pixel grid and drawn through the

@@ -1,6 +1,7 @@
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 #include "Plattform/X11/X11Tastentabelle.h"
 #include "VokamiCore/Texte/Tastennamen.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -41,16 +42,17 @@ struct Ablehnung {
     std::vector<Schritt> schritte;
     const char* abgelehnt;
 };
+// Named as the interface shows keys (English here).
 const Ablehnung ablehnungen[] = {
     {"buchstabe", {r(0), h(0)}, "A"},
     {"ziffer", {r(18), h(18)}, "1"},
-    {"leertaste", {r(49)}, "␣"},
-    {"return", {r(36)}, "↩"},
-    {"komma", {r(43)}, "Taste 43"},
-    {"ziffernblock 5", {r(87)}, "Taste 87"},
+    {"leertaste", {r(49)}, "Space"},
+    {"return", {r(36)}, "Enter"},
+    {"komma", {r(43)}, ","},
+    {"ziffernblock 5", {r(87)}, "Keypad 5"},
     {"umschalt+buchstabe, dann umschalt los",
      {r(56), r(0, Qt::ShiftModifier), h(0, Qt::ShiftModifier), h(56, Qt::ShiftModifier)},
-     "⇧A"},
+     "Shift+A"},
 };
 
 const Fall faelle[] = {
@@ -132,6 +134,8 @@ TEST_F(HotkeyRecorderTest, Tabelle) {
 }
 
 TEST_F(HotkeyRecorderTest, TextTastenWerdenAbgelehnt) {
+    const QString sprache = Texte::sprache();
+    Texte::setzeSprache(QStringLiteral("en"));
     for (const auto& f : ablehnungen) {
         SCOPED_TRACE(f.name);
         abgelehnt.clear();
@@ -149,6 +153,7 @@ TEST_F(HotkeyRecorderTest, TextTastenWerdenAbgelehnt) {
     sende({r(0), h(0), r(0, Qt::ControlModifier)});
     ASSERT_EQ(fertig.size(), 1u);
     EXPECT_EQ(fertig[0], (Hotkey{0, C, false, QStringLiteral("⌃A")}));
+    Texte::setzeSprache(sprache);
 }
 
 // A recording belongs to the window that had the keyboard when it began: another window
