@@ -44,6 +44,7 @@
 #include "Vokami/Koordinator/QtAnzeigen.h"
 #include "Vokami/Koordinator/TextEinfueger.h"
 #include "Vokami/Koordinator/Trayicon.h"
+#include "Vokami/Malen/Palette.h"
 #include "Vokami/Overlays/HUDModel.h"
 #include "Vokami/Panels/CheatSheetController.h"
 #include "Vokami/Panels/ErfolgeController.h"
@@ -218,6 +219,8 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
     if (!bau.version.isEmpty()) QApplication::setApplicationVersion(bau.version);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and message boxes follow the dark windows.
+    Palette::wendeAn();
 
     // A relaunch starts while the old process still shuts down: it waits for the lock.
     const bool neustart = qEnvironmentVariableIsSet(Neustart::wartenVariable);

@@ -165,7 +165,7 @@ void StatistikKarte::male(QPainter& p, const QRectF& feld, const StatistikWerte&
                                          {Farben::srgb(1, 1, 1), Farben::srgb(1, 1, 1, 0.72)}));
         // Caption in capitals.
         p.setFont(beschriftung);
-        p.setPen(Farben::srgb(1, 1, 1, 0.4));
+        p.setPen(Farben::nebentext());
         p.drawText(QRectF(spalte.left(), y0 + zeileH + 4, spalte.width(), bm.height()),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                    Texte::text(QString::fromLatin1(sp.text)).toUpper());
