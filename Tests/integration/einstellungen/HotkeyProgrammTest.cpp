@@ -3,6 +3,7 @@
 // in other applications; the recording ends when another window takes the keyboard.
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Hilfen/ProgrammFenster.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/VokamiProzess.h"
@@ -16,15 +17,10 @@
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/TastenSeite.h"
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
-#include "Vokami/Koordinator/InstanzRuf.h"
-#include "Vokami/Panels/StatusPanelView.h"
-#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
-#include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
-#include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -35,28 +31,11 @@
 
 namespace {
 
-// Where the program draws its status panel's settings button and the dictation row's
-// change button: the same views built here with the same fresh settings, laid out
-// without being shown.
-struct Ziele {
-    QPoint einstellungenImPanel;
-    QSize panelGroesse;
-    QPoint aendernImFenster;
-};
-
-Ziele vermesse() {
+// Where the program draws the dictation row's change button: the same window built here
+// with the same fresh settings, laid out without being shown.
+QPoint aendernImFenster() {
     Texte::setzeSprache(QStringLiteral("en"));
-    Ziele z;
     auto speicher = Speicher::imSpeicher();
-    VerlaufStore verlauf(speicher);
-    StatistikSpeicher statistik(speicher, StatistikSpeicher::Rolle::erfassend);
-    const Einstellungen e(speicher);
-    StatusPanelView panel(verlauf, statistik, AppZustand::idle, e.diktatHotkey().name,
-                          e.aktionHotkey().name, speicher);
-    z.panelGroesse = panel.sizeHint();
-    panel.resize(z.panelGroesse);
-    z.einstellungenImPanel = panel.rechteck(StatusPanelZiel::einstellungen).center().toPoint();
-
     SettingsModel model(speicher, nullptr, [] { return false; });
     Konto konto({std::make_shared<TokenSpeicher>(std::make_unique<FakeGeheimnisSpeicher>()),
                  [] { return QUrl(QStringLiteral("http://127.0.0.1:9")); },
@@ -70,8 +49,7 @@ Ziele vermesse() {
     view->waehle(Kategorie::tasten);
     auto* seite = qobject_cast<TastenSeite*>(view->seite(Kategorie::tasten));
     QPushButton* knopf = seite->diktat()->aendernKnopf();
-    z.aendernImFenster = knopf->mapTo(fenster.get(), knopf->rect().center());
-    return z;
+    return knopf->mapTo(fenster.get(), knopf->rect().center());
 }
 
 class HotkeyProgramm : public ::testing::Test {
@@ -95,23 +73,10 @@ protected:
 
     std::string log() const { return vokami.logText().toStdString(); }
 
-    std::optional<X11Test::Fenster> fensterDerGroesse(QSize groesse) const {
-        for (const auto& f : X11Test::fensterVon(vokami.pid()))
-            if (f.geometrie.size() == groesse) return f;
-        return std::nullopt;
-    }
-
     // As a user without a tray: start Vokami again, then the settings button of the panel.
-    std::optional<X11Test::Fenster> oeffneEinstellungen(const Ziele& ziele) {
-        std::optional<X11Test::Fenster> panel, fenster;
-        if (!InstanzRuf::rufe(vokami.pfad(QStringLiteral("runtime/vokami/vokami.ruf"))))
-            return std::nullopt;
-        if (!warteBis([&] { return (panel = fensterDerGroesse(ziele.panelGroesse)).has_value(); },
-                      10000))
-            return std::nullopt;
-        if (!Xdotool::klicke(panel->geometrie.topLeft() + ziele.einstellungenImPanel))
-            return std::nullopt;
-        warteBis([&] { return (fenster = fensterDerGroesse({1000, 780})).has_value(); }, 10000);
+    std::optional<X11Test::Fenster> oeffneEinstellungen() {
+        if (!ProgrammFenster::klicke(vokami, StatusPanelZiel::einstellungen)) return std::nullopt;
+        auto fenster = ProgrammFenster::mitGroesse(vokami, {1000, 780});
         if (fenster) X11Test::warteBisAngekommen(fenster->id);
         return fenster;
     }
@@ -125,10 +90,10 @@ protected:
 } // namespace
 
 TEST_F(HotkeyProgramm, BuchstabeWirdAbgelehntUndTipptWeiter) {
-    const Ziele ziele = vermesse();
-    const auto fenster = oeffneEinstellungen(ziele);
+    const QPoint imFenster = aendernImFenster();
+    const auto fenster = oeffneEinstellungen();
     ASSERT_TRUE(fenster) << log();
-    const QPoint aendern = fenster->geometrie.topLeft() + ziele.aendernImFenster;
+    const QPoint aendern = fenster->geometrie.topLeft() + imFenster;
 
     XTastatur tastatur;
     const int a = tastatur.keycode("a");
