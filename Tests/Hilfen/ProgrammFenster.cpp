@@ -6,6 +6,7 @@
 #include "Vokami/Koordinator/InstanzRuf.h"
 #include "Vokami/Panels/StatusPanelView.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/EinzelInstanz.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
@@ -44,7 +45,8 @@ std::optional<X11Test::Fenster> mitGroesse(const VokamiProzess& vokami, QSize gr
 }
 
 std::optional<X11Test::Fenster> oeffnePanel(const VokamiProzess& vokami) {
-    if (!InstanzRuf::rufe(vokami.pfad(QStringLiteral("runtime/vokami/vokami.ruf"))))
+    // As a second start does: the instance is named after its settings folder.
+    if (!InstanzRuf::rufe(EinzelInstanz::name(vokami.pfad(QStringLiteral("config/vokami")))))
         return std::nullopt;
     const int breite = fuss(StatusPanelZiel::verlauf).breite;
     std::optional<X11Test::Fenster> panel;
