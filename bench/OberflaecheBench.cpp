@@ -52,6 +52,7 @@ struct Umgebung {
 
     Umgebung() {
         backend.chatAntwort = QStringLiteral("Das ist ein kleiner Test der Diktierfunktion.");
+        backend.chatTeile = {backend.chatAntwort}; // the clean-up streams
         backend.beiRahmen = [](WsVerbindung* ws, const WsRahmen& r) {
             if (r.art == WsRahmen::Art::text && r.text() == QStringLiteral("END"))
                 BackendGegenstelle::sendeJson(

@@ -248,7 +248,8 @@ TEST(RenderProgramm, LaeuftNebenEinerLaufendenInstanz) {
 TEST(RenderProgramm, TextpruefungAllerFlaechenInSechsSprachen) {
     RenderLauf lauf;
     const QString bericht = lauf.pfad(QStringLiteral("textpruefung.txt"));
-    const auto e = lauf.starte({{QStringLiteral("VOKAMI_RENDER_TEXTPRUEFUNG"), bericht}});
+    // Every window and page six times over: minutes under the sanitizers on a busy machine.
+    const auto e = lauf.starte({{QStringLiteral("VOKAMI_RENDER_TEXTPRUEFUNG"), bericht}}, 280000);
     QFile datei(bericht);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << e.fehlerausgabe.toStdString();
     const QString befunde = QString::fromUtf8(datei.readAll());
