@@ -19,6 +19,8 @@ namespace {
 
 constexpr Kurven::Feder eingangFeder{0.44, 0.74};
 constexpr double pulsDauer = 1.8;
+// Up and down twice, then the reached tiles rest unlit, as in the still picture.
+constexpr int pulsRunden = 4;
 // After the entrance only the statistics strip and the reached tiles move, slowly: a few
 // frames a second are enough, and only they are painted again.
 constexpr int atemIntervallMs = 66;
@@ -41,7 +43,10 @@ ErfolgeView::ErfolgeView(StatistikSpeicher& statistik, QWidget* parent)
         pruefeTakt();
     });
     atemTakt_.setInterval(atemIntervallMs);
-    connect(&atemTakt_, &QTimer::timeout, this, [this] { update(atemBereich()); });
+    connect(&atemTakt_, &QTimer::timeout, this, [this] {
+        update(atemBereich());
+        pruefeTakt();
+    });
     connect(&statistik, &StatistikSpeicher::werteGeaendert, this, &ErfolgeView::folgeStore);
     connect(&statistik, &StatistikSpeicher::spezialErreichtGeaendert, this,
             &ErfolgeView::folgeStore);
@@ -85,9 +90,12 @@ QRegion ErfolgeView::atemBereich() const {
 }
 
 void ErfolgeView::pruefeTakt() {
+    const double jetzt = Zeit::jetzt();
     const bool sichtbar = isVisible() && !bild_.still;
-    const bool eingang = sichtbar && Zeit::jetzt() - eingangStart_ < eingangFeder.dauer();
-    const bool atmet = sichtbar && !eingang && !atemBereich().isEmpty();
+    const bool eingang = sichtbar && jetzt - eingangStart_ < eingangFeder.dauer();
+    const bool bewegt =
+        statistikKarte_.bewegtSich(jetzt) || jetzt - pulsStart_ < pulsRunden * pulsDauer;
+    const bool atmet = sichtbar && !eingang && bewegt && !atemBereich().isEmpty();
     const auto schalte = [](QTimer& takt, bool an) {
         if (an && !takt.isActive())
             takt.start();
@@ -95,6 +103,8 @@ void ErfolgeView::pruefeTakt() {
             takt.stop();
     };
     schalte(takt_, eingang);
+    // The last frame shows the rest state.
+    if (!atmet && atemTakt_.isActive()) update();
     schalte(atemTakt_, atmet);
 }
 
@@ -117,7 +127,7 @@ void ErfolgeView::aktualisiereZeit() {
         const double phase = std::max(0.0, jetzt - pulsStart_) / pulsDauer;
         const double runde = std::floor(phase);
         const double f = Kurven::easeInOut(phase - runde);
-        bild_.puls = std::fmod(runde, 2.0) == 0 ? f : 1 - f;
+        bild_.puls = phase >= pulsRunden ? 0 : std::fmod(runde, 2.0) == 0 ? f : 1 - f;
     }
 }
 

@@ -63,6 +63,7 @@ GlasVerlaufView::GlasVerlaufView(VerlaufStore& verlauf, GlasVerlaufModel& model,
     connect(&atemTakt_, &QTimer::timeout, this, [this] {
         if (const auto r = GlasVerlaufMaler::layout(bild_).statistik)
             update(r->toAlignedRect().adjusted(-atemRand, -atemRand, atemRand, atemRand));
+        pruefeTakt();
     });
     connect(&verlauf, &VerlaufStore::eintraegeGeaendert, this, &GlasVerlaufView::folgeStores);
     connect(&statistik, &StatistikSpeicher::werteGeaendert, this, &GlasVerlaufView::folgeStores);
@@ -118,7 +119,7 @@ void GlasVerlaufView::pruefeTakt() {
     const bool sichtbar = isVisible() && !still_;
     // The entrance moves the whole card; afterwards only the strip's breath moves.
     const bool eingang = sichtbar && jetzt - eingangStart_ < eingangFeder.dauer();
-    const bool atmet = sichtbar && !eingang && statistikKarte_.bewegtSich() &&
+    const bool atmet = sichtbar && !eingang && statistikKarte_.bewegtSich(jetzt) &&
                        bild_.werte.diktate >= 1 && GlasVerlaufMaler::layout(bild_).statistik;
     const auto schalte = [](QTimer& takt, bool an) {
         if (an && !takt.isActive())
@@ -127,6 +128,8 @@ void GlasVerlaufView::pruefeTakt() {
             takt.stop();
     };
     schalte(takt_, eingang);
+    // The last frame shows the rest state.
+    if (!atmet && atemTakt_.isActive()) update();
     schalte(atemTakt_, atmet);
 }
 

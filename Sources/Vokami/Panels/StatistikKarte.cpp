@@ -21,6 +21,8 @@ namespace {
 
 constexpr Kurven::Feder feder{0.6, 0.72};
 constexpr double atemDauer = 2.4;
+// Up, down, up: the breath ends lit, where the still state is.
+constexpr int atemRunden = 3;
 
 // A whole number for display: truncated towards zero; NaN and anything outside the
 // integer range are clamped first.
@@ -52,9 +54,14 @@ double StatistikKarte::atem(double jetzt) const {
     if (still_) return 1;
     if (!gestartet_) return 0;
     const double phase = std::max(0.0, jetzt - start_) / atemDauer;
+    if (phase >= atemRunden) return 1;
     const double runde = std::floor(phase);
     const double f = Kurven::easeInOut(phase - runde);
     return std::fmod(runde, 2.0) == 0 ? f : 1 - f;
+}
+
+bool StatistikKarte::bewegtSich(double jetzt) const {
+    return gestartet_ && !still_ && jetzt - start_ < atemRunden * atemDauer;
 }
 
 QString StatistikKarte::woerterFmt(double x) {
