@@ -1,9 +1,9 @@
 // What the real program costs while nothing happens: CPU in per cent of one core and
 // wake-ups of its main thread per second, idle after the start, idle after a dozen
-// dictations, and with each window open and left alone (opened as a user without a tray
-// does: a second start, then the status panel's buttons). Private X server with openbox,
-// private sound server, loopback backend. Each figure is taken over ten seconds, after
-// the window's entrance has settled.
+// dictations, and with each window open and left alone once its animations have settled
+// (opened as a user without a tray does: a second start, then the status panel's buttons).
+// Private X server with openbox, private sound server, loopback backend. Each figure is
+// taken over ten seconds.
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/ProgrammFenster.h"
 #include "Hilfen/PulseSitzung.h"
@@ -28,6 +28,9 @@ namespace {
 constexpr const char* gesprochen = "Das ist ein kleiner Test der Diktierfunktion";
 constexpr const char* transkript = "das ist ein kleiner test der diktierfunktion";
 constexpr int messMs = 10000;
+// After the entrance (0.44 s) and the statistics strip's three breaths (7.2 s): the window
+// shows nothing new from then on.
+constexpr int beruhigtMs = 8000;
 
 // Voluntary context switches of the program's main thread: each is one sleep after a
 // wake-up.
@@ -151,7 +154,7 @@ void FensterOffen(benchmark::State& state) {
             state.SkipWithError("Statuspanel nicht geöffnet");
             return;
         }
-        warteBis([] { return false; }, 1500);
+        warteBis([] { return false; }, beruhigtMs);
         u.miss(state);
         u.tastatur.tippe(u.tastatur.keycode("Escape"));
         return;
@@ -160,7 +163,7 @@ void FensterOffen(benchmark::State& state) {
         state.SkipWithError("Statuspanel nicht geöffnet");
         return;
     }
-    warteBis([] { return false; }, 1500);
+    warteBis([] { return false; }, beruhigtMs);
     u.miss(state);
     // Floating panels close with Escape; windows through the window manager.
     u.tastatur.tippe(u.tastatur.keycode("Escape"));
