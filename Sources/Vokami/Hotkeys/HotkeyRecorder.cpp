@@ -59,9 +59,15 @@ void HotkeyRecorder::nimmAuf(std::function<void(const Hotkey&)> fertig,
 void HotkeyRecorder::fokusGewechselt(QWindow* neu) {
     if (!laeuft_) return;
     if (!gebunden_) {
-        // Started before the click that began it gave its window the keyboard.
+        // Started before the click that began it gave its window the keyboard: the next
+        // window of the program that takes it is the recording's. When the keyboard leaves
+        // the program instead, keys now go to another application.
+        if (!neu) {
+            brichAb();
+            return;
+        }
         fenster_ = neu;
-        gebunden_ = neu != nullptr;
+        gebunden_ = true;
         return;
     }
     if (neu != fenster_) brichAb();
