@@ -44,6 +44,7 @@
 #include "Vokami/Koordinator/QtAnzeigen.h"
 #include "Vokami/Koordinator/TextEinfueger.h"
 #include "Vokami/Koordinator/Trayicon.h"
+#include "Vokami/Malen/Palette.h"
 #include "Vokami/Overlays/HUDModel.h"
 #include "Vokami/Panels/CheatSheetController.h"
 #include "Vokami/Panels/ErfolgeController.h"
@@ -79,6 +80,7 @@
 #include "VokamiCore/MCP/MCPRegistratur.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Handbuch/Handbuch.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/LatenzDatei.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
@@ -170,9 +172,12 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
     };
     tray.baueStatusPanel = [&verlauf, &statistik, &hud, speicher, kompositor, t, oeffne, schwebe] {
         const Einstellungen e(speicher);
+        const auto name = [](const Hotkey& h) {
+            return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
+        };
         auto panel = std::make_unique<StatusPanelView>(verlauf, statistik, hud.zustand(),
-                                                       e.diktatHotkey().name, e.aktionHotkey().name,
-                                                       speicher);
+                                                       name(e.diktatHotkey()),
+                                                       name(e.aktionHotkey()), speicher);
         panel->setzeSolide(!kompositor->aktiv());
         panel->aufEinstellungen = oeffne(&FensterController::zeigeEinstellungen);
         panel->aufEinrichtung = oeffne(&FensterController::zeigeOnboarding);
@@ -214,6 +219,8 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
     if (!bau.version.isEmpty()) QApplication::setApplicationVersion(bau.version);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and message boxes follow the dark windows.
+    Palette::wendeAn();
 
     // A relaunch starts while the old process still shuts down: it waits for the lock.
     const bool neustart = qEnvironmentVariableIsSet(Neustart::wartenVariable);

@@ -52,15 +52,23 @@ SetupKontoSchritt::SetupKontoSchritt(Konto& konto, std::shared_ptr<Speicher> spe
     email_ = new QLabel(eingeloggt_);
     EinrichtungStil::zeile(email_, 13, Qt::white);
     email_->setAlignment(Qt::AlignHCenter);
+    nurDieserLauf_ = new QLabel(Texte::text(QStringLiteral("konto.nurDieserLauf")), eingeloggt_);
+    EinrichtungStil::zeile(nurDieserLauf_, 11, EinrichtungStil::sekundaer());
+    nurDieserLauf_->setAlignment(Qt::AlignHCenter);
+    nurDieserLauf_->setWordWrap(true);
     abmelden_ = new QPushButton(eingeloggt_);
     KontoStil::link(abmelden_, Texte::text(QStringLiteral("konto.abmelden")));
     connect(abmelden_, &QPushButton::clicked, this, [this] { konto_.logout(); });
     drin->addWidget(email_);
+    drin->addWidget(nurDieserLauf_);
     drin->addWidget(abmelden_, 0, Qt::AlignHCenter);
     spalte->addWidget(eingeloggt_);
+    // The page keeps its parts together at the top when it is taller than they are.
+    spalte->addStretch(1);
 
     connect(&konto_, &Konto::eingeloggtGeaendert, this, &SetupKontoSchritt::aktualisiere);
     connect(&konto_, &Konto::emailGeaendert, this, &SetupKontoSchritt::aktualisiere);
+    connect(&konto_, &Konto::nurDiesenLaufGeaendert, this, &SetupKontoSchritt::aktualisiere);
     aktualisiere();
 }
 
@@ -72,4 +80,5 @@ void SetupKontoSchritt::aktualisiere() {
     email_->setText(konto_.email());
     anmeldung_->setVisible(!konto_.eingeloggt());
     eingeloggt_->setVisible(konto_.eingeloggt());
+    nurDieserLauf_->setVisible(konto_.eingeloggt() && konto_.nurDiesenLauf());
 }

@@ -2,6 +2,7 @@
 
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Schrift.h"
+#include "Vokami/Panels/Piktogramme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -10,10 +11,16 @@
 
 namespace Bausteine {
 
-QWidget* zeile(const QString& label, QWidget* wert) {
+QWidget* zeile(const QString& label, QWidget* wert, const QString& symbol) {
     auto* w = new QWidget;
     auto* reihe = new QHBoxLayout(w);
     reihe->setContentsMargins(0, 0, 0, 0);
+    if (!symbol.isEmpty()) {
+        auto* bild = new QLabel(w);
+        bild->setPixmap(Piktogramme::icon(symbol, Stil::beschriftung(), 16).pixmap(16, 16));
+        reihe->addWidget(bild, 0, Qt::AlignVCenter);
+        reihe->addSpacing(4);
+    }
     auto* l = new QLabel(label, w);
     l->setTextFormat(Qt::PlainText);
     l->setFont(Schrift::system(13));

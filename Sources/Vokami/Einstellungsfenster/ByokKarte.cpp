@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QCoro/QCoroFuture>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -23,6 +24,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 using Feld = SettingsModel::Feld;
 
@@ -152,7 +155,14 @@ QWidget* ByokKarte::baueSlot(Slot& s, const QString& titel) {
     auto* reihe = new QHBoxLayout;
     reihe->setSpacing(8);
     auto* t = klein(titel, Stil::sekundaer());
-    t->setFixedWidth(44);
+    // Both titles as wide as the wider one in this language, so the pickers line up and
+    // no title is cut.
+    const QFontMetrics fm(t->font());
+    int titelBreite = 44;
+    for (const char* k : {"konto.byok.slot.agent", "konto.byok.slot.diktat"})
+        titelBreite =
+            std::max(titelBreite, fm.horizontalAdvance(Texte::text(QString::fromLatin1(k))) + 2);
+    t->setFixedWidth(titelBreite);
     reihe->addWidget(t);
     s.provider = new QComboBox;
     s.provider->setMaximumWidth(180);

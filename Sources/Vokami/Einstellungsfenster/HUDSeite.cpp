@@ -10,6 +10,7 @@
 #include "Vokami/Einstellungsfenster/StufenBindung.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Overlays/HUDVorschau.h"
+#include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -43,9 +44,9 @@ Schalter* schalterKarte(QVBoxLayout* spalte, const char* label, const char* fuss
 }
 
 QLabel* welle(int pixel) {
-    auto* l = new QLabel(QStringLiteral("▂▅▇▅▂"));
-    l->setFont(Schrift::system(pixel));
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
+    auto* l = new QLabel;
+    l->setPixmap(Piktogramme::icon(QStringLiteral("waveform.circle"), Stil::sekundaer(), pixel)
+                     .pixmap(pixel, pixel));
     return l;
 }
 

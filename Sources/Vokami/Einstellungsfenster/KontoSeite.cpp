@@ -61,8 +61,12 @@ KontoSeite::KontoSeite(SettingsView& view, QWidget* parent)
     r1->setContentsMargins(0, 0, 0, 0);
     r1->addWidget(abmelden_);
     r1->addStretch(1);
+    nurDieserLauf_ = new QLabel(Texte::text(QStringLiteral("konto.nurDieserLauf")));
+    nurDieserLauf_->setTextFormat(Qt::PlainText);
+    nurDieserLauf_->setWordWrap(true);
+    nurDieserLauf_->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
     angemeldet_ = spalteAus({Bausteine::zeile(Texte::text(QStringLiteral("konto.email")), email_),
-                             Bausteine::trenner(), abmeldenReihe});
+                             nurDieserLauf_, Bausteine::trenner(), abmeldenReihe});
 
     auto* hinweis = new QLabel(Texte::text(QStringLiteral("konto.nichtAngemeldet")));
     hinweis->setTextFormat(Qt::PlainText);
@@ -94,8 +98,10 @@ KontoSeite::KontoSeite(SettingsView& view, QWidget* parent)
         angemeldet_->setVisible(k->eingeloggt());
         abgemeldet_->setVisible(!k->eingeloggt());
         email_->setText(k->email());
+        nurDieserLauf_->setVisible(k->eingeloggt() && k->nurDiesenLauf());
     };
     zeige();
     connect(&konto, &Konto::eingeloggtGeaendert, this, zeige);
     connect(&konto, &Konto::emailGeaendert, this, zeige);
+    connect(&konto, &Konto::nurDiesenLaufGeaendert, this, zeige);
 }

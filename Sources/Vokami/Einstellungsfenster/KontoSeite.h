@@ -9,8 +9,9 @@ class ProfilFeld;
 class SettingsView;
 
 // The account page: the user's name, the signature (a profile field) and the account card,
-// which follows the account at once: signed in it shows the e-mail and a sign-out button,
-// signed out a note and the sign-in button.
+// which follows the account at once: signed in it shows the e-mail, a note when the
+// keyring refused the token (signed in for this run only) and a sign-out button, signed
+// out a note and the sign-in button.
 class KontoSeite : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     QWidget* angemeldet() const { return angemeldet_; }
     QWidget* abgemeldet() const { return abgemeldet_; }
     QLabel* email() const { return email_; }
+    QLabel* nurDieserLauf() const { return nurDieserLauf_; }
     QPushButton* abmelden() const { return abmelden_; }
     QPushButton* anmelden() const { return anmelden_; }
 
@@ -30,6 +32,7 @@ private:
     QWidget* angemeldet_;
     QWidget* abgemeldet_;
     QLabel* email_;
+    QLabel* nurDieserLauf_;
     QPushButton* abmelden_;
     QPushButton* anmelden_;
 };

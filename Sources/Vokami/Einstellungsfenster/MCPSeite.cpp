@@ -9,6 +9,7 @@
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "Vokami/Malen/Schrift.h"
+#include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -66,13 +67,15 @@ MCPSeite::MCPSeite(SettingsView& view, QWidget* parent)
     liste_ = new QVBoxLayout;
     liste_->setSpacing(10);
     karte->fuegeHinzu(liste_);
-    hinzufuegen_ = new QPushButton(QStringLiteral("+  ") + t("mcp.hinzufuegen"));
+    hinzufuegen_ = new QPushButton(t("mcp.hinzufuegen"));
+    hinzufuegen_->setIcon(Piktogramme::icon(QStringLiteral("plus.circle"), Qt::white, 16));
     karte->fuegeHinzu(hinzufuegen_);
     spalte->addWidget(karte);
 
     auto* presetKarte = new Karte(std::nullopt, t("mcp.fs.fuss"), this);
     preset_ = new Schalter(t("mcp.fs.titel"));
-    presetKarte->fuegeHinzu(Bausteine::zeile(QStringLiteral("📂  ") + t("mcp.fs.titel"), preset_));
+    presetKarte->fuegeHinzu(
+        Bausteine::zeile(t("mcp.fs.titel"), preset_, QStringLiteral("folder.open")));
     spalte->addWidget(presetKarte);
 
     QPointer<SettingsModel> m(&view.model());
@@ -126,7 +129,9 @@ MCPSeite::Block MCPSeite::baueBlock(const QUuid& id) {
     b.name->setStyleSheet(
         QStringLiteral("QLineEdit { color: white; background: transparent; border: none; }"));
     b.aktiv = new Schalter(t("mcp.aktiv"));
-    b.entfernen = new QPushButton(QStringLiteral("🗑"));
+    b.entfernen = new QPushButton;
+    b.entfernen->setIcon(
+        Piktogramme::icon(QStringLiteral("trash"), QColor::fromRgb(255, 105, 97), 16));
     b.entfernen->setObjectName(QLatin1String(Stil::destruktiv));
     b.entfernen->setAccessibleName(t("mcp.entfernen"));
     b.entfernen->setFlat(true);

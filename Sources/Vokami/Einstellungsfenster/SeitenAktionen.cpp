@@ -35,6 +35,7 @@ void SeitenAktionen::starteAufnahme(Hotkeyart art) {
         }
         return {Feld::nimmtRohtextAuf, &model_.onRohtextAufnehmen};
     }();
+    model_.setze(Feld::aufnahmeAbgelehnt, QString());
     model_.setze(e.flag, true);
     if (*e.rueckruf) (*e.rueckruf)();
 }
@@ -105,14 +106,20 @@ QString SeitenAktionen::lautstaerkeLabel(double wert) {
     return QString::number(qint64(ganz)) + QStringLiteral(" %");
 }
 
+std::unique_ptr<QMessageBox> SeitenAktionen::schnellmodusFrage(QWidget* eltern) {
+    auto frage = std::make_unique<QMessageBox>(eltern);
+    frage->setIcon(QMessageBox::Question);
+    frage->setTextFormat(Qt::PlainText);
+    frage->setText(Texte::text(QStringLiteral("agent.dsgvo.confirmTitel")));
+    frage->setInformativeText(Texte::text(QStringLiteral("agent.dsgvo.confirmMsg")));
+    frage->addButton(Texte::text(QStringLiteral("agent.dsgvo.confirmAktiv")),
+                     QMessageBox::AcceptRole);
+    frage->addButton(Texte::text(QStringLiteral("agent.dsgvo.abbrechen")), QMessageBox::RejectRole);
+    return frage;
+}
+
 bool SeitenAktionen::frageSchnellmodus(QWidget* eltern) {
-    QMessageBox frage(eltern);
-    frage.setIcon(QMessageBox::Question);
-    frage.setText(Texte::text(QStringLiteral("agent.dsgvo.confirmTitel")));
-    frage.setTextFormat(Qt::PlainText);
-    QPushButton* an = frage.addButton(Texte::text(QStringLiteral("agent.dsgvo.confirmAktiv")),
-                                      QMessageBox::AcceptRole);
-    frage.addButton(Texte::text(QStringLiteral("agent.dsgvo.abbrechen")), QMessageBox::RejectRole);
-    frage.exec();
-    return frage.clickedButton() == an;
+    const auto frage = schnellmodusFrage(eltern);
+    frage->exec();
+    return frage->buttonRole(frage->clickedButton()) == QMessageBox::AcceptRole;
 }

@@ -8,7 +8,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 class SettingsModel;
 
@@ -58,7 +60,9 @@ public:
 
     // Caption of the recording-volume slider.
     static QString lautstaerkeLabel(double wert);
-    // The confirmation dialog (a QMessageBox) of wechsleZuSchnell.
+    // The confirmation of wechsleZuSchnell: the question, what it means, and the choice.
+    static std::unique_ptr<QMessageBox> schnellmodusFrage(QWidget* eltern);
+    // Shows it modally; true when the user chose fast mode.
     static bool frageSchnellmodus(QWidget* eltern);
 
 signals:

@@ -4,6 +4,7 @@
 #include "Vokami/Overlays/HexFarbe.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <QColor>
 
@@ -187,11 +188,15 @@ void SettingsModel::speichere(Feld feld) {
 void SettingsModel::lade() {
     wirdGeladen_ = true;
     const Einstellungen e(speicher_);
-    setze(Feld::hotkeyName, e.diktatHotkey().name);
+    // Shown by their names in the interface language, whatever name was stored.
+    const auto name = [](const Hotkey& h) {
+        return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
+    };
+    setze(Feld::hotkeyName, name(e.diktatHotkey()));
     const auto rohtext = e.rohtextHotkey();
-    setze(Feld::rohtextName, rohtext ? rohtext->name : QString());
-    setze(Feld::aktionName, e.aktionHotkey().name);
-    setze(Feld::lockName, e.lockHotkey().name);
+    setze(Feld::rohtextName, rohtext ? name(*rohtext) : QString());
+    setze(Feld::aktionName, name(e.aktionHotkey()));
+    setze(Feld::lockName, name(e.lockHotkey()));
     for (const Spiegel& s : spiegelTabelle())
         setze(s.feld, s.lies(e));
     setze(Feld::autostart, istAutostart_ ? istAutostart_() : false);

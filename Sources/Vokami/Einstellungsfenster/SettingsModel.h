@@ -80,6 +80,7 @@ public:
         nimmtAktionAuf,
         nimmtLockAuf,
         nimmtRohtextAuf,
+        aufnahmeAbgelehnt, // the text key the running recording refused last, by name
         anzahl
     };
     Q_ENUM(Feld)

@@ -55,8 +55,14 @@ QLineEdit, QComboBox {
     selection-background-color: rgb(51,158,255);
 }
 QLineEdit:focus, QComboBox:focus { border-color: rgba(51,158,255,0.7); }
+QLineEdit:disabled, QComboBox:disabled {
+    color: rgba(255,255,255,0.35); background: rgba(255,255,255,0.02);
+    border-color: rgba(255,255,255,0.04);
+}
 QComboBox { padding: 4px 8px; min-width: 160px; }
-QComboBox::drop-down { border: none; width: 18px; }
+QComboBox::drop-down { border: none; width: 22px; }
+QComboBox::down-arrow { image: url(:/stil/pfeil-unten.svg); width: 12px; height: 12px; }
+QComboBox::down-arrow:disabled { image: url(:/stil/pfeil-unten-aus.svg); }
 QComboBox QAbstractItemView {
     color: white; background: rgb(40,42,48); border: 1px solid rgba(255,255,255,0.12);
     selection-background-color: rgb(51,158,255);
@@ -67,6 +73,11 @@ QScrollBar:vertical { background: transparent; width: 10px; }
 QScrollBar::handle:vertical { background: rgba(255,255,255,0.2); border-radius: 4px;
     min-height: 24px; }
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+QScrollBar:horizontal { background: transparent; height: 10px; }
+QScrollBar::handle:horizontal { background: rgba(255,255,255,0.2); border-radius: 4px;
+    min-width: 24px; }
+QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }
 )");
 }
 

@@ -101,6 +101,7 @@ TastenSeite::TastenSeite(SettingsView& view, QWidget* parent)
         case Feld::nimmtAktionAuf:
         case Feld::nimmtLockAuf:
         case Feld::nimmtRohtextAuf:
+        case Feld::aufnahmeAbgelehnt:
             zeige();
             break;
         default:
@@ -113,10 +114,12 @@ TastenSeite::TastenSeite(SettingsView& view, QWidget* parent)
 void TastenSeite::zeige() {
     const SettingsModel& m = view_.model();
     const bool irgendeiner = m.nimmtIrgendeinenAuf();
-    diktat_->zeige(m.text(Feld::hotkeyName), m.flag(Feld::nimmtAuf), irgendeiner);
-    aktion_->zeige(m.text(Feld::aktionName), m.flag(Feld::nimmtAktionAuf), irgendeiner);
-    rohtext_->zeige(m.text(Feld::rohtextName), m.flag(Feld::nimmtRohtextAuf), irgendeiner);
-    lock_->zeige(m.text(Feld::lockName), m.flag(Feld::nimmtLockAuf), irgendeiner);
+    const QString abgelehnt = m.text(Feld::aufnahmeAbgelehnt);
+    diktat_->zeige(m.text(Feld::hotkeyName), m.flag(Feld::nimmtAuf), irgendeiner, abgelehnt);
+    aktion_->zeige(m.text(Feld::aktionName), m.flag(Feld::nimmtAktionAuf), irgendeiner, abgelehnt);
+    rohtext_->zeige(m.text(Feld::rohtextName), m.flag(Feld::nimmtRohtextAuf), irgendeiner,
+                    abgelehnt);
+    lock_->zeige(m.text(Feld::lockName), m.flag(Feld::nimmtLockAuf), irgendeiner, abgelehnt);
     const bool eigene = m.flag(Feld::lockPerTaste);
     doppeltipp_->setChecked(!eigene);
     eigeneTaste_->setChecked(eigene);

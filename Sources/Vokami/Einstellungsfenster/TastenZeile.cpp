@@ -44,8 +44,11 @@ TastenZeile::TastenZeile(const QString& titel, std::function<void()> aendern, Op
     zeige({}, false);
 }
 
-void TastenZeile::zeige(const QString& name, bool aufnahme, bool gesperrt) {
+void TastenZeile::zeige(const QString& name, bool aufnahme, bool gesperrt,
+                        const QString& abgelehnt) {
     QString text = aufnahme ? Texte::text(QStringLiteral("tasten.druecke")) : name;
+    if (aufnahme && !abgelehnt.isEmpty())
+        text = Texte::text(QStringLiteral("tasten.tipptText")).arg(abgelehnt);
     if (!aufnahme && name.isEmpty()) text = optionen_.leerText;
     const QColor farbe = aufnahme ? Stil::sekundaer() : Farben::srgb(0.85, 0.85, 0.85);
     status_->setText(text);

@@ -7,6 +7,7 @@
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "Vokami/Malen/Schrift.h"
+#include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Einstellungen/Textbaustein.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -94,7 +95,9 @@ TextbausteinSeite::Karte TextbausteinSeite::baueKarte(const QUuid& id) {
     k.name->setStyleSheet(
         QStringLiteral("QLineEdit { color: white; background: transparent; border: none; }"));
     kopf->addWidget(k.name, 1);
-    k.loeschen = new QPushButton(QStringLiteral("🗑"));
+    k.loeschen = new QPushButton;
+    k.loeschen->setIcon(
+        Piktogramme::icon(QStringLiteral("trash"), QColor::fromRgb(255, 105, 97), 16));
     k.loeschen->setObjectName(QLatin1String(Stil::destruktiv));
     k.loeschen->setAccessibleName(t("baustein.loeschen"));
     k.loeschen->setFlat(true);

@@ -6,6 +6,7 @@
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
+#include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -37,8 +38,12 @@ template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, 
     model.setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
 }
 
-QPushButton* symbolKnopf(const QString& text, const QString& name, const QColor& farbe) {
+// A flat button showing a pictogram (and a text when given) in one colour.
+QPushButton* symbolKnopf(const QString& symbol, const QString& text, const QString& name,
+                         const QColor& farbe) {
     auto* k = new QPushButton(text);
+    k->setIcon(Piktogramme::icon(symbol, farbe, 16));
+    k->setIconSize(QSize(16, 16));
     k->setFlat(true);
     k->setAccessibleName(name);
     k->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; "
@@ -60,7 +65,7 @@ VerzeichnisseSeite::VerzeichnisseSeite(SettingsView& view, QWidget* parent)
     liste_->setSpacing(8);
     karte->fuegeHinzu(liste_);
     hinzufuegen_ =
-        symbolKnopf(QStringLiteral("⊕  ") + t("verz.neu"), t("verz.neu"), Stil::akzent());
+        symbolKnopf(QStringLiteral("plus.circle"), t("verz.neu"), t("verz.neu"), Stil::akzent());
     hinzufuegen_->setStyleSheet(hinzufuegen_->styleSheet() +
                                 QStringLiteral("QPushButton { text-align: left; }"));
     karte->fuegeHinzu(hinzufuegen_);
@@ -112,9 +117,9 @@ VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
     z.name = ListenFeld::zeile(t("verz.name"));
     z.name->setFixedWidth(130);
     z.pfad = ListenFeld::zeile(t("verz.pfad"));
-    z.ordner = symbolKnopf(QStringLiteral("📁"), t("verz.waehlen"), Stil::akzent());
-    z.entfernen =
-        symbolKnopf(QStringLiteral("⊖"), t("verz.entfernen"), QColor::fromRgbF(1, 0.23, 0.19, 0.8));
+    z.ordner = symbolKnopf(QStringLiteral("folder"), {}, t("verz.waehlen"), Stil::akzent());
+    z.entfernen = symbolKnopf(QStringLiteral("minus.circle"), {}, t("verz.entfernen"),
+                              QColor::fromRgbF(1, 0.23, 0.19, 0.8));
     reihe->addWidget(z.name);
     reihe->addWidget(z.pfad, 1);
     reihe->addWidget(z.ordner);

@@ -9,6 +9,7 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QEvent>
@@ -155,7 +156,8 @@ bool FensterController::nimmtAuf() const {
 }
 
 void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const QString&)> anzeigen,
-                                      std::function<void()> fertig) {
+                                      std::function<void()> fertig,
+                                      std::function<void(const QString&)> abgelehnt) {
     QPointer<FensterController> self(this);
     auto erledigt = std::make_shared<std::function<void()>>(std::move(fertig));
     recorder_->nimmAuf(
@@ -176,7 +178,8 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
                 e.setzeRohtextHotkey(h);
                 break;
             }
-            if (anzeigen) anzeigen(h.name);
+            if (anzeigen)
+                anzeigen(Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste));
             if (*erledigt) (*erledigt)();
             if (HotkeyManager* m = self->manager(ziel)) m->ladeKonfig();
             self->tapAn();
@@ -185,7 +188,8 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
         [self, erledigt] {
             if (*erledigt) (*erledigt)();
             if (self) self->tapAn();
-        });
+        },
+        std::move(abgelehnt));
     // After nimmAuf: a recording it cancelled has switched the hotkeys on again.
     tapAus();
 }
@@ -209,6 +213,9 @@ void FensterController::verdrahteEinstellungen(SettingsModel& model) {
                 },
                 [m, flag] {
                     if (m) m->setze(flag, false);
+                },
+                [m](const QString& taste) {
+                    if (m) m->setze(Feld::aufnahmeAbgelehnt, taste);
                 });
         };
     };

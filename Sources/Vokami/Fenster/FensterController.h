@@ -74,8 +74,10 @@ public:
     // is stored, shown with anzeigen (its name), loaded into its manager and logged;
     // Escape, hiding or closing the settings window, or a newer request cancel it and keep
     // the old hotkey. fertig runs once either way, then the hotkeys are on again.
+    // abgelehnt hears each text key refused meanwhile (see HotkeyRecorder).
     void nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const QString&)> anzeigen,
-                       std::function<void()> fertig);
+                       std::function<void()> fertig,
+                       std::function<void(const QString&)> abgelehnt = {});
     // Removes the raw-text hotkey: its manager ignores every key at once.
     void loescheRohtextHotkey();
     // Installs the settings model's five recording callbacks: each records its hotkey

@@ -1,11 +1,15 @@
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 
 #include "Plattform/X11/X11Tastentabelle.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Tasten/Modifier.h"
+#include "VokamiCore/Tasten/Texttaste.h"
 #include "VokamiCore/Texte/Tastennamen.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -30,7 +34,8 @@ HotkeyRecorder::~HotkeyRecorder() {
 }
 
 void HotkeyRecorder::nimmAuf(std::function<void(const Hotkey&)> fertig,
-                             std::function<void()> abgebrochen) {
+                             std::function<void()> abgebrochen,
+                             std::function<void(const QString&)> abgelehnt) {
     if (laeuft_) {
         auto aelter = std::move(abgebrochen_);
         beende();
@@ -38,10 +43,42 @@ void HotkeyRecorder::nimmAuf(std::function<void(const Hotkey&)> fertig,
     }
     fertig_ = std::move(fertig);
     abgebrochen_ = std::move(abgebrochen);
+    abgelehnt_ = std::move(abgelehnt);
     letzteModifierTaste_.reset();
     gehalten_.clear();
     laeuft_ = true;
+    fenster_ = QGuiApplication::focusWindow();
+    gebunden_ = fenster_ != nullptr;
+    // Keys typed into another window (a sign-in field) are that window's: the recording
+    // ends as soon as its window loses the keyboard.
+    fokus_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+                     &HotkeyRecorder::fokusGewechselt);
     QCoreApplication::instance()->installEventFilter(this);
+}
+
+void HotkeyRecorder::fokusGewechselt(QWindow* neu) {
+    if (!laeuft_) return;
+    if (!gebunden_) {
+        // Started before the click that began it gave its window the keyboard: the next
+        // window of the program that takes it is the recording's. When the keyboard leaves
+        // the program instead, keys now go to another application.
+        if (!neu) {
+            brichAb();
+            return;
+        }
+        fenster_ = neu;
+        gebunden_ = true;
+        return;
+    }
+    if (neu != fenster_) brichAb();
+}
+
+bool HotkeyRecorder::gehoertZumFenster(QObject* ziel) const {
+    if (!gebunden_) return true;
+    if (!fenster_) return false;
+    if (auto* w = qobject_cast<QWindow*>(ziel)) return w == fenster_;
+    if (auto* w = qobject_cast<QWidget*>(ziel)) return w->window()->windowHandle() == fenster_;
+    return false;
 }
 
 void HotkeyRecorder::brichAb() {
@@ -55,12 +92,17 @@ void HotkeyRecorder::beende() {
     if (laeuft_ && QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
     laeuft_ = false;
+    if (fokus_) disconnect(fokus_);
+    fokus_ = {};
+    fenster_ = nullptr;
+    gebunden_ = false;
+    abgelehnt_ = nullptr;
     letzteModifierTaste_.reset();
     gehalten_.clear();
 }
 
 bool HotkeyRecorder::eventFilter(QObject* ziel, QEvent* ereignis) {
-    if (!laeuft_) return QObject::eventFilter(ziel, ereignis);
+    if (!laeuft_ || !gehoertZumFenster(ziel)) return QObject::eventFilter(ziel, ereignis);
     switch (ereignis->type()) {
     case QEvent::ShortcutOverride:
         // Accepted: no shortcut of the settings window fires while a key is recorded.
@@ -107,14 +149,21 @@ void HotkeyRecorder::taste(QKeyEvent& e, bool runter) {
     quint64 modifier = qtModifier(e.modifiers());
     for (qint64 m : gehalten_)
         modifier |= Modifier::bitFuer(m);
-    auto fertig = std::move(fertig_);
-    auto abgebrochen = std::move(abgebrochen_);
-    beende();
     if (code == escape) {
-        if (abgebrochen) abgebrochen();
+        brichAb();
         return;
     }
     const QString name = modifier ? Tastennamen::kombiName(quint16(code), modifier)
                                   : Tastennamen::zeichen(quint16(code));
+    if (!Texttaste::alsHotkeyErlaubt(code, modifier)) {
+        // Taken alone it would be swallowed in every application: the recording goes on.
+        // Letting go of Shift afterwards records nothing either.
+        letzteModifierTaste_.reset();
+        log().schreibe(QStringLiteral("Hotkey abgelehnt, tippt Text: ") + name);
+        if (abgelehnt_) abgelehnt_(Tastennamen::anzeige(code, modifier, false));
+        return;
+    }
+    auto fertig = std::move(fertig_);
+    beende();
     if (fertig) fertig(Hotkey{code, modifier, false, name});
 }

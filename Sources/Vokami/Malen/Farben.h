@@ -23,4 +23,14 @@ inline QColor klar() {
     return QColor(0, 0, 0, 0);
 }
 
+// How opaque the glass fills are: dark enough that secondary text keeps a contrast of
+// 4.5:1 however light the desktop behind the glass is.
+inline constexpr double glasDeckkraft = 0.9;
+
+// Secondary text (captions, labels, times) on the dark glass and solid surfaces: opaque,
+// so its contrast does not depend on what shows through.
+inline QColor nebentext() {
+    return srgb(0.66, 0.66, 0.68);
+}
+
 } // namespace Farben

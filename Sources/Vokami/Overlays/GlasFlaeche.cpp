@@ -20,11 +20,11 @@ bool GlasFlaeche::erzwingeSolide() {
     return Renderlauf::aktiv();
 }
 
-QColor GlasFlaeche::fuellung(Material material, bool aktiv) {
+QColor GlasFlaeche::fuellung(Material, bool aktiv) {
     if (!aktiv || erzwingeSolide()) return GlasStil::fenster();
-    // A dark tint that lets the desktop show through where the window is translucent.
-    const double deckkraft = material == Material::hudFenster ? 0.62 : 0.80;
-    return Farben::mitDeckkraft(GlasStil::fenster(), deckkraft);
+    // A dark tint that lets the desktop show through where the window is translucent,
+    // no more than secondary text can stand on a light desktop.
+    return Farben::mitDeckkraft(GlasStil::fenster(), Farben::glasDeckkraft);
 }
 
 void GlasFlaeche::paintEvent(QPaintEvent*) {

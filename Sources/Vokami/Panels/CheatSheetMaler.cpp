@@ -77,7 +77,7 @@ double liste(QPainter* p, const Bild& b, QPointF oben, double breite) {
                               QRectF(oben.x() + 18, oben.y() + y + (titelH - 11) / 2, 11, 11),
                               b.akzent);
             p->setFont(titelSchrift());
-            p->setPen(Farben::srgb(1, 1, 1, 0.5));
+            p->setPen(Farben::nebentext());
             p->drawText(QRectF(oben.x() + 18 + 11 + 7, oben.y() + y, breite - 18, titelH),
                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, a.titel.toUpper());
         }

@@ -32,7 +32,7 @@ double geklemmt(double x) {
 }
 
 // A text in one or two lines, centred line by line, shrunk down to minFaktor of its size
-// before it is cut.
+// before it is cut, and then it ends with "…".
 void maleEingepasst(QPainter& p, const QString& t, const QRectF& r, double pixel,
                     Schrift::Gewicht gewicht, double minFaktor, int zeilen) {
     const auto passt = [&](double groesse) {
@@ -52,10 +52,12 @@ void maleEingepasst(QPainter& p, const QString& t, const QRectF& r, double pixel
                    QFontMetricsF(f).elidedText(t, Qt::ElideRight, r.width()));
         return;
     }
-    p.save();
-    p.setClipRect(r.adjusted(0, 0, 0, 1));
-    p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, t);
-    p.restore();
+    TextBlock::Optionen o;
+    o.maxBreite = r.width();
+    o.maxZeilen = zeilen;
+    o.zentriert = true;
+    const TextBlock block(t, f, o);
+    block.male(p, QPointF(r.left() + (r.width() - block.groesse().width()) / 2, r.top()));
 }
 
 double zeilenHoehe(double pixel, Schrift::Gewicht g = Schrift::Gewicht::normal) {
@@ -74,7 +76,7 @@ bool erreicht(const Erfolg& e, const Stand& s) {
 }
 
 QString zahl(qint64 n) {
-    const QString t = QLocale().toString(n);
+    const QString t = Texte::gebietsschema().toString(n);
     return t.isEmpty() ? QString::number(n) : t;
 }
 
@@ -91,9 +93,9 @@ QString schwelleText(const Erfolg& e) {
         if (t < 60) return QString::number(t) + u' ' + text("stats.min");
         return QString::number(t / 60) + u' ' + text("stats.std");
     case Erfolg::Metrik::streak:
-        return QString::number(t) + u' ' + text("stats.tage");
+        return zahl(t) + u' ' + Texte::anzahl(QStringLiteral("stats.tage"), t);
     case Erfolg::Metrik::diktate:
-        return zahl(t) + u' ' + text("stats.diktate");
+        return zahl(t) + u' ' + Texte::anzahl(QStringLiteral("stats.diktate"), t);
     case Erfolg::Metrik::spezial:
         return {};
     }
@@ -181,7 +183,7 @@ void male(QPainter& p, const QRectF& feld, const Erfolg& e, const Stand& s, cons
     p.restore();
     y += 30 + 7;
 
-    p.setPen(ja ? QColor(Qt::white) : Farben::srgb(1, 1, 1, 0.45));
+    p.setPen(ja ? QColor(Qt::white) : Farben::nebentext());
     maleEingepasst(p, Texte::text(e.nameKey), QRectF(feld.left() + 6, y, feld.width() - 12, nameH),
                    11, Schrift::Gewicht::halbfett, 0.8, 1);
     y += nameH + 7;
@@ -201,7 +203,7 @@ void male(QPainter& p, const QRectF& feld, const Erfolg& e, const Stand& s, cons
         }
         y += 4 + 7;
         p.setFont(Schrift::system(8.5));
-        p.setPen(Farben::srgb(1, 1, 1, 0.4));
+        p.setPen(Farben::nebentext());
         p.drawText(QRectF(feld.left(), y, feld.width(), kleinH),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                    zahlText(st.aktuell, e.schwelle));
@@ -215,7 +217,7 @@ void male(QPainter& p, const QRectF& feld, const Erfolg& e, const Stand& s, cons
         break;
     case Zeile::hinweis:
         if (hinweis.isEmpty()) break;
-        p.setPen(ja ? Farben::mitDeckkraft(gold(), 0.85) : Farben::srgb(1, 1, 1, 0.4));
+        p.setPen(ja ? Farben::mitDeckkraft(gold(), 0.85) : Farben::nebentext());
         maleEingepasst(p, hinweis, QRectF(feld.left() + 6, y, feld.width() - 12, hinweisH), 8.5,
                        Schrift::Gewicht::normal, 0.85, 2);
         break;

@@ -4,6 +4,8 @@
 #include "Vokami/Panels/ErfolgKachel.h"
 #include "VokamiCore/Statistik/StatistikWerte.h"
 
+#include <QRectF>
+
 // Everything the achievements window draws at one moment; the painter reads nothing else.
 struct ErfolgeBild {
     StatistikWerte werte;
@@ -17,4 +19,7 @@ struct ErfolgeBild {
     double statistikAtem = 1;
     double puls = 0;
     bool hoverSchliessen = false;
+    // The part of the window to paint, when the rest is still on screen; null: all. Tiles
+    // outside it are skipped, so a pulse costs only what it repaints.
+    QRectF bereich;
 };

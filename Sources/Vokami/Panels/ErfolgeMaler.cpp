@@ -14,6 +14,7 @@
 #include <QPainterPathStroker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ErfolgeMaler {
 
@@ -24,7 +25,11 @@ constexpr double abstand = 11;
 } // namespace
 
 QSize karte(bool still) {
-    return {460, still ? 940 : 600};
+    if (!still) return {460, 600};
+    // The still card is tall enough for every row of tiles.
+    const int zeilen = int((Erfolge::katalog().size() + 2) / 3);
+    const double inhalt = 28 + zeilen * ErfolgKachel::hoehe + (zeilen - 1) * abstand;
+    return {460, int(std::ceil(PanelKarte::kopfHoehe + 1 + StatistikKarte::hoehe + inhalt))};
 }
 
 QSize fenster(bool still) {
@@ -106,6 +111,7 @@ void male(QPainter& p, const ErfolgeBild& b) {
         for (int i = 0; i < katalog.size(); ++i) {
             const QRectF& r = l.kacheln[i];
             if (r.bottom() < l.raster.top() || r.top() > l.raster.bottom()) continue;
+            if (!b.bereich.isNull() && !b.bereich.intersects(r)) continue;
             ErfolgKachel::male(p, r, katalog[i], b.stand, b.akzent, b.still ? 0.0 : b.puls);
         }
         p.restore();

@@ -5,9 +5,11 @@
 #include "Vokami/Panels/ErfolgeMaler.h"
 #include "Vokami/Panels/RenderModus.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Statistik/Erfolge.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -17,6 +19,12 @@ namespace {
 
 constexpr Kurven::Feder eingangFeder{0.44, 0.74};
 constexpr double pulsDauer = 1.8;
+// Up and down twice, then the reached tiles rest unlit, as in the still picture.
+constexpr int pulsRunden = 4;
+// After the entrance only the statistics strip and the reached tiles move, slowly: a few
+// frames a second are enough, and only they are painted again.
+constexpr int atemIntervallMs = 66;
+constexpr int atemRand = 14; // glow and float beyond the strip and the tiles
 
 } // namespace
 
@@ -30,7 +38,15 @@ ErfolgeView::ErfolgeView(StatistikSpeicher& statistik, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     statistikKarte_.starte(-1e9);
     takt_.setInterval(16);
-    connect(&takt_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&takt_, &QTimer::timeout, this, [this] {
+        update();
+        pruefeTakt();
+    });
+    atemTakt_.setInterval(atemIntervallMs);
+    connect(&atemTakt_, &QTimer::timeout, this, [this] {
+        update(atemBereich());
+        pruefeTakt();
+    });
     connect(&statistik, &StatistikSpeicher::werteGeaendert, this, &ErfolgeView::folgeStore);
     connect(&statistik, &StatistikSpeicher::spezialErreichtGeaendert, this,
             &ErfolgeView::folgeStore);
@@ -56,6 +72,40 @@ void ErfolgeView::folgeStore() {
             ? statistik_->speicher()->ganzzahlObjekt(QStringLiteral("statVokGelernt")).value_or(0)
             : 0;
     update();
+    pruefeTakt();
+}
+
+QRegion ErfolgeView::atemBereich() const {
+    const ErfolgeMaler::Layout l = ErfolgeMaler::layout(bild_);
+    const auto mitRand = [](const QRectF& r) {
+        return r.toAlignedRect().adjusted(-atemRand, -atemRand, atemRand, atemRand);
+    };
+    QRegion r;
+    r += mitRand(l.statistik);
+    const auto& katalog = Erfolge::katalog();
+    for (int i = 0; i < katalog.size() && i < l.kacheln.size(); ++i)
+        if (ErfolgKachel::erreicht(katalog[i], bild_.stand) && l.kacheln[i].intersects(l.raster))
+            r += mitRand(l.kacheln[i]).intersected(l.raster.toAlignedRect());
+    return r;
+}
+
+void ErfolgeView::pruefeTakt() {
+    const double jetzt = Zeit::jetzt();
+    const bool sichtbar = isVisible() && !bild_.still;
+    const bool eingang = sichtbar && jetzt - eingangStart_ < eingangFeder.dauer();
+    const bool bewegt =
+        statistikKarte_.bewegtSich(jetzt) || jetzt - pulsStart_ < pulsRunden * pulsDauer;
+    const bool atmet = sichtbar && !eingang && bewegt && !atemBereich().isEmpty();
+    const auto schalte = [](QTimer& takt, bool an) {
+        if (an && !takt.isActive())
+            takt.start();
+        else if (!an && takt.isActive())
+            takt.stop();
+    };
+    schalte(takt_, eingang);
+    // The last frame shows the rest state.
+    if (!atmet && atemTakt_.isActive()) update();
+    schalte(atemTakt_, atmet);
 }
 
 std::optional<QRectF> ErfolgeView::schliessenKnopf() const {
@@ -77,14 +127,16 @@ void ErfolgeView::aktualisiereZeit() {
         const double phase = std::max(0.0, jetzt - pulsStart_) / pulsDauer;
         const double runde = std::floor(phase);
         const double f = Kurven::easeInOut(phase - runde);
-        bild_.puls = std::fmod(runde, 2.0) == 0 ? f : 1 - f;
+        bild_.puls = phase >= pulsRunden ? 0 : std::fmod(runde, 2.0) == 0 ? f : 1 - f;
     }
 }
 
-void ErfolgeView::paintEvent(QPaintEvent*) {
+void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
     aktualisiereZeit();
+    bild_.bereich = ereignis->rect() == rect() ? QRectF() : QRectF(ereignis->rect());
     QPainter p(this);
     ErfolgeMaler::male(p, bild_);
+    bild_.bereich = QRectF();
 }
 
 void ErfolgeView::mousePressEvent(QMouseEvent* ereignis) {
@@ -113,13 +165,14 @@ void ErfolgeView::showEvent(QShowEvent* ereignis) {
     if (!bild_.still) {
         eingangStart_ = jetzt;
         pulsStart_ = jetzt;
-        takt_.start();
     }
     statistikKarte_.starte(jetzt);
     update();
+    pruefeTakt();
 }
 
 void ErfolgeView::hideEvent(QHideEvent* ereignis) {
     QWidget::hideEvent(ereignis);
     takt_.stop();
+    atemTakt_.stop();
 }

@@ -5,6 +5,7 @@
 #include "Vokami/Panels/StatistikKarte.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,6 +44,9 @@ private:
     PanelKarte::Steuerung::Flaechen flaechen() const;
     void folgeStore();
     void aktualisiereZeit();
+    // What still moves after the entrance: the statistics strip and the reached tiles.
+    QRegion atemBereich() const;
+    void pruefeTakt();
 
     QPointer<StatistikSpeicher> statistik_;
     ErfolgeBild bild_;
@@ -50,5 +54,6 @@ private:
     double eingangStart_ = -1e9;
     double pulsStart_ = -1e9;
     PanelKarte::Steuerung steuerung_;
-    QTimer takt_;
+    QTimer takt_;     // every frame, while the card enters
+    QTimer atemTakt_; // the strip's breath and the tiles' pulse, afterwards
 };

@@ -25,6 +25,10 @@
 namespace {
 
 constexpr Kurven::Feder eingangFeder{0.44, 0.74};
+// The statistics strip breathes slowly: a few frames a second are enough, and only the
+// strip is painted again.
+constexpr int atemIntervallMs = 66;
+constexpr int atemRand = 14; // the glow and the float reach this far beyond the strip
 
 void kopiere(const QString& text) {
     auto* daten = new QMimeData;
@@ -53,6 +57,12 @@ GlasVerlaufView::GlasVerlaufView(VerlaufStore& verlauf, GlasVerlaufModel& model,
     takt_.setInterval(16);
     connect(&takt_, &QTimer::timeout, this, [this] {
         update();
+        pruefeTakt();
+    });
+    atemTakt_.setInterval(atemIntervallMs);
+    connect(&atemTakt_, &QTimer::timeout, this, [this] {
+        if (const auto r = GlasVerlaufMaler::layout(bild_).statistik)
+            update(r->toAlignedRect().adjusted(-atemRand, -atemRand, atemRand, atemRand));
         pruefeTakt();
     });
     connect(&verlauf, &VerlaufStore::eintraegeGeaendert, this, &GlasVerlaufView::folgeStores);
@@ -86,6 +96,7 @@ void GlasVerlaufView::folgeStores() {
     setzeScroll(bild_.scroll);
     ordneFelder();
     update();
+    pruefeTakt();
 }
 
 void GlasVerlaufView::aufrichten() {
@@ -105,13 +116,21 @@ void GlasVerlaufView::aktualisiereZeit() {
 
 void GlasVerlaufView::pruefeTakt() {
     const double jetzt = Zeit::jetzt();
-    const bool eingang = !still_ && jetzt - eingangStart_ < eingangFeder.dauer();
-    const bool atmet = statistikKarte_.bewegtSich() && bild_.werte.diktate >= 1;
-    const bool noetig = isVisible() && (eingang || atmet);
-    if (noetig && !takt_.isActive())
-        takt_.start();
-    else if (!noetig && takt_.isActive())
-        takt_.stop();
+    const bool sichtbar = isVisible() && !still_;
+    // The entrance moves the whole card; afterwards only the strip's breath moves.
+    const bool eingang = sichtbar && jetzt - eingangStart_ < eingangFeder.dauer();
+    const bool atmet = sichtbar && !eingang && statistikKarte_.bewegtSich(jetzt) &&
+                       bild_.werte.diktate >= 1 && GlasVerlaufMaler::layout(bild_).statistik;
+    const auto schalte = [](QTimer& takt, bool an) {
+        if (an && !takt.isActive())
+            takt.start();
+        else if (!an && takt.isActive())
+            takt.stop();
+    };
+    schalte(takt_, eingang);
+    // The last frame shows the rest state.
+    if (!atmet && atemTakt_.isActive()) update();
+    schalte(atemTakt_, atmet);
 }
 
 void GlasVerlaufView::setzeScroll(double wert) {
@@ -300,6 +319,7 @@ void GlasVerlaufView::showEvent(QShowEvent* ereignis) {
 void GlasVerlaufView::hideEvent(QHideEvent* ereignis) {
     QWidget::hideEvent(ereignis);
     takt_.stop();
+    atemTakt_.stop();
 }
 
 bool GlasVerlaufView::eventFilter(QObject* objekt, QEvent* ereignis) {

@@ -79,5 +79,6 @@ private:
     bool still_ = false;
     std::map<QUuid, QLineEdit*> felder_; // children, deleted when their card closes
     HandZieher zieher_;
-    QTimer takt_;
+    QTimer takt_;     // every frame, while the card enters
+    QTimer atemTakt_; // the statistics strip's breath, afterwards
 };

@@ -2,6 +2,7 @@
 
 #include "Vokami/Farben.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Palette.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Overlays/VokamiOrbPfad.h"
 
@@ -51,9 +52,17 @@ std::optional<QImage> menueLeisteIcon(double groesse, bool dsgvo, QColor vorlage
     bild.setDevicePixelRatio(2);
     QPainter p(&bild);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(strich(dsgvo ? Farben::srgb(0.3, 0.8, 0.45) : vorlage, 0.075 * groesse));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(VokamiOrbPfad::pfad(QRectF(0, 0, groesse, groesse)));
+    const QColor linie = dsgvo ? Farben::srgb(0.3, 0.8, 0.45) : vorlage;
+    const QPainterPath orb = VokamiOrbPfad::pfad(QRectF(0, 0, groesse, groesse));
+    // The tray's colour is unknown: a rim of the opposite brightness keeps the line
+    // readable on light and dark trays alike.
+    const bool hell = Palette::kontrast(linie, Qt::black) > Palette::kontrast(linie, Qt::white);
+    p.setPen(strich(hell ? QColor(20, 20, 24, 220) : QColor(250, 250, 252, 220),
+                    0.075 * groesse + 2 * 0.06 * groesse));
+    p.drawPath(orb);
+    p.setPen(strich(linie, 0.075 * groesse));
+    p.drawPath(orb);
     p.end();
     return bild;
 }

@@ -18,8 +18,9 @@ void maleOrb(QPainter& p, const QRectF& feld);
 
 // The tray image of edge groesse at twice the pixels (18 → 36 × 36, pixel ratio 2), line
 // 0.075 × edge, no glow: green (0.3, 0.8, 0.45) in the data-protection mode, else in
-// vorlage. Trays on Linux do not tint template images, so the caller passes the colour
-// that stands for the tray's own (black by default).
+// vorlage, on a rim of the opposite brightness, so it reads on light and dark trays.
+// Trays on Linux do not tint template images, so the caller passes the colour that
+// stands for the tray's own (black by default).
 std::optional<QImage> menueLeisteIcon(double groesse, bool dsgvo, QColor vorlage = Qt::black);
 
 } // namespace Logo

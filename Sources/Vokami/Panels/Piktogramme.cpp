@@ -1,7 +1,9 @@
 #include "Vokami/Panels/Piktogramme.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -40,6 +42,10 @@ constexpr std::pair<const char*, const char*> tabelle[] = {
     {"arrow.triangle.2.circlepath", "regular/arrows-clockwise.svg"},
     // The floating panels and the manual.
     {"trash", "regular/trash.svg"},
+    {"folder", "regular/folder.svg"},
+    {"folder.open", "regular/folder-open.svg"},
+    {"plus.circle", "regular/plus-circle.svg"},
+    {"minus.circle", "regular/minus-circle.svg"},
     {"xmark", "regular/x.svg"},
     {"text.badge.checkmark", "regular/check-circle.svg"},
     {"arrow.uturn.backward", "regular/arrow-u-up-left.svg"},
@@ -65,31 +71,67 @@ QString datei(const QString& symbol) {
     return {};
 }
 
-bool male(QPainter& p, const QString& symbol, const QRectF& feld, const QColor& farbe) {
+namespace {
+
+// The symbol in one colour on a transparent image of that many pixels, or a null image.
+// The files draw in currentColor: rendered, then coloured through their coverage.
+QImage bild(const QString& symbol, QSize pixel, const QColor& farbe) {
     const QString pfad = datei(symbol);
-    if (pfad.isEmpty()) return false;
+    if (pfad.isEmpty()) return {};
     QSvgRenderer svg(pfad);
-    if (!svg.isValid()) return false;
-    // Rendered on the target's pixel grid, then coloured through its coverage: the files
-    // draw in currentColor.
+    if (!svg.isValid()) return {};
+    QImage bild(pixel, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    QPainter q(&bild);
+    q.setRenderHint(QPainter::Antialiasing);
+    svg.render(&q, QRectF(QPointF(0, 0), QSizeF(pixel)));
+    q.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    q.fillRect(bild.rect(), farbe);
+    return bild;
+}
+
+} // namespace
+
+bool male(QPainter& p, const QString& symbol, const QRectF& feld, const QColor& farbe) {
     const QTransform t = p.deviceTransform();
+    // Under a plain translation and scale the symbol lands on whole device pixels, drawn
+    // unscaled: a line icon placed between pixels would blur.
+    if (t.type() <= QTransform::TxScale) {
+        const QRectF geraet = t.mapRect(feld);
+        const QRect ganz(QPoint(int(std::lround(geraet.left())), int(std::lround(geraet.top()))),
+                         QSize(std::max(1, int(std::lround(geraet.width()))),
+                               std::max(1, int(std::lround(geraet.height())))));
+        const QImage b = bild(symbol, ganz.size(), farbe);
+        if (b.isNull()) return false;
+        // Back into the painter's coordinates: each image pixel covers one device pixel.
+        p.drawImage(t.inverted().mapRect(QRectF(ganz)), b);
+        return true;
+    }
+    // Rotated or sheared: rendered on the target's pixel grid and drawn through the
+    // transformation.
     const double massstab = std::max(1.0, std::sqrt(std::abs(t.determinant())));
     const QSize pixel(std::max(1, int(std::ceil(feld.width() * massstab))),
                       std::max(1, int(std::ceil(feld.height() * massstab))));
-    QImage bild(pixel, QImage::Format_ARGB32_Premultiplied);
-    bild.fill(Qt::transparent);
-    {
-        QPainter q(&bild);
-        q.setRenderHint(QPainter::Antialiasing);
-        svg.render(&q, QRectF(QPointF(0, 0), QSizeF(pixel)));
-        q.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        q.fillRect(bild.rect(), farbe);
-    }
+    const QImage b = bild(symbol, pixel, farbe);
+    if (b.isNull()) return false;
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(feld, bild);
+    p.drawImage(feld, b);
     p.restore();
     return true;
+}
+
+QIcon icon(const QString& symbol, const QColor& farbe, int kante) {
+    QIcon ergebnis;
+    // Sharp at the usual device pixel ratios: each size drawn for its own pixel grid.
+    for (const int faktor : {1, 2}) {
+        const QImage b = bild(symbol, QSize(kante, kante) * faktor, farbe);
+        if (b.isNull()) return {};
+        QPixmap pixmap = QPixmap::fromImage(b);
+        pixmap.setDevicePixelRatio(faktor);
+        ergebnis.addPixmap(pixmap);
+    }
+    return ergebnis;
 }
 
 } // namespace Piktogramme

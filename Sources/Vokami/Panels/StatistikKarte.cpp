@@ -21,6 +21,8 @@ namespace {
 
 constexpr Kurven::Feder feder{0.6, 0.72};
 constexpr double atemDauer = 2.4;
+// Up, down, up: the breath ends lit, where the still state is.
+constexpr int atemRunden = 3;
 
 // A whole number for display: truncated towards zero; NaN and anything outside the
 // integer range are clamped first.
@@ -52,21 +54,26 @@ double StatistikKarte::atem(double jetzt) const {
     if (still_) return 1;
     if (!gestartet_) return 0;
     const double phase = std::max(0.0, jetzt - start_) / atemDauer;
+    if (phase >= atemRunden) return 1;
     const double runde = std::floor(phase);
     const double f = Kurven::easeInOut(phase - runde);
     return std::fmod(runde, 2.0) == 0 ? f : 1 - f;
 }
 
+bool StatistikKarte::bewegtSich(double jetzt) const {
+    return gestartet_ && !still_ && jetzt - start_ < atemRunden * atemDauer;
+}
+
 QString StatistikKarte::woerterFmt(double x) {
     const qint64 n = ganz(x);
-    const QString text = QLocale().toString(n);
+    const QString text = Texte::gebietsschema().toString(n);
     return text.isEmpty() ? QString::number(n) : text;
 }
 
 QString StatistikKarte::zeitFmt(double sekunden) {
     const qint64 minuten = ganz(sekunden / 60.0);
     if (minuten > 59)
-        return QString::asprintf("%.1f ", double(minuten) / 60.0) +
+        return Texte::gebietsschema().toString(double(minuten) / 60.0, 'f', 1) + u' ' +
                Texte::text(QStringLiteral("stats.std"));
     return QString::number(minuten) + u' ' + Texte::text(QStringLiteral("stats.min"));
 }
@@ -165,7 +172,7 @@ void StatistikKarte::male(QPainter& p, const QRectF& feld, const StatistikWerte&
                                          {Farben::srgb(1, 1, 1), Farben::srgb(1, 1, 1, 0.72)}));
         // Caption in capitals.
         p.setFont(beschriftung);
-        p.setPen(Farben::srgb(1, 1, 1, 0.4));
+        p.setPen(Farben::nebentext());
         p.drawText(QRectF(spalte.left(), y0 + zeileH + 4, spalte.width(), bm.height()),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                    Texte::text(QString::fromLatin1(sp.text)).toUpper());

@@ -12,7 +12,8 @@ class QPainter;
 // history and achievements windows. Each start springs it in (scale 0.92 → 1, fading in,
 // the numbers counting up from 0 on a spring of 0.6 s / 0.72) and sets it breathing
 // (glow, tint, the streak flame and a float of ±2 points swing over 2.4 s, back and
-// forth, for ever). In render mode it is in its final, still state at once. The owner
+// forth, three times, then it rests lit: an open window that shows nothing new repaints
+// nothing). In render mode it is in its final, still state at once. The owner
 // keeps one of these per card and paints with the time of the frame.
 class StatistikKarte {
 public:
@@ -25,8 +26,8 @@ public:
     double an(double jetzt) const;
     // Breathing phase 0 … 1.
     double atem(double jetzt) const;
-    // Whether frames still change (always while breathing outside render mode).
-    bool bewegtSich() const { return gestartet_ && !still_; }
+    // Whether frames still change at jetzt (while breathing, outside render mode).
+    bool bewegtSich(double jetzt) const;
 
     // Draws the strip across the width of feld, starting at its top (the top padding of
     // 12 and the side paddings of 16 are inside feld).

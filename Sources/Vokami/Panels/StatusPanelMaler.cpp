@@ -8,6 +8,7 @@
 #include "Vokami/Overlays/VokamiOrbPfad.h"
 #include "Vokami/Panels/HoverInfo.h"
 #include "Vokami/Panels/Piktogramme.h"
+#include "Vokami/Panels/StatistikKarte.h"
 #include "VokamiCore/Icons/IconBolt.h"
 #include "VokamiCore/Icons/IconCopy.h"
 #include "VokamiCore/Icons/IconHistory.h"
@@ -44,10 +45,7 @@ QColor amber() {
 QColor grau(double weiss, double deckkraft = 1.0) {
     return Farben::srgb(weiss, weiss, weiss, deckkraft);
 }
-// The platform's system grey and green.
-QColor systemGrau() {
-    return Farben::srgb(0.557, 0.557, 0.576);
-}
+// The platform's system green.
 QColor systemGruen() {
     return Farben::srgb(0.204, 0.78, 0.349);
 }
@@ -177,7 +175,7 @@ void kopf(QPainter& p, const QRectF& r, AppZustand zustand) {
     const double b = QFontMetricsF(f).horizontalAdvance(label);
     const QRectF text(breite - 14 - b, r.top(), b, r.height());
     p.setFont(f);
-    p.setPen(systemGrau());
+    p.setPen(Farben::nebentext());
     p.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, label);
     QPainterPath punkt;
     punkt.addEllipse(QRectF(text.left() - 5 - 7, mitteY - 3.5, 7, 7));
@@ -202,7 +200,8 @@ void pille(QPainter& p, const QRectF& r, const QString& titel, const QColor& pun
     kreis.addEllipse(QRectF(x, r.center().y() - 3.5, 7, 7));
     if (aktiv) Schatten::male(p, kreis, Farben::mitDeckkraft(punkt, 0.7), 3);
     p.fillPath(kreis, punkt);
-    textLinks(p, QRectF(x + 14, r.top(), b, r.height()), titel, f, aktiv ? Qt::white : grau(0.6));
+    textLinks(p, QRectF(x + 14, r.top(), b, r.height()), titel, f,
+              aktiv ? QColor(Qt::white) : Farben::nebentext());
 }
 
 void modusZeile(QPainter& p, const QRectF& zeile, double hover, Form form, const QString& titel,
@@ -226,7 +225,7 @@ void modusZeile(QPainter& p, const QRectF& zeile, double hover, Form form, const
     hinten.addRoundedRect(badge, 5, 5);
     p.fillPath(hinten, grau(1, 0.06));
     p.setFont(f);
-    p.setPen(systemGrau());
+    p.setPen(Farben::nebentext());
     p.drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, kuerzel);
 }
 
@@ -252,7 +251,7 @@ void statMini(QPainter& p, const QRectF& spalte, const QString& symbol, const QS
     p.drawText(wertFeld, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, wert);
 
     p.setFont(bf);
-    p.setPen(grau(0.45));
+    p.setPen(Farben::nebentext());
     p.drawText(QRectF(spalte.left(), y + wertH + 2, spalte.width(), zeilenHoehe(bf)),
                Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, beschriftung.toUpper());
 }
@@ -387,7 +386,7 @@ void male(QPainter& p, const StatusPanelBild& bild, double jetzt) {
     for (double y : l.trenner)
         trenner(p, y);
     for (const auto& a : l.abschnitte)
-        textLinks(p, a.rechteck, Texte::text(a.schluessel), titelSchrift(), grau(0.45));
+        textLinks(p, a.rechteck, Texte::text(a.schluessel), titelSchrift(), Farben::nebentext());
 
     pille(p, l.ziel(StatusPanelZiel::dsgvo), Texte::text(QStringLiteral("verhalten.dsgvo.kurz")),
           gruen(), bild.dsgvo);
@@ -408,11 +407,12 @@ void male(QPainter& p, const StatusPanelBild& bild, double jetzt) {
         const auto spalte = [&](int i) {
             return QRectF(l.stats.left() + i * b, l.stats.top(), b, l.stats.height());
         };
-        statMini(p, spalte(0), QStringLiteral("text.bubble"), bild.werte.woerterText(),
+        // Numbers as the interface language writes them, like the statistics cards.
+        statMini(p, spalte(0), QStringLiteral("text.bubble"),
+                 StatistikKarte::woerterFmt(double(bild.werte.woerter)),
                  Texte::text(QStringLiteral("stats.woerter")));
         statMini(p, spalte(1), QStringLiteral("clock"),
-                 bild.werte.zeitText(Texte::text(QStringLiteral("stats.min")),
-                                     Texte::text(QStringLiteral("stats.std"))),
+                 StatistikKarte::zeitFmt(bild.werte.sekundenGespart),
                  Texte::text(QStringLiteral("stats.zeitGespart")));
         statMini(p, spalte(2), QStringLiteral("flame.fill"), QString::number(bild.werte.streakTage),
                  Texte::text(QStringLiteral("stats.streak")));

@@ -172,8 +172,9 @@ void male(QPainter& p, QPointF ort, const VerlaufEintrag& e, const Zustand& z, c
     const double labelB = QFontMetricsF(art).horizontalAdvance(label);
     const QFont zeitSchrift = Schrift::system(10);
     p.setFont(zeitSchrift);
-    p.setPen(Farben::srgb(1, 1, 1, 0.4));
-    const QString zeit = QLocale().toString(e.datum.toLocalTime().time(), QLocale::ShortFormat);
+    p.setPen(Farben::nebentext());
+    const QString zeit =
+        Texte::gebietsschema().toString(e.datum.toLocalTime().time(), QLocale::ShortFormat);
     p.drawText(kopf.adjusted(labelB + 7, 0, 0, 0),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, zeit);
     for (Knopf k : {Knopf::lernen, Knopf::rohtext, Knopf::kopieren, Knopf::einfuegen}) {
@@ -197,7 +198,7 @@ void male(QPainter& p, QPointF ort, const VerlaufEintrag& e, const Zustand& z, c
     y += ergebnis.groesse().height();
     if (zeigtGesagt(e)) {
         y += abstand;
-        p.setPen(Farben::srgb(1, 1, 1, 0.4));
+        p.setPen(Farben::nebentext());
         const TextBlock gesagt(*e.gesagt, gesagtSchrift(), umbruch(innen, 2));
         gesagt.male(p, QPointF(polster, y));
     }

@@ -49,12 +49,8 @@ struct Flaeche {
     Maler male = nullptr; // used when baue is null
 };
 
-// A new account object as the program would make it: signed in when a token is stored.
 Konto* neuesKonto(QObject* halter) {
-    Konto::Dienste d;
-    d.token = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
-    d.basis = [] { return QUrl(); };
-    return new Konto(std::move(d), halter);
+    return demoKonto(halter);
 }
 
 std::unique_ptr<QWidget> panel(const Kontext& k) {
@@ -206,6 +202,18 @@ std::shared_ptr<Speicher> panelVerlauf(const QString& sprache) {
                                             "needed.")
                            : QStringLiteral("Die Frage, ob der Server überhaupt noch nötig ist."));
     return s;
+}
+
+Konto* demoKonto(QObject* halter) {
+    Konto::Dienste d;
+    d.token = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
+    d.basis = [] { return QUrl(); };
+    return new Konto(std::move(d), halter);
+}
+
+std::unique_ptr<QWidget> baue(RenderArt art, const Kontext& kontext) {
+    const Flaeche* f = finde(art);
+    return f && f->baue ? f->baue(kontext) : nullptr;
 }
 
 bool gibt(RenderArt art) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class Konto;
 class QObject;
 class QPainter;
 class QWidget;
@@ -45,6 +46,14 @@ std::shared_ptr<Speicher> panelVerlauf(const QString& sprache);
 // The history window's demo history: the suite "glasverlauf.render.demo" emptied and filled
 // with the three actions in the run's language.
 std::shared_ptr<Speicher> glasverlaufVerlauf(const QString& sprache);
+
+// A new account object as the program would make it, a child of halter: signed in when a
+// token is stored.
+Konto* demoKonto(QObject* halter);
+
+// The widget of a widget surface as its mode builds it, not yet shown; null for surfaces
+// drawn by a painter alone.
+std::unique_ptr<QWidget> baue(RenderArt art, const Kontext& kontext);
 
 // Whether a widget surface is hooked in for the mode, and its render.
 bool gibt(RenderArt art);

@@ -1,6 +1,7 @@
 #include "Vokami/Render/RenderHarness.h"
 
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Palette.h"
 #include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Render/DemoModus.h"
 #include "Vokami/Render/FensterModi.h"
@@ -8,6 +9,7 @@
 #include "Vokami/Render/RenderSequenzen.h"
 #include "Vokami/Render/RenderUmgebung.h"
 #include "Vokami/Render/RenderWahl.h"
+#include "Vokami/Render/TextpruefungModus.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -52,7 +54,7 @@ int laufe(int argc, char** argv, const RenderAuftrag& auftrag, const RenderUmgeb
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vokami"));
     QApplication::setOrganizationDomain(QStringLiteral("orvane.com"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    Palette::wendeAn();
     Renderlauf::setzeAktiv(true);
 
     const auto nutzer = Speicher::standard();
@@ -61,7 +63,9 @@ int laufe(int argc, char** argv, const RenderAuftrag& auftrag, const RenderUmgeb
     Texte::setzeSprache(sprache);
 
     bool ok = false;
-    if (const Modus modus = painterModus(auftrag.art)) {
+    if (auftrag.art == RenderArt::textpruefung) {
+        ok = TextpruefungModus::laufe(u, nutzer, auftrag.pfad);
+    } else if (const Modus modus = painterModus(auftrag.art)) {
         ok = modus(u, auftrag.pfad);
     } else if (FensterModi::gibt(auftrag.art)) {
         QObject halter;

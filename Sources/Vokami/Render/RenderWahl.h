@@ -24,6 +24,7 @@ enum class RenderArt {
     glasverlauf,
     erfolgeFenster,
     cheat,
+    textpruefung,
 };
 
 // What a render run does: the mode, the variable that chose it and its value, the path.
@@ -64,6 +65,7 @@ inline constexpr Eintrag reihenfolge[] = {
     {"VOKAMI_RENDER_GLASVERLAUF", RenderArt::glasverlauf},
     {"VOKAMI_RENDER_ERFOLGEFENSTER", RenderArt::erfolgeFenster},
     {"VOKAMI_RENDER_CHEAT", RenderArt::cheat},
+    {"VOKAMI_RENDER_TEXTPRUEFUNG", RenderArt::textpruefung},
 };
 
 } // namespace RenderWahl

@@ -1,6 +1,9 @@
 #include "VokamiCore/Texte/Tastennamen.h"
 
+#include "VokamiCore/Texte/Texte.h"
+
 #include <QHash>
+#include <QStringList>
 
 namespace Tastennamen {
 
@@ -96,6 +99,122 @@ QString kombiName(quint16 keyCode, quint64 modifiers) {
     if (modifiers & flagShift) s += QStringLiteral("⇧");
     if (modifiers & flagCommand) s += QStringLiteral("⌘");
     return s + zeichen(keyCode);
+}
+
+namespace {
+
+QString t(const char* schluessel) {
+    return Texte::text(QString::fromLatin1(schluessel));
+}
+
+// The US layout's character of the keys of the main block that are not letters or
+// digits.
+const QHash<quint16, QString>& satzzeichen() {
+    static const QHash<quint16, QString> z{
+        {10, QStringLiteral("<")},  {24, QStringLiteral("=")},  {27, QStringLiteral("-")},
+        {30, QStringLiteral("]")},  {33, QStringLiteral("[")},  {39, QStringLiteral("'")},
+        {41, QStringLiteral(";")},  {42, QStringLiteral("\\")}, {43, QStringLiteral(",")},
+        {44, QStringLiteral("/")},  {47, QStringLiteral(".")},  {50, QStringLiteral("`")},
+        {123, QStringLiteral("←")}, {124, QStringLiteral("→")}, {125, QStringLiteral("↓")},
+        {126, QStringLiteral("↑")},
+    };
+    return z;
+}
+
+// Keys with a name of their own in the interface's texts.
+const char* namensSchluessel(quint16 keyCode) {
+    switch (keyCode) {
+    case 36:
+        return "taste.eingabe";
+    case 48:
+        return "taste.tab";
+    case 49:
+        return "taste.leer";
+    case 51:
+        return "taste.ruecktaste";
+    case 53:
+        return "taste.esc";
+    case 57:
+        return "taste.feststell";
+    case 114:
+        return "taste.einfg";
+    case 115:
+        return "taste.pos1";
+    case 116:
+        return "taste.bildAuf";
+    case 117:
+        return "taste.entf";
+    case 119:
+        return "taste.ende";
+    case 121:
+        return "taste.bildAb";
+    default:
+        return nullptr;
+    }
+}
+
+// The keypad's keys and what they show.
+const QHash<quint16, QString>& ziffernblock() {
+    static const QHash<quint16, QString> z{
+        {65, QStringLiteral(".")}, {67, QStringLiteral("*")}, {69, QStringLiteral("+")},
+        {75, QStringLiteral("/")}, {78, QStringLiteral("-")}, {81, QStringLiteral("=")},
+        {82, QStringLiteral("0")}, {83, QStringLiteral("1")}, {84, QStringLiteral("2")},
+        {85, QStringLiteral("3")}, {86, QStringLiteral("4")}, {87, QStringLiteral("5")},
+        {88, QStringLiteral("6")}, {89, QStringLiteral("7")}, {91, QStringLiteral("8")},
+        {92, QStringLiteral("9")},
+    };
+    return z;
+}
+
+QString modifierName(quint64 bit) {
+    if (bit == flagControl) return t("taste.strg");
+    if (bit == flagOption) return t("taste.alt");
+    if (bit == flagShift) return t("taste.umschalt");
+    return t("taste.super");
+}
+
+QString tastenName(quint16 keyCode) {
+    if (const char* s = namensSchluessel(keyCode)) return t(s);
+    if (satzzeichen().contains(keyCode)) return satzzeichen().value(keyCode);
+    if (keyCode == 76) return t("taste.ziffernblock").arg(t("taste.eingabe"));
+    if (ziffernblock().contains(keyCode))
+        return t("taste.ziffernblock").arg(ziffernblock().value(keyCode));
+    const QString zeichen = symbole().value(keyCode);
+    // The stored symbols of letters, digits and function keys are their Linux names too.
+    if (!zeichen.isEmpty() && zeichen.size() <= 3 && zeichen.at(0).isLetterOrNumber())
+        return zeichen;
+    static const QHash<quint16, int> weitereF{{105, 13}, {107, 14}, {113, 15}, {106, 16},
+                                              {64, 17},  {79, 18},  {80, 19},  {90, 20}};
+    if (weitereF.contains(keyCode)) return QStringLiteral("F%1").arg(weitereF.value(keyCode));
+    return t("taste.nummer").arg(keyCode);
+}
+
+} // namespace
+
+QString anzeige(qint64 keyCode, quint64 modifiers, bool istModifierTaste) {
+    if (keyCode < 0 || keyCode > 0xFFFF) return t("taste.nummer").arg(keyCode);
+    const auto code = quint16(keyCode);
+    if (istModifierTaste && modifiers == 0) {
+        const bool rechts = code == 54 || code == 60 || code == 61 || code == 62;
+        switch (code) {
+        case 54:
+        case 55:
+        case 56:
+        case 58:
+        case 59:
+        case 60:
+        case 61:
+        case 62:
+            return t(rechts ? "taste.rechts" : "taste.links").arg(modifierName(flag(code)));
+        default:
+            return tastenName(code);
+        }
+    }
+    QStringList teile;
+    for (const quint64 bit : {flagControl, flagOption, flagShift, flagCommand})
+        if (modifiers & bit) teile.append(modifierName(bit));
+    teile.append(tastenName(code));
+    return teile.join(u'+');
 }
 
 } // namespace Tastennamen

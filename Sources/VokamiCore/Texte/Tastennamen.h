@@ -4,8 +4,9 @@
 #include <QtGlobal>
 
 // Names and symbols of keys over the stored virtual key codes (macOS numbering, see the
-// key table of the platform layer). Command is the Super key on Linux: spelled-out names
-// say "Super", the symbols keep ⌘.
+// key table of the platform layer). Command is the Super key on Linux. name, zeichen and
+// kombiName give the form stored with a hotkey (German names, modifier symbols);
+// anzeige gives what the interface shows, in its language with Linux key names.
 namespace Tastennamen {
 
 inline constexpr quint64 flagShift = 0x20000;
@@ -21,5 +22,10 @@ QString zeichen(quint16 keyCode);
 quint64 flag(quint16 keyCode);
 // "⌃⌥⇧⌘" (in this order, as set) followed by the key's symbol.
 QString kombiName(quint16 keyCode, quint64 modifiers);
+
+// The hotkey as the interface shows it, in the run's interface language: a modifier key
+// alone by its side ("Left Ctrl"), a combination as "Ctrl+Alt+Shift+Super+L", any other
+// key by its Linux name ("Enter", "F9") or the character of a US layout.
+QString anzeige(qint64 keyCode, quint64 modifiers, bool istModifierTaste);
 
 } // namespace Tastennamen

@@ -35,4 +35,17 @@ QString text(const QString& schluessel) {
     return Lokalisierung::text(schluessel, sprache());
 }
 
+QString anzahl(const QString& schluessel, qint64 n) {
+    const QString code = sprache();
+    const bool eins = code == QLatin1String("fr") ? (n == 0 || n == 1) : n == 1;
+    return Lokalisierung::text(eins ? schluessel + QStringLiteral(".eins") : schluessel, code);
+}
+
+QLocale gebietsschema() {
+    const QString code = sprache();
+    if (code == QLatin1String("en")) return QLocale(QLocale::English, QLocale::UnitedStates);
+    if (code == QLatin1String("zh")) return QLocale(QLocale::Chinese, QLocale::China);
+    return QLocale(code);
+}
+
 } // namespace Texte

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <memory>
@@ -19,5 +20,14 @@ QString anfangsSprache(const std::shared_ptr<Speicher>& speicher);
 
 // The text of a key in the run's language (see Lokalisierung for the key convention).
 QString text(const QString& schluessel);
+
+// A counted unit in the run's language: the text of schluessel + ".eins" where that
+// language says one thing (English "1 dictation", French also for 0), else of schluessel.
+// Languages without plural forms have both keys alike.
+QString anzahl(const QString& schluessel, qint64 n);
+
+// The locale of the interface language: numbers ("1.234" in German), decimals and times
+// are written as that language writes them, whatever the system locale is.
+QLocale gebietsschema();
 
 } // namespace Texte

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-// A real browser: Chromium (installed by scripts/install-deps) on this X server and
+// A real browser: Chromium (installed by scripts/install-deps --tests) on this X server and
 // accessibility bus, showing a local page.
 namespace {
 class Browser : public ::testing::Test {
@@ -30,7 +30,8 @@ protected:
 
     void zeige(const QByteArray& html) {
         const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        ASSERT_FALSE(chromium.isEmpty()) << "chromium fehlt: scripts/install-deps installiert es";
+        ASSERT_FALSE(chromium.isEmpty())
+            << "chromium fehlt: scripts/install-deps --tests installiert es";
         QFile seite(ordner.filePath("seite.html"));
         ASSERT_TRUE(seite.open(QIODevice::WriteOnly));
         seite.write(html);

@@ -1,10 +1,14 @@
 // The wizard's account page against the loopback backend: signing in shows the address
-// and the sign-out link; signing out brings the form back with the password emptied.
+// and the sign-out link; signing out brings the form back with the password emptied. A
+// keyring that refuses the token is named on the page and in the settings' account card.
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeRechtepruefung.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Vokami/Einrichtung/SetupKontoSchritt.h"
 #include "Vokami/Einrichtung/SetupView.h"
+#include "Vokami/Einstellungsfenster/KontoSeite.h"
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Konto/AnmeldeFormular.h"
 #include "Vokami/Konto/LadeKnopf.h"
 #include "VokamiCore/Einrichtung/SetupModel.h"
@@ -49,6 +53,7 @@ TEST(KontoSchritt, AnmeldenAbmeldenUndFehler) {
     EXPECT_FALSE(schritt->zeigtFormular());
     EXPECT_TRUE(schritt->emailZeile()->isVisibleTo(&view));
     EXPECT_EQ(schritt->emailZeile()->text(), "ada@example.org");
+    EXPECT_FALSE(schritt->nurDieserLaufZeile()->isVisibleTo(&view)) << "the keyring took it";
     EXPECT_EQ(fertig, 0) << "signing in does not finish the wizard";
 
     schritt->abmeldenLink()->click();
@@ -62,4 +67,43 @@ TEST(KontoSchritt, AnmeldenAbmeldenUndFehler) {
     // Finishing never needs an account.
     view.fertigKnopf()->click();
     EXPECT_EQ(fertig, 1);
+}
+
+// A keyring that refuses the token: the sign-in holds for this run only, and the wizard's
+// page and the settings' account card say so until the user signs out.
+TEST(KontoSchritt, SchluesselbundVerweigertDasToken) {
+    Texte::setzeSprache(QStringLiteral("de"));
+    BackendGegenstelle backend;
+    backend.konten.insert("ada@example.org", "geheim");
+    QNetworkAccessManager nam;
+    auto tresor = std::make_unique<FakeGeheimnisSpeicher>();
+    tresor->setzeGesperrt(true);
+    Konto konto({std::make_shared<TokenSpeicher>(std::move(tresor)),
+                 [&] { return QUrl(backend.http().basis()); }, &nam, QStringLiteral("geraet")});
+    SetupModel model(std::make_shared<FakeRechtepruefung>());
+    model.setzeSchritt(2);
+    SetupView view(model, konto, Speicher::imSpeicher());
+    SetupKontoSchritt* schritt = view.kontoSchritt();
+    ASSERT_NE(schritt, nullptr);
+    SettingsModel einstellungen(Speicher::imSpeicher(), nullptr, [] { return false; });
+    SettingsView fenster(einstellungen, konto, [] {}, {});
+    fenster.waehle(Kategorie::konto);
+    auto* seite = qobject_cast<KontoSeite*>(fenster.seite(Kategorie::konto));
+    ASSERT_NE(seite, nullptr);
+
+    AnmeldeFormular* form = schritt->formular();
+    form->setzeEmail(QStringLiteral("ada@example.org"));
+    QTest::keyClicks(form->passwortFeld(), QStringLiteral("geheim"));
+    form->hauptKnopf()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return konto.eingeloggt() && !form->laeuft(); }, 10000));
+    EXPECT_TRUE(konto.nurDiesenLauf());
+    const QString hinweis = Texte::text(QStringLiteral("konto.nurDieserLauf"));
+    EXPECT_TRUE(schritt->nurDieserLaufZeile()->isVisibleTo(&view));
+    EXPECT_EQ(schritt->nurDieserLaufZeile()->text(), hinweis);
+    EXPECT_TRUE(seite->nurDieserLauf()->isVisibleTo(&fenster));
+    EXPECT_EQ(seite->nurDieserLauf()->text(), hinweis);
+
+    seite->abmelden()->click();
+    EXPECT_TRUE(schritt->zeigtFormular());
+    EXPECT_FALSE(seite->nurDieserLauf()->isVisibleTo(&fenster));
 }

@@ -173,6 +173,10 @@ TEST_F(Einstellungsfenster, HotkeysAufnehmenUndEntfernen) {
     EXPECT_EQ(seite.diktat()->aendernKnopf()->text(), QStringLiteral("…"));
     for (TastenZeile* z : alle)
         EXPECT_FALSE(z->aendernKnopf()->isEnabled());
+    // A letter alone is refused: the row says why and goes on recording.
+    taste(view, 0);
+    EXPECT_TRUE(model->flag(Feld::nimmtAuf));
+    EXPECT_EQ(seite.diktat()->status()->text(), t("tasten.tipptText").arg(QStringLiteral("A")));
     taste(view, 100);
     ASSERT_TRUE(warteBis([&] { return !model->flag(Feld::nimmtAuf); }));
     EXPECT_EQ(seite.diktat()->status()->text(), QStringLiteral("F8"));

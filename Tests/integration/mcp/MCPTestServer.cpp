@@ -66,7 +66,7 @@ void pruefeInstallation() {
     for (const QString& name :
          {QStringLiteral("mcp-server-everything"), QStringLiteral("mcp-server-filesystem")})
         ASSERT_TRUE(QFileInfo(programm(name)).isExecutable())
-            << programm(name).toStdString() << " fehlt: scripts/install-deps ausführen";
+            << programm(name).toStdString() << " fehlt: scripts/install-deps --tests ausführen";
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty());
 
     const QString heim = TestUmgebung::wurzel() + QStringLiteral("/heim");

@@ -29,7 +29,7 @@ QString RenderLauf::xdg(const char* variable) const {
     return pfad(QStringLiteral("home"));
 }
 
-RenderLauf::Ergebnis RenderLauf::starte(const QMap<QString, QString>& variablen) {
+RenderLauf::Ergebnis RenderLauf::starte(const QMap<QString, QString>& variablen, int maxMs) {
     QProcessEnvironment u;
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
                           "XDG_RUNTIME_DIR"})
@@ -48,7 +48,7 @@ RenderLauf::Ergebnis RenderLauf::starte(const QMap<QString, QString>& variablen)
     p.setWorkingDirectory(pfad(QStringLiteral("home")));
     p.start(QStringLiteral(VOKAMI_PROGRAMM), {});
     Ergebnis e;
-    if (!p.waitForFinished(120000)) {
+    if (!p.waitForFinished(maxMs)) {
         p.kill();
         p.waitForFinished();
         return e;

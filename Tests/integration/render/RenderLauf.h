@@ -17,7 +17,8 @@ public:
         QString fehlerausgabe;
         QStringList logZeilen; // without the date prefix
     };
-    Ergebnis starte(const QMap<QString, QString>& variablen);
+    // Waits up to maxMs for the program to end, then kills it.
+    Ergebnis starte(const QMap<QString, QString>& variablen, int maxMs = 120000);
 
     // A path below the run's folder.
     QString pfad(const QString& rest) const;

@@ -242,3 +242,18 @@ TEST(RenderProgramm, LaeuftNebenEinerLaufendenInstanz) {
     EXPECT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
     EXPECT_EQ(lies(pfad).size(), QSize(1920, 1200));
 }
+
+// The harness's text check over every widget surface in the six languages: no text cut
+// off by its box, no character without a glyph.
+TEST(RenderProgramm, TextpruefungAllerFlaechenInSechsSprachen) {
+    RenderLauf lauf;
+    const QString bericht = lauf.pfad(QStringLiteral("textpruefung.txt"));
+    // Every window and page six times over: minutes under the sanitizers on a busy machine.
+    const auto e = lauf.starte({{QStringLiteral("VOKAMI_RENDER_TEXTPRUEFUNG"), bericht}}, 280000);
+    QFile datei(bericht);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << e.fehlerausgabe.toStdString();
+    const QString befunde = QString::fromUtf8(datei.readAll());
+    EXPECT_TRUE(befunde.isEmpty()) << befunde.toStdString();
+    EXPECT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
+    EXPECT_TRUE(e.logZeilen.join(u'\n').contains(QStringLiteral("Textprüfung: 0 Befunde")));
+}

@@ -31,7 +31,7 @@ protected:
                      {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                       QStringLiteral("right"), QStringLiteral("--height"), QStringLiteral("24"),
                       QStringLiteral("--widthtype"), QStringLiteral("request")});
-        ASSERT_TRUE(trayer.waitForStarted(5000)) << "trayer fehlt (scripts/install-deps)";
+        ASSERT_TRUE(trayer.waitForStarted(5000)) << "trayer fehlt (scripts/install-deps --tests)";
         ASSERT_TRUE(warteBis([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
 
         tray.baueStatusPanel = [this] {

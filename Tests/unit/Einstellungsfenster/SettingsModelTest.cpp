@@ -4,6 +4,7 @@
 #include "Fakes/FakeMikrofone.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Texte/Tastennamen.h"
 
 #include <QColor>
 #include <QMetaEnum>
@@ -29,7 +30,12 @@ QString name(Feld f) {
     return QString::fromLatin1(QMetaEnum::fromType<Feld>().valueToKey(int(f)));
 }
 
-// Every mirror shows what the store's own getter gives, defaults and migrations included.
+QString angezeigt(const Hotkey& h) {
+    return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
+}
+
+// Every mirror shows what the store's own getter gives, defaults and migrations included;
+// hotkeys by their names in the interface language.
 TEST_F(SettingsModelTest, SpiegelGleichenDenGettern) {
     Einstellungen e(speicher);
     e.setzeVokabular(QStringLiteral("Kubernetes"));
@@ -43,8 +49,10 @@ TEST_F(SettingsModelTest, SpiegelGleichenDenGettern) {
         std::function<QVariant(const Einstellungen&)> getter;
     };
     const Fall faelle[] = {
-        {Feld::hotkeyName, [](const Einstellungen& s) { return QVariant(s.diktatHotkey().name); }},
-        {Feld::aktionName, [](const Einstellungen& s) { return QVariant(s.aktionHotkey().name); }},
+        {Feld::hotkeyName,
+         [](const Einstellungen& s) { return QVariant(angezeigt(s.diktatHotkey())); }},
+        {Feld::aktionName,
+         [](const Einstellungen& s) { return QVariant(angezeigt(s.aktionHotkey())); }},
         {Feld::rohtextName, [](const Einstellungen&) { return QVariant(QString()); }},
         {Feld::vokabular, [](const Einstellungen& s) { return QVariant(s.vokabular()); }},
         {Feld::aufnahmeLautstaerke,

@@ -97,7 +97,7 @@ TEST(DesktopEintrag, DesktopFileValidateNimmtJedenPfadAn) {
         QProcess v;
         v.start(QStringLiteral("desktop-file-validate"), {datei});
         ASSERT_TRUE(v.waitForFinished(10000))
-            << "desktop-file-validate fehlt (scripts/install-deps)";
+            << "desktop-file-validate fehlt (scripts/install-deps --tests)";
         EXPECT_EQ(v.exitCode(), 0)
             << v.readAllStandardOutput().toStdString() << v.readAllStandardError().toStdString();
         EXPECT_TRUE(v.readAllStandardOutput().trimmed().isEmpty());

@@ -1,17 +1,19 @@
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 #include "Plattform/X11/X11Tastentabelle.h"
 #include "VokamiCore/Texte/Tastennamen.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr quint64 S = Tastennamen::flagShift, C = Tastennamen::flagControl,
-                  K = Tastennamen::flagCommand;
+                  O = Tastennamen::flagOption, K = Tastennamen::flagCommand;
 
 // One key event as the window system delivers it: the native scan code is the X11
 // keycode; Qt's modifiers are those held before the event.
@@ -34,6 +36,25 @@ struct Fall {
     std::optional<Hotkey> erwartet; // nullopt: cancelled
 };
 
+// Keys that type text are refused alone and with Shift alone; the recording goes on.
+struct Ablehnung {
+    const char* name;
+    std::vector<Schritt> schritte;
+    const char* abgelehnt;
+};
+// Named as the interface shows keys (English here).
+const Ablehnung ablehnungen[] = {
+    {"buchstabe", {r(0), h(0)}, "A"},
+    {"ziffer", {r(18), h(18)}, "1"},
+    {"leertaste", {r(49)}, "Space"},
+    {"return", {r(36)}, "Enter"},
+    {"komma", {r(43)}, ","},
+    {"ziffernblock 5", {r(87)}, "Keypad 5"},
+    {"umschalt+buchstabe, dann umschalt los",
+     {r(56), r(0, Qt::ShiftModifier), h(0, Qt::ShiftModifier), h(56, Qt::ShiftModifier)},
+     "Shift+A"},
+};
+
 const Fall faelle[] = {
     {"linke strg allein", {r(59), h(59, Qt::ControlModifier)}, Hotkey{59, 0, true, "Linke Strg"}},
     {"rechte strg allein", {r(62), h(62, Qt::ControlModifier)}, Hotkey{62, 0, true, "Rechte Strg"}},
@@ -47,7 +68,10 @@ const Fall faelle[] = {
     {"modifier schon vor der aufnahme gehalten",
      {r(37, Qt::ControlModifier)},
      Hotkey{37, C, false, Tastennamen::kombiName(37, C)}},
-    {"einfache taste", {r(37)}, Hotkey{37, 0, false, "L"}},
+    {"funktionstaste", {r(100)}, Hotkey{100, 0, false, "F8"}},
+    {"pfeiltaste", {r(126)}, Hotkey{126, 0, false, "Taste 126"}},
+    {"strg+leertaste", {r(49, Qt::ControlModifier)}, Hotkey{49, C, false, "⌃␣"}},
+    {"alt+buchstabe", {r(0, Qt::AltModifier)}, Hotkey{0, O, false, "⌥A"}},
     {"feststelltaste zaehlt nicht", {r(57), h(57), r(101)}, Hotkey{101, 0, false, "F9"}},
     {"taste ohne namen",
      {r(X11Tastentabelle::eigenerBereich + 99)},
@@ -77,9 +101,11 @@ protected:
     HotkeyRecorder recorder;
     std::vector<Hotkey> fertig;
     int abgebrochen = 0;
+    QStringList abgelehnt;
     void nimmAuf() {
         recorder.nimmAuf([this](const Hotkey& h) { fertig.push_back(h); },
-                         [this] { ++abgebrochen; });
+                         [this] { ++abgebrochen; },
+                         [this](const QString& name) { abgelehnt.append(name); });
     }
 };
 
@@ -107,14 +133,55 @@ TEST_F(HotkeyRecorderTest, Tabelle) {
     EXPECT_EQ(feld.text(), QStringLiteral("l").repeated(int(std::size(faelle))));
 }
 
+TEST_F(HotkeyRecorderTest, TextTastenWerdenAbgelehnt) {
+    const QString sprache = Texte::sprache();
+    Texte::setzeSprache(QStringLiteral("en"));
+    for (const auto& f : ablehnungen) {
+        SCOPED_TRACE(f.name);
+        abgelehnt.clear();
+        nimmAuf();
+        EXPECT_TRUE(sende(f.schritte));
+        EXPECT_TRUE(recorder.nimmtAuf());
+        EXPECT_EQ(abgelehnt, QStringList{QString::fromUtf8(f.abgelehnt)});
+        EXPECT_TRUE(fertig.empty());
+        EXPECT_EQ(abgebrochen, 0);
+        recorder.brichAb();
+        abgebrochen = 0;
+    }
+    // The recording that refused a key still takes the next allowed one.
+    nimmAuf();
+    sende({r(0), h(0), r(0, Qt::ControlModifier)});
+    ASSERT_EQ(fertig.size(), 1u);
+    EXPECT_EQ(fertig[0], (Hotkey{0, C, false, QStringLiteral("⌃A")}));
+    Texte::setzeSprache(sprache);
+}
+
+// A recording belongs to the window that had the keyboard when it began: another window
+// gaining the keyboard ends it, and keys typed there stay that window's.
+TEST_F(HotkeyRecorderTest, EndetWennDasFensterDieTastaturVerliert) {
+    QLineEdit einstellungen, anderes;
+    einstellungen.show();
+    einstellungen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&einstellungen));
+    nimmAuf();
+    anderes.show();
+    anderes.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&anderes));
+    EXPECT_FALSE(recorder.nimmtAuf());
+    EXPECT_EQ(abgebrochen, 1);
+    QTest::keyClicks(&anderes, QStringLiteral("a"));
+    EXPECT_EQ(anderes.text(), QStringLiteral("a"));
+    EXPECT_TRUE(fertig.empty());
+}
+
 TEST_F(HotkeyRecorderTest, ModifierLoslassenOhneDruckNimmtNichtsAuf) {
     nimmAuf();
     sende({h(59, Qt::ControlModifier)});
     EXPECT_TRUE(recorder.nimmtAuf());
     EXPECT_TRUE(fertig.empty());
-    sende({r(37)});
+    sende({r(101)});
     ASSERT_EQ(fertig.size(), 1u);
-    EXPECT_EQ(fertig[0].keyCode, 37);
+    EXPECT_EQ(fertig[0].keyCode, 101);
 }
 
 // Only one recording at a time: a second request cancels the first, so whoever waited
@@ -124,7 +191,7 @@ TEST_F(HotkeyRecorderTest, ZweiteAnfrageBrichtDieErsteAb) {
     int zweiteFertig = 0;
     recorder.nimmAuf([&](const Hotkey&) { ++zweiteFertig; }, [] {});
     EXPECT_EQ(abgebrochen, 1);
-    sende({r(37)});
+    sende({r(101)});
     EXPECT_EQ(zweiteFertig, 1);
     EXPECT_TRUE(fertig.empty());
 }

@@ -14,9 +14,10 @@ namespace {
 struct Umgebung {
     QString sprache = Texte::sprache();
     QLocale locale;
-    explicit Umgebung(QLocale neu = QLocale(QLocale::English, QLocale::UnitedStates)) {
-        Texte::setzeSprache(QStringLiteral("en"));
-        QLocale::setDefault(neu);
+    explicit Umgebung(QString oberflaeche = QStringLiteral("en"),
+                      QLocale system = QLocale(QLocale::English, QLocale::UnitedStates)) {
+        Texte::setzeSprache(oberflaeche);
+        QLocale::setDefault(system);
     }
     ~Umgebung() {
         Texte::setzeSprache(sprache);
@@ -113,9 +114,13 @@ TEST(ErfolgKachel, Statuszeile) {
             break;
         }
     }
-    // Grouping follows the system locale, not the interface language.
-    const Umgebung de(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(ErfolgKachel::zahlText(2500, 10000), QStringLiteral("2.500/10.000"));
+    // Grouping follows the interface language, not the system locale.
+    {
+        const Umgebung de(QStringLiteral("de"), QLocale(QLocale::English, QLocale::UnitedStates));
+        EXPECT_EQ(ErfolgKachel::zahlText(2500, 10000), QStringLiteral("2.500/10.000"));
+        EXPECT_EQ(ErfolgKachel::schwelleText(erfolg("diktate_1")), QStringLiteral("1 Diktat"));
+    }
+    EXPECT_EQ(ErfolgKachel::schwelleText(erfolg("diktate_1")), QStringLiteral("1 dictation"));
     // A special outside the hint table has an empty hint.
     EXPECT_EQ(ErfolgKachel::spezialHinweis({Erfolg::Metrik::spezial, 1, QStringLiteral("spz_neu"),
                                             QStringLiteral("x"), QStringLiteral("x")}),

@@ -1,6 +1,7 @@
 // The small shared pieces: render-mode rule, hover badge placement, logo, pictograms and
 // the floating panel's card.
 #include "Hilfen/BildVergleich.h"
+#include "Vokami/Malen/Palette.h"
 #include "Vokami/Malen/Renderlauf.h"
 #include "Vokami/Panels/HoverInfo.h"
 #include "Vokami/Panels/Logo.h"
@@ -8,7 +9,9 @@
 #include "Vokami/Panels/Piktogramme.h"
 #include "Vokami/Panels/RenderModus.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +109,74 @@ TEST(PanelTeile, Bilder) {
     const auto v = BildVergleich::pruefe(bild, QStringLiteral("panel-teile"));
     EXPECT_TRUE(v.gleich) << v.meldung.toStdString();
     EXPECT_TRUE(Piktogramme::datei(QStringLiteral("gibt.es.nicht")).isEmpty());
+}
+
+// A line pictogram placed between pixels lands on whole pixels, unscaled: the same
+// pixels as at the nearest whole position, never a blurred copy.
+TEST(PanelTeile, PiktogrammAufGanzenPixeln) {
+    // massstab: a scaled painter; verhaeltnis: a high-density image, as the renders use.
+    const auto male = [](QPointF ort, double massstab, double verhaeltnis = 1) {
+        QImage bild(QSize(64, 64), QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(verhaeltnis);
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        p.scale(massstab, massstab);
+        EXPECT_TRUE(Piktogramme::male(p, QStringLiteral("gearshape"), QRectF(ort, QSizeF(16, 16)),
+                                      Qt::white));
+        p.end();
+        bild.setDevicePixelRatio(1);
+        return bild;
+    };
+    const QImage ganz = male({10, 11}, 1);
+    EXPECT_EQ(male({10.4, 11.3}, 1), ganz);
+    EXPECT_EQ(male({5.1, 5.3}, 2), male({5, 5.5}, 2));
+    EXPECT_EQ(male({5.1, 5.3}, 1, 2), male({5, 5.5}, 2));
+    // Where it belongs: the gear's pixels lie inside its field.
+    int innen = 0, aussen = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (qAlpha(ganz.pixel(x, y)) > 0)
+                ++(QRect(10, 11, 16, 16).contains(x, y) ? innen : aussen);
+    EXPECT_GT(innen, 40);
+    EXPECT_EQ(aussen, 0);
+}
+
+// Buttons and labels take the same pictograms as icons, sharp at both pixel ratios.
+TEST(PanelTeile, PiktogrammAlsIcon) {
+    for (const char* s : {"trash", "folder", "folder.open", "plus.circle", "minus.circle"}) {
+        SCOPED_TRACE(s);
+        const QIcon icon = Piktogramme::icon(QString::fromLatin1(s), Qt::white, 16);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(QSize(16, 16), 1.0).size(), QSize(16, 16));
+        const QPixmap doppelt = icon.pixmap(QSize(16, 16), 2.0);
+        EXPECT_EQ(doppelt.size(), QSize(32, 32));
+        EXPECT_EQ(doppelt.devicePixelRatio(), 2.0);
+    }
+    EXPECT_TRUE(Piktogramme::icon(QStringLiteral("gibt.es.nicht"), Qt::white, 16).isNull());
+}
+
+// The tray's colour is unknown: every variant of the tray image stands out on a light
+// and on a dark tray (graphics contrast of 3:1 or more along the whole orb).
+TEST(PanelTeile, TraysymbolAufHellUndDunkel) {
+    for (const QColor hintergrund :
+         {QColor(Qt::white), QColor(240, 240, 240), QColor(Qt::black), QColor(48, 48, 52)}) {
+        for (const bool dsgvo : {false, true}) {
+            for (const QColor vorlage : {QColor(Qt::black), QColor(236, 236, 240)}) {
+                SCOPED_TRACE(hintergrund.name().toStdString() + (dsgvo ? " dsgvo " : " ") +
+                             vorlage.name().toStdString());
+                const auto bild = Logo::menueLeisteIcon(18, dsgvo, vorlage);
+                ASSERT_TRUE(bild);
+                int deutlich = 0;
+                for (int y = 0; y < bild->height(); ++y)
+                    for (int x = 0; x < bild->width(); ++x) {
+                        const QColor c = bild->pixelColor(x, y);
+                        if (c.alpha() < 200) continue;
+                        if (Palette::kontrast(Palette::ueber(c, hintergrund), hintergrund) >= 3)
+                            ++deutlich;
+                    }
+                // The line alone covers well over a hundred of the 36 × 36 pixels.
+                EXPECT_GE(deutlich, 100);
+            }
+        }
+    }
 }

@@ -62,7 +62,7 @@ TEST(StatistikKarte, Eingang) {
     Renderlauf::setzeAktiv(false);
     StatistikKarte k;
     EXPECT_EQ(k.an(100), 0);
-    EXPECT_FALSE(k.bewegtSich());
+    EXPECT_FALSE(k.bewegtSich(100));
     k.starte(100);
     EXPECT_EQ(k.an(100), 0);
     EXPECT_GT(k.an(100.3), 0.5);
@@ -70,13 +70,18 @@ TEST(StatistikKarte, Eingang) {
     EXPECT_NEAR(k.atem(100), 0, 1e-9);
     EXPECT_NEAR(k.atem(102.4), 1, 1e-9);
     EXPECT_NEAR(k.atem(104.8), 0, 1e-9);
-    EXPECT_TRUE(k.bewegtSich());
+    EXPECT_TRUE(k.bewegtSich(104.8));
+    // Three breaths, then it rests lit and nothing changes any more.
+    EXPECT_NEAR(k.atem(107.19), 1, 1e-3);
+    EXPECT_EQ(k.atem(107.2), 1);
+    EXPECT_EQ(k.atem(200), 1);
+    EXPECT_FALSE(k.bewegtSich(107.2));
 
     Renderlauf::setzeAktiv(true);
     StatistikKarte still;
     still.starte(100);
     EXPECT_EQ(still.an(100), 1);
     EXPECT_EQ(still.atem(100), 1);
-    EXPECT_FALSE(still.bewegtSich());
+    EXPECT_FALSE(still.bewegtSich(100));
     Renderlauf::setzeAktiv(false);
 }

@@ -4,6 +4,8 @@
 #include "VokamiCore/Texte/Tastennamen.h"
 #include "VokamiCore/Texte/Texte.h"
 
+#include <QTime>
+
 #include <gtest/gtest.h>
 
 TEST(Lokalisierung, FallbackAufEnglischDannAufDenSchluessel) {
@@ -133,4 +135,79 @@ TEST(Tastennamen, FlagsUndKombinationen) {
     EXPECT_EQ(kombiName(37, flagCommand | flagShift), "⇧⌘L");
     EXPECT_EQ(kombiName(37, flagCommand | 0x10000 | 0x800000), "⌘L"); // other bits ignored
     EXPECT_EQ(kombiName(57, flagControl), "⌃Taste 57");
+}
+
+// What the interface shows: Linux key names in the interface language, combinations
+// joined with "+", never the stored symbols.
+TEST(Tastennamen, AnzeigeInDerOberflaechensprache) {
+    using namespace Tastennamen;
+    struct Fall {
+        const char* sprache;
+        qint64 code;
+        quint64 modifier;
+        bool modifierTaste;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"en", 59, 0, true, "Left Ctrl"},
+        {"en", 62, 0, true, "Right Ctrl"},
+        {"en", 54, 0, true, "Right Super"},
+        {"en", 37, flagCommand | flagShift, false, "Shift+Super+L"},
+        {"en", 0, flagControl | flagOption | flagShift | flagCommand, false,
+         "Ctrl+Alt+Shift+Super+A"},
+        {"en", 101, 0, false, "F9"},
+        {"en", 105, 0, false, "F13"},
+        {"en", 36, 0, false, "Enter"},
+        {"en", 49, flagControl, false, "Ctrl+Space"},
+        {"en", 43, flagOption, false, "Alt+,"},
+        {"en", 126, 0, false, "↑"},
+        {"en", 87, 0, false, "Keypad 5"},
+        {"en", 0x1000 + 164, 0, false, "Key 4260"},
+        {"de", 59, 0, true, "Linke Strg"},
+        {"de", 56, 0, true, "Linke Umschalt"},
+        {"de", 37, flagCommand | flagShift, false, "Umschalt+Super+L"},
+        {"de", 117, 0, false, "Entf"},
+        {"fr", 59, 0, true, "Ctrl gauche"},
+        {"fr", 37, flagCommand | flagShift, false, "Maj+Super+L"},
+        {"es", 62, 0, true, "Ctrl derecho"},
+        {"ja", 59, 0, true, "左 Ctrl"},
+        {"zh", 49, 0, false, "空格"},
+    };
+    const QString vorher = Texte::sprache();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + f.erwartet);
+        Texte::setzeSprache(QString::fromLatin1(f.sprache));
+        EXPECT_EQ(anzeige(f.code, f.modifier, f.modifierTaste), QString::fromUtf8(f.erwartet));
+    }
+    Texte::setzeSprache(vorher);
+}
+
+// Counted units take the singular where the language has one; numbers and times follow
+// the interface language, not the system locale.
+TEST(Texte, AnzahlUndGebietsschema) {
+    struct Fall {
+        const char* sprache;
+        qint64 n;
+        const char* einheit;
+        const char* tausend;
+    };
+    const Fall faelle[] = {
+        {"en", 1, "dictation", "1,234"},   {"en", 2, "dictations", "1,234"},
+        {"de", 1, "Diktat", "1.234"},      {"de", 0, "Diktate", "1.234"},
+        {"fr", 0, "dictée", "1\u202f234"}, {"fr", 2, "dictées", "1\u202f234"},
+        {"ja", 1, "回", "1,234"},
+    };
+    const QString vorher = Texte::sprache();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + std::to_string(f.n));
+        Texte::setzeSprache(QString::fromLatin1(f.sprache));
+        EXPECT_EQ(Texte::anzahl(QStringLiteral("stats.diktate"), f.n),
+                  QString::fromUtf8(f.einheit));
+        EXPECT_EQ(Texte::gebietsschema().toString(1234), QString::fromUtf8(f.tausend));
+    }
+    Texte::setzeSprache(QStringLiteral("de"));
+    EXPECT_EQ(Texte::gebietsschema().toString(QTime(14, 5, 9), QLocale::ShortFormat),
+              QStringLiteral("14:05"));
+    EXPECT_EQ(Texte::gebietsschema().toString(1.5, 'f', 1), QStringLiteral("1,5"));
+    Texte::setzeSprache(vorher);
 }

@@ -1,0 +1,166 @@
+#include "Vokami/Render/TextpruefungModus.h"
+
+#include "Vokami/Einrichtung/OnboardingView.h"
+#include "Vokami/Einrichtung/SetupView.h"
+#include "Vokami/Einstellungsfenster/Kategorie.h"
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "Vokami/Konto/LoginView.h"
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Panels/HandbuchView.h"
+#include "Vokami/Render/FensterModi.h"
+#include "Vokami/Render/LeereRechtepruefung.h"
+#include "Vokami/Render/RenderSchreiber.h"
+#include "Vokami/Render/RenderWahl.h"
+#include "Vokami/Render/Textpruefung.h"
+#include "VokamiCore/Einrichtung/OnboardingModel.h"
+#include "VokamiCore/Einrichtung/SetupModel.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Konto/Konto.h"
+#include "VokamiCore/Konto/TokenSpeicher.h"
+#include "VokamiCore/Texte/Handbuch/Handbuch.h"
+#include "VokamiCore/Texte/Lokalisierung.h"
+#include "VokamiCore/Texte/Texte.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace TextpruefungModus {
+
+namespace {
+
+// One surface: its name and how it is built (children of halter live as long as it).
+struct Flaeche {
+    QString name;
+    std::function<std::unique_ptr<QWidget>(QObject& halter)> baue;
+    QSize groesse; // empty: its own size after adjustSize()
+};
+
+// Signed in for this run only: the views show their signed-in parts and the note that
+// the keyring did not keep the token.
+Konto* angemeldet(QObject& halter) {
+    Konto::Dienste d;
+    d.token = std::make_shared<TokenSpeicher>(nullptr);
+    d.token->setze(QStringLiteral("textpruefung"));
+    d.basis = [] { return QUrl(); };
+    return new Konto(std::move(d), &halter);
+}
+
+std::vector<Flaeche> flaechen(const FensterModi::Kontext& basis) {
+    std::vector<Flaeche> f;
+    const auto kontext = [basis](QObject& halter) {
+        FensterModi::Kontext k = basis;
+        k.sprache = Texte::sprache();
+        k.halter = &halter;
+        return k;
+    };
+    const auto modus = [kontext](RenderArt art) {
+        return [kontext, art](QObject& halter) { return FensterModi::baue(art, kontext(halter)); };
+    };
+    f.push_back({QStringLiteral("statuspanel"), modus(RenderArt::panel), {}});
+    f.push_back({QStringLiteral("verlauf"), modus(RenderArt::glasverlauf), {}});
+    f.push_back({QStringLiteral("erfolge"), modus(RenderArt::erfolgeFenster), {}});
+    f.push_back({QStringLiteral("spickzettel"), modus(RenderArt::cheat), {}});
+    const auto nutzer = basis.nutzer;
+    // Signed out and signed in, in privacy mode and in fast mode.
+    for (const bool drin : {false, true}) {
+        const QString zustand = drin ? QStringLiteral("-angemeldet") : QString();
+        const auto konto = [drin](QObject& halter) {
+            return drin ? angemeldet(halter) : FensterModi::demoKonto(&halter);
+        };
+        f.push_back({QStringLiteral("login") + zustand,
+                     [konto](QObject& halter) -> std::unique_ptr<QWidget> {
+                         return std::make_unique<LoginView>(*konto(halter), false);
+                     },
+                     {}});
+        for (int schritt = drin ? 2 : 0; schritt <= 2; ++schritt)
+            f.push_back({QStringLiteral("einrichtung-%1").arg(schritt) + zustand,
+                         [schritt, nutzer, konto](QObject& halter) -> std::unique_ptr<QWidget> {
+                             auto* model =
+                                 new SetupModel(std::make_shared<LeereRechtepruefung>(), &halter);
+                             model->setzeSchritt(schritt);
+                             return std::make_unique<SetupView>(*model, *konto(halter), nutzer);
+                         },
+                         {}});
+        for (const Kategorie k : Kategorie::alle())
+            f.push_back({QStringLiteral("einstellungen-") + k.name() + zustand,
+                         [k, drin, konto](QObject& halter) -> std::unique_ptr<QWidget> {
+                             auto speicher = Speicher::imSpeicher();
+                             if (drin) speicher->setzeBool(QStringLiteral("dsgvoModus"), false);
+                             auto* model = new SettingsModel(
+                                 speicher, nullptr, [] { return false; }, &halter);
+                             auto view = std::make_unique<SettingsView>(
+                                 *model, *konto(halter), [] {}, SeitenAktionen::Dienste{});
+                             view->waehle(k);
+                             return view;
+                         },
+                         {1000, 780}});
+    }
+    f.push_back({QStringLiteral("rechte"),
+                 [](QObject& halter) -> std::unique_ptr<QWidget> {
+                     auto* model =
+                         new OnboardingModel(std::make_shared<LeereRechtepruefung>(), &halter);
+                     return std::make_unique<OnboardingView>(*model, false);
+                 },
+                 {}});
+    const qsizetype abschnitte = Handbuch::abschnitte(QStringLiteral("en")).size();
+    for (qsizetype i = 0; i < abschnitte; ++i)
+        f.push_back({QStringLiteral("handbuch-%1").arg(i),
+                     [i, nutzer](QObject&) -> std::unique_ptr<QWidget> {
+                         return std::make_unique<HandbuchView>(
+                             Handbuch::abschnitte(Texte::sprache()), int(i), nutzer);
+                     },
+                     {820, 580}});
+    return f;
+}
+
+QStringList pruefe(const Flaeche& flaeche) {
+    QObject halter;
+    std::unique_ptr<QWidget> w = flaeche.baue(halter);
+    if (!w) return {QStringLiteral("nicht gebaut")};
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    if (!flaeche.groesse.isEmpty()) w->setFixedSize(flaeche.groesse);
+    w->show();
+    if (flaeche.groesse.isEmpty()) w->adjustSize();
+    // Lets queued layout requests settle, as before a picture.
+    QCoreApplication::processEvents();
+    QStringList zeilen;
+    for (const auto& b : Textpruefung::pruefe(*w))
+        zeilen.append(b.beschreibung());
+    zeilen.removeDuplicates();
+    return zeilen;
+}
+
+} // namespace
+
+bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer, const QString& pfad) {
+    QStringList bericht;
+    const QString vorher = Texte::sprache();
+    for (const QString& sprache : Lokalisierung::sprachen()) {
+        Texte::setzeSprache(sprache);
+        QObject halter;
+        const FensterModi::Kontext basis{umgebung, sprache, nutzer, Farben::srgb(0.49, 0.84, 1.0),
+                                         &halter};
+        for (const Flaeche& f : flaechen(basis))
+            for (const QString& zeile : pruefe(f))
+                bericht.append(sprache + u' ' + f.name + QStringLiteral(": ") + zeile);
+    }
+    Texte::setzeSprache(vorher);
+    QFile datei(pfad);
+    if (pfad.isEmpty() || !datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        RenderSchreiber::meldeFehler(pfad, QStringLiteral("Bericht nicht schreibbar"));
+        return false;
+    }
+    const QByteArray inhalt =
+        bericht.isEmpty() ? QByteArray() : bericht.join(u'\n').toUtf8() + '\n';
+    if (datei.write(inhalt) != inhalt.size()) return false;
+    log().schreibe(QStringLiteral("Textprüfung: %1 Befunde nach ").arg(bericht.size()) + pfad);
+    return bericht.isEmpty();
+}
+
+} // namespace TextpruefungModus

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class RenderUmgebung;
+class Speicher;
+
+// The render harness's text check: every widget surface (status panel, login, each step
+// of the wizard, the permission window, each page of the settings window, the history,
+// achievements, cheat sheet and each section of the manual) built in each of the six
+// interface languages at its real size and searched for text cut off by its box and
+// characters no font has (Textpruefung). Each finding is one line of the report
+// "<language> <surface>: <finding>"; an empty report means none.
+namespace TextpruefungModus {
+
+// Writes the report to pfad; true when it could be written and is empty.
+bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer, const QString& pfad);
+
+} // namespace TextpruefungModus

@@ -1,0 +1,49 @@
+#include "VokamiCore/Tasten/Texttaste.h"
+#include "VokamiCore/Texte/Tastennamen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr quint64 S = Tastennamen::flagShift, C = Tastennamen::flagControl,
+                  O = Tastennamen::flagOption, K = Tastennamen::flagCommand;
+
+struct Fall {
+    const char* name;
+    qint64 keyCode;
+    quint64 modifiers;
+    bool erlaubt;
+};
+
+const Fall faelle[] = {
+    {"A", 0, 0, false},
+    {"Z", 6, 0, false},
+    {"7", 26, 0, false},
+    {"Punkt", 47, 0, false},
+    {"ISO-Taste links von Z", 10, 0, false},
+    {"Leertaste", 49, 0, false},
+    {"Return", 36, 0, false},
+    {"Tab", 48, 0, false},
+    {"Ziffernblock 0", 82, 0, false},
+    {"Ziffernblock Enter", 76, 0, false},
+    {"Ziffernblock Klammer", 0x1000 + 179, 0, false},
+    {"Umschalt+A tippt ein A", 0, S, false},
+    {"Strg+A", 0, C, true},
+    {"Alt+Leertaste", 49, O, true},
+    {"Super+Umschalt+L", 37, S | K, true},
+    {"F9", 101, 0, true},
+    {"Pfeil hoch", 126, 0, true},
+    {"Rücktaste", 51, 0, true},
+    {"Pos1", 115, 0, true},
+    {"Linke Strg", 59, 0, true},
+    {"Medientaste", 0x1000 + 164, 0, true},
+};
+
+TEST(Texttaste, Tabelle) {
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(Texttaste::alsHotkeyErlaubt(f.keyCode, f.modifiers), f.erlaubt);
+    }
+}
+
+} // namespace
