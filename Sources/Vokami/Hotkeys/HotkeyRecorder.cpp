@@ -63,14 +63,20 @@ void HotkeyRecorder::fokusGewechselt(QWindow* neu) {
         // window of the program that takes it is the recording's. When the keyboard leaves
         // the program instead, keys now go to another application.
         if (!neu) {
-            brichAb();
+            brichAbOhneTastatur();
             return;
         }
         fenster_ = neu;
         gebunden_ = true;
         return;
     }
-    if (neu != fenster_) brichAb();
+    if (neu != fenster_) brichAbOhneTastatur();
+}
+
+void HotkeyRecorder::brichAbOhneTastatur() {
+    log().schreibe(
+        QStringLiteral("Hotkey-Aufnahme beendet: das Fenster hat die Tastatur verloren"));
+    brichAb();
 }
 
 bool HotkeyRecorder::gehoertZumFenster(QObject* ziel) const {

@@ -35,6 +35,8 @@ public:
     bool nimmtAuf() const { return laeuft_; }
     // Ends a running recording as Escape does (abgebrochen is called); else nothing.
     void brichAb();
+    // Focus went elsewhere: logged, since Qt reports it only after a short delay.
+    void brichAbOhneTastatur();
 
 protected:
     bool eventFilter(QObject* ziel, QEvent* ereignis) override;

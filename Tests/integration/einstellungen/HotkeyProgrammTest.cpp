@@ -111,6 +111,15 @@ TEST_F(HotkeyProgramm, BuchstabeWirdAbgelehntUndTipptWeiter) {
     QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
     ASSERT_TRUE(senke.laeuft());
     ASSERT_TRUE(senke.aktiviere());
+    // Qt on X11 reports a window's loss of the keyboard after a short delay (a quick
+    // switch back counts as none): wait until the program has seen it, as a user would.
+    ASSERT_TRUE(warteBis(
+        [&] {
+            return vokami.logText().contains(
+                QStringLiteral("Hotkey-Aufnahme beendet: das Fenster hat die Tastatur verloren"));
+        },
+        5000))
+        << log();
     for (const char* buchstabe : {"b", "a", "n", "a", "n", "a"})
         tastatur.tippe(tastatur.keycode(buchstabe));
     EXPECT_TRUE(senke.warteAufText(QStringLiteral("banana"), 5000)) << senke.text().toStdString();
@@ -126,7 +135,7 @@ TEST_F(HotkeyProgramm, BuchstabeWirdAbgelehntUndTipptWeiter) {
     EXPECT_TRUE(warteBis(
         [&] { return vokami.logText().contains(QStringLiteral("Neuer Hotkey: F9")); }, 5000))
         << log();
-    EXPECT_FALSE(vokami.logText().contains(QStringLiteral("Neuer Hotkey: F8")));
+    EXPECT_FALSE(vokami.logText().contains(QStringLiteral("Neuer Hotkey: F8"))) << log();
     EXPECT_TRUE(warteBis([&] { return gespeichert("diktatHotkey"); }, 5000));
     ASSERT_TRUE(vokami.stoppe().has_value());
 }
