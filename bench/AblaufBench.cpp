@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -74,6 +75,14 @@ double median(std::vector<double> werte) {
     std::sort(werte.begin(), werte.end());
     const std::size_t mitte = werte.size() / 2;
     return werte.size() % 2 ? werte[mitte] : (werte[mitte - 1] + werte[mitte]) / 2;
+}
+
+// The value that 90 % of the runs stay at or below (nearest rank).
+double p90(std::vector<double> werte) {
+    if (werte.empty()) return 0;
+    std::sort(werte.begin(), werte.end());
+    const auto rang = static_cast<std::size_t>(std::ceil(0.9 * double(werte.size())));
+    return werte[std::max<std::size_t>(rang, 1) - 1];
 }
 
 // Seconds after `vor` in the first line of `text` that matches, as milliseconds.
@@ -290,6 +299,17 @@ void miss(benchmark::State& state, Weg weg, Ende ende, bool unterLast) {
     }
     for (const auto& [name, werte] : reihen)
         state.counters[name.toStdString()] = median(werte);
+    // The spread of the figure the goal is about.
+    for (const char* name : {"LetztesByteBisText_ms", "LetztesByteUeberFrist_ms"})
+        if (const auto r = reihen.find(QString::fromLatin1(name)); r != reihen.end())
+            state.counters[std::string(name) + "_p90"] = p90(r->second);
+    if (qEnvironmentVariableIsSet("VOKAMI_ABLAUF_WERTE"))
+        for (const auto& [name, werte] : reihen) {
+            std::fprintf(stderr, "%s:", qPrintable(name));
+            for (double w : werte)
+                std::fprintf(stderr, " %.1f", w);
+            std::fprintf(stderr, "\n");
+        }
     last.reset();
     state.counters["DateiBytes"] =
         double(QFileInfo(u.vokami.pfad(QStringLiteral("config/vokami/vokami.json"))).size());
