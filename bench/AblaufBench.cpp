@@ -172,12 +172,15 @@ std::unique_ptr<Umgebung> dieUmgebung; // made and torn down by main, inside the
 // processes per core; ended with the object.
 class Last {
 public:
+    // VOKAMI_LAST=platte or =rechner keeps only that half, to tell their effects apart.
     explicit Last(const QString& ordner) {
+        const QByteArray nur = qgetenv("VOKAMI_LAST");
         const QString schreiber =
             QStringLiteral("while :; do dd if=/dev/zero of='%1/last.bin' bs=1M count=64 "
                            "oflag=dsync status=none; done")
                 .arg(ordner);
-        starte({QStringLiteral("-c"), schreiber});
+        if (nur != "rechner") starte({QStringLiteral("-c"), schreiber});
+        if (nur == "platte") return;
         for (int i = 0; i < 2 * QThread::idealThreadCount(); ++i)
             starte({QStringLiteral("-c"), QStringLiteral("exec sha256sum /dev/zero")});
     }
