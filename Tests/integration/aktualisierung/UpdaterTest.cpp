@@ -8,6 +8,7 @@
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/Ed25519Schluessel.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/KleinesDateisystem.h"
 #include "Installationsbaum.h"
 
@@ -100,7 +101,7 @@ protected:
     }
 
     static QString logText() {
-        QFile f(log().pfad());
+        QFile f(geschriebenesLog());
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     }

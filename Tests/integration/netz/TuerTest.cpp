@@ -21,6 +21,7 @@
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/KleinesDateisystem.h"
 
 #include <QFile>
@@ -60,14 +61,14 @@ qint64 neueSpitze() {
 }
 
 QString logAb(qint64 ab) {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     if (!f.open(QIODevice::ReadOnly)) return {};
     f.seek(ab);
     return QString::fromUtf8(f.readAll());
 }
 
 qint64 logGroesse() {
-    return QFile(log().pfad()).size();
+    return QFile(geschriebenesLog()).size();
 }
 
 // The deadline of a misbehaving case, and a roomy one for the good request after it.
