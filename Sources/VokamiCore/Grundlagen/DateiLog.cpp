@@ -71,18 +71,21 @@ bool DateiLog::schreibe(const QString& text) {
     const QByteArray zeile = (datumText(QDateTime::currentDateTimeUtc()) + QLatin1Char(' ') +
                               einzeilig(text) + QLatin1Char('\n'))
                                  .toUtf8();
+    bool angenommen = false;
     {
         std::lock_guard lock(sperre_);
         if (wartend_.size() + zeile.size() > grenze_) {
             // The dropped lines are reported where they belong, after those queued before.
             if (verworfen_ == 0) verworfenAb_ = wartend_.size();
             ++verworfen_;
-            return false;
+        } else {
+            wartend_ += zeile;
+            angenommen = true;
         }
-        wartend_ += zeile;
     }
+    // Also after a drop: the writer counts it even when nothing else is queued.
     arbeit_.notify_one();
-    return true;
+    return angenommen;
 }
 
 bool DateiLog::warte(int ms) {
