@@ -182,7 +182,7 @@ TEST(DateiLog, StockendePlatteHaeltNiemandenAufUndDieGrenzeZaehltVerluste) {
     DateiLog log(datei.pfad, 2000);
     // Also when an assertion ends the test early: the writer must get out of open().
     const auto freigabe = qScopeGuard([&] { datei.leseAus(log); });
-    ASSERT_TRUE(log.schreibe("erste")); // the writer takes it and blocks in open()
+    ASSERT_TRUE(log.schreibe("erste")); // the writer blocks in open() with the first lines
     int angenommen = 0, verworfen = 0;
     for (int i = 0; i < 100; ++i)
         (log.schreibe(QStringLiteral("Z%1 ").arg(i) + QString(40, QChar(u'x'))) ? angenommen
@@ -190,25 +190,42 @@ TEST(DateiLog, StockendePlatteHaeltNiemandenAufUndDieGrenzeZaehltVerluste) {
     EXPECT_GT(angenommen, 0);
     EXPECT_GT(verworfen, 0);
     EXPECT_FALSE(log.warte(50)) << "nothing can be on disk while nobody reads";
-    EXPECT_EQ(log.verloreneZeilen(), verworfen);
 
+    // The writer may take the queue before or after the first drops: the lines come in
+    // order either way, and the reports add up to the lines dropped.
+    const QRegularExpression bericht(QStringLiteral(
+        "^FEHLER: (\\d+) Logzeile\\(n\\) nicht geschrieben \\(Warteschlange voll\\)$"));
+    int gemeldet = 0, naechste = 0, letzte = -1;
+    const auto pruefe = [&](const QStringList& zeilen) {
+        for (const QString& z : zeilen) {
+            const QString nachricht = z.mid(26);
+            if (const auto m = bericht.match(nachricht); m.hasMatch())
+                gemeldet += m.captured(1).toInt();
+            else if (nachricht.startsWith(u'Z')) {
+                const int nummer = nachricht.section(u' ', 0, 0).mid(1).toInt();
+                EXPECT_GT(nummer, letzte) << nachricht.toStdString();
+                letzte = nummer;
+                ++naechste;
+            } else
+                EXPECT_TRUE(nachricht == "erste" || nachricht == "danach")
+                    << nachricht.toStdString();
+        }
+    };
     const auto zeilenAus = [&] {
         return QString::fromUtf8(datei.leseAus(log)).split('\n', Qt::SkipEmptyParts);
     };
     const QStringList zeilen = zeilenAus();
-    ASSERT_EQ(zeilen.size(), angenommen + 1) << zeilen.join('\n').toStdString();
+    ASSERT_FALSE(zeilen.isEmpty());
     EXPECT_EQ(zeilen[0].mid(26), "erste");
-    for (int i = 0; i < angenommen; ++i)
-        EXPECT_TRUE(zeilen[i + 1].mid(26).startsWith(QStringLiteral("Z%1 ").arg(i)))
-            << zeilen[i + 1].toStdString();
-    EXPECT_EQ(log.verloreneZeilen(), verworfen) << "reported with the next line that fits";
+    pruefe(zeilen);
+    EXPECT_EQ(naechste, angenommen);
+    EXPECT_EQ(gemeldet + log.verloreneZeilen(), verworfen);
 
     ASSERT_TRUE(log.schreibe("danach"));
     const QStringList danach = zeilenAus();
-    ASSERT_EQ(danach.size(), 2) << danach.join('\n').toStdString();
-    EXPECT_EQ(danach[0].mid(26),
-              QStringLiteral("FEHLER: %1 Logzeile(n) nicht geschrieben (Warteschlange voll)")
-                  .arg(verworfen));
-    EXPECT_EQ(danach[1].mid(26), "danach");
+    pruefe(danach);
+    ASSERT_FALSE(danach.isEmpty());
+    EXPECT_EQ(danach.last().mid(26), "danach");
+    EXPECT_EQ(gemeldet, verworfen);
     EXPECT_EQ(log.verloreneZeilen(), 0);
 }
