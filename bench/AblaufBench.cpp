@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -74,6 +75,14 @@ double median(std::vector<double> werte) {
     std::sort(werte.begin(), werte.end());
     const std::size_t mitte = werte.size() / 2;
     return werte.size() % 2 ? werte[mitte] : (werte[mitte - 1] + werte[mitte]) / 2;
+}
+
+// The value that 90 % of the runs stay at or below (nearest rank).
+double p90(std::vector<double> werte) {
+    if (werte.empty()) return 0;
+    std::sort(werte.begin(), werte.end());
+    const auto rang = static_cast<std::size_t>(std::ceil(0.9 * double(werte.size())));
+    return werte[std::max<std::size_t>(rang, 1) - 1];
 }
 
 // Seconds after `vor` in the first line of `text` that matches, as milliseconds.
@@ -163,12 +172,15 @@ std::unique_ptr<Umgebung> dieUmgebung; // made and torn down by main, inside the
 // processes per core; ended with the object.
 class Last {
 public:
+    // VOKAMI_LAST=platte or =rechner keeps only that half, to tell their effects apart.
     explicit Last(const QString& ordner) {
+        const QByteArray nur = qgetenv("VOKAMI_LAST");
         const QString schreiber =
             QStringLiteral("while :; do dd if=/dev/zero of='%1/last.bin' bs=1M count=64 "
                            "oflag=dsync status=none; done")
                 .arg(ordner);
-        starte({QStringLiteral("-c"), schreiber});
+        if (nur != "rechner") starte({QStringLiteral("-c"), schreiber});
+        if (nur == "platte") return;
         for (int i = 0; i < 2 * QThread::idealThreadCount(); ++i)
             starte({QStringLiteral("-c"), QStringLiteral("exec sha256sum /dev/zero")});
     }
@@ -290,6 +302,17 @@ void miss(benchmark::State& state, Weg weg, Ende ende, bool unterLast) {
     }
     for (const auto& [name, werte] : reihen)
         state.counters[name.toStdString()] = median(werte);
+    // The spread of the figure the goal is about.
+    for (const char* name : {"LetztesByteBisText_ms", "LetztesByteUeberFrist_ms"})
+        if (const auto r = reihen.find(QString::fromLatin1(name)); r != reihen.end())
+            state.counters[std::string(name) + "_p90"] = p90(r->second);
+    if (qEnvironmentVariableIsSet("VOKAMI_ABLAUF_WERTE"))
+        for (const auto& [name, werte] : reihen) {
+            std::fprintf(stderr, "%s:", qPrintable(name));
+            for (double w : werte)
+                std::fprintf(stderr, " %.1f", w);
+            std::fprintf(stderr, "\n");
+        }
     last.reset();
     state.counters["DateiBytes"] =
         double(QFileInfo(u.vokami.pfad(QStringLiteral("config/vokami/vokami.json"))).size());

@@ -17,11 +17,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
 #include <optional>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -71,11 +74,21 @@ static void TastendruckInGebundenemFeld(benchmark::State& state) {
     std::optional<PlattenLast> last;
     if (state.range(0) == 1) last.emplace(dir.filePath(QStringLiteral("last.bin")));
     int n = 0;
+    std::vector<double> ms; // each keystroke, for its median and spread
     for (auto _ : state) {
         if (++n % 40 == 0) feld.clear();
+        const auto vor = std::chrono::steady_clock::now();
         QTest::keyClick(&feld, Qt::Key_A);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - vor)
+                .count());
     }
     last.reset();
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p90_ms"] = ms[std::min(ms.size() - 1, ms.size() * 9 / 10)];
+    }
     Speicher::warteAufSchreiber();
     state.counters["dateiBytes"] = double(QFileInfo(speicher->dateipfad()).size());
 }

@@ -235,8 +235,11 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         return 1;
     }
     // Runs after the destructors of everything below and before the lock goes: quit and
-    // SIGTERM end with the last settings change on disk.
-    const auto sichern = qScopeGuard([] { Speicher::warteAufSchreiber(); });
+    // SIGTERM end with the last settings change and the last log line on disk.
+    const auto sichern = qScopeGuard([] {
+        Speicher::warteAufSchreiber();
+        log().warte();
+    });
     auto speicher = Speicher::standard();
     Einstellungen einst(speicher);
     Texte::setzeSprache(einst.uiSprache());

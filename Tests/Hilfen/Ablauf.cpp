@@ -1,11 +1,12 @@
 #include "Hilfen/Ablauf.h"
 
+#include "Hilfen/GeschriebenesLog.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QFile>
 
 QStringList neueLogzeilen(qint64 ab) {
-    QFile datei(log().pfad());
+    QFile datei(geschriebenesLog());
     if (!datei.open(QIODevice::ReadOnly)) return {};
     datei.seek(ab);
     QStringList zeilen;
@@ -15,5 +16,5 @@ QStringList neueLogzeilen(qint64 ab) {
 }
 
 qint64 loggroesse() {
-    return QFile(log().pfad()).size();
+    return QFile(geschriebenesLog()).size();
 }

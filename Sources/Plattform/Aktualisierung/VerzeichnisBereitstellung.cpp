@@ -14,6 +14,7 @@
 namespace {
 
 constexpr auto aktuell = "current";
+constexpr auto archivName = ".vokami-archiv.zip";
 
 class Deskriptor {
 public:
@@ -145,7 +146,29 @@ QString VerzeichnisBereitstellung::raeumeAltlastWeg(const QString& version) {
     return {};
 }
 
+std::unique_ptr<QFile> VerzeichnisBereitstellung::neuesArchiv(QString& fehler) {
+    const int fd =
+        ::openat(staging_, archivName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        fehler = QString::fromLatin1(archivName) + QStringLiteral(": ") +
+                 Verzeichnisse::fehlerText(errno);
+        return nullptr;
+    }
+    auto datei = std::make_unique<QFile>();
+    if (!datei->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle)) {
+        fehler = QString::fromLatin1(archivName) + QStringLiteral(": ") + datei->errorString();
+        ::close(fd);
+        ::unlinkat(staging_, archivName, 0);
+        return nullptr;
+    }
+    return datei;
+}
+
 QString VerzeichnisBereitstellung::sichere() {
+    if (::unlinkat(staging_, archivName, 0) != 0 && errno != ENOENT)
+        return QString::fromLatin1(archivName) + QStringLiteral(": ") +
+               Verzeichnisse::fehlerText(errno);
     if (::syncfs(staging_) != 0)
         return QStringLiteral("syncfs: ") + Verzeichnisse::fehlerText(errno);
     gesichert_ = true;

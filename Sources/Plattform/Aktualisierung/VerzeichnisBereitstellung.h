@@ -7,7 +7,8 @@
 // Staging folder versions/.staging-XXXXXX (mkdtemp, 0700) of a per-user install tree. Owns
 // its directory descriptors. Files: openat(O_CREAT|O_EXCL|O_NOFOLLOW) through folder
 // descriptors. Switch: renameat2(RENAME_NOREPLACE) to versions/<v>, then a new relative
-// symlink renamed over "current", then fsync of both folders.
+// symlink renamed over "current", then fsync of both folders. The downloaded archive is
+// the staging folder's ".vokami-archiv.zip" until sichere().
 class VerzeichnisBereitstellung final : public Bereitstellung {
 public:
     // Takes ownership of the descriptors.
@@ -19,6 +20,7 @@ public:
 
     Geschrieben schreibe(const QString& pfad, Eintragsleser& quelle, qint64 hoechstens,
                          int modus) override;
+    std::unique_ptr<QFile> neuesArchiv(QString& fehler) override;
     QString sichere() override;
     QString schalteUm(const QString& version) override;
     QString programm() const override;

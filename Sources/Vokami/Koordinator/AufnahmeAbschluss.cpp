@@ -61,7 +61,8 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                             gesagt->normalized(QString::NormalizationForm_C) !=
                                 text.normalized(QString::NormalizationForm_C);
     QList<Erfolg> neu;
-    // History, diff and statistics. Their files are synced to disk on every write.
+    // History, diff and statistics. Each change hands a snapshot to the store's writer
+    // thread; nothing here waits on the disk.
     const auto halteFest = [&] {
         d_.verlauf->hinzufuegen(art, text, gesagt);
         if (!einfuegen) return;

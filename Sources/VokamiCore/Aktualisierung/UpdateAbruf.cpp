@@ -4,20 +4,33 @@
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 
+#include <QFileDevice>
+
 namespace UpdateAbruf {
 
-QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
-                             bool nur200) {
-    HttpAnfrage anfrage;
-    anfrage.netz.setUrl(url);
+namespace {
+
+HttpTor::Grenzen torGrenzen(const Grenzen& grenzen, bool nur200) {
     HttpTor::Grenzen g;
     g.fristMs = grenzen.fristMs;
     g.ruheMs = grenzen.ruheMs;
     g.maxBytes = grenzen.bytes;
     g.maxFehlerBytes = nur200 ? HttpTor::fehlerBytes : grenzen.bytes;
+    return g;
+}
+
+// `ziel` set: the body went there.
+QCoro::Task<HttpTor::Antwort> hole(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
+                                   bool nur200, QIODevice* ziel) {
+    HttpAnfrage anfrage;
+    anfrage.netz.setUrl(url);
     HttpTor::Antwort antwort;
     try {
-        antwort = co_await HttpTor::sende(std::move(anfrage), g, {}, session);
+        auto lauf =
+            ziel ? HttpTor::speichere(std::move(anfrage), torGrenzen(grenzen, nur200), *ziel, {},
+                                      session)
+                 : HttpTor::sende(std::move(anfrage), torGrenzen(grenzen, nur200), {}, session);
+        antwort = co_await std::move(lauf);
     } catch (const TransportFehler& f) {
         throw Fehler(f.text);
     } catch (const Abbruch&) {
@@ -25,12 +38,34 @@ QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen g
     }
     if (nur200 && antwort.status > 0 && antwort.status != 200)
         throw Fehler(QStringLiteral("HTTP-Status ") + QString::number(antwort.status));
+    if (antwort.rest == HttpTor::Antwort::Rest::nichtGeschrieben)
+        throw Fehler(QStringLiteral("Archiv nicht geschrieben: ") + antwort.schreibfehler);
     if (antwort.rest == HttpTor::Antwort::Rest::zuGross)
         throw Fehler(QStringLiteral("Antwort größer als ") + QString::number(grenzen.bytes) +
                      QStringLiteral(" Bytes"));
     if (antwort.rest == HttpTor::Antwort::Rest::abgebrochen)
         throw Fehler(QStringLiteral("Antwort unvollständig"));
+    co_return antwort;
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
+                             bool nur200) {
+    auto lauf = hole(session, std::move(url), grenzen, nur200, nullptr);
+    const HttpTor::Antwort antwort = co_await std::move(lauf);
     co_return antwort.koerper;
+}
+
+QCoro::Task<qint64> speichere(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
+                              QIODevice& ziel) {
+    const qint64 vorher = ziel.pos();
+    auto lauf = hole(session, std::move(url), grenzen, true, &ziel);
+    co_await std::move(lauf);
+    // A buffered file reports its last write only here.
+    if (auto* datei = qobject_cast<QFileDevice*>(&ziel); datei && !datei->flush())
+        throw Fehler(QStringLiteral("Archiv nicht geschrieben: ") + datei->errorString());
+    co_return ziel.pos() - vorher;
 }
 
 } // namespace UpdateAbruf

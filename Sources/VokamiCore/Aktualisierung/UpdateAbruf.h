@@ -8,6 +8,7 @@
 
 #include <exception>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 // The two GETs of the updater, through the HTTP door: a hard cap on the bytes taken (a
@@ -34,5 +35,11 @@ struct Fehler : std::exception {
 // session: nullptr for the shared one.
 QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
                              bool nur200);
+
+// The archive: a 200 body written into `ziel` (open for writing) as it arrives, never held
+// whole; the cap counts the bytes written and a failed write is a failure. Returns the bytes
+// written. After a failure `ziel` may hold a part: the caller removes it.
+QCoro::Task<qint64> speichere(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
+                              QIODevice& ziel);
 
 } // namespace UpdateAbruf

@@ -11,8 +11,9 @@
 
 struct zip;
 
-// A zip archive opened from bytes in memory (libzip); nothing touches the disk. Keeps its
-// own copy of the bytes. Use from one thread at a time.
+// A zip archive opened from bytes (libzip); nothing touches the disk. Holds on to the bytes
+// it is given: raw data over a file mapping must stay mapped while the archive lives. Use
+// from one thread at a time.
 class UpdateArchiv {
 public:
     struct Eintrag {

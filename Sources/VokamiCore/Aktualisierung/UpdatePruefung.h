@@ -13,9 +13,9 @@
 #include <optional>
 #include <variant>
 
-// Everything an update archive must pass before a byte of it reaches the disk, done on the
-// bytes in memory, and the unpacking that re-checks each file while writing it. CPU work:
-// run it off the main thread.
+// Everything an update archive must pass before a byte of its contents is unpacked, done on
+// the archive's bytes (in the updater, a read-only mapping of its file), and the unpacking that
+// re-checks each file while writing it. CPU work: run it off the main thread.
 namespace UpdatePruefung {
 
 inline constexpr auto manifestName = "vokami-manifest.json";

@@ -11,17 +11,25 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// The worker's share of one update: verified and unpacked off the main thread.
+// One update: downloaded into its staging folder, then verified and unpacked there off the
+// main thread.
 struct Arbeit {
-    QByteArray zip;
     std::unique_ptr<Bereitstellung> ziel;
+    std::unique_ptr<QFile> datei; // the archive, inside the staging folder
     QString version;
+
+    // Closes the archive, then removes the staging folder with everything in it.
+    void verwirf() {
+        datei.reset();
+        ziel.reset();
+    }
 };
 
 QCoro::Task<> ignoriere(QCoro::Task<Updater::Ergebnis> aufgabe) {
@@ -143,40 +151,68 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
     log().schreibe(QStringLiteral("Update verfügbar: ") + lokal + QStringLiteral(" → ") + server +
                    QStringLiteral(" — lade herunter"));
 
+    // The archive streams into a file in a fresh staging folder; destroying the folder
+    // removes it with whatever part of it came.
     auto arbeit = std::make_shared<Arbeit>();
+    {
+        QString grund;
+        arbeit->ziel = d_.installation->bereite(grund);
+        if (arbeit->ziel) arbeit->datei = arbeit->ziel->neuesArchiv(grund);
+        if (!arbeit->datei) {
+            log().schreibe(UpdateVerwerfung{UpdateVerwerfung::Art::installation, grund}.logZeile());
+            co_return Ergebnis::fehler;
+        }
+    }
     try {
-        auto abruf = UpdateAbruf::lade(
-            session, archivURL, {d_.archivFristMs, d_.archivZeitlimitMs, d_.archivGrenze}, true);
-        arbeit->zip = co_await std::move(abruf);
+        auto abruf = UpdateAbruf::speichere(
+            session, archivURL, {d_.archivFristMs, d_.archivZeitlimitMs, d_.archivGrenze},
+            *arbeit->datei);
+        co_await std::move(abruf);
     } catch (const UpdateAbruf::Fehler& f) {
         log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);
+        arbeit->verwirf();
         co_return Ergebnis::fehler;
     }
     if (!self) co_return Ergebnis::fehler;
 
     const UpdatePruefung::Erwartung erwartung{server, lokal, d_.plattform, d_.archivGrenze};
     const UpdateVertrauen vertrauen = *d_.vertrauen;
-    Installation* installation = d_.installation.get();
     // Named locals, not temporaries inside the co_await: g++ 12 destroys captured
     // temporaries of an awaited expression twice.
-    auto arbeiter = [arbeit, sig, vertrauen, erwartung,
-                     installation]() -> std::optional<UpdateVerwerfung> {
-        auto geprueft = UpdatePruefung::pruefe(std::move(arbeit->zip), sig, vertrauen, erwartung);
+    auto pruefeUndEntpacke = [arbeit, sig, vertrauen,
+                              erwartung]() -> std::optional<UpdateVerwerfung> {
+        QFile& datei = *arbeit->datei;
+        // The archive signature covers the file as a whole (Ed25519 has no streaming form),
+        // so it is mapped read-only: its pages are the kernel's cache, not the heap.
+        const qint64 groesse = datei.size();
+        uchar* karte = nullptr;
+        if (groesse > 0) {
+            karte = datei.map(0, groesse, QFileDevice::MapPrivateOption);
+            if (!karte)
+                return UpdateVerwerfung{UpdateVerwerfung::Art::installation,
+                                        QStringLiteral("Archiv nicht lesbar: ") +
+                                            datei.errorString()};
+        }
+        const auto freigabe = qScopeGuard([&datei, karte] {
+            if (karte) datei.unmap(karte);
+        });
+        auto geprueft = UpdatePruefung::pruefe(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(karte), groesse), sig, vertrauen,
+            erwartung);
         if (auto* v = std::get_if<UpdateVerwerfung>(&geprueft)) return *v;
         auto& paket = std::get<UpdatePruefung::Paket>(geprueft);
-        QString grund;
-        arbeit->ziel = installation->bereite(grund);
-        if (!arbeit->ziel) return UpdateVerwerfung{UpdateVerwerfung::Art::installation, grund};
-        if (auto v = UpdatePruefung::entpacke(paket, *arbeit->ziel)) {
-            arbeit->ziel.reset(); // removes the staging folder
-            return v;
-        }
-        if (const QString f = arbeit->ziel->sichere(); !f.isEmpty()) {
-            arbeit->ziel.reset();
+        if (auto v = UpdatePruefung::entpacke(paket, *arbeit->ziel)) return v;
+        // Also removes the archive file: it never becomes part of the version.
+        if (const QString f = arbeit->ziel->sichere(); !f.isEmpty())
             return UpdateVerwerfung{UpdateVerwerfung::Art::installation, f};
-        }
         arbeit->version = paket.manifest.version;
         return std::nullopt;
+    };
+    // A rejected update's staging folder is removed here, off the main thread too.
+    auto arbeiter = [arbeit, pruefeUndEntpacke]() {
+        const std::optional<UpdateVerwerfung> v = pruefeUndEntpacke();
+        if (v) arbeit->verwirf();
+        return v;
     };
     QFuture<std::optional<UpdateVerwerfung>> zukunft = QtConcurrent::run(std::move(arbeiter));
     const std::optional<UpdateVerwerfung> verwerfung = co_await zukunft;
@@ -185,6 +221,7 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
         log().schreibe(verwerfung->logZeile());
         co_return Ergebnis::fehler;
     }
+    arbeit->datei.reset();
     auto einbau = installer_.installiere(std::move(arbeit->ziel), arbeit->version);
     const bool installiert = co_await std::move(einbau);
     co_return installiert ? Ergebnis::gefunden : Ergebnis::fehler;

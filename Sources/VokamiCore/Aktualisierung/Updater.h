@@ -37,9 +37,10 @@ struct UpdaterDienste {
     int archivFristMs = 15 * 60000; // the whole download
 };
 
-// The self-updater: asks the backend for the newest version, downloads, verifies in memory,
-// unpacks into a staging folder and switches. Every outcome is one log line. One check at a
-// time: a check asked for while one runs gets that one's result. Main thread.
+// The self-updater: asks the backend for the newest version, streams the archive into a
+// staging folder, verifies it there, unpacks beside it and switches. Every outcome is one log
+// line. One check at a time: a check asked for while one runs gets that one's result. Main
+// thread.
 class Updater : public QObject {
     Q_OBJECT
 public:

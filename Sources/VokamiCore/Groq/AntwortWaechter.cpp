@@ -3,6 +3,7 @@
 #include "VokamiCore/Groq/Lesegrenze.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
+#include <QIODevice>
 #include <QNetworkReply>
 #include <QTimer>
 
@@ -21,12 +22,13 @@ bool istTransportfehler(QNetworkReply::NetworkError fehler) {
 } // namespace
 
 AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper umgang,
-                                 QString beschreibung)
+                                 QString beschreibung, QIODevice* ziel)
     : QObject(reply)
     , reply_(reply)
     , grenzen_(grenzen)
     , umgang_(umgang)
-    , beschreibung_(std::move(beschreibung)) {
+    , beschreibung_(std::move(beschreibung))
+    , ziel_(ziel) {
     uhr_.start();
     if (grenzen_.fristMs > 0) {
         QTimer::singleShot(grenzen_.fristMs, this, [this] {
@@ -81,7 +83,8 @@ qint64 AntwortWaechter::grenze() const {
 }
 
 bool AntwortWaechter::abgebrochen() const {
-    if (!reply_ || fristAbgelaufen_ || zuGross_ || gestoppt_) return false;
+    if (!reply_ || fristAbgelaufen_ || zuGross_ || gestoppt_ || !schreibfehler_.isEmpty())
+        return false;
     if (status_ <= 0) return false;
     if (istTransportfehler(reply_->error())) return true;
     return erwartet_ >= 0 && empfangen_ < erwartet_;
@@ -99,10 +102,13 @@ void AntwortWaechter::brichAb() {
 }
 
 void AntwortWaechter::lies() {
-    if (!reply_ || zuGross_ || umgang_ == Koerper::lassen) return;
+    if (!reply_ || zuGross_ || !schreibfehler_.isEmpty() || umgang_ == Koerper::lassen) return;
     if (status_ == 0) kopf();
     if (zuGross_) return;
     const qint64 max = grenze();
+    const bool schreibt = umgang_ == Koerper::schreiben && istErfolg(status_);
+    const bool sammelt =
+        umgang_ == Koerper::sammeln || (umgang_ == Koerper::schreiben && !istErfolg(status_));
     while (reply_->bytesAvailable() > 0) {
         const QByteArray stueck = reply_->read(lesepufferBytes);
         if (stueck.isEmpty()) break;
@@ -110,7 +116,7 @@ void AntwortWaechter::lies() {
         if (max >= 0 && empfangen_ > max) {
             zuGross_ = true;
             // An error text is kept up to its cap; a success body past its cap is unusable.
-            if (istErfolg(status_) || umgang_ != Koerper::sammeln) {
+            if (!sammelt || istErfolg(status_)) {
                 koerper_.clear();
                 koerper_.squeeze();
             } else {
@@ -119,7 +125,18 @@ void AntwortWaechter::lies() {
             reply_->abort();
             return;
         }
-        if (umgang_ == Koerper::sammeln) koerper_.append(stueck);
+        if (schreibt) {
+            // A short write is a failure too: the body on disk would be cut.
+            if (!ziel_ || ziel_->write(stueck) != stueck.size()) {
+                schreibfehler_ = ziel_ && !ziel_->errorString().isEmpty()
+                                     ? ziel_->errorString()
+                                     : QStringLiteral("Ziel nicht beschreibbar");
+                reply_->abort();
+                return;
+            }
+        } else if (sammelt) {
+            koerper_.append(stueck);
+        }
     }
 }
 
@@ -145,12 +162,14 @@ void AntwortWaechter::schreibeLog() {
         zusatz = QStringLiteral(", Frist von %1 ms abgelaufen").arg(grenzen_.fristMs);
     else if (zuGross_)
         zusatz = QStringLiteral(", über %1 B: abgebrochen").arg(grenze());
+    else if (!schreibfehler_.isEmpty())
+        zusatz = QStringLiteral(", nicht geschrieben: ") + schreibfehler_;
     else if (gestoppt_)
         zusatz = QStringLiteral(", abgebrochen");
     else if (abgebrochen())
         zusatz = QStringLiteral(", unvollständig");
     // Qt's texts of status errors name the whole address; those of the network layer do not.
-    if (reply_ && !fristAbgelaufen_ && !zuGross_ && !gestoppt_ &&
+    if (reply_ && !fristAbgelaufen_ && !zuGross_ && !gestoppt_ && schreibfehler_.isEmpty() &&
         istTransportfehler(reply_->error()))
         zusatz += QStringLiteral(" (") + reply_->errorString() + QLatin1Char(')');
     if (reply_ && reply_->error() == QNetworkReply::ContentReSendError)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class QIODevice;
 class QNetworkReply;
 
 // Guards one reply of the HTTP door (HttpTor) and writes its log line. A deadline bounds
@@ -13,15 +14,18 @@ class QNetworkReply;
 // trickle keeps resetting). The status decides the cap before any of the body is read: a
 // success body may hold up to its kind's cap, an error text a small one; a declared length
 // over the cap ends the transfer at once. The body is taken from the reply as it arrives, so
-// Qt never buffers more than a little of it: kept, or dropped. Past the deadline or the cap
-// the reply is aborted and the guard says which. A child of the reply; main thread only.
-// Found among a reply's children by its type (HttpTor::brichAlleAb): it needs its meta-object.
+// Qt never buffers more than a little of it: kept, written to a device, or dropped. Past the
+// deadline or the cap the reply is aborted and the guard says which. A child of the reply; main
+// thread only. Found among a reply's children by its type (HttpTor::brichAlleAb): it needs its
+// meta-object.
 class AntwortWaechter : public QObject {
     Q_OBJECT
 public:
     enum class Koerper {
         sammeln,   // keep the body, up to the cap
         verwerfen, // drop it as it arrives, abort past the cap
+        schreiben, // a success body to the device given, each write checked; an error text
+                   // is kept as with sammeln
         lassen,    // leave it to the reader; only the deadline applies
     };
 
@@ -33,12 +37,16 @@ public:
     };
 
     // beschreibung: "METHOD host/path" for the log line, nothing else of the request.
-    AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper umgang, QString beschreibung);
+    // ziel: the device of Koerper::schreiben; it must outlive the reply's reading.
+    AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper umgang, QString beschreibung,
+                    QIODevice* ziel = nullptr);
     ~AntwortWaechter() override;
 
     bool fristAbgelaufen() const { return fristAbgelaufen_; }
     bool zuGross() const { return zuGross_; }
     bool gestoppt() const { return gestoppt_; }
+    // schreiben: a write to the device failed (the transfer was aborted); why, else empty.
+    const QString& schreibfehler() const { return schreibfehler_; }
     // The body broke off: shorter than its declared length, or the transfer failed after
     // the head.
     bool abgebrochen() const;
@@ -61,6 +69,8 @@ private:
     QString beschreibung_;
     QElapsedTimer uhr_;
     QByteArray koerper_;
+    QPointer<QIODevice> ziel_;
+    QString schreibfehler_;
     qint64 empfangen_ = 0;
     qint64 erwartet_ = -1; // the declared length of a body sent as is
     int status_ = 0;

@@ -90,31 +90,20 @@ TransportFehler zeitUeberschritten() {
     return TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
 }
 
-} // namespace
-
-namespace HttpTor {
-
-QNetworkAccessManager* geteilteSession() {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    static QPointer<QNetworkAccessManager> session;
-    if (!session) {
-        session = new QNetworkAccessManager(QCoreApplication::instance());
-        session->setCookieJar(new OhneKekse(session));
-        // Credentials are never carried to another origin by a redirect.
-        session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    }
-    return session;
-}
-
-QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop,
-                           QNetworkAccessManager* session, QObject* besitzer) {
+// sende() and speichere(): `ziel` set writes a success body there instead of keeping it.
+QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenzen,
+                                    std::stop_token stop, QNetworkAccessManager* session,
+                                    QObject* besitzer, QIODevice* ziel) {
+    using HttpTor::Antwort;
     if (stop.stop_requested()) throw Abbruch{};
     grenzen = wirksam(grenzen);
-    if (!session) session = geteilteSession();
+    if (!session) session = HttpTor::geteilteSession();
     QNetworkReply* r = starte(session, anfrage, grenzen);
     ReplyHalter reply(new QPointer<QNetworkReply>(r));
     QPointer<AntwortWaechter> waechter(new AntwortWaechter(
-        r, waechterGrenzen(grenzen), AntwortWaechter::Koerper::sammeln, beschreibung(anfrage)));
+        r, waechterGrenzen(grenzen),
+        ziel ? AntwortWaechter::Koerper::schreiben : AntwortWaechter::Koerper::sammeln,
+        beschreibung(anfrage), ziel));
     std::stop_callback wecker(stop, [waechter] {
         if (waechter) waechter->brichAb();
     });
@@ -130,6 +119,13 @@ QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token
     a.koerper = waechter->nimmKoerper(); // also what the reply still holds
     if (waechter->fristAbgelaufen()) throw zeitUeberschritten();
     const QVariant status = antwort.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // The door aborted the transfer itself: not the silence limit.
+    if (!waechter->schreibfehler().isEmpty()) {
+        a.status = std::max(status.toInt(), 0);
+        a.rest = Antwort::Rest::nichtGeschrieben;
+        a.schreibfehler = waechter->schreibfehler();
+        co_return a;
+    }
     if (waechter->zuGross()) {
         a.status = std::max(status.toInt(), 0);
         a.rest = Antwort::Rest::zuGross;
@@ -149,6 +145,32 @@ QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token
     a.status = status.toInt();
     if (waechter->abgebrochen()) a.rest = Antwort::Rest::abgebrochen;
     co_return a;
+}
+
+} // namespace
+
+namespace HttpTor {
+
+QNetworkAccessManager* geteilteSession() {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    static QPointer<QNetworkAccessManager> session;
+    if (!session) {
+        session = new QNetworkAccessManager(QCoreApplication::instance());
+        session->setCookieJar(new OhneKekse(session));
+        // Credentials are never carried to another origin by a redirect.
+        session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    return session;
+}
+
+QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop,
+                           QNetworkAccessManager* session, QObject* besitzer) {
+    return laufe(std::move(anfrage), grenzen, std::move(stop), session, besitzer, nullptr);
+}
+
+QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& ziel,
+                               std::stop_token stop, QNetworkAccessManager* session) {
+    return laufe(std::move(anfrage), grenzen, std::move(stop), session, nullptr, &ziel);
 }
 
 Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {

@@ -9,6 +9,7 @@
 #include <stop_token>
 
 class AntwortWaechter;
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QObject;
@@ -37,12 +38,14 @@ struct Grenzen {
 struct Antwort {
     enum class Rest {
         ganz,
-        abgebrochen, // shorter than announced, or the connection broke after the head
-        zuGross,     // outgrew its cap; an error text keeps its first maxFehlerBytes
+        abgebrochen,      // shorter than announced, or the connection broke after the head
+        zuGross,          // outgrew its cap; an error text keeps its first maxFehlerBytes
+        nichtGeschrieben, // speichere(): a write to the target failed
     };
     int status = 0; // 0: an answer that was not HTTP
     QByteArray koerper;
     Rest rest = Rest::ganz;
+    QString schreibfehler; // nichtGeschrieben: why
 
     bool ganz() const { return rest == Rest::ganz; }
     bool erfolg() const { return status >= 200 && status <= 299; }
@@ -57,6 +60,14 @@ QNetworkAccessManager* geteilteSession();
 // sender ends its requests with itself, so their coroutines always resume.
 QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop = {},
                            QNetworkAccessManager* session = nullptr, QObject* besitzer = nullptr);
+
+// Like sende(), but the body of a success status goes to `ziel` (open for writing) chunk by
+// chunk as it arrives, never held whole: maxBytes caps the bytes written, and a write that
+// fails or falls short ends the request as Rest::nichtGeschrieben. An error status's text is
+// kept in `koerper` as by sende(). What `ziel` holds after anything but a whole success
+// answer is the caller's to discard.
+QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& ziel,
+                               std::stop_token stop = {}, QNetworkAccessManager* session = nullptr);
 
 // A request whose body the caller reads as it arrives (event streams). The deadline and the
 // log line are the door's; the reply and its reading are the caller's.

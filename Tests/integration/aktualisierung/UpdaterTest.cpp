@@ -5,18 +5,28 @@
 #include "Plattform/Aktualisierung/VerzeichnisInstallation.h"
 
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/Ed25519Schluessel.h"
+#include "Hilfen/GeschriebenesLog.h"
+#include "Hilfen/KleinesDateisystem.h"
 #include "Installationsbaum.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -46,12 +56,15 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(archivSchluessel.ok() && releaseSchluessel.ok()); }
 
-    std::unique_ptr<Updater> updater(bool mitSchluesseln = true) {
+    // baum: the fixture's tree unless another is given.
+    std::unique_ptr<Updater> updater(bool mitSchluesseln = true,
+                                     const Installationsbaum* anderer = nullptr) {
         UpdaterDienste d;
         if (mitSchluesseln)
             d.vertrauen =
                 UpdateVertrauen{archivSchluessel.oeffentlich(), releaseSchluessel.oeffentlich()};
-        d.installation = std::make_unique<VerzeichnisInstallation>(baum.programm(), true);
+        d.installation = std::make_unique<VerzeichnisInstallation>(
+            (anderer ? anderer : &baum)->programm(), true);
         d.basis = [this] { return QUrl(basis); };
         d.beschaeftigt = [this] { return beschaeftigt; };
         d.neustart = [this](const QString& programm) { neustarts.append(programm); };
@@ -88,12 +101,26 @@ protected:
     }
 
     static QString logText() {
-        QFile f(log().pfad());
+        QFile f(geschriebenesLog());
         f.open(QIODevice::ReadOnly);
         return QString::fromUtf8(f.readAll());
     }
     int anfragen(const QString& pfad) { return backend.http().anfragen(pfad).size(); }
+
+    static QByteArray versionJson(const Archiv& a) {
+        return QJsonDocument(QJsonObject{{"version", "2.0.0"}, {"sig", a.sig}}).toJson();
+    }
 };
+
+// This process's anonymous memory (heap and the like) in KiB; file pages such as a mapped
+// archive are the kernel's to drop and do not count.
+qint64 anonymKB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& z : status.readAll().split('\n'))
+        if (z.startsWith("RssAnon:")) return z.mid(8).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 TEST_F(UpdaterTest, AntwortenDerVersionsabfrage) {
     struct Fall {
@@ -219,6 +246,129 @@ TEST_F(UpdaterTest, ArchivUeberDerGrenze) {
         logText().count(QStringLiteral("Update-Check übersprungen: Antwort größer als 600 Bytes")),
         2);
     EXPECT_EQ(baum.alles(), vorher);
+}
+
+// The archive streams into the staging folder: whatever breaks the download (the cap, a cut
+// body, a full disk) is a failure that leaves no file and no folder behind, and the same
+// peer's good archive installs right after, without the download file in the version.
+TEST_F(UpdaterTest, GestreamtesArchivHinterlaesstBeiFehlernNichts) {
+    using V = StoerGegenstelle::Verhalten;
+    StoerGegenstelle peer;
+    basis = peer.basis();
+    archivGrenze = 1024 * 1024;
+    const Archiv gut = baue(QStringLiteral("gut"));
+    peer.setze(versionPfad, V::gut, versionJson(gut));
+    // A second tree on a file system that is full when the download starts.
+    QTemporaryDir vollOrdner;
+    KleinesDateisystem platte(vollOrdner.path(), 512);
+    ASSERT_TRUE(platte.laeuft()) << platte.fehler().toStdString();
+    const Installationsbaum vollerBaum(vollOrdner.path());
+    ASSERT_TRUE(platte.fuelle());
+    struct Fall {
+        const char* name;
+        V verhalten;
+        const Installationsbaum* baum;
+        const char* logZeile;
+    };
+    const Fall faelle[] = {
+        {"endloser Körper", V::endlos, &baum,
+         "Update-Check übersprungen: Antwort größer als 1048576 Bytes"},
+        {"abgeschnitten", V::kurz, &baum, "Update-Check übersprungen: Antwort unvollständig"},
+        {"volle Platte", V::gut, &vollerBaum,
+         "Update-Check übersprungen: Archiv nicht geschrieben: "},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        peer.setze(archivPfad, f.verhalten, gut.zip, "application/zip");
+        auto u = updater(true, f.baum);
+        const auto vorher = f.baum->alles();
+        const qsizetype anfang = logText().size();
+        EXPECT_EQ(ergebnis(u->pruefeUndAktualisiere(), 60000), Ergebnis::fehler);
+        EXPECT_TRUE(logText().mid(anfang).contains(QString::fromUtf8(f.logZeile)))
+            << logText().mid(anfang).toStdString();
+        EXPECT_EQ(f.baum->alles(), vorher);
+    }
+    EXPECT_TRUE(neustarts.isEmpty());
+
+    peer.setze(archivPfad, V::gut, gut.zip, "application/zip");
+    EXPECT_EQ(ergebnis(updater()->pruefeUndAktualisiere(), 60000), Ergebnis::gefunden);
+    EXPECT_EQ(baum.aktuellesZiel(), QStringLiteral("versions/2.0.0"));
+    const auto neu = Installationsbaum::schnappschuss(baum.wurzel() + "/versions/2.0.0");
+    EXPECT_EQ(neu.keys(),
+              (QStringList{QStringLiteral("bin"), QStringLiteral("bin/vokami"),
+                           QStringLiteral("share"), QStringLiteral("share/readme.txt")}));
+    EXPECT_EQ(QDir(baum.wurzel() + "/versions")
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("1.0.0"), QStringLiteral("2.0.0")}));
+}
+
+// A 100 MiB release from a server in another process: the download goes to disk as it
+// arrives and the checks read the file, so this process's heap grows by far less than the
+// archive.
+TEST_F(UpdaterTest, GrossesArchivBleibtAusDemSpeicher) {
+    constexpr qint64 groesse = 100LL * 1024 * 1024;
+    QTemporaryDir web;
+    const QString programm = web.filePath(QStringLiteral("programm"));
+    {
+        QFile f(programm);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray stueck(1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator zufall(4711);
+        for (qint64 n = 0; n < groesse; n += stueck.size()) {
+            zufall.fillRange(reinterpret_cast<quint32*>(stueck.data()), stueck.size() / 4);
+            ASSERT_EQ(f.write(stueck), stueck.size());
+        }
+    }
+    const QString download = web.filePath(QStringLiteral("linux-x86_64/download"));
+    ASSERT_TRUE(QDir().mkpath(download));
+    QProcess bau;
+    bau.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bau.start(QStringLiteral("python3"),
+              {QStringLiteral(ARCHIV_BAUEN), QStringLiteral("gut"), QStringLiteral("2.0.0"),
+               archivSchluessel.pemPfad(), releaseSchluessel.pemPfad(), download, programm});
+    ASSERT_TRUE(bau.waitForFinished(300000) && bau.exitCode() == 0);
+    QFile::remove(programm);
+    QFile sig(download + QStringLiteral("/sig"));
+    ASSERT_TRUE(sig.open(QIODevice::ReadOnly));
+    QFile version(web.filePath(QStringLiteral("linux-x86_64/version")));
+    ASSERT_TRUE(version.open(QIODevice::WriteOnly));
+    version.write(versionJson({{}, QString::fromLatin1(sig.readAll())}));
+    version.close();
+    ASSERT_GT(QFileInfo(download + QStringLiteral("/vokami.zip")).size(), groesse);
+
+    QProcess server;
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                  QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                  QStringLiteral("--directory"), web.path()});
+    const QRegularExpression portMuster(QStringLiteral("port (\\d+)"));
+    QString port;
+    QByteArray ausgabe;
+    ASSERT_TRUE(warteBis(
+        [&] {
+            ausgabe += server.readAllStandardOutput();
+            port = portMuster.match(QString::fromUtf8(ausgabe)).captured(1);
+            return !port.isEmpty();
+        },
+        30000));
+    basis = QStringLiteral("http://127.0.0.1:") + port + QStringLiteral("/openai/v1");
+
+    auto u = updater();
+    const qint64 basisKB = anonymKB();
+    qint64 spitzeKB = basisKB;
+    QTimer messer;
+    QObject::connect(&messer, &QTimer::timeout, [&] { spitzeKB = std::max(spitzeKB, anonymKB()); });
+    messer.start(5);
+    const Ergebnis e = ergebnis(u->pruefeUndAktualisiere(), 300000);
+    messer.stop();
+    server.kill();
+    server.waitForFinished(5000);
+    EXPECT_EQ(e, Ergebnis::gefunden) << logText().toStdString();
+    EXPECT_EQ(QFileInfo(baum.wurzel() + QStringLiteral("/versions/2.0.0/bin/vokami")).size(),
+              groesse);
+    std::printf("Anonymer Speicher: Beginn %lld kB, Spitze %lld kB\n",
+                static_cast<long long>(basisKB), static_cast<long long>(spitzeKB));
+    EXPECT_LT(spitzeKB - basisKB, 48 * 1024);
 }
 
 TEST_F(UpdaterTest, OhneSignaturWirdGeladenUndVerworfen) {

@@ -3,6 +3,7 @@
 #include "Vokami/Einstellungsfenster/EinstellungsFenster.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeKompositor.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/Warten.h"
 #include "Plattform/Mikrofone.h"
@@ -183,7 +184,7 @@ TEST_F(Einstellungsfenster, HotkeysAufnehmenUndEntfernen) {
     EXPECT_EQ(Einstellungen(speicher).diktatHotkey().keyCode, 100);
     for (TastenZeile* z : alle)
         EXPECT_TRUE(z->aendernKnopf()->isEnabled());
-    QFile datei(log().pfad());
+    QFile datei(geschriebenesLog());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_TRUE(datei.readAll().contains("Neuer Hotkey: F8"));
 

@@ -1,5 +1,6 @@
 #include "Gegenstellen/BildschirmschonerGegenstelle.h"
 #include "Hilfen/DbusSitzung.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/XSenke.h"
 #include "Hilfen/XTastatur.h"
@@ -248,12 +249,12 @@ TEST_F(Tastenlauscher, FremderGriffWirdGemeldetUndUebergangen) {
         }
         XSync(anderer, False);
 
-        QFile::remove(log().pfad());
+        QFile::remove(geschriebenesLog());
         lauscher = std::make_unique<X11Tastenlauscher>(eigene);
         QObject::connect(lauscher.get(), &X11Tastenlauscher::ausgeloest,
                          [this](const Aktionen& a) { gemeldet.push_back(a); });
         starte({superShiftL(), modifierTaste(59)}, 0);
-        QFile datei(log().pfad());
+        QFile datei(geschriebenesLog());
         ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
         const QString inhalt = QString::fromUtf8(datei.readAll());
         EXPECT_EQ(inhalt.count(QStringLiteral("FEHLER: HotkeyTap: konnte nicht erstellt werden "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Hilfen/GeschriebenesLog.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QFile>
@@ -10,10 +11,10 @@
 class LogZeilen {
 public:
     LogZeilen()
-        : anfang_(QFile(log().pfad()).size()) {}
+        : anfang_(QFile(geschriebenesLog()).size()) {}
 
     QStringList neue() const {
-        QFile datei(log().pfad());
+        QFile datei(geschriebenesLog());
         if (!datei.open(QIODevice::ReadOnly)) return {};
         datei.seek(anfang_);
         QStringList zeilen;

@@ -8,6 +8,7 @@
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/ChatGegenstelle.h"
 #include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Vokami/Agent/AktionsPipeline.h"
@@ -61,7 +62,7 @@ QJsonObject ruf(const QString& name) {
 }
 
 QString logText() {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 

@@ -7,6 +7,7 @@
 #include "Gegenstellen/DeepgramGegenstelle.h"
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ bool istTeilfolge(const QStringList& teil, const QStringList& ganz) {
 }
 
 QString logInhalt() {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
 }
@@ -516,13 +517,13 @@ TEST_F(Stream, DeltaflutEndetDenLaufAnDerGrenze) {
     int gemeldet = 0;
     client->onDelta = [&gemeldet](const QString&) { ++gemeldet; };
     const qint64 basisKB = spitzeKB();
-    const qint64 logVorher = QFile(log().pfad()).size();
+    const qint64 logVorher = QFile(geschriebenesLog()).size();
     ASSERT_TRUE(client->starte("", "de", true));
     auto ende = starte(client->beende());
     EXPECT_EQ(ergebnisVon(ende, 60000), std::nullopt);
     EXPECT_FALSE(client->diktatAktiv());
     EXPECT_FALSE(client->verbunden());
-    QFile datei(log().pfad());
+    QFile datei(geschriebenesLog());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     datei.seek(logVorher);
     EXPECT_TRUE(
@@ -547,7 +548,7 @@ TEST_F(Stream, VorverbundenerLaufNimmtKeineDeltas) {
     client->onDelta = [&gemeldet](const QString&) { ++gemeldet; };
     client->onSegment = [&gemeldet](const QString&) { ++gemeldet; };
     const qint64 basisKB = spitzeKB();
-    const qint64 logVorher = QFile(log().pfad()).size();
+    const qint64 logVorher = QFile(geschriebenesLog()).size();
     ASSERT_TRUE(client->vorverbinde("", "de", true));
     ASSERT_TRUE(warteBis([&] { return flut.getrennt() > 0; }, 60000)) << flut.gesendet();
     EXPECT_GT(flut.gesendet(), StreamTranskript::maxBytes);
@@ -555,7 +556,7 @@ TEST_F(Stream, VorverbundenerLaufNimmtKeineDeltas) {
     EXPECT_EQ(gemeldet, 0);
     EXPECT_FALSE(client->verbunden());
     EXPECT_LT(spitzeKB() - basisKB, 96 * 1024) << spitzeKB() << " kB, Beginn " << basisKB;
-    QFile datei(log().pfad());
+    QFile datei(geschriebenesLog());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     datei.seek(logVorher);
     EXPECT_TRUE(

@@ -12,6 +12,7 @@
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
 
 #include <QFile>
@@ -243,7 +244,7 @@ TEST_F(Stoerer, WaermerMitEndlosemKoerper) {
 
 namespace {
 QString logAb(qint64 ab) {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     if (!f.open(QIODevice::ReadOnly)) return {};
     f.seek(ab);
     return QString::fromUtf8(f.readAll());
@@ -275,7 +276,7 @@ TEST_F(Stoerer, StreamSocket) {
         EUStreamClient client(q, &uhr);
         peer.setze(QStringLiteral("/eu/stream"), f.verhalten);
         proxy = peer.basis();
-        const qint64 logVorher = QFile(log().pfad()).size();
+        const qint64 logVorher = QFile(geschriebenesLog()).size();
         ASSERT_TRUE(client.starte(QString(), QStringLiteral("de"), true));
         auto ende = starte(client.beende());
         ASSERT_TRUE(warteBis([&] { return ende->fertig; }, 10000));

@@ -9,6 +9,7 @@
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/GroqTranskription.h"
 #include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Groq/OpenRouterModelle.h"
 #include "VokamiCore/Groq/VerbindungsWaermer.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
@@ -20,10 +21,14 @@
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/GeschriebenesLog.h"
+#include "Hilfen/KleinesDateisystem.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,14 +61,14 @@ qint64 neueSpitze() {
 }
 
 QString logAb(qint64 ab) {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     if (!f.open(QIODevice::ReadOnly)) return {};
     f.seek(ab);
     return QString::fromUtf8(f.readAll());
 }
 
 qint64 logGroesse() {
-    return QFile(log().pfad()).size();
+    return QFile(geschriebenesLog()).size();
 }
 
 // The deadline of a misbehaving case, and a roomy one for the good request after it.
@@ -234,12 +239,17 @@ protected:
                      }});
         k.push_back({"Update-Archiv", "/linux-x86_64/download/vokami.zip", false, false,
                      "PK-Archiv", "application/zip", [this](QNetworkAccessManager* nam, int frist) {
+                         // Streamed into a file, as the updater does.
+                         auto datei = std::make_shared<QTemporaryFile>();
+                         EXPECT_TRUE(datei->open());
                          return verfolge(
-                             UpdateAbruf::lade(nam,
-                                               QUrl(basis() + "/linux-x86_64/download/vokami.zip"),
-                                               {frist, 0, 8 * 1024 * 1024}, true),
-                             std::function<bool(const QByteArray&)>(
-                                 [](const QByteArray& b) { return b == "PK-Archiv"; }));
+                             UpdateAbruf::speichere(
+                                 nam, QUrl(basis() + "/linux-x86_64/download/vokami.zip"),
+                                 {frist, 0, 8 * 1024 * 1024}, *datei),
+                             std::function<bool(const qint64&)>([datei](const qint64& n) {
+                                 return n == 9 && datei->seek(0) && datei->readAll() == "PK-Archiv";
+                             }),
+                             datei);
                      }});
         return k;
     }
@@ -319,4 +329,71 @@ TEST_F(Tuer, EineLogzeileOhneKoerperOderSchluessel) {
                                    "/auth/login → 200, 24 B, "))
         << zeilen[0].toStdString();
     EXPECT_FALSE(zeilen[0].contains("geheim")) << zeilen[0].toStdString();
+}
+
+// The archive's road: a success body goes into a file piece by piece and is never held; the
+// cap counts what was written, a write that fails (a full disk) ends the request at once and
+// says why, and an error text stays out of the file.
+TEST_F(Tuer, SpeichernSchreibtStueckweiseUndPrueftJedenSchritt) {
+    using Rest = HttpTor::Antwort::Rest;
+    QTemporaryDir ordner;
+    const QString vollOrdner = ordner.filePath(QStringLiteral("voll"));
+    KleinesDateisystem platte(vollOrdner, 256);
+    ASSERT_TRUE(platte.laeuft()) << platte.fehler().toStdString();
+    constexpr qint64 kappe = 1024 * 1024;
+    const QByteArray gut(300 * 1024, 'g');
+    struct Fall {
+        const char* name;
+        V verhalten;
+        bool vollePlatte;
+        Rest rest;
+        int status;
+        qint64 hoechstensInDerDatei;
+    };
+    const Fall faelle[] = {
+        {"gut", V::gut, false, Rest::ganz, 200, gut.size()},
+        {"endloser Körper", V::endlos, false, Rest::zuGross, 200, kappe},
+        {"abgeschnitten", V::kurz, false, Rest::abgebrochen, 200, 1000},
+        {"riesiger Fehlertext", V::riesenFehler, false, Rest::zuGross, 500, 0},
+        {"volle Platte", V::endlos, true, Rest::nichtGeschrieben, 200, 0},
+    };
+    QNetworkAccessManager nam;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        peer.setze("/archiv", f.verhalten, gut, "application/zip");
+        if (f.vollePlatte) {
+            ASSERT_TRUE(platte.fuelle());
+        }
+        QFile datei((f.vollePlatte ? vollOrdner : ordner.path()) + QStringLiteral("/archiv.zip"));
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        HttpAnfrage anfrage;
+        anfrage.netz.setUrl(QUrl(basis() + QStringLiteral("/archiv")));
+        HttpTor::Grenzen g;
+        g.fristMs = langMs;
+        g.maxBytes = kappe;
+        const qint64 logVorher = logGroesse();
+        // A request ended by its deadline throws: each case here must end by the door's own
+        // reason first.
+        auto lauf = HttpTor::speichere(std::move(anfrage), g, datei, {}, &nam);
+        const HttpTor::Antwort a = ergebnis(std::move(lauf), langMs + 10000);
+        EXPECT_EQ(int(a.rest), int(f.rest));
+        EXPECT_EQ(a.status, f.status);
+        EXPECT_LE(datei.size(), f.hoechstensInDerDatei);
+        if (f.rest == Rest::ganz) {
+            ASSERT_TRUE(datei.seek(0));
+            EXPECT_EQ(datei.readAll(), gut);
+        }
+        if (f.status != 200) {
+            EXPECT_EQ(datei.size(), 0);
+            EXPECT_LE(a.koerper.size(), HttpTor::fehlerBytes);
+            EXPECT_TRUE(a.koerper.startsWith("xxx"));
+        }
+        if (f.vollePlatte) {
+            EXPECT_FALSE(a.schreibfehler.isEmpty());
+            EXPECT_TRUE(logAb(logVorher).contains(QStringLiteral(", nicht geschrieben: ")))
+                << logAb(logVorher).toStdString();
+        }
+        datei.remove();
+        platte.leere();
+    }
 }

@@ -1,3 +1,4 @@
+#include "Hilfen/GeschriebenesLog.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -20,11 +21,11 @@ QString pfadVon(const QString& suite) {
 }
 
 qint64 loggroesse() {
-    return QFileInfo(log().pfad()).size();
+    return QFileInfo(geschriebenesLog()).size();
 }
 
 QString logAb(qint64 ab) {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     if (!f.open(QIODevice::ReadOnly)) return {};
     f.seek(ab);
     return QString::fromUtf8(f.readAll());

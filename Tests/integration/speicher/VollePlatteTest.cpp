@@ -1,6 +1,7 @@
 // A full disk under the settings and the log: the old file stays whole, the change stays
 // in memory, the log and the store say why, and once there is space again the next change
 // writes everything. Needs the right to mount a tmpfs (root); skipped without it.
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/KleinesDateisystem.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Hilfen/Warten.h"
@@ -28,11 +29,11 @@ QByteArray lies(const QString& pfad) {
 }
 
 qint64 loggroesse() {
-    return QFileInfo(log().pfad()).size();
+    return QFileInfo(geschriebenesLog()).size();
 }
 
 QString logAb(qint64 ab) {
-    return QString::fromUtf8(lies(log().pfad()).mid(ab));
+    return QString::fromUtf8(lies(geschriebenesLog()).mid(ab));
 }
 
 const QString platzFehlt = QString::fromLocal8Bit(std::strerror(ENOSPC));
@@ -104,19 +105,25 @@ TEST(VollePlatte, LogZeilenBleibenGanz) {
     if (!platte.laeuft()) GTEST_SKIP() << platte.fehler().toStdString();
     DateiLog logbuch(ordner + QStringLiteral("/test.log"));
     ASSERT_TRUE(logbuch.schreibe(QStringLiteral("erste Zeile")));
+    ASSERT_TRUE(logbuch.warte(30000));
     ASSERT_TRUE(platte.fuelle());
     // The log's last page still has room: short lines fit until it is used up, and the
     // line that crosses into a new page is cut by the file system.
     QByteArray vorher = lies(logbuch.pfad());
     int versuche = 0;
-    while (logbuch.schreibe(QString(700, QChar(u'x'))) && ++versuche < 20)
+    for (; versuche < 20; ++versuche) {
+        ASSERT_TRUE(logbuch.schreibe(QString(700, QChar(u'x'))));
+        ASSERT_TRUE(logbuch.warte(30000));
+        if (logbuch.verloreneZeilen() > 0) break;
         vorher = lies(logbuch.pfad());
+    }
     ASSERT_LT(versuche, 20);
     EXPECT_EQ(lies(logbuch.pfad()), vorher) << "no half line";
     EXPECT_EQ(logbuch.verloreneZeilen(), 1);
 
     platte.leere();
     ASSERT_TRUE(logbuch.schreibe(QStringLiteral("danach")));
+    ASSERT_TRUE(logbuch.warte(30000));
     EXPECT_EQ(logbuch.verloreneZeilen(), 0);
     const QList<QByteArray> zeilen = lies(logbuch.pfad()).mid(vorher.size()).split('\n');
     ASSERT_EQ(zeilen.size(), 3);

@@ -1,6 +1,7 @@
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Agentumgebung.h"
 #include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Groq/GroqFehler.h"
@@ -17,7 +18,7 @@
 namespace {
 
 QStringList logZeilen() {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     if (!f.open(QIODevice::ReadOnly)) return {};
     QStringList zeilen;
     static const QRegularExpression datum(QStringLiteral("^\\S+ \\S+ \\S+ "));
@@ -32,7 +33,7 @@ struct Pipeline {
     QStringList fragen;
 
     Pipeline() {
-        QFile::remove(log().pfad());
+        QFile::remove(geschriebenesLog());
         Texte::setzeSprache("de");
     }
     Aktionsausgang laufe(const QString& befehl, std::shared_ptr<Diktatsitzung> s = {}) {

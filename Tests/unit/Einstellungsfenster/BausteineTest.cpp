@@ -2,6 +2,7 @@
 // mode buttons and the binding of a text field.
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/BildVergleich.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ModusKnopf.h"
@@ -68,7 +69,7 @@ TEST(SchluesselFeld, SchreibtJedenTastendruckOhneEchoUndOhneLog) {
     EXPECT_EQ(schreibungen, marke.size() + 1);
 
     log().schreibe(QStringLiteral("Probe"));
-    QFile datei(log().pfad());
+    QFile datei(geschriebenesLog());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_FALSE(datei.readAll().contains("MARKE"));
 }

@@ -7,13 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 QString neuerPfad() {
@@ -37,6 +41,7 @@ TEST(DateiLog, ErsteZeileLegtDatei0600An) {
     DateiLog log(pfad);
     log.schreibe("▶︎ Start");
     log.schreibe("");
+    ASSERT_TRUE(log.warte(30000));
     EXPECT_EQ(modus(pfad), 0600);
     const QStringList zeilen = QString::fromUtf8(inhalt(pfad)).split('\n');
     ASSERT_EQ(zeilen.size(), 3);
@@ -65,6 +70,7 @@ TEST(DateiLog, VorhandeneDateiWirdAuf0600Eingeschraenkt) {
     DateiLog log(pfad);
     EXPECT_EQ(modus(pfad), 0600);
     log.schreibe("neu");
+    ASSERT_TRUE(log.warte(30000));
     EXPECT_TRUE(inhalt(pfad).startsWith("alt\n"));
 }
 
@@ -73,10 +79,13 @@ TEST(DateiLog, OrdnerStattDateiIstKeinFehler) {
     QDir().mkpath(pfad);
     DateiLog log(pfad);
     log.schreibe("geht verloren");
+    ASSERT_TRUE(log.warte(30000));
     EXPECT_TRUE(QFileInfo(pfad).isDir());
+    EXPECT_EQ(log.verloreneZeilen(), 1);
 }
 
-TEST(DateiLog, AchtSchreiberOhneZerrisseneOderVerloreneZeilen) {
+// Each thread's lines stay in the order it wrote them.
+TEST(DateiLog, AchtSchreiberOhneZerrisseneVerloreneOderVertauschteZeilen) {
     const QString pfad = neuerPfad();
     // Two logs on one file, as two handles in one process or two processes would be.
     DateiLog a(pfad), b(pfad);
@@ -91,14 +100,18 @@ TEST(DateiLog, AchtSchreiberOhneZerrisseneOderVerloreneZeilen) {
         });
     for (auto& x : t)
         x.join();
+    ASSERT_TRUE(a.warte(30000));
+    ASSERT_TRUE(b.warte(30000));
     const QStringList zeilen = QString::fromUtf8(inhalt(pfad)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(zeilen.size(), faeden * proFaden);
-    QSet<QString> gesehen;
+    std::vector<int> naechste(faeden, 0);
     for (const auto& z : zeilen) {
         ASSERT_TRUE(z.endsWith(fuell + "|")) << z.left(60).toStdString();
-        gesehen.insert(z.mid(26).section(' ', 0, 1));
+        const int f = z.mid(26).section(' ', 0, 0).mid(1).toInt();
+        const int i = z.mid(26).section(' ', 1, 1).mid(1).toInt();
+        ASSERT_EQ(i, naechste[f]) << z.left(60).toStdString();
+        ++naechste[f];
     }
-    EXPECT_EQ(gesehen.size(), faeden * proFaden);
 }
 
 // Text from outside never splits an entry or smuggles terminal controls into the file.
@@ -119,10 +132,100 @@ TEST(DateiLog, EinEintragIstEineZeile) {
     DateiLog log(pfad);
     for (const Fall& f : faelle)
         log.schreibe(f.eingabe);
+    ASSERT_TRUE(log.warte(30000));
     const QStringList zeilen = QString::fromUtf8(inhalt(pfad)).split('\n');
     ASSERT_EQ(zeilen.size(), static_cast<qsizetype>(std::size(faelle)) + 1);
     for (std::size_t i = 0; i < std::size(faelle); ++i) {
         SCOPED_TRACE(faelle[i].erwartet.toStdString());
         EXPECT_EQ(zeilen[static_cast<qsizetype>(i)].mid(26), faelle[i].erwartet);
     }
+}
+
+namespace {
+// A FIFO as the log file: the writer's open blocks until someone reads, as on a disk that
+// stalls. The reader is opened later and drains what arrives.
+struct StockendeDatei {
+    QString pfad = neuerPfad();
+    int leser = -1;
+    StockendeDatei() {
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        ::mkfifo(QFile::encodeName(pfad).constData(), 0600);
+    }
+    ~StockendeDatei() {
+        if (leser >= 0) ::close(leser);
+    }
+    // Reads until `log` has everything on disk, then what is still in the pipe.
+    QByteArray leseAus(DateiLog& log) {
+        if (leser < 0)
+            leser = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        QByteArray gelesen;
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (bool fertig = false;;) {
+            char puffer[4096];
+            const ssize_t n = ::read(leser, puffer, sizeof puffer);
+            if (n > 0) {
+                gelesen.append(puffer, n);
+                continue;
+            }
+            if (fertig || std::chrono::steady_clock::now() > ende) return gelesen;
+            fertig = log.warte(5); // once it is done, one more pass takes the rest
+        }
+    }
+};
+} // namespace
+
+// A stalled disk never holds up the caller: lines queue up to the cap, those past it are
+// dropped and counted, and once the disk moves again the queued lines come in order,
+// followed by how many were lost and why.
+TEST(DateiLog, StockendePlatteHaeltNiemandenAufUndDieGrenzeZaehltVerluste) {
+    StockendeDatei datei;
+    DateiLog log(datei.pfad, 2000);
+    // Also when an assertion ends the test early: the writer must get out of open().
+    const auto freigabe = qScopeGuard([&] { datei.leseAus(log); });
+    ASSERT_TRUE(log.schreibe("erste")); // the writer blocks in open() with the first lines
+    int angenommen = 0, verworfen = 0;
+    for (int i = 0; i < 100; ++i)
+        (log.schreibe(QStringLiteral("Z%1 ").arg(i) + QString(40, QChar(u'x'))) ? angenommen
+                                                                                : verworfen)++;
+    EXPECT_GT(angenommen, 0);
+    EXPECT_GT(verworfen, 0);
+    EXPECT_FALSE(log.warte(50)) << "nothing can be on disk while nobody reads";
+
+    // The writer may take the queue before or after the first drops: the lines come in
+    // order either way, and the reports add up to the lines dropped.
+    const QRegularExpression bericht(QStringLiteral(
+        "^FEHLER: (\\d+) Logzeile\\(n\\) nicht geschrieben \\(Warteschlange voll\\)$"));
+    int gemeldet = 0, naechste = 0, letzte = -1;
+    const auto pruefe = [&](const QStringList& zeilen) {
+        for (const QString& z : zeilen) {
+            const QString nachricht = z.mid(26);
+            if (const auto m = bericht.match(nachricht); m.hasMatch())
+                gemeldet += m.captured(1).toInt();
+            else if (nachricht.startsWith(u'Z')) {
+                const int nummer = nachricht.section(u' ', 0, 0).mid(1).toInt();
+                EXPECT_GT(nummer, letzte) << nachricht.toStdString();
+                letzte = nummer;
+                ++naechste;
+            } else
+                EXPECT_TRUE(nachricht == "erste" || nachricht == "danach")
+                    << nachricht.toStdString();
+        }
+    };
+    const auto zeilenAus = [&] {
+        return QString::fromUtf8(datei.leseAus(log)).split('\n', Qt::SkipEmptyParts);
+    };
+    const QStringList zeilen = zeilenAus();
+    ASSERT_FALSE(zeilen.isEmpty());
+    EXPECT_EQ(zeilen[0].mid(26), "erste");
+    pruefe(zeilen);
+    EXPECT_EQ(naechste, angenommen);
+    EXPECT_EQ(gemeldet + log.verloreneZeilen(), verworfen);
+
+    ASSERT_TRUE(log.schreibe("danach"));
+    const QStringList danach = zeilenAus();
+    pruefe(danach);
+    ASSERT_FALSE(danach.isEmpty());
+    EXPECT_EQ(danach.last().mid(26), "danach");
+    EXPECT_EQ(gemeldet, verworfen);
+    EXPECT_EQ(log.verloreneZeilen(), 0);
 }

@@ -1,5 +1,6 @@
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
 
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/TestUmgebung.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -121,13 +122,13 @@ TEST(EinzelInstanz, NameEinesAnderenBenutzers) {
     const QString o = ordner("fremd");
     Halter fremd(EinzelInstanz::name(o), 65534);
     ASSERT_TRUE(fremd.bereit());
-    const qint64 ab = QFileInfo(log().pfad()).size();
+    const qint64 ab = QFileInfo(geschriebenesLog()).size();
     EinzelInstanz erste(o);
     EXPECT_TRUE(erste.versuche());
     EXPECT_EQ(erste.deskriptor(), -1);
     EinzelInstanz zweite(o);
     EXPECT_FALSE(zweite.versuche());
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     f.seek(ab);
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("gehört Benutzer 65534")));

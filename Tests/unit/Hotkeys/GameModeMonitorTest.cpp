@@ -1,4 +1,5 @@
 #include "Vokami/Hotkeys/GameModeMonitor.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Plattform/Fensterlage.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -45,7 +46,7 @@ public:
 };
 
 int zeilen(const QString& text) {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     if (!f.open(QIODevice::ReadOnly)) return 0;
     return QString::fromUtf8(f.readAll()).count(text);
 }
@@ -53,7 +54,7 @@ int zeilen(const QString& text) {
 // Switching to a full-screen window turns game mode on at the activation, without waiting
 // for the timer, logs once and reports once; switching away turns it off again.
 TEST(GameModeMonitor, AktivierungMeldetJedenWechselEinmal) {
-    QFile::remove(log().pfad());
+    QFile::remove(geschriebenesLog());
     auto lage = std::make_unique<FakeFensterlage>();
     auto* l = lage.get();
     GameModeMonitor monitor(std::move(lage), [] { return std::vector<QSize>{{1280, 800}}; });

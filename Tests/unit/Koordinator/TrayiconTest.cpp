@@ -2,6 +2,7 @@
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Koordinator/InstanzRuf.h"
 
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/TestUmgebung.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
@@ -80,7 +81,7 @@ TEST(InstanzRuf, AndererBenutzerWirdAbgewiesen) {
     int gerufen = 0;
     ruf.beiRuf = [&] { ++gerufen; };
     ASSERT_TRUE(ruf.lausche(instanz.deskriptor()));
-    const qint64 ab = QFileInfo(log().pfad()).size();
+    const qint64 ab = QFileInfo(geschriebenesLog()).size();
     const QByteArray name = instanz.name().toUtf8();
     const pid_t kind = ::fork();
     if (kind == 0) {
@@ -99,7 +100,7 @@ TEST(InstanzRuf, AndererBenutzerWirdAbgewiesen) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            QFile f(log().pfad());
+            QFile f(geschriebenesLog());
             return f.open(QIODevice::ReadOnly) &&
                    f.readAll().mid(ab).contains("Instanz-Ruf eines anderen Benutzers abgewiesen");
         },

@@ -4,6 +4,7 @@
 
 #include "Fakes/FakeMCPProzess.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ QStringList namen(const QList<MCPWerkzeug>& werkzeuge) {
 }
 
 QString letzteLogZeile() {
-    QFile f(log().pfad());
+    QFile f(geschriebenesLog());
     if (!f.open(QIODevice::ReadOnly)) return {};
     const auto zeilen = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     return zeilen.isEmpty() ? QString() : zeilen.last();

@@ -1,3 +1,4 @@
+#include "Hilfen/GeschriebenesLog.h"
 #include "Plattform/Tastenlauscher.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
@@ -11,7 +12,7 @@
 TEST(Tastenlauscher, UnterWaylandKeineGlobalenHotkeys) {
     const QByteArray vorher = qgetenv("XDG_SESSION_TYPE");
     qputenv("XDG_SESSION_TYPE", "wayland");
-    QFile::remove(log().pfad());
+    QFile::remove(geschriebenesLog());
     EigeneEingabe eigene;
     auto lauscher = erzeugeTastenlauscher(eigene);
     lauscher->setzeRegeln({{59, 0, true}});
@@ -19,7 +20,7 @@ TEST(Tastenlauscher, UnterWaylandKeineGlobalenHotkeys) {
     EXPECT_FALSE(lauscher->starte());
     qputenv("XDG_SESSION_TYPE", vorher);
 
-    QFile datei(log().pfad());
+    QFile datei(geschriebenesLog());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(datei.readAll())
                   .count(QStringLiteral("FEHLER: HotkeyTap: konnte nicht erstellt werden "
