@@ -18,6 +18,9 @@ public:
     virtual bool gehoertUns() const = 0;
     // Counts every change of the clipboard, ours and other programs'.
     virtual quint64 stand() const = 0;
+    // Counts the times another program fetched content we set (a format's data, not the
+    // list of formats): a paste has taken our text once this moved.
+    virtual quint64 abrufe() const = 0;
 };
 
 // Linux: QtZwischenablage over QClipboard.

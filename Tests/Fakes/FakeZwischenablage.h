@@ -9,6 +9,11 @@ public:
     bool unsers = false;
     quint64 zaehler = 0;
     int geschrieben = 0; // how often we set it
+    // Whether a paste fetches our content at once (every look finds a new fetch); else
+    // only `abgerufen` counts.
+    bool sofortAbgerufen = true;
+    quint64 abgerufen = 0;
+    mutable quint64 blicke = 0;
 
     // Another program copies.
     void fremdKopiert(AblageInhalt neu) {
@@ -28,4 +33,5 @@ public:
     void setzeText(const QString& text) override { setze(AblageInhalt::ausText(text)); }
     bool gehoertUns() const override { return unsers; }
     quint64 stand() const override { return zaehler; }
+    quint64 abrufe() const override { return sofortAbgerufen ? ++blicke : abgerufen; }
 };

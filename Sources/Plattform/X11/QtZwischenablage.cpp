@@ -1,9 +1,14 @@
 #include "Plattform/X11/QtZwischenablage.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 std::unique_ptr<Zwischenablage> erzeugeZwischenablage() {
     return std::make_unique<QtZwischenablage>();
@@ -21,10 +26,62 @@ bool istAbgeleitet(const QString& format) {
 }
 } // namespace
 
+// Sees the requests other programs send for our CLIPBOARD content before Qt answers them.
+class QtZwischenablage::Abrufwaechter final : public QAbstractNativeEventFilter {
+public:
+    Abrufwaechter(xcb_atom_t clipboard, xcb_atom_t targets, xcb_atom_t zeitstempel)
+        : clipboard_(clipboard)
+        , targets_(targets)
+        , zeitstempel_(zeitstempel) {}
+
+    bool nativeEventFilter(const QByteArray& typ, void* nachricht, qintptr*) override {
+        if (typ != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(nachricht);
+        if ((e->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
+        const auto* anfrage = reinterpret_cast<const xcb_selection_request_event_t*>(e);
+        if (anfrage->selection == clipboard_ && anfrage->target != targets_ &&
+            anfrage->target != zeitstempel_)
+            ++abrufe;
+        return false;
+    }
+
+    quint64 abrufe = 0;
+
+private:
+    xcb_atom_t clipboard_, targets_, zeitstempel_;
+};
+
+namespace {
+xcb_atom_t atom(xcb_connection_t* verbindung, const char* name) {
+    const xcb_intern_atom_cookie_t frage =
+        xcb_intern_atom(verbindung, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* antwort = xcb_intern_atom_reply(verbindung, frage, nullptr);
+    const xcb_atom_t a = antwort ? antwort->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(antwort);
+    return a;
+}
+} // namespace
+
 QtZwischenablage::QtZwischenablage() {
     connect(ablage(), &QClipboard::changed, this, [this](QClipboard::Mode modus) {
         if (modus == QClipboard::Clipboard) ++stand_;
     });
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* verbindung = x11 ? x11->connection() : nullptr) {
+        waechter_ = std::make_unique<Abrufwaechter>(atom(verbindung, "CLIPBOARD"),
+                                                    atom(verbindung, "TARGETS"),
+                                                    atom(verbindung, "TIMESTAMP"));
+        QCoreApplication::instance()->installNativeEventFilter(waechter_.get());
+    }
+}
+
+QtZwischenablage::~QtZwischenablage() {
+    if (waechter_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(waechter_.get());
+}
+
+quint64 QtZwischenablage::abrufe() const {
+    return waechter_ ? waechter_->abrufe : 0;
 }
 
 AblageInhalt QtZwischenablage::lies() const {

@@ -4,11 +4,14 @@
 
 #include <QObject>
 
+#include <memory>
+
 // The CLIPBOARD selection through QClipboard. Main thread only.
 class QtZwischenablage final : public QObject, public Zwischenablage {
     Q_OBJECT
 public:
     QtZwischenablage();
+    ~QtZwischenablage() override;
 
     AblageInhalt lies() const override;
     QString text() const override;
@@ -16,7 +19,10 @@ public:
     void setzeText(const QString& text) override;
     bool gehoertUns() const override;
     quint64 stand() const override { return stand_; }
+    quint64 abrufe() const override;
 
 private:
+    class Abrufwaechter;
     quint64 stand_ = 0;
+    std::unique_ptr<Abrufwaechter> waechter_; // none off X11
 };

@@ -2,6 +2,7 @@
 
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Injektor.h"
+#include "Plattform/Zwischenablage.h"
 #include "Plattform/Terminals.h"
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
@@ -18,7 +19,11 @@ using namespace std::chrono_literals;
 
 namespace TextInserter {
 namespace {
-constexpr int bisZurueckgeben = 600; // ms from Ctrl+V to giving the clipboard back
+constexpr int bisZurueckgeben = 600; // ms from Ctrl+V to giving the clipboard back, at least
+// A busy target may fetch our text later: the user's content goes back only once it did,
+// checked this often, or at the latest after the last limit.
+constexpr int abrufPruefenMs = 200;
+constexpr int hoechstensBisZurueckgebenMs = 10000;
 
 Zusage<Tastenergebnis> erledigt() {
     Zusage<Tastenergebnis> z;
@@ -40,6 +45,27 @@ QString strichOder(const QString& s) {
 
 QString wahr(bool b) {
     return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+} // namespace
+
+namespace {
+// Gives the loan back once the target fetched our text since the paste (`vorher`), or at the
+// latest when `rest` ran out.
+struct Rueckgabe {
+    Zwischenablage* ablage;
+    AblageLeihe* leihe;
+    Planer* planer;
+    QObject* kontext;
+    quint64 vorher;
+};
+
+void gibZurueckNachAbruf(Rueckgabe r, int rest) {
+    if (r.ablage->abrufe() > r.vorher || rest <= 0) {
+        r.leihe->gibZurueck();
+        return;
+    }
+    r.planer->plane(abrufPruefenMs, r.kontext,
+                    [r, rest] { gibZurueckNachAbruf(r, rest - abrufPruefenMs); });
 }
 } // namespace
 
@@ -102,6 +128,7 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
     const auto akkord = weg == Terminals::Einfuegeweg::strgUmschaltV
                             ? Tastenauftrag::Akkord::einfuegenTerminal
                             : Tastenauftrag::Akkord::einfuegen;
+    const quint64 abrufeVorher = z.ablage.abrufe();
     const auto antwort = co_await z.injektor.reiheEin(Tastenauftrag::taste(akkord)).warte(10s);
     const Tastenergebnis ergebnis =
         antwort.value_or(Tastenergebnis{false, 0, QStringLiteral("Zeitüberschreitung")});
@@ -112,8 +139,10 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
             z.leihe.ueberlasse(text);
             z.leihe.gibZurueck();
         } else {
-            AblageLeihe* leihe = &z.leihe;
-            z.planer.plane(bisZurueckgeben, z.kontext, [leihe] { leihe->gibZurueck(); });
+            const Rueckgabe r{&z.ablage, &z.leihe, &z.planer, z.kontext, abrufeVorher};
+            z.planer.plane(bisZurueckgeben, z.kontext, [r] {
+                gibZurueckNachAbruf(r, hoechstensBisZurueckgebenMs - bisZurueckgeben);
+            });
         }
     }
     if (!ergebnis.ausgefuehrt)

@@ -49,6 +49,39 @@ TEST_F(TextInserterTest, EinfuegenNach15msUndRueckgabe600msSpaeter) {
     EXPECT_EQ(f.ablage.text(), "vorher");
 }
 
+// A busy target fetches our text late: the user's content goes back only once it did, and
+// at the latest ten seconds after the paste, so a slow paste never gets the old content.
+TEST_F(TextInserterTest, RueckgabeErstWennDasZielDenTextGeholtHat) {
+    struct Fall {
+        const char* name;
+        int abrufNachMs; // -1: never fetched
+        int zurueckNachMs;
+    };
+    const Fall faelle[] = {
+        {"gleich geholt", 100, 600}, {"spät geholt", 2500, 2600}, {"nie geholt", -1, 10000}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        f.ablage.fremdKopiert(AblageInhalt::ausText("vorher"));
+        f.ablage.sofortAbgerufen = false;
+        int gedrueckt = -1;
+        f.injektor.antwort = [&](const Tastenauftrag&) {
+            gedrueckt = f.planer.jetzt();
+            return Tastenergebnis{true, 0x100, {}};
+        };
+        ASSERT_TRUE(fuegeEin("Diktat").ausgefuehrt);
+        const auto seitPaste = [&] { return f.planer.jetzt() - gedrueckt; };
+        if (fall.abrufNachMs >= 0) {
+            f.planer.vorspulen(fall.abrufNachMs - seitPaste());
+            ++f.ablage.abgerufen;
+        }
+        // At the latest one check interval after the step that may give it back.
+        f.planer.vorspulen(fall.zurueckNachMs - 1 - seitPaste());
+        EXPECT_EQ(f.ablage.text(), "Diktat") << seitPaste();
+        f.planer.vorspulen(200);
+        EXPECT_EQ(f.ablage.text(), "vorher") << seitPaste();
+    }
+}
+
 TEST_F(TextInserterTest, BehaltenOderAblagemodusLassenDenTextLiegen) {
     for (auto [behalten, modus] : {std::pair{true, false}, std::pair{false, true}}) {
         EXPECT_TRUE(fuegeEin("bleibt", behalten, modus).ausgefuehrt);
