@@ -2,8 +2,8 @@
 
 #include "Plattform/Frontanwendung.h"
 #include "Plattform/Injektor.h"
-#include "Plattform/Zwischenablage.h"
 #include "Plattform/Terminals.h"
+#include "Plattform/Zwischenablage.h"
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Fremdzugriff/Warten.h"
@@ -60,7 +60,12 @@ struct Rueckgabe {
 };
 
 void gibZurueckNachAbruf(Rueckgabe r, int rest) {
-    if (r.ablage->abrufe() > r.vorher || rest <= 0) {
+    const bool abgerufen = r.ablage->abrufe() > r.vorher;
+    if (abgerufen || rest <= 0) {
+        // A paste whose target never fetched the text is worth a line: it pasted nothing.
+        if (!abgerufen)
+            log().schreibe(QStringLiteral("Zwischenablage zurückgegeben: das Ziel hat den Text "
+                                          "nicht abgeholt"));
         r.leihe->gibZurueck();
         return;
     }
