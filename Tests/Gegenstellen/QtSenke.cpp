@@ -1,12 +1,15 @@
 // A Qt window that receives text like any application would, for tests of input from
 // outside. Argument 1: "zeile" (QLineEdit), "text" (QPlainTextEdit) or "dokument" (a
 // read-only page exposed to accessibility as a document). --klasse sets WM_CLASS.
-// stdin commands: "setze <base64>", "waehle <start> <laenge>", "lies", "fokus".
+// stdin commands: "setze <base64>", "waehle <start> <laenge>", "lies", "fokus", "spaet"
+// (from now on Ctrl+V in the line edit waits: "TASTE V" on stdout, until "einfuegen" pastes
+// with the time of that key, as a busy application does).
 // stdout: "FENSTER <id>" once shown, "TEXT <base64> <µs>" on every change and on "lies",
 // with the steady clock's time of the report (comparable across processes on Linux).
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -66,6 +69,23 @@ void schreibe(const QByteArray& zeile) {
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
+
+// Holds Ctrl+V back until asked: the paste then asks for the clipboard with the time of
+// the key, later than the key.
+class SpaeteEinfuegung : public QObject {
+public:
+    bool aktiv = false;
+    bool wartet = false;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!aktiv || e->type() != QEvent::KeyPress || !qobject_cast<QLineEdit*>(o)) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_V || !(k->modifiers() & Qt::ControlModifier)) return false;
+        wartet = true;
+        schreibe("TASTE V");
+        return true;
+    }
+};
 } // namespace
 
 int main(int argc, char** argv) {
@@ -113,6 +133,9 @@ int main(int argc, char** argv) {
     fenster.show();
     feld->setFocus();
 
+    SpaeteEinfuegung spaet;
+    if (zeile) zeile->installEventFilter(&spaet);
+
     QSocketNotifier eingabe(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray puffer;
     QObject::connect(&eingabe, &QSocketNotifier::activated, [&] {
@@ -150,6 +173,11 @@ int main(int argc, char** argv) {
                 schreibe("GEWAEHLT");
             } else if (befehl == "lies") {
                 melde();
+            } else if (befehl == "spaet") {
+                spaet.aktiv = true;
+            } else if (befehl == "einfuegen" && zeile && spaet.wartet) {
+                spaet.wartet = false;
+                zeile->paste();
             } else if (befehl == "fokus") {
                 fenster.activateWindow();
                 feld->setFocus();

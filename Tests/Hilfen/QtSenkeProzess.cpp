@@ -55,6 +55,7 @@ void QtSenkeProzess::lies() {
                 std::chrono::microseconds(teile.value(2).toLongLong()));
         }
         if (zeile == "GEWAEHLT") ++gewaehlt_;
+        if (zeile == "TASTE V") ++tastenV_;
     }
 }
 
@@ -76,6 +77,20 @@ bool QtSenkeProzess::waehle(int start, int laenge) {
     const int vorher = gewaehlt_;
     prozess_.write("waehle " + QByteArray::number(start) + " " + QByteArray::number(laenge) + "\n");
     return warteBis([&] { return gewaehlt_ > vorher; });
+}
+
+void QtSenkeProzess::fuegeSpaetEin() {
+    tastenV_ = 0;
+    prozess_.write("spaet\n");
+}
+
+bool QtSenkeProzess::warteAufTasteV(int maxMs) {
+    return warteBis([&] { return tastenV_ > 0; }, maxMs);
+}
+
+void QtSenkeProzess::einfuegen() {
+    if (tastenV_ > 0) --tastenV_;
+    prozess_.write("einfuegen\n");
 }
 
 bool QtSenkeProzess::aktiviere() {

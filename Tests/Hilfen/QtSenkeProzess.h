@@ -27,6 +27,12 @@ public:
     bool setze(const QString& text);
     bool waehle(int start, int laenge);
     bool aktiviere();
+    // From now on the line edit holds Ctrl+V back until einfuegen(): a busy application
+    // that asks for the clipboard late, with the time of the key.
+    void fuegeSpaetEin();
+    bool warteAufTasteV(int maxMs = 30000); // a held-back Ctrl+V waits
+
+    void einfuegen();
 
 protected:
     // Another sink program speaking the same lines (GtkSenkeProzess); waits up to
@@ -45,4 +51,5 @@ private:
     QString text_;
     std::chrono::steady_clock::time_point textZeit_;
     int gewaehlt_ = 0;
+    int tastenV_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "Vokami/Malen/Streifenbild.h"
 #include "Vokami/Malen/Vektoreinheit.h"
 #include "Vokami/Malen/Weichzeichner.h"
+#include "Vokami/Malen/Widgetfaden.h"
 
 #include <algorithm>
 #include <cmath>
@@ -451,6 +452,7 @@ void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
 }
 
 void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double deckkraft) {
+    Widgetfaden::pruefe(ziel);
     beende();
     if (belegt_.isEmpty() && modus == QPainter::CompositionMode_SourceOver) return;
     ziel.save();

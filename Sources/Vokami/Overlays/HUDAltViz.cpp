@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Malfaden.h"
+#include "Vokami/Malen/Widgetfaden.h"
 #include "Vokami/Overlays/KreisStile.h"
 #include "Vokami/Overlays/LaneStile.h"
 #include "Vokami/Overlays/LichtStile.h"
@@ -45,10 +46,12 @@ void HUDAltViz::male(QPainter& p, QSizeF g, Erfahrung* erfahrung) const {
     // all by our own direct routines never needs it; one in which the painter fills shapes
     // (where direct drawing is ruled out: a clip, an opacity, a target other than an image)
     // is drawn whole on a pool thread, one hand-over, and all of it in one core's cache.
-    // Which it was the last frame tells, the next frame being alike.
+    // Which it was the last frame tells, the next frame being alike. A widget is painted
+    // only on the GUI thread: its frames stay where they are.
     malerFuellungen = 0;
     const auto alle = [&] { maleDurchgaenge(p, g); };
-    if (!erfahrung || erfahrung->mitMaler)
+    const bool aufWidget = p.device() && p.device()->devType() == QInternal::Widget;
+    if (!aufWidget && (!erfahrung || erfahrung->mitMaler))
         Malfaden::male(alle);
     else
         alle();
@@ -56,6 +59,7 @@ void HUDAltViz::male(QPainter& p, QSizeF g, Erfahrung* erfahrung) const {
 }
 
 void HUDAltViz::maleDurchgaenge(QPainter& p, QSizeF g) const {
+    Widgetfaden::pruefe(p);
     const double lambda = geklemmterPegel(level);
     const Zeichner z = zeichner(stil);
     for (const Durchgang& d : durchgaenge) {

@@ -52,9 +52,15 @@ std::unique_ptr<QWidget> GlasVerlaufController::baueInhalt() {
 }
 
 void GlasVerlaufController::zeigeNeuesErgebnis(const QString& text) {
-    auto* daten = new QMimeData;
-    daten->setText(text);
-    QGuiApplication::clipboard()->setMimeData(daten, QClipboard::Clipboard);
+    // Right after a paste the clipboard already holds this text. Setting it again takes the
+    // selection anew with a later time, and X owners refuse requests older than that: a
+    // target still fetching its paste would get nothing.
+    QClipboard* ablage = QGuiApplication::clipboard();
+    if (!ablage->ownsClipboard() || ablage->text(QClipboard::Clipboard) != text) {
+        auto* daten = new QMimeData;
+        daten->setText(text);
+        ablage->setMimeData(daten, QClipboard::Clipboard);
+    }
     const auto& e = store_.eintraege();
     model_->setzeHervor(e.isEmpty() ? std::nullopt : std::optional<QUuid>(e.first().id));
     model_->erhoeheAnim();

@@ -155,17 +155,31 @@ protected:
         ASSERT_TRUE(Xdotool::klicke(*mitte));
     }
 
-    void auswahlBearbeiten() {
+    // spaet: the application asks for the clipboard only after the program showed the
+    // result in its history window, with the time of its Ctrl+V.
+    void auswahlBearbeiten(bool spaet = false) {
         const QString alt = QStringLiteral("hallo welt wie gehts");
         const QString neu = QStringLiteral("Hallo Welt, wie geht's?");
         ASSERT_TRUE(senke->setze(alt));
         ASSERT_TRUE(senke->waehle(0, static_cast<int>(alt.size())));
         ASSERT_TRUE(senke->aktiviere());
+        if (spaet) senke->fuegeSpaetEin();
         const qsizetype vorher = fertig();
+        const qsizetype gezeigt = logText().count(QStringLiteral("→ Glass-Verlauf + eingefügt"));
         aktion(QStringLiteral("Mach daraus einen Satz"),
                {modellAntwort(QJsonValue::Null,
                               {aufruf("call_1", "ersetze_auswahl", {{"text", neu}})})});
         if (HasFatalFailure()) return;
+        if (spaet) {
+            ASSERT_TRUE(senke->warteAufTasteV()) << logText().toStdString();
+            ASSERT_TRUE(warteBis(
+                [&] {
+                    return logText().count(QStringLiteral("→ Glass-Verlauf + eingefügt")) > gezeigt;
+                },
+                30000))
+                << logText().toStdString();
+            senke->einfuegen();
+        }
         EXPECT_TRUE(senke->warteAufText(neu, 30000)) << senke->text().toStdString() << "\n"
                                                      << logText().toStdString();
         EXPECT_TRUE(warteBis([&] { return fertig() > vorher; }, 10000));
@@ -235,5 +249,13 @@ TEST_F(AktionsStrasse, MehrmalsHintereinander) {
         pruefeGesund();
         if (HasFatalFailure()) return;
     }
+    beendeSauber();
+}
+
+// A busy application asks for the pasted text only after the program showed the result:
+// it still gets the new text, not an empty paste.
+TEST_F(AktionsStrasse, SpaetesZielBekommtDieBearbeitung) {
+    auswahlBearbeiten(true);
+    if (HasFatalFailure()) return;
     beendeSauber();
 }

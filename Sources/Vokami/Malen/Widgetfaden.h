@@ -1,0 +1,16 @@
+#pragma once
+
+class QPainter;
+
+// Widgets may be painted only on the GUI thread; images on any thread. Code that may run on
+// either kind of device checks its painter here before it paints.
+namespace Widgetfaden {
+
+// Aborts the program when p paints on a widget from a thread other than the GUI thread.
+// Active in the sanitizer and debug builds only; elsewhere it does nothing.
+void pruefe(const QPainter& p);
+
+// Whether this build checks.
+bool aktiv();
+
+} // namespace Widgetfaden
