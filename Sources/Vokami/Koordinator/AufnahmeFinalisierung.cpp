@@ -3,9 +3,9 @@
 #include "Vokami/Koordinator/AufnahmeLauf.h"
 
 #include "Plattform/AudioRecorder.h"
+#include "Vokami/Fremdzugriff/Einfueger.h"
 #include "Vokami/Koordinator/Anzeigen.h"
 #include "Vokami/Koordinator/ChatDienst.h"
-#include "Vokami/Koordinator/Einfueger.h"
 #include "Vokami/Koordinator/StreamDienst.h"
 #include "Vokami/Overlays/HUDModel.h"
 #include "Vokami/Overlays/LiveAnzeige.h"

@@ -2,8 +2,8 @@
 
 // What the phases of the coordinator share: the run they pass along and a few small
 // helpers. Only the coordinator's own files include this.
+#include "Vokami/Fremdzugriff/Einfueger.h"
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
-#include "Vokami/Koordinator/Einfueger.h"
 #include "Vokami/Koordinator/StreamDienst.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
