@@ -404,7 +404,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     FensterController fenster(
         {hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()}, &tap,
         speicher, kompositor);
-    fenster.verdrahteEinstellungen(einstellungsModel);
+    EinstellungsFenster::verdrahteHotkeyAufnahme(fenster, einstellungsModel);
     // The wizard and the permission window probe this desktop with the run's own workers.
     LinuxRechtepruefung::Dienste pruefDienste;
     pruefDienste.injektor = injektor.get();

@@ -69,7 +69,7 @@ protected:
         controller =
             std::make_unique<FensterController>(FensterController::Hotkeys{}, nullptr, speicher,
                                                 std::make_shared<FakeKompositor>(false));
-        controller->verdrahteEinstellungen(*model);
+        EinstellungsFenster::verdrahteHotkeyAufnahme(*controller, *model);
         controller->registriere(FensterController::Fenster::einstellungen,
                                 EinstellungsFenster::bauplan(*model, konto, [] {}, {}));
     }
