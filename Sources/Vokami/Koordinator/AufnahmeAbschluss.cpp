@@ -1,4 +1,5 @@
 // The coordinator's finish of a run: insertion, history, statistics, errors, and the revert.
+#include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "Vokami/Koordinator/AufnahmeLauf.h"
 
 #include "Plattform/AudioRecorder.h"

@@ -1,4 +1,5 @@
 // The coordinator's clean-up of a dictation, voice edit of a selection and actions.
+#include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "Vokami/Koordinator/AufnahmeLauf.h"
 
 #include "Plattform/AudioRecorder.h"

@@ -1,5 +1,6 @@
 // The coordinator's finalisation: the queue of stopped recordings, each run to its text, and
 // the pre-emptive clean-up while the user still speaks.
+#include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "Vokami/Koordinator/AufnahmeLauf.h"
 
 #include "Plattform/AudioRecorder.h"
