@@ -18,7 +18,7 @@ FensterController::Bauplan bauplan(SettingsModel& model, Konto& konto,
     };
     plan.auffrischen = [m](QWidget& fenster) {
         if (m) m->lade();
-        if (auto* view = qobject_cast<SettingsView*>(&fenster)) view->auffrischen();
+        if (auto* view = qobject_cast<SettingsView*>(&fenster)) view->kontext().auffrischen();
     };
     return plan;
 }
