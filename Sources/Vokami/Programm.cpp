@@ -33,6 +33,7 @@
 #include "Vokami/Fremdzugriff/BrowserText.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Fremdzugriff/Markierung.h"
+#include "Vokami/Fremdzugriff/TextEinfueger.h"
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Vokami/Hotkeys/HotkeyTap.h"
@@ -42,7 +43,6 @@
 #include "Vokami/Koordinator/GroqChatDienst.h"
 #include "Vokami/Koordinator/InstanzRuf.h"
 #include "Vokami/Koordinator/QtAnzeigen.h"
-#include "Vokami/Koordinator/TextEinfueger.h"
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Malen/Palette.h"
 #include "Vokami/Overlays/HUDModel.h"
@@ -404,7 +404,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     FensterController fenster(
         {hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()}, &tap,
         speicher, kompositor);
-    fenster.verdrahteEinstellungen(einstellungsModel);
+    EinstellungsFenster::verdrahteHotkeyAufnahme(fenster, einstellungsModel);
     // The wizard and the permission window probe this desktop with the run's own workers.
     LinuxRechtepruefung::Dienste pruefDienste;
     pruefDienste.injektor = injektor.get();

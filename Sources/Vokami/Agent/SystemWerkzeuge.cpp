@@ -6,7 +6,7 @@
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Agent/SichtbarerText.h"
 #include "Vokami/Agent/Werkzeugbau.h"
-#include "Vokami/Koordinator/Einfueger.h"
+#include "Vokami/Fremdzugriff/Einfueger.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"

@@ -3,9 +3,9 @@
 #include "Vokami/Einrichtung/EinrichtungStil.h"
 #include "Vokami/Einrichtung/Malfeld.h"
 #include "Vokami/Einrichtung/RechtZeile.h"
-#include "Vokami/Farben.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Overlays/GlasFlaeche.h"
+#include "Vokami/Panels/Akzentfarben.h"
 #include "Vokami/Panels/Logo.h"
 #include "VokamiCore/Einrichtung/OnboardingModel.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -100,7 +100,7 @@ OnboardingView::OnboardingView(OnboardingModel& model, bool glas, QWidget* paren
     EinrichtungStil::knopf(aktualisieren_, false, Qt::white);
     connect(aktualisieren_, &QPushButton::clicked, this, [this] { model_.aktualisiere(); });
     fertig_ = new QPushButton(this);
-    EinrichtungStil::knopf(fertig_, true, Farben::vokamiAkzent());
+    EinrichtungStil::knopf(fertig_, true, Akzentfarben::vokamiAkzent());
     fertig_->setIconSize(QSize(14, 14));
     connect(fertig_, &QPushButton::clicked, this, [this] { onFertig(); });
     knoepfe->addWidget(aktualisieren_);

@@ -5,13 +5,13 @@
 #include "Vokami/Einrichtung/RechtZeile.h"
 #include "Vokami/Einrichtung/SetupKontoSchritt.h"
 #include "Vokami/Einrichtung/SprachKachel.h"
-#include "Vokami/Farben.h"
 #include "Vokami/Konto/AnmeldeFormular.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Overlays/GlasFlaeche.h"
 #include "Vokami/Overlays/VokamiOrbPfad.h"
+#include "Vokami/Panels/Akzentfarben.h"
 #include "VokamiCore/Einrichtung/SetupModel.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Sprache.h"
@@ -29,7 +29,7 @@ namespace {
 
 // The orb stroked in the accent colour, with a glow of radius 7 around the stroke.
 void maleOrb(QPainter& p, const QRectF& feld) {
-    const QColor akzent = Farben::vokamiAkzent();
+    const QColor akzent = Akzentfarben::vokamiAkzent();
     const QRectF r(feld.center().x() - 22, feld.center().y() - 22, 44, 44);
     const QPainterPath pfad = VokamiOrbPfad::pfad(r);
     const QPen stift(akzent, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -106,7 +106,7 @@ void SetupView::baue() {
         [this](QPainter& p, const QRectF&) {
             for (int i = 0; i < 3; ++i) {
                 p.setPen(Qt::NoPen);
-                p.setBrush(i == model_.schritt() ? Farben::vokamiAkzent()
+                p.setBrush(i == model_.schritt() ? Akzentfarben::vokamiAkzent()
                                                  : QColor(255, 255, 255, 51));
                 p.drawEllipse(QRectF(i * 14, 0, 7, 7));
             }
@@ -125,9 +125,9 @@ void SetupView::baue() {
     zurueck_ = new QPushButton(Texte::text(QStringLiteral("setup.zurueck")), inhalt_);
     EinrichtungStil::knopf(zurueck_, false, Qt::white);
     weiter_ = new QPushButton(Texte::text(QStringLiteral("setup.weiter")), inhalt_);
-    EinrichtungStil::knopf(weiter_, true, Farben::vokamiAkzent());
+    EinrichtungStil::knopf(weiter_, true, Akzentfarben::vokamiAkzent());
     fertig_ = new QPushButton(Texte::text(QStringLiteral("login.loslegen")), inhalt_);
-    EinrichtungStil::knopf(fertig_, true, Farben::vokamiAkzent());
+    EinrichtungStil::knopf(fertig_, true, Akzentfarben::vokamiAkzent());
     connect(zurueck_, &QPushButton::clicked, this,
             [this] { model_.setzeSchritt(model_.schritt() - 1); });
     connect(weiter_, &QPushButton::clicked, this,

@@ -1,8 +1,8 @@
 #include "Vokami/Einrichtung/SprachKachel.h"
 
-#include "Vokami/Farben.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schrift.h"
+#include "Vokami/Panels/Akzentfarben.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -24,7 +24,7 @@ QSize SprachKachel::sizeHint() const {
 void SprachKachel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor akzent = Farben::vokamiAkzent();
+    const QColor akzent = Akzentfarben::vokamiAkzent();
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(gewaehlt_ ? akzent : QColor(255, 255, 255, 26), 1));
     p.setBrush(gewaehlt_ ? Farben::mitDeckkraft(akzent, 0.3) : QColor(255, 255, 255, 13));

@@ -1,7 +1,7 @@
 #include "Vokami/Einstellungsfenster/AktualisierungSeite.h"
 
 #include "Vokami/Einstellungsfenster/Karte.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -20,12 +20,12 @@ QString t(const char* key) {
 
 } // namespace
 
-AktualisierungSeite::AktualisierungSeite(SettingsView& view, QWidget* parent)
+AktualisierungSeite::AktualisierungSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     auto* karte = new Karte(t("update.titel"), t("update.fuss"), this);
-    const SeitenAktionen& aktionen = view.aktionen();
+    const SeitenAktionen& aktionen = kontext.aktionen();
     QString versionText = aktionen.version();
     if (versionText.isEmpty()) versionText = QStringLiteral("0");
     version_ = new QLabel(t("update.version") + u' ' + versionText);
@@ -59,7 +59,7 @@ AktualisierungSeite::AktualisierungSeite(SettingsView& view, QWidget* parent)
     }
     spalte->addWidget(karte);
 
-    QPointer<SettingsView> v(&view);
+    QPointer<SeitenKontext> v(&kontext);
     connect(suchen_, &QPushButton::clicked, this, [v] {
         if (v) v->aktionen().sucheUpdates();
     });
@@ -70,5 +70,5 @@ AktualisierungSeite::AktualisierungSeite(SettingsView& view, QWidget* parent)
         status_->setVisible(!key.isEmpty());
     };
     zeige();
-    connect(&view.aktionen(), &SeitenAktionen::updateStatusGeaendert, this, zeige);
+    connect(&kontext.aktionen(), &SeitenAktionen::updateStatusGeaendert, this, zeige);
 }

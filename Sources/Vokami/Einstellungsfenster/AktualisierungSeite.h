@@ -4,7 +4,7 @@
 
 class QLabel;
 class QPushButton;
-class SettingsView;
+class SeitenKontext;
 
 // The update page: the running version, the state of the last check and the button that
 // starts one. While self-update is off in this run the page says why and the button is
@@ -12,7 +12,7 @@ class SettingsView;
 class AktualisierungSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit AktualisierungSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit AktualisierungSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     QLabel* version() const { return version_; }
     QLabel* status() const { return status_; }

@@ -2,7 +2,7 @@
 
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/SchluesselFeld.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ThinkingSlider.h"
 #include "Vokami/Malen/Schrift.h"
@@ -58,11 +58,11 @@ QColor gruen() {
 
 } // namespace
 
-ByokKarte::ByokKarte(SettingsView& view, Quellen quellen, QWidget* parent)
+ByokKarte::ByokKarte(SeitenKontext& kontext, Quellen quellen, QWidget* parent)
     : Karte(Texte::text(QStringLiteral("konto.byok.titel")),
             Texte::text(QStringLiteral("konto.byok.sicher")), parent)
-    , view_(view)
-    , model_(view.model())
+    , kontext_(kontext)
+    , model_(kontext.model())
     , quellen_(std::move(quellen)) {
     plaetze_[0].providerFeld = Feld::byokAgentProvider;
     plaetze_[0].modellFeld = Feld::byokAgentModell;
@@ -93,14 +93,15 @@ ByokKarte::ByokKarte(SettingsView& view, Quellen quellen, QWidget* parent)
             }
         }
     });
-    connect(&view_, &SettingsView::keyRefreshGeaendert, this, [this] {
+    connect(&kontext_, &SeitenKontext::keyRefreshGeaendert, this, [this] {
         zeigeAlles();
         if (isVisible()) starteLadungen(false);
     });
-    connect(&view_, &SettingsView::schluesselGelesen, this, [this] { zeigeAlles(); });
-    connect(&view_.konto(), &Konto::eingeloggtGeaendert, this, [this](bool an) { setVisible(an); });
+    connect(&kontext_, &SeitenKontext::schluesselGelesen, this, [this] { zeigeAlles(); });
+    connect(&kontext_.konto(), &Konto::eingeloggtGeaendert, this,
+            [this](bool an) { setVisible(an); });
     zeigeAlles();
-    setVisible(view_.konto().eingeloggt());
+    setVisible(kontext_.konto().eingeloggt());
 }
 
 const QList<BYOKProvider>& ByokKarte::katalog() const {
@@ -114,7 +115,7 @@ std::optional<BYOKProvider> ByokKarte::finde(const QString& id) const {
 }
 
 bool ByokKarte::hatSchluessel(const QString& id) const {
-    return view_.hatSchluessel(id);
+    return kontext_.hatSchluessel(id);
 }
 
 QList<BYOKProvider> ByokKarte::nutzbareProvider() const {
@@ -271,20 +272,20 @@ ByokKarte::Zeile ByokKarte::baueZeile(const BYOKProvider& p, QVBoxLayout* ziel) 
     QPushButton* speichern = z.speichern;
     connect(z.kopf, &QPushButton::clicked, this, [this, id] { tippeZeile(id); });
     feld->beiEingabe = [this, feld, speichern](const QString& t) {
-        view_.zustand.byokKey = t;
+        kontext_.zustand.byokKey = t;
         feld->zeige(t);
         speichern->setEnabled(!t.isEmpty());
     };
     connect(z.speichern, &QPushButton::clicked, this, [this, id] {
-        if (!view_.zustand.byokKey.isEmpty()) speichere(id, view_.zustand.byokKey);
+        if (!kontext_.zustand.byokKey.isEmpty()) speichere(id, kontext_.zustand.byokKey);
     });
     connect(z.loeschen, &QPushButton::clicked, this, [this, id] { loesche(id); });
     return z;
 }
 
 void ByokKarte::tippeZeile(const QString& id) {
-    view_.zustand.byokKeyProvider = view_.zustand.byokKeyProvider == id ? QString() : id;
-    view_.zustand.byokKey.clear();
+    kontext_.zustand.byokKeyProvider = kontext_.zustand.byokKeyProvider == id ? QString() : id;
+    kontext_.zustand.byokKey.clear();
     for (Zeile& z : zeilen_) {
         z.feld->zeige(QString());
         z.fehler->hide();
@@ -363,7 +364,7 @@ void ByokKarte::zeigeThinking(Slot& s) {
     connect(s.slider, &ThinkingSlider::gewaehlt, this,
             [this, providerID, modell](const QString& id) {
                 Einstellungen(model_.speicher()).setzeThinkingStufe(id, providerID, modell);
-                view_.erhoeheKeyRefresh();
+                kontext_.erhoeheKeyRefresh();
             });
 }
 
@@ -374,7 +375,7 @@ void ByokKarte::zeigeZeilen() {
     const QString diktatM = model_.text(Feld::byokDiktatModell);
     for (Zeile& z : zeilen_) {
         const bool da = hatSchluessel(z.id);
-        const bool offen = view_.zustand.byokKeyProvider == z.id;
+        const bool offen = kontext_.zustand.byokKeyProvider == z.id;
         z.punkt->setStyleSheet(
             QStringLiteral("background: %1; border-radius: 3px;")
                 .arg(Stil::css(da ? gruen() : QColor::fromRgbF(0.6, 0.6, 0.6, 0.5))));
@@ -389,7 +390,7 @@ void ByokKarte::zeigeZeilen() {
         z.nutzung->setText(nutzung);
         z.nutzung->setVisible(!nutzung.isEmpty());
         z.schluesselReihe->setVisible(offen);
-        z.speichern->setEnabled(offen && !view_.zustand.byokKey.isEmpty());
+        z.speichern->setEnabled(offen && !kontext_.zustand.byokKey.isEmpty());
         z.loeschen->setVisible(da);
     }
 }
@@ -400,11 +401,11 @@ void ByokKarte::showEvent(QShowEvent* ereignis) {
 }
 
 void ByokKarte::starteLadungen(bool erzwingen) {
-    if (!view_.konto().eingeloggt()) return;
+    if (!kontext_.konto().eingeloggt()) return;
     for (int i = 0; i < 2; ++i) {
         Slot& s = plaetze_[std::size_t(i)];
         const QString identitaet =
-            model_.text(s.providerFeld) + u'-' + QString::number(view_.keyRefresh());
+            model_.text(s.providerFeld) + u'-' + QString::number(kontext_.keyRefresh());
         if (!erzwingen && identitaet == s.identitaet) continue;
         s.identitaet = identitaet;
         lade(i, ++s.lauf, identitaet);
@@ -460,13 +461,13 @@ QCoro::Task<> ByokKarte::speichere(QString id, QString key) {
         if (z.id != id) continue;
         // A refused save keeps what the user typed, so it is not mistaken for stored.
         z.fehler->setVisible(!ok);
-        if (ok && view_.zustand.byokKeyProvider == id) {
-            view_.zustand.byokKey.clear();
+        if (ok && kontext_.zustand.byokKeyProvider == id) {
+            kontext_.zustand.byokKey.clear();
             z.feld->zeige(QString());
         }
     }
     if (ok)
-        view_.schluesselGeaendert(id, true);
+        kontext_.schluesselGeaendert(id, true);
     else
         log().schreibe(QStringLiteral("FEHLER: Schlüssel für ") + id +
                        QStringLiteral(" nicht gespeichert"));
@@ -480,6 +481,6 @@ QCoro::Task<> ByokKarte::loesche(QString id) {
     if (!self) co_return;
     for (Zeile& z : zeilen_)
         if (z.id == id) z.fehler->hide();
-    view_.schluesselGeaendert(id, false);
+    kontext_.schluesselGeaendert(id, false);
     zeigeZeilen();
 }

@@ -17,13 +17,13 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class SchluesselFeld;
-class SettingsView;
+class SeitenKontext;
 class ThinkingSlider;
 
 // The own-key card of the behaviour page, present only while the account is signed in: two
 // slots (agent, dictation) each with a provider, a model from the provider's live list and a
 // reasoning level, then one row per catalogue provider where its key is stored in or removed
-// from the secret store. Key presence comes from the view's presence set; a key's text is
+// from the secret store. Key presence comes from the pages' shared presence set; a key's text is
 // read only by the model-list load, on a worker, and never shown or logged. A load that a
 // newer one superseded (provider changed, keyRefresh raised) writes nothing. Main thread.
 class ByokKarte : public Karte {
@@ -39,7 +39,7 @@ public:
         std::function<QCoro::Task<QStringList>(QString baseURL, QString key, bool anthropic)> lade;
     };
 
-    explicit ByokKarte(SettingsView& view, Quellen quellen = {}, QWidget* parent = nullptr);
+    explicit ByokKarte(SeitenKontext& kontext, Quellen quellen = {}, QWidget* parent = nullptr);
 
     // The catalogue's providers, in order, that need no key or have one stored.
     QList<BYOKProvider> nutzbareProvider() const;
@@ -114,7 +114,7 @@ private:
     QCoro::Task<> speichere(QString id, QString key);
     QCoro::Task<> loesche(QString id);
 
-    SettingsView& view_;
+    SeitenKontext& kontext_;
     SettingsModel& model_;
     Quellen quellen_;
     std::array<Slot, 2> plaetze_;

@@ -4,8 +4,8 @@
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -55,9 +55,9 @@ Schalter* schalterZeile(QLayout* ziel, const QString& label, bool halbfett, Sett
 
 } // namespace
 
-FaehigkeitenSeite::FaehigkeitenSeite(SettingsView& view, QWidget* parent)
+FaehigkeitenSeite::FaehigkeitenSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
-    SettingsModel& model = view.model();
+    SettingsModel& model = kontext.model();
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
 
@@ -70,7 +70,7 @@ FaehigkeitenSeite::FaehigkeitenSeite(SettingsView& view, QWidget* parent)
     knopfReihe->addStretch(1);
     dsgvoKarte->fuegeHinzu(knopfReihe);
     datenschutz_->layout()->addWidget(dsgvoKarte);
-    QPointer<SettingsView> v(&view);
+    QPointer<SeitenKontext> v(&kontext);
     connect(wechseln_, &QPushButton::clicked, this, [v] {
         if (v) v->aktionen().wechsleZuSchnell();
     });

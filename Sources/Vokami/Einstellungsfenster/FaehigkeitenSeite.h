@@ -5,7 +5,7 @@
 
 class QPushButton;
 class Schalter;
-class SettingsView;
+class SeitenKontext;
 
 // The agent capabilities page. In privacy mode it shows one card whose button leaves the
 // mode after a confirmation; otherwise full authority, the five tool groups (dimmed and
@@ -13,7 +13,7 @@ class SettingsView;
 class FaehigkeitenSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit FaehigkeitenSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit FaehigkeitenSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     QWidget* datenschutzGesicht() const { return datenschutz_; }
     QWidget* faehigkeitenGesicht() const { return faehigkeiten_; }

@@ -4,8 +4,8 @@
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/StufenBindung.h"
 #include "Vokami/Malen/Schrift.h"
@@ -57,14 +57,14 @@ QString HUDSeite::groesseLabel(double groesse) {
     return QString::number(std::isfinite(prozent) ? qint64(prozent) : 0) + QStringLiteral(" %");
 }
 
-HUDSeite::HUDSeite(SettingsView& view, QWidget* parent)
+HUDSeite::HUDSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
     waehleFarbe = [](const QColor& aktuell, QWidget* eltern) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(aktuell, eltern);
         if (!c.isValid()) return std::nullopt;
         return c;
     };
-    SettingsModel& model = view.model();
+    SettingsModel& model = kontext.model();
     QPointer<SettingsModel> m(&model);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);

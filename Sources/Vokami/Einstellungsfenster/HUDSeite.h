@@ -12,7 +12,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class Schalter;
-class SettingsView;
+class SeitenKontext;
 
 // The HUD appearance page: a live preview over the style, colour and size controls, then
 // the live transcript display and its options. The colour comes from waehleFarbe (a colour
@@ -20,7 +20,7 @@ class SettingsView;
 class HUDSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit HUDSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit HUDSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     // The size caption: the factor in percent, rounded (1.15 → "115 %").
     static QString groesseLabel(double groesse);

@@ -4,8 +4,8 @@
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ProfilFeld.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -32,7 +32,7 @@ QWidget* spalteAus(std::initializer_list<QWidget*> teile) {
 
 } // namespace
 
-KontoSeite::KontoSeite(SettingsView& view, QWidget* parent)
+KontoSeite::KontoSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -43,11 +43,11 @@ KontoSeite::KontoSeite(SettingsView& view, QWidget* parent)
     name_ = Bausteine::feld(Texte::text(QStringLiteral("konto.name.platzhalter")));
     name_->setAccessibleName(Texte::text(QStringLiteral("konto.name.titel")));
     nameKarte->fuegeHinzu(name_);
-    Bindung::text(name_, view.model(), Feld::nutzerName);
+    Bindung::text(name_, kontext.model(), Feld::nutzerName);
     spalte->addWidget(nameKarte);
 
     signatur_ = new ProfilFeld(Texte::text(QStringLiteral("profil.signatur")),
-                               Texte::text(QStringLiteral("profil.signatur.ph")), view.model(),
+                               Texte::text(QStringLiteral("profil.signatur.ph")), kontext.model(),
                                Feld::profilSignatur, this);
     spalte->addWidget(signatur_);
 
@@ -84,12 +84,12 @@ KontoSeite::KontoSeite(SettingsView& view, QWidget* parent)
     kontoKarte->fuegeHinzu(abgemeldet_);
     spalte->addWidget(kontoKarte);
 
-    Konto& konto = view.konto();
+    Konto& konto = kontext.konto();
     QPointer<Konto> k(&konto);
     connect(abmelden_, &QPushButton::clicked, &konto, [k] {
         if (k) k->logout();
     });
-    QPointer<SettingsView> v(&view);
+    QPointer<SeitenKontext> v(&kontext);
     connect(anmelden_, &QPushButton::clicked, this, [v] {
         if (v && v->onLogin()) v->onLogin()();
     });

@@ -6,7 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ProfilFeld;
-class SettingsView;
+class SeitenKontext;
 
 // The account page: the user's name, the signature (a profile field) and the account card,
 // which follows the account at once: signed in it shows the e-mail, a note when the
@@ -15,7 +15,7 @@ class SettingsView;
 class KontoSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit KontoSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit KontoSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     QLineEdit* name() const { return name_; }
     ProfilFeld* signatur() const { return signatur_; }

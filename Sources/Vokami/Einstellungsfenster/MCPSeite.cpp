@@ -4,8 +4,8 @@
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "Vokami/Malen/Schrift.h"
@@ -57,9 +57,9 @@ QString MCPSeite::presetBefehl(const QString& heim) {
     return QLatin1String(presetPraefix) + shellWort(heim);
 }
 
-MCPSeite::MCPSeite(SettingsView& view, QWidget* parent)
+MCPSeite::MCPSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent)
-    , view_(view) {
+    , kontext_(kontext) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(16);
@@ -78,7 +78,7 @@ MCPSeite::MCPSeite(SettingsView& view, QWidget* parent)
         Bausteine::zeile(t("mcp.fs.titel"), preset_, QStringLiteral("folder.open")));
     spalte->addWidget(presetKarte);
 
-    QPointer<SettingsModel> m(&view.model());
+    QPointer<SettingsModel> m(&kontext.model());
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
         if (!m) return;
         Liste liste = m->wertAls<Liste>(Feld::mcpServer);
@@ -87,13 +87,13 @@ MCPSeite::MCPSeite(SettingsView& view, QWidget* parent)
     });
     connect(preset_, &Schalter::clicked, this, [this](bool an) { setzePreset(an); });
     abgleichen();
-    connect(&view.model(), &SettingsModel::geaendert, this, [this](Feld f) {
+    connect(&kontext.model(), &SettingsModel::geaendert, this, [this](Feld f) {
         if (f == Feld::mcpServer) abgleichen();
     });
 }
 
 void MCPSeite::setzePreset(bool an) {
-    SettingsModel& model = view_.model();
+    SettingsModel& model = kontext_.model();
     Liste liste = model.wertAls<Liste>(Feld::mcpServer);
     if (an) {
         if (std::any_of(liste.begin(), liste.end(), hatMarker)) {
@@ -145,7 +145,7 @@ MCPSeite::Block MCPSeite::baueBlock(const QUuid& id) {
     b.befehl->setFont(mono);
     spalte->addWidget(b.befehl);
 
-    QPointer<SettingsModel> m(&view_.model());
+    QPointer<SettingsModel> m(&kontext_.model());
     connect(b.name, &QLineEdit::textEdited, this, [m, id](const QString& s) {
         if (m) aendere(*m, id, [&](MCPServerKonfig& k) { k.name = s; });
     });
@@ -165,7 +165,7 @@ MCPSeite::Block MCPSeite::baueBlock(const QUuid& id) {
 }
 
 void MCPSeite::abgleichen() {
-    const Liste liste = view_.model().wertAls<Liste>(Feld::mcpServer);
+    const Liste liste = kontext_.model().wertAls<Liste>(Feld::mcpServer);
     ZeilenAbgleich::gleicheAb(
         liste, bloecke_, liste_, &Block::block, [this](const QUuid& id) { return baueBlock(id); },
         [](const Block& b, const MCPServerKonfig& s) {

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class Schalter;
-class SettingsView;
+class SeitenKontext;
 
 // The tool servers page: one block (name, active switch, remove, command line) per server
 // of the model's list, an add button, and the filesystem preset switch, which is on while
@@ -18,7 +18,7 @@ class SettingsView;
 class MCPSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit MCPSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit MCPSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     static constexpr char marker[] = "server-filesystem";
     static constexpr char presetPraefix[] = "npx -y @modelcontextprotocol/server-filesystem ";
@@ -44,7 +44,7 @@ private:
     void abgleichen();
     Block baueBlock(const QUuid& id);
 
-    SettingsView& view_;
+    SeitenKontext& kontext_;
     QVBoxLayout* liste_;
     QPushButton* hinzufuegen_;
     Schalter* preset_;

@@ -3,8 +3,8 @@
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QComboBox>
@@ -13,9 +13,9 @@
 
 using Feld = SettingsModel::Feld;
 
-MikrofonSeite::MikrofonSeite(SettingsView& view, QWidget* parent)
+MikrofonSeite::MikrofonSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent)
-    , view_(view) {
+    , kontext_(kontext) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     auto* karte = new Karte(std::nullopt, Texte::text(QStringLiteral("mic.fuss")), this);
@@ -24,8 +24,8 @@ MikrofonSeite::MikrofonSeite(SettingsView& view, QWidget* parent)
     karte->fuegeHinzu(Bausteine::zeile(Texte::text(QStringLiteral("mic.picker")), auswahl_));
     spalte->addWidget(karte);
     fuelle();
-    Bindung::auswahl(auswahl_, view.model(), Feld::mikrofonUID);
-    connect(&view.model(), &SettingsModel::geaendert, this, [this](Feld f) {
+    Bindung::auswahl(auswahl_, kontext.model(), Feld::mikrofonUID);
+    connect(&kontext.model(), &SettingsModel::geaendert, this, [this](Feld f) {
         if (f == Feld::mikrofone) fuelle();
     });
 }
@@ -34,7 +34,7 @@ void MikrofonSeite::fuelle() {
     const QSignalBlocker sperre(auswahl_);
     auswahl_->clear();
     auswahl_->addItem(Texte::text(QStringLiteral("mic.system")), QString());
-    for (const Mikrofon& m : view_.model().mikrofone())
+    for (const Mikrofon& m : kontext_.model().mikrofone())
         auswahl_->addItem(m.name, m.uid);
-    Bindung::zeigeAuswahl(auswahl_, view_.model().text(Feld::mikrofonUID));
+    Bindung::zeigeAuswahl(auswahl_, kontext_.model().text(Feld::mikrofonUID));
 }

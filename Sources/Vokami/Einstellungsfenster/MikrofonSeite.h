@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QComboBox;
-class SettingsView;
+class SeitenKontext;
 
 // The microphone page: the system's default input, then the devices of the last showing;
 // the pick stores the device's id ("" for the default). A stored device that is gone
@@ -11,13 +11,13 @@ class SettingsView;
 class MikrofonSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit MikrofonSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit MikrofonSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     QComboBox* auswahl() const { return auswahl_; }
 
 private:
     void fuelle();
 
-    SettingsView& view_;
+    SeitenKontext& kontext_;
     QComboBox* auswahl_;
 };

@@ -3,8 +3,8 @@
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "VokamiCore/Einstellungen/DiktatProfil.h"
 #include "VokamiCore/Einstellungen/Schreibstil.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -14,7 +14,7 @@
 
 using Feld = SettingsModel::Feld;
 
-SchreibstilSeite::SchreibstilSeite(SettingsView& view, QWidget* parent)
+SchreibstilSeite::SchreibstilSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -28,7 +28,7 @@ SchreibstilSeite::SchreibstilSeite(SettingsView& view, QWidget* parent)
     stil_->setAccessibleName(stilLabel);
     stilKarte->fuegeHinzu(Bausteine::zeile(stilLabel, stil_));
     spalte->addWidget(stilKarte);
-    Bindung::auswahl(stil_, view.model(), Feld::schreibstil);
+    Bindung::auswahl(stil_, kontext.model(), Feld::schreibstil);
 
     const QString profilTitel = Texte::text(QStringLiteral("diktatprofil.titel"));
     auto* profilKarte =
@@ -39,5 +39,5 @@ SchreibstilSeite::SchreibstilSeite(SettingsView& view, QWidget* parent)
     profil_->setAccessibleName(profilTitel);
     profilKarte->fuegeHinzu(profil_);
     spalte->addWidget(profilKarte);
-    Bindung::auswahl(profil_, view.model(), Feld::diktatProfil);
+    Bindung::auswahl(profil_, kontext.model(), Feld::diktatProfil);
 }

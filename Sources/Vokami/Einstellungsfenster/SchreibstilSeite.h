@@ -3,14 +3,14 @@
 #include <QWidget>
 
 class QComboBox;
-class SettingsView;
+class SeitenKontext;
 
 // The writing style page: the style of the cleaned-up text and the domain profile, each a
 // picker storing the raw value. A stored value no entry carries selects nothing and stays.
 class SchreibstilSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit SchreibstilSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit SchreibstilSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     QComboBox* stil() const { return stil_; }
     QComboBox* profil() const { return profil_; }

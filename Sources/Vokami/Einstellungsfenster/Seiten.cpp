@@ -16,34 +16,34 @@
 
 namespace Seiten {
 
-QWidget* baue(Kategorie kategorie, SettingsView& view) {
+QWidget* baue(Kategorie kategorie, SeitenKontext& kontext) {
     switch (kategorie) {
     case Kategorie::tasten:
-        return new TastenSeite(view);
+        return new TastenSeite(kontext);
     case Kategorie::mikrofon:
-        return new MikrofonSeite(view);
+        return new MikrofonSeite(kontext);
     case Kategorie::sprache:
-        return new SpracheSeite(view);
+        return new SpracheSeite(kontext);
     case Kategorie::schreibstil:
-        return new SchreibstilSeite(view);
+        return new SchreibstilSeite(kontext);
     case Kategorie::vokabular:
-        return new VokabularSeite(view);
+        return new VokabularSeite(kontext);
     case Kategorie::bausteine:
-        return new TextbausteinSeite(view);
+        return new TextbausteinSeite(kontext);
     case Kategorie::faehigkeiten:
-        return new FaehigkeitenSeite(view);
+        return new FaehigkeitenSeite(kontext);
     case Kategorie::verzeichnisse:
-        return new VerzeichnisseSeite(view);
+        return new VerzeichnisseSeite(kontext);
     case Kategorie::mcp:
-        return new MCPSeite(view);
+        return new MCPSeite(kontext);
     case Kategorie::hud:
-        return new HUDSeite(view);
+        return new HUDSeite(kontext);
     case Kategorie::verhalten:
-        return new VerhaltenSeite(view);
+        return new VerhaltenSeite(kontext);
     case Kategorie::konto:
-        return new KontoSeite(view);
+        return new KontoSeite(kontext);
     case Kategorie::aktualisierung:
-        return new AktualisierungSeite(view);
+        return new AktualisierungSeite(kontext);
     default:
         return nullptr;
     }

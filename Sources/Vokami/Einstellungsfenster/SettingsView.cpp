@@ -7,18 +7,14 @@
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Panels/Logo.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
-#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Texte/Texte.h"
-#include "VokamiCore/Verarbeitung/BYOKProviderKatalog.h"
 
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -58,25 +54,12 @@ QScrollArea* rollbereich(QWidget* inhalt, QWidget* parent) {
     return r;
 }
 
-// Which catalogue providers hold a key; runs on a worker.
-std::set<QString> liesSchluessel(const QStringList& provider) {
-    std::set<QString> da;
-    for (const QString& id : provider) {
-        const auto key = SchluesselTresor::lade(id);
-        if (key && !key->isEmpty()) da.insert(id);
-    }
-    return da;
-}
-
 } // namespace
 
 SettingsView::SettingsView(SettingsModel& model, Konto& konto, std::function<void()> onLogin,
                            SeitenAktionen::Dienste dienste, QWidget* parent)
     : GlasFlaeche(Material::unterFenster, Einstellungen(model.speicher()).glasEffektAktiv(), parent)
-    , model_(model)
-    , konto_(konto)
-    , onLogin_(std::move(onLogin))
-    , aktionen_(model, std::move(dienste)) {
+    , kontext_(model, konto, std::move(onLogin), std::move(dienste)) {
     setMinimumSize(720, 520);
     setStyleSheet(Stil::stylesheet());
     setFont(Schrift::system(13));
@@ -99,9 +82,6 @@ SettingsView::SettingsView(SettingsModel& model, Konto& konto, std::function<voi
         stapel_->addWidget(rollbereich(blatt, stapel_));
     }
     reihe->addWidget(stapel_, 1);
-    connect(&model_, &SettingsModel::geaendert, this, [this](SettingsModel::Feld f) {
-        if (f == SettingsModel::Feld::byokDiktatProvider) berechneByokDiktatAktiv();
-    });
     waehle(Kategorie::tasten);
 }
 
@@ -154,7 +134,7 @@ QWidget* SettingsView::baueSeitenleiste() {
 
 void SettingsView::waehle(Kategorie k) {
     if (!seiten_[k]) {
-        if (QWidget* seite = Seiten::baue(k, *this)) {
+        if (QWidget* seite = Seiten::baue(k, kontext_)) {
             auto* spalte = static_cast<QVBoxLayout*>(rahmen_[k]->layout());
             spalte->insertWidget(1, seite);
             seiten_[k] = seite;
@@ -178,56 +158,4 @@ QWidget* SettingsView::seite(Kategorie k) const {
 
 QLabel* SettingsView::seitenTitel(Kategorie k) const {
     return titel_[k];
-}
-
-void SettingsView::auffrischen() {
-    QStringList provider;
-    for (const BYOKProvider& p : BYOKProviderKatalog::alle())
-        if (p.brauchtKey) provider.append(p.id);
-    const int lesung = ++lesung_;
-    waehrendLesen_.clear();
-    auto* waechter = new QFutureWatcher<std::set<QString>>(this);
-    connect(waechter, &QFutureWatcherBase::finished, this, [this, waechter, lesung] {
-        waechter->deleteLater();
-        if (lesung != lesung_) return; // a newer showing reads again
-        mitSchluessel_ = waechter->result();
-        for (const auto& [id, da] : waehrendLesen_) {
-            if (da)
-                mitSchluessel_.insert(id);
-            else
-                mitSchluessel_.erase(id);
-        }
-        waehrendLesen_.clear();
-        schluesselBekannt_ = true;
-        berechneByokDiktatAktiv();
-        emit schluesselGelesen();
-    });
-    waechter->setFuture(QtConcurrent::run(liesSchluessel, provider));
-}
-
-void SettingsView::schluesselGeaendert(const QString& provider, bool vorhanden) {
-    if (vorhanden)
-        mitSchluessel_.insert(provider);
-    else
-        mitSchluessel_.erase(provider);
-    waehrendLesen_[provider] = vorhanden;
-    erhoeheKeyRefresh();
-}
-
-void SettingsView::erhoeheKeyRefresh() {
-    ++keyRefresh_;
-    emit keyRefreshGeaendert(keyRefresh_);
-    berechneByokDiktatAktiv();
-}
-
-void SettingsView::berechneByokDiktatAktiv() {
-    bool aktiv = false;
-    const QString id = model_.text(SettingsModel::Feld::byokDiktatProvider);
-    if (!id.isEmpty()) {
-        if (const auto p = BYOKProviderKatalog::finde(id))
-            aktiv = !p->brauchtKey || mitSchluessel_.count(p->id) > 0;
-    }
-    if (aktiv == byokDiktatAktiv_) return;
-    byokDiktatAktiv_ = aktiv;
-    emit byokDiktatAktivGeaendert(aktiv);
 }

@@ -3,8 +3,8 @@
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "VokamiCore/Einstellungen/Sprache.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -25,7 +25,7 @@ QComboBox* sprachen() {
 
 } // namespace
 
-SpracheSeite::SpracheSeite(SettingsView& view, QWidget* parent)
+SpracheSeite::SpracheSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -38,15 +38,15 @@ SpracheSeite::SpracheSeite(SettingsView& view, QWidget* parent)
     diktat_->setAccessibleName(Texte::text(QStringLiteral("lang.diktat")));
     diktatKarte->fuegeHinzu(Bausteine::zeile(Texte::text(QStringLiteral("lang.diktat")), diktat_));
     spalte->addWidget(diktatKarte);
-    Bindung::auswahl(diktat_, view.model(), Feld::diktatSprache);
+    Bindung::auswahl(diktat_, kontext.model(), Feld::diktatSprache);
 
     auto* appKarte = new Karte(std::nullopt, Texte::text(QStringLiteral("lang.app.fuss")), this);
     oberflaeche_ = sprachen();
     oberflaeche_->setAccessibleName(Texte::text(QStringLiteral("lang.app")));
     appKarte->fuegeHinzu(Bausteine::zeile(Texte::text(QStringLiteral("lang.app")), oberflaeche_));
     spalte->addWidget(appKarte);
-    QPointer<SettingsView> v(&view);
-    Bindung::auswahl(oberflaeche_, view.model(), Feld::uiSprache, [v](const QString& code) {
+    QPointer<SeitenKontext> v(&kontext);
+    Bindung::auswahl(oberflaeche_, kontext.model(), Feld::uiSprache, [v](const QString& code) {
         if (v) v->aktionen().waehleUiSprache(code);
     });
 }

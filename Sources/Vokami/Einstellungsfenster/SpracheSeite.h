@@ -3,14 +3,14 @@
 #include <QWidget>
 
 class QComboBox;
-class SettingsView;
+class SeitenKontext;
 
 // The language page: the dictation language (the six, then automatic detection, stored as
 // "") and the interface language, whose change is stored and offers a restart.
 class SpracheSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit SpracheSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit SpracheSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     QComboBox* diktat() const { return diktat_; }
     QComboBox* oberflaeche() const { return oberflaeche_; }

@@ -1,11 +1,11 @@
 #include "Vokami/Einstellungsfenster/Stil.h"
 
-#include "Vokami/Farben.h"
+#include "Vokami/Panels/Akzentfarben.h"
 
 namespace Stil {
 
 QColor akzent() {
-    return Farben::vokamiAkzent();
+    return Akzentfarben::vokamiAkzent();
 }
 
 QColor rand() {

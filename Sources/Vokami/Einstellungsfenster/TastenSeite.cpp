@@ -3,8 +3,8 @@
 #include "Plattform/Anzeigesitzung.h"
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
 #include "Vokami/Malen/Schrift.h"
@@ -28,11 +28,11 @@ QString t(const char* key) {
 
 } // namespace
 
-TastenSeite::TastenSeite(SettingsView& view, QWidget* parent)
+TastenSeite::TastenSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent)
-    , view_(view) {
-    SettingsModel& model = view.model();
-    SeitenAktionen* aktionen = &view.aktionen();
+    , kontext_(kontext) {
+    SettingsModel& model = kontext.model();
+    SeitenAktionen* aktionen = &kontext.aktionen();
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(16);
@@ -112,7 +112,7 @@ TastenSeite::TastenSeite(SettingsView& view, QWidget* parent)
 }
 
 void TastenSeite::zeige() {
-    const SettingsModel& m = view_.model();
+    const SettingsModel& m = kontext_.model();
     const bool irgendeiner = m.nimmtIrgendeinenAuf();
     const QString abgelehnt = m.text(Feld::aufnahmeAbgelehnt);
     diktat_->zeige(m.text(Feld::hotkeyName), m.flag(Feld::nimmtAuf), irgendeiner, abgelehnt);

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QPushButton;
-class SettingsView;
+class SeitenKontext;
 class TastenZeile;
 
 // The hotkeys page: dictation and action keys, the raw-text key (with its remove button)
@@ -13,7 +13,7 @@ class TastenZeile;
 class TastenSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit TastenSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit TastenSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     TastenZeile* diktat() const { return diktat_; }
     TastenZeile* aktion() const { return aktion_; }
@@ -25,7 +25,7 @@ public:
 private:
     void zeige();
 
-    SettingsView& view_;
+    SeitenKontext& kontext_;
     TastenZeile* diktat_;
     TastenZeile* aktion_;
     TastenZeile* rohtext_;

@@ -2,8 +2,8 @@
 
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "Vokami/Malen/Schrift.h"
@@ -38,9 +38,9 @@ template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, 
 
 } // namespace
 
-TextbausteinSeite::TextbausteinSeite(SettingsView& view, QWidget* parent)
+TextbausteinSeite::TextbausteinSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent)
-    , view_(view) {
+    , kontext_(kontext) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     spalte->setSpacing(16);
@@ -57,7 +57,7 @@ TextbausteinSeite::TextbausteinSeite(SettingsView& view, QWidget* parent)
     hinzufuegen_->setObjectName(QLatin1String(Stil::prominent));
     spalte->addWidget(hinzufuegen_);
 
-    SettingsModel& model = view.model();
+    SettingsModel& model = kontext.model();
     QPointer<SettingsModel> m(&model);
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
         if (!m) return;
@@ -108,7 +108,7 @@ TextbausteinSeite::Karte TextbausteinSeite::baueKarte(const QUuid& id) {
     k.inhalt = ListenFeld::mehrzeilig(t("baustein.inhalt"), 4);
     karte->fuegeHinzu(k.inhalt);
 
-    SettingsModel& model = view_.model();
+    SettingsModel& model = kontext_.model();
     QPointer<SettingsModel> m(&model);
     connect(k.name, &QLineEdit::textEdited, this, [m, id](const QString& s) {
         if (m) aendere(*m, id, [&](Textbaustein& b) { b.name = s; });
@@ -132,7 +132,7 @@ TextbausteinSeite::Karte TextbausteinSeite::baueKarte(const QUuid& id) {
 
 void TextbausteinSeite::abgleichen() {
     ZeilenAbgleich::gleicheAb(
-        view_.model().wertAls<Liste>(Feld::textbausteine), karten_, liste_, &Karte::karte,
+        kontext_.model().wertAls<Liste>(Feld::textbausteine), karten_, liste_, &Karte::karte,
         [this](const QUuid& id) { return baueKarte(id); },
         [](const Karte& k, const Textbaustein& b) {
             ListenFeld::zeige(k.name, b.name);

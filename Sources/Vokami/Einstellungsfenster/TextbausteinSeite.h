@@ -9,7 +9,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
-class SettingsView;
+class SeitenKontext;
 
 // The snippets page: one card per snippet of the model's list, in list order, and an add
 // button. Cards are kept per id and only added or removed when the list changes, so a field
@@ -17,7 +17,7 @@ class SettingsView;
 class TextbausteinSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit TextbausteinSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit TextbausteinSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     struct Karte {
         QWidget* karte = nullptr;
@@ -36,7 +36,7 @@ private:
     void abgleichen();
     Karte baueKarte(const QUuid& id);
 
-    SettingsView& view_;
+    SeitenKontext& kontext_;
     QVBoxLayout* liste_;
     QPushButton* hinzufuegen_;
     std::map<QUuid, Karte> karten_;

@@ -6,8 +6,8 @@
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ModusKnopf.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/StufenBindung.h"
 #include "Vokami/Fenster/Autostart.h"
@@ -76,9 +76,9 @@ QString VerhaltenSeite::verzoegerungLabel(double ms) {
         .arg(std::isfinite(ganz) ? qint64(ganz) : 0);
 }
 
-VerhaltenSeite::VerhaltenSeite(SettingsView& view, QWidget* parent)
+VerhaltenSeite::VerhaltenSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
-    SettingsModel& model = view.model();
+    SettingsModel& model = kontext.model();
     QPointer<SettingsModel> m(&model);
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +90,7 @@ VerhaltenSeite::VerhaltenSeite(SettingsView& view, QWidget* parent)
         new ModusKnopf([](const QRectF& r) { return IconSchild::path(r); }, t("verhalten.dsgvo"));
     schnell_ =
         new ModusKnopf([](const QRectF& r) { return IconTempo::path(r); }, t("verhalten.fast"));
-    QPointer<SettingsView> v(&view);
+    QPointer<SeitenKontext> v(&kontext);
     datenschutz_->aktion = [v] {
         if (v) v->aktionen().setzeDatenschutz(true);
     };
@@ -116,7 +116,7 @@ VerhaltenSeite::VerhaltenSeite(SettingsView& view, QWidget* parent)
     Bindung::auswahl(modell_, model, Feld::diktatModell);
     spalte->addWidget(modellKarte_);
 
-    byok_ = new ByokKarte(view, {}, this);
+    byok_ = new ByokKarte(kontext, {}, this);
     spalte->addWidget(byok_);
 
     auto* soundKarte = new Karte(t("verhalten.sounds"), std::nullopt, this);
@@ -197,5 +197,5 @@ VerhaltenSeite::VerhaltenSeite(SettingsView& view, QWidget* parent)
             f == Feld::startVerzoegerungAktiv || f == Feld::startVerzoegerungMs)
             zeige();
     });
-    connect(&view, &SettingsView::byokDiktatAktivGeaendert, this, zeige);
+    connect(&kontext, &SeitenKontext::byokDiktatAktivGeaendert, this, zeige);
 }

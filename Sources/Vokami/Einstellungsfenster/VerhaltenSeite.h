@@ -9,7 +9,7 @@ class QComboBox;
 class QLabel;
 class QSlider;
 class Schalter;
-class SettingsView;
+class SeitenKontext;
 
 // The behaviour page: privacy or fast mode, the clean-up model (hidden while own-key
 // dictation is active), the own-key card, sounds, recording volume, start delay, clipboard
@@ -18,7 +18,7 @@ class SettingsView;
 class VerhaltenSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit VerhaltenSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit VerhaltenSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     Karte* modusKarte() const { return modusKarte_; }
     ModusKnopf* datenschutzKnopf() const { return datenschutz_; }

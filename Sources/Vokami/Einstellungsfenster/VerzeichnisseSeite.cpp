@@ -2,8 +2,8 @@
 
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
 #include "Vokami/Panels/Piktogramme.h"
@@ -54,9 +54,9 @@ QPushButton* symbolKnopf(const QString& symbol, const QString& text, const QStri
 
 } // namespace
 
-VerzeichnisseSeite::VerzeichnisseSeite(SettingsView& view, QWidget* parent)
+VerzeichnisseSeite::VerzeichnisseSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent)
-    , view_(view) {
+    , kontext_(kontext) {
     waehleOrdner = [](QWidget* eltern) { return QFileDialog::getExistingDirectory(eltern); };
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ VerzeichnisseSeite::VerzeichnisseSeite(SettingsView& view, QWidget* parent)
     karte->fuegeHinzu(hinzufuegen_);
     spalte->addWidget(karte);
 
-    QPointer<SettingsModel> m(&view.model());
+    QPointer<SettingsModel> m(&kontext.model());
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
         if (!m) return;
         Liste liste = m->wertAls<Liste>(Feld::verzeichnisAliase);
@@ -79,7 +79,7 @@ VerzeichnisseSeite::VerzeichnisseSeite(SettingsView& view, QWidget* parent)
         m->setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
     });
     abgleichen();
-    connect(&view.model(), &SettingsModel::geaendert, this, [this](Feld f) {
+    connect(&kontext.model(), &SettingsModel::geaendert, this, [this](Feld f) {
         if (f == Feld::verzeichnisAliase) abgleichen();
     });
 }
@@ -93,7 +93,7 @@ void VerzeichnisseSeite::waehleOrdnerFuer(const QUuid& id) {
     const QString gewaehlt = waehleOrdner ? waehleOrdner(window()) : QString();
     if (gewaehlt.isEmpty()) return;
     QString pfad = QDir::cleanPath(gewaehlt);
-    SettingsModel& model = view_.model();
+    SettingsModel& model = kontext_.model();
     const Liste vorher = model.wertAls<Liste>(Feld::verzeichnisAliase);
     const bool gibtEs =
         std::any_of(vorher.begin(), vorher.end(), [&](const PfadAlias& a) { return a.id == id; });
@@ -125,7 +125,7 @@ VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
     reihe->addWidget(z.ordner);
     reihe->addWidget(z.entfernen);
 
-    QPointer<SettingsModel> m(&view_.model());
+    QPointer<SettingsModel> m(&kontext_.model());
     connect(z.name, &QLineEdit::textEdited, this, [m, id](const QString& s) {
         if (m) aendere(*m, id, [&](PfadAlias& a) { a.name = s; });
     });
@@ -144,7 +144,7 @@ VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
 
 void VerzeichnisseSeite::abgleichen() {
     ZeilenAbgleich::gleicheAb(
-        view_.model().wertAls<Liste>(Feld::verzeichnisAliase), zeilen_, liste_, &Zeile::zeile,
+        kontext_.model().wertAls<Liste>(Feld::verzeichnisAliase), zeilen_, liste_, &Zeile::zeile,
         [this](const QUuid& id) { return baueZeile(id); },
         [](const Zeile& z, const PfadAlias& a) {
             ListenFeld::zeige(z.name, a.name);

@@ -9,7 +9,7 @@
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class SettingsView;
+class SeitenKontext;
 
 // The folder aliases page: one row (name, path, folder button, remove) per alias of the
 // model's list and an add button. Rows are kept per id; every edit stores the whole list as
@@ -18,7 +18,7 @@ class SettingsView;
 class VerzeichnisseSeite : public QWidget {
     Q_OBJECT
 public:
-    explicit VerzeichnisseSeite(SettingsView& view, QWidget* parent = nullptr);
+    explicit VerzeichnisseSeite(SeitenKontext& kontext, QWidget* parent = nullptr);
 
     struct Zeile {
         QWidget* zeile = nullptr;
@@ -38,7 +38,7 @@ private:
     void abgleichen();
     Zeile baueZeile(const QUuid& id);
 
-    SettingsView& view_;
+    SeitenKontext& kontext_;
     QVBoxLayout* liste_;
     QPushButton* hinzufuegen_;
     std::map<QUuid, Zeile> zeilen_;

@@ -2,8 +2,8 @@
 
 #include "Vokami/Einstellungsfenster/Bindung.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
-#include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -15,7 +15,7 @@
 
 using Feld = SettingsModel::Feld;
 
-VokabularSeite::VokabularSeite(SettingsView& view, QWidget* parent)
+VokabularSeite::VokabularSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
@@ -33,7 +33,7 @@ VokabularSeite::VokabularSeite(SettingsView& view, QWidget* parent)
     karte->fuegeHinzu(editor_);
     spalte->addWidget(karte);
 
-    SettingsModel& model = view.model();
+    SettingsModel& model = kontext.model();
     QPointer<SettingsModel> m(&model);
     QPlainTextEdit* e = editor_;
     Bindung::folge(model, Feld::vokabular, e, [e, m] {

@@ -1,7 +1,6 @@
 #include "Vokami/Fenster/FensterController.h"
 
 #include "Plattform/Anzeige/Kompositor.h"
-#include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 #include "Vokami/Hotkeys/HotkeyTap.h"
@@ -197,36 +196,4 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
 void FensterController::loescheRohtextHotkey() {
     Einstellungen(speicher_).setzeRohtextHotkey(std::nullopt);
     if (hotkeys_.rohtext) hotkeys_.rohtext->ladeKonfig();
-}
-
-void FensterController::verdrahteEinstellungen(SettingsModel& model) {
-    using Feld = SettingsModel::Feld;
-    QPointer<FensterController> self(this);
-    QPointer<SettingsModel> m(&model);
-    const auto aufnahme = [self, m](HotkeyZiel ziel, Feld name, Feld flag) {
-        return [self, m, ziel, name, flag] {
-            if (!self) return;
-            self->nimmHotkeyAuf(
-                ziel,
-                [m, name](const QString& n) {
-                    if (m) m->setze(name, n);
-                },
-                [m, flag] {
-                    if (m) m->setze(flag, false);
-                },
-                [m](const QString& taste) {
-                    if (m) m->setze(Feld::aufnahmeAbgelehnt, taste);
-                });
-        };
-    };
-    model.onAufnehmen = aufnahme(HotkeyZiel::diktat, Feld::hotkeyName, Feld::nimmtAuf);
-    model.onAktionAufnehmen = aufnahme(HotkeyZiel::aktion, Feld::aktionName, Feld::nimmtAktionAuf);
-    model.onLockAufnehmen = aufnahme(HotkeyZiel::lock, Feld::lockName, Feld::nimmtLockAuf);
-    model.onRohtextAufnehmen =
-        aufnahme(HotkeyZiel::rohtext, Feld::rohtextName, Feld::nimmtRohtextAuf);
-    model.onRohtextLoeschen = [self, m] {
-        if (!self) return;
-        self->loescheRohtextHotkey();
-        if (m) m->setze(Feld::rohtextName, QString());
-    };
 }

@@ -13,7 +13,6 @@ class HotkeyManager;
 class HotkeyRecorder;
 class HotkeyTap;
 class Kompositor;
-class SettingsModel;
 class Speicher;
 
 // Owns the ordinary windows: first-run wizard, settings, permission window, login and
@@ -80,10 +79,6 @@ public:
                        std::function<void(const QString&)> abgelehnt = {});
     // Removes the raw-text hotkey: its manager ignores every key at once.
     void loescheRohtextHotkey();
-    // Installs the settings model's five recording callbacks: each records its hotkey
-    // with nimmHotkeyAuf, shows the new name in the model and clears the model's
-    // recording flag when the recording ends either way.
-    void verdrahteEinstellungen(SettingsModel& model);
     bool nimmtAuf() const;
 
     // Window title and fixed size as the windows are built (for the builders and tests).

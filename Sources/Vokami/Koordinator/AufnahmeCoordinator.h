@@ -18,6 +18,7 @@
 #include <optional>
 
 class AudioRecorder;
+struct AufnahmeLauf;
 class Diktatsitzung;
 class Einstellungen;
 class StreamDienst;
@@ -81,7 +82,7 @@ signals:
     void finalisierungBeendet();
 
 private:
-    struct Lauf;
+    using Lauf = AufnahmeLauf;
     struct Einfuegung {
         QString roh;
         qint64 zeitMs = 0; // monotonic

@@ -2,12 +2,12 @@
 
 // What the phases of the coordinator share: the run they pass along and a few small
 // helpers. Only the coordinator's own files include this.
-#include "Vokami/Koordinator/AufnahmeCoordinator.h"
-#include "Vokami/Koordinator/Einfueger.h"
+#include "Vokami/Fremdzugriff/Einfueger.h"
 #include "Vokami/Koordinator/StreamDienst.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -16,10 +16,12 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
+#include <optional>
 
 // One recording and what belongs to it beyond the session: its stream client and the
 // moment its capture has really stopped (the 80 ms tail included).
-struct AufnahmeCoordinator::Lauf {
+struct AufnahmeLauf {
     std::shared_ptr<Diktatsitzung> sitzung;
     std::shared_ptr<StreamDienst> stream; // main thread
     Zusage<bool> gestoppt;

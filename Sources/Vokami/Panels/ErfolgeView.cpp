@@ -4,6 +4,7 @@
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Panels/ErfolgeMaler.h"
 #include "Vokami/Panels/RenderModus.h"
+#include "Vokami/Panels/Takt.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Statistik/Erfolge.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
@@ -96,16 +97,10 @@ void ErfolgeView::pruefeTakt() {
     const bool bewegt =
         statistikKarte_.bewegtSich(jetzt) || jetzt - pulsStart_ < pulsRunden * pulsDauer;
     const bool atmet = sichtbar && !eingang && bewegt && !atemBereich().isEmpty();
-    const auto schalte = [](QTimer& takt, bool an) {
-        if (an && !takt.isActive())
-            takt.start();
-        else if (!an && takt.isActive())
-            takt.stop();
-    };
-    schalte(takt_, eingang);
+    Takt::schalte(takt_, eingang);
     // The last frame shows the rest state.
     if (!atmet && atemTakt_.isActive()) update();
-    schalte(atemTakt_, atmet);
+    Takt::schalte(atemTakt_, atmet);
 }
 
 std::optional<QRectF> ErfolgeView::schliessenKnopf() const {

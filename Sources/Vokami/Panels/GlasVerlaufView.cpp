@@ -6,6 +6,7 @@
 #include "Vokami/Panels/GlasVerlaufMaler.h"
 #include "Vokami/Panels/GlasVerlaufModel.h"
 #include "Vokami/Panels/RenderModus.h"
+#include "Vokami/Panels/Takt.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -121,16 +122,10 @@ void GlasVerlaufView::pruefeTakt() {
     const bool eingang = sichtbar && jetzt - eingangStart_ < eingangFeder.dauer();
     const bool atmet = sichtbar && !eingang && statistikKarte_.bewegtSich(jetzt) &&
                        bild_.werte.diktate >= 1 && GlasVerlaufMaler::layout(bild_).statistik;
-    const auto schalte = [](QTimer& takt, bool an) {
-        if (an && !takt.isActive())
-            takt.start();
-        else if (!an && takt.isActive())
-            takt.stop();
-    };
-    schalte(takt_, eingang);
+    Takt::schalte(takt_, eingang);
     // The last frame shows the rest state.
     if (!atmet && atemTakt_.isActive()) update();
-    schalte(atemTakt_, atmet);
+    Takt::schalte(atemTakt_, atmet);
 }
 
 void GlasVerlaufView::setzeScroll(double wert) {

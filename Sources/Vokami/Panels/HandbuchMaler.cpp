@@ -1,11 +1,11 @@
 #include "Vokami/Panels/HandbuchMaler.h"
 
-#include "Vokami/Farben.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Malen/TextBlock.h"
 #include "Vokami/Overlays/GlasFlaeche.h"
 #include "Vokami/Overlays/GlasKarte.h"
+#include "Vokami/Panels/Akzentfarben.h"
 #include "Vokami/Panels/Logo.h"
 #include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -24,7 +24,7 @@ constexpr double kopfHoehe = 16 + 24 + 14;
 constexpr double zeilenHoehe = 8 + 17 + 8;
 
 QColor akzent() {
-    return Farben::vokamiAkzent();
+    return Akzentfarben::vokamiAkzent();
 }
 
 QString chipText(const QString& beispiel) {

@@ -1,10 +1,10 @@
 #include "Vokami/Panels/Logo.h"
 
-#include "Vokami/Farben.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Palette.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Overlays/VokamiOrbPfad.h"
+#include "Vokami/Panels/Akzentfarben.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -31,12 +31,12 @@ void maleOrb(QPainter& p, const QRectF& feld) {
     const QRectF q = quadrat(feld);
     const double groesse = q.width();
     const QPainterPath orb = VokamiOrbPfad::pfad(q);
-    const QPen stift = strich(Farben::vokamiAkzent(), 0.06 * groesse);
+    const QPen stift = strich(Akzentfarben::vokamiAkzent(), 0.06 * groesse);
     QPainterPathStroker kontur(stift);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    Schatten::male(p, kontur.createStroke(orb), Farben::mitDeckkraft(Farben::vokamiAkzent(), 0.8),
-                   0.12 * groesse);
+    Schatten::male(p, kontur.createStroke(orb),
+                   Farben::mitDeckkraft(Akzentfarben::vokamiAkzent(), 0.8), 0.12 * groesse);
     p.setPen(stift);
     p.setBrush(Qt::NoBrush);
     p.drawPath(orb);

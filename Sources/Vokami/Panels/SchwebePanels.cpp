@@ -1,7 +1,7 @@
 #include "Vokami/Panels/SchwebePanels.h"
 
 #include "Plattform/Klickwaechter.h"
-#include "Vokami/Koordinator/Einfueger.h"
+#include "Vokami/Fremdzugriff/Einfueger.h"
 #include "Vokami/Panels/CheatSheetController.h"
 #include "Vokami/Panels/ErfolgeController.h"
 #include "Vokami/Panels/GlasVerlaufController.h"

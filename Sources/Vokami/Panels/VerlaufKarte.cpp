@@ -1,9 +1,9 @@
 #include "Vokami/Panels/VerlaufKarte.h"
 
-#include "Vokami/Farben.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Malen/TextBlock.h"
+#include "Vokami/Panels/Akzentfarben.h"
 #include "Vokami/Panels/HoverInfo.h"
 #include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -85,7 +85,8 @@ QString artLabel(const QString& art) {
 }
 
 QColor artFarbe(const QString& art) {
-    return art == QLatin1String("Aktion") ? Farben::modusAktion() : Farben::modusDiktat();
+    return art == QLatin1String("Aktion") ? Akzentfarben::modusAktion()
+                                          : Akzentfarben::modusDiktat();
 }
 
 bool zeigtGesagt(const VerlaufEintrag& e) {

@@ -4,9 +4,9 @@
 
 #include "VokamiCore/Einstellungen/DiktatProfil.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
+#include "VokamiCore/Einstellungen/JsonListe.h"
 #include "VokamiCore/Einstellungen/Schreibstil.h"
 #include "VokamiCore/Einstellungen/Sprache.h"
-#include "VokamiCore/Grundlagen/JsonListe.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QJsonDocument>

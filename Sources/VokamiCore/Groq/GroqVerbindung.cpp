@@ -4,10 +4,10 @@
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Groq/NetzWarten.h"
+#include "VokamiCore/Groq/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Grundlagen/VokamiFehler.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

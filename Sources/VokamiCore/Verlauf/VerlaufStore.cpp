@@ -1,7 +1,7 @@
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
+#include "VokamiCore/Einstellungen/JsonListe.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
-#include "VokamiCore/Grundlagen/JsonListe.h"
 
 VerlaufStore::VerlaufStore(std::shared_ptr<Speicher> speicher, QObject* parent)
     : QObject(parent)

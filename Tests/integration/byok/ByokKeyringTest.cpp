@@ -49,7 +49,7 @@ TEST(ByokKeyring, SpeichernUndLoeschenErreichenDenSchluesselbund) {
     SettingsModel model(Speicher::imSpeicher(), nullptr, [] { return false; });
     {
         SettingsView view(model, konto, [] {}, {});
-        ByokKarte karte(view);
+        ByokKarte karte(view.kontext());
         karte.show();
         ASSERT_TRUE(konto.eingeloggt());
         const ByokKarte::Zeile* openai = nullptr;
@@ -61,14 +61,14 @@ TEST(ByokKeyring, SpeichernUndLoeschenErreichenDenSchluesselbund) {
         openai->feld->setFocus();
         QTest::keyClicks(openai->feld, QStringLiteral("sk-keyring-7"));
         openai->speichern->click();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return view.hatSchluessel(QStringLiteral("openai")); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return view.kontext().hatSchluessel(QStringLiteral("openai")); }, 10000));
         EXPECT_EQ(secretTool(sitzung, QStringLiteral("openai")), QStringLiteral("sk-keyring-7"));
         EXPECT_TRUE(openai->feld->text().isEmpty());
 
         openai->loeschen->click();
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !view.hatSchluessel(QStringLiteral("openai")); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !view.kontext().hatSchluessel(QStringLiteral("openai")); }, 10000));
         int code = 0;
         EXPECT_EQ(secretTool(sitzung, QStringLiteral("openai"), &code), QString());
         EXPECT_NE(code, 0);

@@ -69,7 +69,7 @@ protected:
         controller =
             std::make_unique<FensterController>(FensterController::Hotkeys{}, nullptr, speicher,
                                                 std::make_shared<FakeKompositor>(false));
-        controller->verdrahteEinstellungen(*model);
+        EinstellungsFenster::verdrahteHotkeyAufnahme(*controller, *model);
         controller->registriere(FensterController::Fenster::einstellungen,
                                 EinstellungsFenster::bauplan(*model, konto, [] {}, {}));
     }
@@ -117,7 +117,7 @@ TEST_F(Einstellungsfenster, OeffnetAufTastenUndBehaeltDieSeite) {
     SettingsView& view = zeige();
     // The secret store still answers its first read; window and clicks do not wait.
     EXPECT_TRUE(view.isVisible());
-    EXPECT_FALSE(view.schluesselBekannt());
+    EXPECT_FALSE(view.kontext().schluesselBekannt());
     EXPECT_EQ(view.window()->windowTitle(), QStringLiteral("vokami"));
     EXPECT_EQ(view.window()->size(), QSize(1000, 780));
     EXPECT_EQ(view.auswahl(), Kategorie::tasten);
@@ -140,7 +140,7 @@ TEST_F(Einstellungsfenster, OeffnetAufTastenUndBehaeltDieSeite) {
     NavZeile* mikrofon = view.navZeile(Kategorie::mikrofon);
     QTest::mouseClick(mikrofon, Qt::LeftButton, {}, QPoint(mikrofon->width() - 3, 10));
     EXPECT_EQ(view.auswahl(), Kategorie::mikrofon);
-    EXPECT_FALSE(view.schluesselBekannt());
+    EXPECT_FALSE(view.kontext().schluesselBekannt());
     // A page is built on its first selection, under its title.
     EXPECT_EQ(view.seite(Kategorie::hud), nullptr);
     view.waehle(Kategorie::hud);

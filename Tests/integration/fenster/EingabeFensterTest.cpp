@@ -74,7 +74,7 @@ TEST_F(EingabeFenster, NurOverlaysLassenKlicksDurch) {
     // The ordinary windows as the program registers them with the window controller.
     FensterController controller({}, nullptr, speicher, kompositor);
     SettingsModel model(speicher, nullptr, [] { return false; });
-    controller.verdrahteEinstellungen(model);
+    EinstellungsFenster::verdrahteHotkeyAufnahme(controller, model);
     controller.registriere(FensterController::Fenster::einstellungen,
                            EinstellungsFenster::bauplan(model, konto, [] {}, {}));
     Erstlauf::registriere(controller, konto, speicher, std::make_shared<FakeRechtepruefung>());

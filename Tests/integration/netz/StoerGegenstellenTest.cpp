@@ -3,9 +3,9 @@
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Groq/OpenRouterModelle.h"
 #include "VokamiCore/Groq/VerbindungsWaermer.h"
+#include "VokamiCore/Groq/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Grundlagen/VokamiFehler.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Fakes/SofortPlaner.h"

@@ -51,7 +51,7 @@ TEST_F(AllgemeineSeiten, VerhaltenTabelle) {
                     f.eigenesDiktat ? QStringLiteral("ollama") : QString());
         model.setze(Feld::soundAktiv, f.sounds);
         model.setze(Feld::startVerzoegerungAktiv, f.verzoegerung);
-        EXPECT_EQ(v().byokDiktatAktiv(), f.eigenesDiktat);
+        EXPECT_EQ(v().kontext().byokDiktatAktiv(), f.eigenesDiktat);
         EXPECT_EQ(s->datenschutzKnopf()->aktiv(), f.dsgvo);
         EXPECT_EQ(s->schnellKnopf()->aktiv(), !f.dsgvo);
         EXPECT_EQ(s->modusKarte()->fuss()->isVisible(), f.dsgvo);
@@ -173,7 +173,8 @@ TEST_F(AllgemeineSeiten, AktualisierungZeigtJedesErgebnis) {
     for (const auto& [e, key] : faelle) {
         ergebnis = e;
         s->suchen()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !v().aktionen().suchtUpdates(); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !v().kontext().aktionen().suchtUpdates(); }, 5000));
         EXPECT_TRUE(s->status()->isVisible());
         EXPECT_EQ(s->status()->text(), Texte::text(QString::fromLatin1(key)));
     }

@@ -46,7 +46,7 @@ protected:
         angemeldet();
         ByokKarte::Quellen q;
         q.katalog = [this]() -> const QList<BYOKProvider>& { return katalog; };
-        karte = new ByokKarte(v(), q);
+        karte = new ByokKarte(v().kontext(), q);
         karte->resize(560, 800);
         karte->show();
         return karte;
@@ -81,7 +81,7 @@ TEST_F(ByokKarteTest, NutzbareProviderUndKeinKeyKeineAnfrage) {
 
     // A stored key makes the provider usable in both slots and loads with its header.
     ASSERT_TRUE(SchluesselTresor::speichere(QStringLiteral("sk-test-1"), QStringLiteral("openai")));
-    v().schluesselGeaendert(QStringLiteral("openai"), true);
+    v().kontext().schluesselGeaendert(QStringLiteral("openai"), true);
     ruhig();
     EXPECT_EQ(
         eintraege(karte->providerAuswahl(Platz::diktat)),
@@ -136,8 +136,8 @@ TEST_F(ByokKarteTest, AnthropicMitEigenenKopfzeilen) {
     model.setze(Feld::byokDiktatProvider, QStringLiteral("anthropic"));
     model.setze(Feld::byokDiktatModell, QStringLiteral("claude-a"));
     baue();
-    v().auffrischen();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v().schluesselBekannt(); }, 5000));
+    v().kontext().auffrischen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v().kontext().schluesselBekannt(); }, 5000));
     ruhig();
     const auto anfragen = claude.http().anfragen(QStringLiteral("/v1/models"));
     ASSERT_FALSE(anfragen.isEmpty());
@@ -147,7 +147,7 @@ TEST_F(ByokKarteTest, AnthropicMitEigenenKopfzeilen) {
     EXPECT_EQ(karte->modelle(Platz::diktat),
               (QStringList{QStringLiteral("claude-a"), QStringLiteral("claude-b")}));
     EXPECT_EQ(einst().byokDiktatModell(), QStringLiteral("claude-a"));
-    EXPECT_TRUE(v().byokDiktatAktiv());
+    EXPECT_TRUE(v().kontext().byokDiktatAktiv());
     // Both badges and the usage line for a provider used by both slots.
     model.setze(Feld::byokAgentProvider, QStringLiteral("anthropic"));
     model.setze(Feld::byokAgentModell, QStringLiteral("claude-b"));
@@ -170,7 +170,7 @@ TEST_F(ByokKarteTest, UeberholteLadungSchreibtNichts) {
     model.setze(Feld::byokAgentProvider, QStringLiteral("ollama"));
     model.setze(Feld::byokAgentModell, QStringLiteral("modell-b"));
     baue();
-    v().schluesselGeaendert(QStringLiteral("openai"), true); // a key for B; A still loads
+    v().kontext().schluesselGeaendert(QStringLiteral("openai"), true); // a key for B; A still loads
     model.setze(Feld::byokAgentProvider, QStringLiteral("openai"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !langsam.http().anfragen().isEmpty() && karte->laufendeLadungen() == 0; },
@@ -188,7 +188,7 @@ TEST_F(ByokKarteTest, StufeProProviderUndModellLaedtBeideNeu) {
     model.setze(Feld::byokDiktatModell, QStringLiteral("lokal"));
     langsam.modelle = {QStringLiteral("lokal")};
     baue();
-    v().schluesselGeaendert(QStringLiteral("openai"), true);
+    v().kontext().schluesselGeaendert(QStringLiteral("openai"), true);
     ruhig();
     ThinkingSlider* slider = karte->thinking(Platz::agent);
     ASSERT_NE(slider, nullptr);
@@ -196,7 +196,7 @@ TEST_F(ByokKarteTest, StufeProProviderUndModellLaedtBeideNeu) {
     ASSERT_NE(karte->thinkingKeins(Platz::diktat), nullptr);
     const int vorherA = int(schnell.http().anfragen().size());
     const int vorherB = int(langsam.http().anfragen().size());
-    const qint64 refresh = v().keyRefresh();
+    const qint64 refresh = v().kontext().keyRefresh();
     // The last of the levels.
     QTest::mouseClick(
         slider, Qt::LeftButton, {},
@@ -206,7 +206,7 @@ TEST_F(ByokKarteTest, StufeProProviderUndModellLaedtBeideNeu) {
               letzte);
     EXPECT_NE(einst().byokThinkingStufe(QStringLiteral("openai"), QStringLiteral("modell-b")),
               letzte);
-    EXPECT_EQ(v().keyRefresh(), refresh + 1);
+    EXPECT_EQ(v().kontext().keyRefresh(), refresh + 1);
     ruhig();
     EXPECT_GT(schnell.http().anfragen().size(), vorherA);
     EXPECT_GT(langsam.http().anfragen().size(), vorherB);
@@ -228,7 +228,8 @@ TEST_F(ByokKarteTest, SpeichernLoeschenUndAbgelehntesSpeichern) {
     z.feld->beiEingabe(QString());
     QTest::keyClicks(z.feld, QStringLiteral("sk-neu"));
     z.speichern->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return v().hatSchluessel(QStringLiteral("openai")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return v().kontext().hatSchluessel(QStringLiteral("openai")); }, 5000));
     EXPECT_EQ(
         tresor->eintrag(QString::fromLatin1(SchluesselTresor::dienst), QStringLiteral("openai")),
         QByteArray("sk-neu"));
@@ -239,11 +240,11 @@ TEST_F(ByokKarteTest, SpeichernLoeschenUndAbgelehntesSpeichern) {
     // A refused save keeps the typed key and the old one, and says so.
     tresor->setzeGesperrt(true);
     QTest::keyClicks(z.feld, QStringLiteral("sk-abgelehnt"));
-    const qint64 refresh = v().keyRefresh();
+    const qint64 refresh = v().kontext().keyRefresh();
     z.speichern->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return z.fehler->isVisible(); }, 5000));
     EXPECT_EQ(z.feld->text(), QStringLiteral("sk-abgelehnt"));
-    EXPECT_EQ(v().keyRefresh(), refresh);
+    EXPECT_EQ(v().kontext().keyRefresh(), refresh);
     tresor->setzeGesperrt(false);
     EXPECT_EQ(
         tresor->eintrag(QString::fromLatin1(SchluesselTresor::dienst), QStringLiteral("openai")),
@@ -255,8 +256,8 @@ TEST_F(ByokKarteTest, SpeichernLoeschenUndAbgelehntesSpeichern) {
     EXPECT_TRUE(z.feld->text().isEmpty());
     karte->zeilen()[0].kopf->click();
     z.loeschen->click();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !v().hatSchluessel(QStringLiteral("openai")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !v().kontext().hatSchluessel(QStringLiteral("openai")); }, 5000));
     EXPECT_FALSE(
         tresor->eintrag(QString::fromLatin1(SchluesselTresor::dienst), QStringLiteral("openai")));
 }

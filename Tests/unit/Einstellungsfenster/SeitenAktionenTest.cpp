@@ -226,9 +226,9 @@ TEST_F(SeitenAktionenTest, EigenerDiktatAnbieter) {
     const auto view = baueView();
     const auto aktivNach = [&](const char* provider) {
         model.setze(Feld::byokDiktatProvider, QString::fromLatin1(provider));
-        view->auffrischen();
-        EXPECT_TRUE(warteBis([&] { return view->schluesselBekannt(); }));
-        return view->byokDiktatAktiv();
+        view->kontext().auffrischen();
+        EXPECT_TRUE(warteBis([&] { return view->kontext().schluesselBekannt(); }));
+        return view->kontext().byokDiktatAktiv();
     };
     struct Fall {
         const char* provider;
@@ -244,13 +244,13 @@ TEST_F(SeitenAktionenTest, EigenerDiktatAnbieter) {
     // Saving a key for the chosen provider and raising keyRefresh: on at once, no read.
     const int lesungen = tresor_->lesungen();
     model.setze(Feld::byokDiktatProvider, QStringLiteral("openai"));
-    EXPECT_FALSE(view->byokDiktatAktiv());
-    const qint64 vorher = view->keyRefresh();
-    view->schluesselGeaendert(QStringLiteral("openai"), true);
-    EXPECT_EQ(view->keyRefresh(), vorher + 1);
-    EXPECT_TRUE(view->byokDiktatAktiv());
-    view->schluesselGeaendert(QStringLiteral("openai"), false);
-    EXPECT_FALSE(view->byokDiktatAktiv());
+    EXPECT_FALSE(view->kontext().byokDiktatAktiv());
+    const qint64 vorher = view->kontext().keyRefresh();
+    view->kontext().schluesselGeaendert(QStringLiteral("openai"), true);
+    EXPECT_EQ(view->kontext().keyRefresh(), vorher + 1);
+    EXPECT_TRUE(view->kontext().byokDiktatAktiv());
+    view->kontext().schluesselGeaendert(QStringLiteral("openai"), false);
+    EXPECT_FALSE(view->kontext().byokDiktatAktiv());
     EXPECT_EQ(tresor_->lesungen(), lesungen);
 }
 

@@ -6,9 +6,9 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-// Text into the focused application, as the coordinator uses it. Taking text back
-// (Backspace, undo) only reaches the window named, so nothing is deleted in a window the
-// user moved to meanwhile. Main thread.
+// Text into the focused application, as the coordinator, the panels and the agent's tools
+// use it. Taking text back (Backspace, undo) only reaches the window named, so nothing is
+// deleted in a window the user moved to meanwhile. Main thread.
 class Einfueger {
 public:
     virtual ~Einfueger() = default;

@@ -1,4 +1,4 @@
-#include "VokamiCore/Grundlagen/JsonListe.h"
+#include "VokamiCore/Einstellungen/JsonListe.h"
 #include "VokamiCore/Grundlagen/JsonFelder.h"
 
 #include <QTimeZone>

@@ -3,7 +3,7 @@
 #include <QColor>
 
 // The accent colours of the application (sRGB, opaque).
-namespace Farben {
+namespace Akzentfarben {
 inline QColor vokamiAkzent() {
     return QColor::fromRgbF(0.2f, 0.62f, 1.0f);
 }
@@ -14,4 +14,4 @@ inline QColor modusDiktat() {
 inline QColor modusAktion() {
     return QColor::fromRgbF(1.0f, 0.22f, 0.24f);
 }
-} // namespace Farben
+} // namespace Akzentfarben

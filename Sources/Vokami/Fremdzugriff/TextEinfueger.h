@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Koordinator/Einfueger.h"
+#include "Vokami/Fremdzugriff/Einfueger.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Vokami/Koordinator/TextEinfueger.h"
+#include "Vokami/Fremdzugriff/TextEinfueger.h"
 
 #include "Plattform/Injektor.h"
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"

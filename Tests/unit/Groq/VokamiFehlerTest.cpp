@@ -1,4 +1,4 @@
-#include "VokamiCore/Grundlagen/VokamiFehler.h"
+#include "VokamiCore/Groq/VokamiFehler.h"
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 
