@@ -104,9 +104,7 @@ void HUDStilLeinwand::fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF 
 }
 
 QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
-    QPen stift(pinsel, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    stift.setMiterLimit(10);
-    return stift;
+    return StilPfad::stift(pinsel, breite);
 }
 
 void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, double hell) const {

@@ -1,7 +1,5 @@
 #include "Vokami/Overlays/StilPfad.h"
 
-#include "Vokami/Overlays/HUDStilLeinwand.h"
-
 #include <QPainter>
 
 #include <cmath>
@@ -63,11 +61,17 @@ QPointF aufKreis(QPointF c, double winkel, double radius) {
     return {c.x() + std::cos(winkel) * radius, c.y() + std::sin(winkel) * radius};
 }
 
+QPen stift(const QBrush& pinsel, double breite) {
+    QPen s(pinsel, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    s.setMiterLimit(10);
+    return s;
+}
+
 void ziehe(QPainter& p, const QPainterPath& pfad, const QBrush& pinsel, double breite) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    p.setPen(HUDStilLeinwand::strich(pinsel, breite));
+    p.setPen(stift(pinsel, breite));
     p.drawPath(pfad);
     p.restore();
 }

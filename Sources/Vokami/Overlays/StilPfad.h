@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QList>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 
 class QPainter;
@@ -20,6 +21,8 @@ QList<QPointF> ohneGeradePunkte(const QList<QPointF>& punkte, double toleranz);
 // The point at an angle (from +x towards +y) and a distance from the centre.
 QPointF aufKreis(QPointF mitte, double winkel, double radius);
 
+// A pen of the given width with round caps and joins.
+QPen stift(const QBrush& pinsel, double breite);
 // A stroke of the given width with round caps and joins.
 void ziehe(QPainter& p, const QPainterPath& pfad, const QBrush& pinsel, double breite);
 void fuelle(QPainter& p, const QPainterPath& pfad, const QBrush& pinsel);
