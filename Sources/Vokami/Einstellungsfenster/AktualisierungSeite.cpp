@@ -1,6 +1,7 @@
 #include "Vokami/Einstellungsfenster/AktualisierungSeite.h"
 
 #include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Schrift.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 } // namespace
 

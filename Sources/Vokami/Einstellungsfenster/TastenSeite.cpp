@@ -3,6 +3,7 @@
 #include "Plattform/Anzeigesitzung.h"
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
@@ -22,9 +23,7 @@ using Art = SeitenAktionen::Hotkeyart;
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 } // namespace
 
