@@ -6,7 +6,7 @@
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 namespace {
-constexpr int antwortfristMs = 2000;
+constexpr int verbindungsfristMs = 2000;
 constexpr int anlaufMs = 15000; // an application met for the first time may answer slowly
 } // namespace
 
@@ -52,7 +52,7 @@ bool AtspiVerbindung::verbinde() {
     // The first start moves the connection onto the worker's loop; a later one reaches it
     // through AtspiKontext, since libatspi skips a context it already has.
     atspi_set_main_context(kontext_);
-    atspi_set_timeout(antwortfristMs, anlaufMs);
+    atspi_set_timeout(verbindungsfristMs, anlaufMs);
     bus_ = dbus_connection_ref(bus);
     if (registratur_) {
         // The desktop's record survived the shutdown without a bus: a new desktop would

@@ -15,14 +15,15 @@
 
 namespace {
 
-const QString fehlerPraefix = QStringLiteral("FEHLER: Klickwächter: %1");
+const QString klickFehlerPraefix = QStringLiteral("FEHLER: Klickwächter: %1");
 
 // Under Wayland no client sees the others' clicks: say so once and report nothing.
 class KeinKlickwaechter final : public Klickwaechter {
 public:
     using Klickwaechter::Klickwaechter;
     bool starte() override {
-        log().schreibe(fehlerPraefix.arg(QStringLiteral("Wayland-Sitzung: keine globalen Klicks")));
+        log().schreibe(
+            klickFehlerPraefix.arg(QStringLiteral("Wayland-Sitzung: keine globalen Klicks")));
         return false;
     }
 };
@@ -59,19 +60,19 @@ bool X11Klickwaechter::starte() {
     if (thread_.joinable()) return true;
     Display* d = XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData());
     if (!d) {
-        log().schreibe(fehlerPraefix.arg(QStringLiteral("kein X-Server")));
+        log().schreibe(klickFehlerPraefix.arg(QStringLiteral("kein X-Server")));
         return false;
     }
     int ereignis = 0, fehler = 0, major = 2, minor = 0;
     if (!XQueryExtension(d, "XInputExtension", &xiOpcode_, &ereignis, &fehler) ||
         XIQueryVersion(d, &major, &minor) != Success || major < 2) {
-        log().schreibe(fehlerPraefix.arg(QStringLiteral("XInput 2 fehlt")));
+        log().schreibe(klickFehlerPraefix.arg(QStringLiteral("XInput 2 fehlt")));
         XCloseDisplay(d);
         return false;
     }
     weckFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (weckFd_ < 0) {
-        log().schreibe(fehlerPraefix.arg(QStringLiteral("eventfd")));
+        log().schreibe(klickFehlerPraefix.arg(QStringLiteral("eventfd")));
         XCloseDisplay(d);
         return false;
     }

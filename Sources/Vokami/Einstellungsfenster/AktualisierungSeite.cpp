@@ -2,6 +2,7 @@
 
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 } // namespace
 

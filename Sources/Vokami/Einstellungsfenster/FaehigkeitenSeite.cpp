@@ -5,6 +5,7 @@
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Schrift.h"
@@ -21,9 +22,7 @@ using Feld = SettingsModel::Feld;
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 QWidget* leer() {
     auto* w = new QWidget;

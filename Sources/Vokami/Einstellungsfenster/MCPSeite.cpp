@@ -5,6 +5,7 @@
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
@@ -30,9 +31,7 @@ using Liste = QList<MCPServerKonfig>;
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 bool hatMarker(const MCPServerKonfig& s) {
     return s.befehl.contains(QLatin1String(MCPSeite::marker), Qt::CaseSensitive);

@@ -4,6 +4,7 @@
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
@@ -22,9 +23,7 @@ using Art = SeitenAktionen::Hotkeyart;
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 } // namespace
 

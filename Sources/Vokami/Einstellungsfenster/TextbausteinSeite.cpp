@@ -3,6 +3,7 @@
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
@@ -24,9 +25,7 @@ using Liste = QList<Textbaustein>;
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 // Edits the snippet with the id in the model's list and stores the whole list.
 template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, Aendern aendern) {

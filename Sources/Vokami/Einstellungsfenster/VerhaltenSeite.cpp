@@ -7,6 +7,7 @@
 #include "Vokami/Einstellungsfenster/ModusKnopf.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/StufenBindung.h"
@@ -30,9 +31,7 @@ using Feld = SettingsModel::Feld;
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
 Schalter* schalterZeile(Karte* karte, const QString& label, SettingsModel& model, Feld feld) {
     auto* s = new Schalter(label);

@@ -3,6 +3,7 @@
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
+#include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ZeilenAbgleich.h"
@@ -23,16 +24,15 @@
 #include <set>
 
 using Feld = SettingsModel::Feld;
-using Liste = QList<PfadAlias>;
+using AliasListe = QList<PfadAlias>;
 
 namespace {
 
-QString t(const char* key) {
-    return Texte::text(QString::fromLatin1(key));
-}
+using SeitenText::t;
 
-template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, Aendern aendern) {
-    Liste liste = model.wertAls<Liste>(Feld::verzeichnisAliase);
+template <typename Aendern>
+void aendereAlias(SettingsModel& model, const QUuid& id, Aendern aendern) {
+    AliasListe liste = model.wertAls<AliasListe>(Feld::verzeichnisAliase);
     for (PfadAlias& a : liste)
         if (a.id == id) aendern(a);
     model.setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
@@ -74,7 +74,7 @@ VerzeichnisseSeite::VerzeichnisseSeite(SeitenKontext& kontext, QWidget* parent)
     QPointer<SettingsModel> m(&kontext.model());
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
         if (!m) return;
-        Liste liste = m->wertAls<Liste>(Feld::verzeichnisAliase);
+        AliasListe liste = m->wertAls<AliasListe>(Feld::verzeichnisAliase);
         liste.append({QUuid::createUuid(), QString(), QString()});
         m->setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
     });
@@ -95,16 +95,18 @@ void VerzeichnisseSeite::waehleOrdnerFuer(const QUuid& id) {
     QString pfad = QDir::cleanPath(gewaehlt);
     SettingsModel& model = kontext_.model();
     const Liste vorher = model.wertAls<Liste>(Feld::verzeichnisAliase);
+    SettingsModel& model = view_.model();
+    const AliasListe vorher = model.wertAls<AliasListe>(Feld::verzeichnisAliase);
     const bool gibtEs =
         std::any_of(vorher.begin(), vorher.end(), [&](const PfadAlias& a) { return a.id == id; });
     if (!gibtEs) return;
-    aendere(model, id, [&](PfadAlias& a) { a.pfad = pfad; });
+    aendereAlias(model, id, [&](PfadAlias& a) { a.pfad = pfad; });
     bool nameLeer = false;
-    for (const PfadAlias& a : model.wertAls<Liste>(Feld::verzeichnisAliase))
+    for (const PfadAlias& a : model.wertAls<AliasListe>(Feld::verzeichnisAliase))
         if (a.id == id) nameLeer = a.name.isEmpty();
     if (nameLeer) {
         const QString ordner = QFileInfo(pfad).fileName();
-        aendere(model, id, [&](PfadAlias& a) { a.name = ordner.isEmpty() ? pfad : ordner; });
+        aendereAlias(model, id, [&](PfadAlias& a) { a.name = ordner.isEmpty() ? pfad : ordner; });
     }
 }
 
@@ -127,15 +129,15 @@ VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
 
     QPointer<SettingsModel> m(&kontext_.model());
     connect(z.name, &QLineEdit::textEdited, this, [m, id](const QString& s) {
-        if (m) aendere(*m, id, [&](PfadAlias& a) { a.name = s; });
+        if (m) aendereAlias(*m, id, [&](PfadAlias& a) { a.name = s; });
     });
     connect(z.pfad, &QLineEdit::textEdited, this, [m, id](const QString& s) {
-        if (m) aendere(*m, id, [&](PfadAlias& a) { a.pfad = s; });
+        if (m) aendereAlias(*m, id, [&](PfadAlias& a) { a.pfad = s; });
     });
     connect(z.ordner, &QPushButton::clicked, this, [this, id] { waehleOrdnerFuer(id); });
     connect(z.entfernen, &QPushButton::clicked, this, [m, id] {
         if (!m) return;
-        Liste liste = m->wertAls<Liste>(Feld::verzeichnisAliase);
+        AliasListe liste = m->wertAls<AliasListe>(Feld::verzeichnisAliase);
         liste.removeIf([&](const PfadAlias& a) { return a.id == id; });
         m->setze(Feld::verzeichnisAliase, QVariant::fromValue(liste));
     });
@@ -145,6 +147,7 @@ VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
 void VerzeichnisseSeite::abgleichen() {
     ZeilenAbgleich::gleicheAb(
         kontext_.model().wertAls<Liste>(Feld::verzeichnisAliase), zeilen_, liste_, &Zeile::zeile,
+        view_.model().wertAls<AliasListe>(Feld::verzeichnisAliase), zeilen_, liste_, &Zeile::zeile,
         [this](const QUuid& id) { return baueZeile(id); },
         [](const Zeile& z, const PfadAlias& a) {
             ListenFeld::zeige(z.name, a.name);

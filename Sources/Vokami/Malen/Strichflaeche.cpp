@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 // How far a chord of a round part may fall inside the circle, in pixels: far below what a
 // pixel's coverage shows.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 QPointF mitte(QSizeF g) {
     return {g.width() * 0.5, g.height() * 0.5};

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 QPointF ringPunkt(QSizeF g, double winkel, double radius) {
     return StilPfad::aufKreis({g.width() * 0.5, g.height() * 0.5}, winkel, radius);

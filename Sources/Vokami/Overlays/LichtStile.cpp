@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
-QPointF mitte(QSizeF g) {
+QPointF lichtMitte(QSizeF g) {
     return {g.width() * 0.5, g.height() * 0.5};
 }
 
 // The ring position that belongs to an angle.
 QPointF ring(QSizeF g, double winkel) {
-    return StilPfad::aufKreis(mitte(g), winkel, HUDStilLeinwand::radius(g));
+    return StilPfad::aufKreis(lichtMitte(g), winkel, HUDStilLeinwand::radius(g));
 }
 
 } // namespace
@@ -38,7 +38,7 @@ LichtStile::Strahl LichtStile::strahl(const HUDStilLeinwand& v, QSizeF g, double
     const double e = std::pow(std::sin(pi * u), 1.2);
     const double flackern = std::sin(3 * v.t + 2.1 * i) * 0.15 + 0.85;
     const double len = (R * 0.35 + reichweite(L, B) * (R * 0.62 * e)) * flackern;
-    const QPointF c = mitte(g);
+    const QPointF c = lichtMitte(g);
     return {StilPfad::aufKreis(c, alpha, 9), StilPfad::aufKreis(c, alpha, len + 9), e};
 }
 
@@ -47,13 +47,13 @@ void LichtStile::zeichneStrahlen(const HUDStilLeinwand& v, QPainter& p, QSizeF g
     const double L = HUDStilLeinwand::geformt(level);
     const double B = HUDStilLeinwand::atmen(v.t);
     const double R = HUDStilLeinwand::radius(g);
-    v.zentrumGlow(p, mitte(g), R * 0.55, hell * (L * 0.45 + 0.35));
+    v.zentrumGlow(p, lichtMitte(g), R * 0.55, hell * (L * 0.45 + 0.35));
     for (int i = 0; i < strahlen; ++i) {
         const Strahl s = strahl(v, g, level, i);
         v.laneLinie(p, {s.von, s.bis}, g, hell, s.profil * 0.5 + 0.5, breit * 0.9);
         if (s.profil > 0.55) v.glowPunkt(p, s.bis, L * 1.2 + 1.3, s.profil, hell);
     }
-    v.glowPunkt(p, mitte(g), L + L + 2.6 + B * 0.6, 1, hell);
+    v.glowPunkt(p, lichtMitte(g), L + L + 2.6 + B * 0.6, 1, hell);
 }
 
 double LichtStile::dreieckRadius(double L, double B) {
@@ -74,18 +74,18 @@ QPointF LichtStile::dreieckPunkt(double t, QPointF c, double T, double s) {
 QPointF LichtStile::umrissPunkt(const HUDStilLeinwand& v, QSizeF g, double level, int i) {
     const double T = dreieckRadius(HUDStilLeinwand::geformt(level), HUDStilLeinwand::atmen(v.t));
     const double s = i / 36.0;
-    return v.morph(dreieckPunkt(v.t, mitte(g), T, s), ring(g, 0.3 * v.t + 2 * pi * s));
+    return v.morph(dreieckPunkt(v.t, lichtMitte(g), T, s), ring(g, 0.3 * v.t + 2 * pi * s));
 }
 
 QPointF LichtStile::eintritt(const HUDStilLeinwand& v, QSizeF g, double level) {
     const double T = dreieckRadius(HUDStilLeinwand::geformt(level), HUDStilLeinwand::atmen(v.t));
-    return v.morph(dreieckPunkt(v.t, mitte(g), T, 1.0 / 6),
+    return v.morph(dreieckPunkt(v.t, lichtMitte(g), T, 1.0 / 6),
                    ring(g, 0.3 * v.t + 1.0471975511965976));
 }
 
 QPointF LichtStile::austritt(const HUDStilLeinwand& v, QSizeF g, double level) {
     const double T = dreieckRadius(HUDStilLeinwand::geformt(level), HUDStilLeinwand::atmen(v.t));
-    return v.morph(dreieckPunkt(v.t, mitte(g), T, 0.8333333333333334),
+    return v.morph(dreieckPunkt(v.t, lichtMitte(g), T, 0.8333333333333334),
                    ring(g, 0.3 * v.t + 5.235987755982989));
 }
 
@@ -108,7 +108,7 @@ void LichtStile::zeichnePrisma(const HUDStilLeinwand& v, QPainter& p, QSizeF g, 
                                double breit, double hell) {
     const double L = HUDStilLeinwand::geformt(level);
     const double T = dreieckRadius(L, HUDStilLeinwand::atmen(v.t));
-    v.zentrumGlow(p, mitte(g), T * 2.2, hell * (L * 0.4 + 0.3));
+    v.zentrumGlow(p, lichtMitte(g), T * 2.2, hell * (L * 0.4 + 0.3));
     QList<QPointF> umriss;
     umriss.reserve(umrissPunkte);
     for (int i = 0; i < umrissPunkte; ++i)

@@ -13,7 +13,7 @@ using Farben::mitDeckkraft;
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 double ringRadius(QSizeF g) {
     const double R = HUDStilLeinwand::radius(g);

@@ -9,10 +9,9 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-
 namespace {
 
-constexpr Kurven::Feder eingangFeder{0.44, 0.74};
+constexpr Kurven::Feder spickzettelFeder{0.44, 0.74};
 
 } // namespace
 
@@ -27,7 +26,7 @@ CheatSheetView::CheatSheetView(QWidget* parent)
     takt_.setInterval(16);
     connect(&takt_, &QTimer::timeout, this, [this] {
         update();
-        if (Zeit::jetzt() - eingangStart_ > eingangFeder.dauer()) takt_.stop();
+        if (Zeit::jetzt() - eingangStart_ > spickzettelFeder.dauer()) takt_.stop();
     });
 }
 
@@ -48,7 +47,7 @@ PanelKarte::Steuerung::Flaechen CheatSheetView::flaechen() const {
 
 void CheatSheetView::paintEvent(QPaintEvent*) {
     bild_.abschnitte = CheatSheetMaler::abschnitte(Texte::sprache());
-    bild_.eingang = bild_.still ? 1.0 : eingangFeder.wert(Zeit::jetzt() - eingangStart_);
+    bild_.eingang = bild_.still ? 1.0 : spickzettelFeder.wert(Zeit::jetzt() - eingangStart_);
     QPainter p(this);
     CheatSheetMaler::male(p, bild_);
 }

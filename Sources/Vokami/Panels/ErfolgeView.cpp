@@ -24,8 +24,8 @@ constexpr double pulsDauer = 1.8;
 constexpr int pulsRunden = 4;
 // After the entrance only the statistics strip and the reached tiles move, slowly: a few
 // frames a second are enough, and only they are painted again.
-constexpr int atemIntervallMs = 66;
-constexpr int atemRand = 14; // glow and float beyond the strip and the tiles
+constexpr int erfolgeAtemIntervallMs = 66;
+constexpr int erfolgeAtemRand = 14; // glow and float beyond the strip and the tiles
 
 } // namespace
 
@@ -43,7 +43,7 @@ ErfolgeView::ErfolgeView(StatistikSpeicher& statistik, QWidget* parent)
         update();
         pruefeTakt();
     });
-    atemTakt_.setInterval(atemIntervallMs);
+    atemTakt_.setInterval(erfolgeAtemIntervallMs);
     connect(&atemTakt_, &QTimer::timeout, this, [this] {
         update(atemBereich());
         pruefeTakt();
@@ -79,7 +79,7 @@ void ErfolgeView::folgeStore() {
 QRegion ErfolgeView::atemBereich() const {
     const ErfolgeMaler::Layout l = ErfolgeMaler::layout(bild_);
     const auto mitRand = [](const QRectF& r) {
-        return r.toAlignedRect().adjusted(-atemRand, -atemRand, atemRand, atemRand);
+        return r.toAlignedRect().adjusted(-erfolgeAtemRand, -erfolgeAtemRand, erfolgeAtemRand, erfolgeAtemRand);
     };
     QRegion r;
     r += mitRand(l.statistik);

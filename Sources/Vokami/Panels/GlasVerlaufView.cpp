@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr Kurven::Feder eingangFeder{0.44, 0.74};
+constexpr Kurven::Feder verlaufFeder{0.44, 0.74};
 // The statistics strip breathes slowly: a few frames a second are enough, and only the
 // strip is painted again.
 constexpr int atemIntervallMs = 66;
@@ -110,7 +110,7 @@ void GlasVerlaufView::aufrichten() {
 
 void GlasVerlaufView::aktualisiereZeit() {
     const double jetzt = Zeit::jetzt();
-    bild_.eingang = still_ ? 1.0 : eingangFeder.wert(jetzt - eingangStart_);
+    bild_.eingang = still_ ? 1.0 : verlaufFeder.wert(jetzt - eingangStart_);
     bild_.statistikAn = statistikKarte_.an(jetzt);
     bild_.statistikAtem = statistikKarte_.atem(jetzt);
 }
@@ -119,7 +119,7 @@ void GlasVerlaufView::pruefeTakt() {
     const double jetzt = Zeit::jetzt();
     const bool sichtbar = isVisible() && !still_;
     // The entrance moves the whole card; afterwards only the strip's breath moves.
-    const bool eingang = sichtbar && jetzt - eingangStart_ < eingangFeder.dauer();
+    const bool eingang = sichtbar && jetzt - eingangStart_ < verlaufFeder.dauer();
     const bool atmet = sichtbar && !eingang && statistikKarte_.bewegtSich(jetzt) &&
                        bild_.werte.diktate >= 1 && GlasVerlaufMaler::layout(bild_).statistik;
     Takt::schalte(takt_, eingang);

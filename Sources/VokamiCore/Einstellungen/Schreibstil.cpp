@@ -4,14 +4,14 @@
 
 namespace {
 
-struct Eintrag {
+struct StilEintrag {
     const char16_t* rohwert;
     const char16_t* titelKey;
     const char16_t* hinweis;
 };
 
 // In the order of Schreibstil::Fall. The hints go verbatim into the clean-up prompt.
-constexpr Eintrag tabelle[] = {
+constexpr StilEintrag stilTabelle[] = {
     {u"Normal", u"stil.normal", u""},
     {u"Kurz & knapp", u"stil.kurz",
      u"Stil: verdichte auf das Wesentliche, kurze klare Sätze, keine Wiederholungen — aber "
@@ -30,8 +30,8 @@ constexpr Eintrag tabelle[] = {
      u"zusammenfassen."},
 };
 
-const Eintrag& eintrag(Schreibstil stil) {
-    return tabelle[static_cast<int>(Schreibstil::Fall(stil))];
+const StilEintrag& stilEintrag(Schreibstil stil) {
+    return stilTabelle[static_cast<int>(Schreibstil::Fall(stil))];
 }
 
 } // namespace
@@ -46,13 +46,13 @@ std::optional<Schreibstil> Schreibstil::ausRohwert(const QString& rohwert) {
 }
 
 QString Schreibstil::rohwert() const {
-    return QString::fromUtf16(eintrag(*this).rohwert);
+    return QString::fromUtf16(stilEintrag(*this).rohwert);
 }
 
 QString Schreibstil::titelKey() const {
-    return QString::fromUtf16(eintrag(*this).titelKey);
+    return QString::fromUtf16(stilEintrag(*this).titelKey);
 }
 
 QString Schreibstil::hinweis() const {
-    return QString::fromUtf16(eintrag(*this).hinweis);
+    return QString::fromUtf16(stilEintrag(*this).hinweis);
 }

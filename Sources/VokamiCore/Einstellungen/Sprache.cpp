@@ -6,20 +6,20 @@
 
 namespace {
 
-struct Eintrag {
+struct SprachEintrag {
     const char16_t* rohwert;
     const char16_t* code;
     const char16_t* anzeige;
 };
 
-constexpr Eintrag tabelle[] = {
+constexpr SprachEintrag sprachTabelle[] = {
     {u"deutsch", u"de", u"Deutsch"},       {u"englisch", u"en", u"English"},
     {u"franzoesisch", u"fr", u"Français"}, {u"spanisch", u"es", u"Español"},
     {u"japanisch", u"ja", u"日本語"},      {u"chinesisch", u"zh", u"中文"},
 };
 
-const Eintrag& eintrag(Sprache sprache) {
-    return tabelle[static_cast<int>(Sprache::Fall(sprache))];
+const SprachEintrag& sprachEintrag(Sprache sprache) {
+    return sprachTabelle[static_cast<int>(Sprache::Fall(sprache))];
 }
 
 } // namespace
@@ -51,13 +51,13 @@ Sprache Sprache::ausBevorzugten(const QStringList& bevorzugt) {
 }
 
 QString Sprache::rohwert() const {
-    return QString::fromUtf16(eintrag(*this).rohwert);
+    return QString::fromUtf16(sprachEintrag(*this).rohwert);
 }
 
 QString Sprache::code() const {
-    return QString::fromUtf16(eintrag(*this).code);
+    return QString::fromUtf16(sprachEintrag(*this).code);
 }
 
 QString Sprache::anzeige() const {
-    return QString::fromUtf16(eintrag(*this).anzeige);
+    return QString::fromUtf16(sprachEintrag(*this).anzeige);
 }

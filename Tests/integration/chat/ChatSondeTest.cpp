@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Lauf {
+struct SondenLauf {
     int code = -1;
     QStringList zeilen; // standard output
     QString meldungen;  // standard error
@@ -38,7 +38,7 @@ protected:
         return pfad;
     }
 
-    Lauf sonde(QStringList argumente, const QByteArray& eingabe = {}) {
+    SondenLauf sonde(QStringList argumente, const QByteArray& eingabe = {}) {
         QProcess p;
         p.setProgram(QStringLiteral(CHAT_SONDE));
         p.setArguments(QStringList{"--proxy", backend.proxyURL(), "--token-datei", tokenDatei()} +
@@ -49,7 +49,7 @@ protected:
         p.closeWriteChannel();
         // The peer lives in this process: keep its event loop running while the child works.
         EXPECT_TRUE(warteBis([&] { return p.state() == QProcess::NotRunning; }, 20000));
-        Lauf l;
+        SondenLauf l;
         l.code = p.exitCode();
         l.zeilen = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         l.meldungen = QString::fromUtf8(p.readAllStandardError());
@@ -62,7 +62,7 @@ protected:
 TEST_F(ChatSonde, StreamtWieEinDiktat) {
     einst.setzeVokabular(QStringLiteral("Kubernetes"));
     backend.chatTeile = {"<thi", "nk>erst denken</think>Hallo", " Welt,\n", "\"gut\"."};
-    const Lauf l = sonde({"eins", "zwei", "drei"});
+    const SondenLauf l = sonde({"eins", "zwei", "drei"});
     EXPECT_EQ(l.code, 0) << l.meldungen.toStdString();
     EXPECT_EQ(l.zeilen, (QStringList{R"(Δ "Hallo")", R"(Δ " Welt,\n")", R"(Δ "\"gut\".")",
                                      R"(= "Hallo Welt,\n\"gut\".")"}));
@@ -85,7 +85,7 @@ TEST_F(ChatSonde, StreamtWieEinDiktat) {
 }
 
 TEST_F(ChatSonde, KurzerTextWirdDirektEingefuegt) {
-    const Lauf l = sonde({}, "Hallo Welt\n");
+    const SondenLauf l = sonde({}, "Hallo Welt\n");
     EXPECT_EQ(l.code, 0);
     EXPECT_EQ(l.zeilen, QStringList{R"(= "Hallo Welt\n")"});
     EXPECT_TRUE(backend.chatAnfragen().isEmpty());
@@ -94,7 +94,7 @@ TEST_F(ChatSonde, KurzerTextWirdDirektEingefuegt) {
 TEST_F(ChatSonde, FehlgeschlagenerStromWirdEinEinfacherAufruf) {
     backend.http().skripte("POST", backend.pfad("chat/completions"), Antwort::text(400, "nein"));
     backend.chatAntwort = QStringLiteral("Sauber.");
-    const Lauf l = sonde({"eins zwei drei"});
+    const SondenLauf l = sonde({"eins zwei drei"});
     EXPECT_EQ(l.code, 0);
     EXPECT_EQ(l.zeilen, QStringList{R"(= "Sauber.")"});
     EXPECT_TRUE(l.meldungen.contains("Stream fehlgeschlagen")) << l.meldungen.toStdString();
@@ -106,7 +106,7 @@ TEST_F(ChatSonde, FehlgeschlagenerStromWirdEinEinfacherAufruf) {
 TEST_F(ChatSonde, ZwischenablageModusOhneStreamUndFehlerMitArt) {
     einst.setzeZwischenablageModus(true);
     backend.http().skripte("POST", backend.pfad("chat/completions"), Antwort::text(401, "wer?"));
-    const Lauf l = sonde({"eins zwei drei"});
+    const SondenLauf l = sonde({"eins zwei drei"});
     EXPECT_EQ(l.code, 1);
     EXPECT_TRUE(l.zeilen.isEmpty());
     EXPECT_TRUE(l.meldungen.contains("auth")) << l.meldungen.toStdString();

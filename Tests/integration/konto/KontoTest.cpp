@@ -44,7 +44,7 @@ struct Aufbau {
     }
 };
 
-QString ungenutzteAdresse() {
+QString ungenutzteKontoAdresse() {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost);
     return QStringLiteral("http://127.0.0.1:%1").arg(s.serverPort());
@@ -53,7 +53,7 @@ QString ungenutzteAdresse() {
 } // namespace
 
 TEST(Konto, GespeicherterTokenOhneNetzBleibtOhneAdresse) {
-    Aufbau a("tok-alt\n", ungenutzteAdresse());
+    Aufbau a("tok-alt\n", ungenutzteKontoAdresse());
     EXPECT_TRUE(a.konto->eingeloggt());
     EXPECT_EQ(a.konto->email(), "");
     ergebnis(a.konto->starte());

@@ -50,7 +50,7 @@ QJsonArray pythonTeile(const QByteArray& koerper, const QByteArray& grenze) {
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("teile").toArray();
 }
 
-struct Aufbau {
+struct UploadAufbau {
     BackendGegenstelle backend;
     QNetworkAccessManager nam;
     std::optional<QString> token = QStringLiteral("tok-konto-1");
@@ -85,7 +85,7 @@ TEST(QAUpload, KoerperUndKopfzeilen) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        Aufbau a;
+        UploadAufbau a;
         a.zahlen = {90210};
         QARecord r = record(QStringLiteral("diktat"));
         r.hatAudio = f.audio.has_value();
@@ -130,7 +130,7 @@ TEST(QAUpload, KoerperUndKopfzeilen) {
 
 // Audio that holds the first drawn boundary would end the part early: a new one is drawn.
 TEST(QAUpload, AudioMitDerGrenzeBleibtLesbar) {
-    Aufbau a;
+    UploadAufbau a;
     a.zahlen = {123, 777};
     const QByteArray audio = "RIFF\r\n--vokamiQA123\r\nContent-Disposition: x\r\n\r\nboese";
     QARecord r = record(QStringLiteral("diktat"));
@@ -151,7 +151,7 @@ TEST(QAUpload, AblaufTabelle) {
     // No token: nothing is sent and nothing is logged. The sample sent with the token
     // back is the barrier: once it has arrived, the first would have too.
     {
-        Aufbau a;
+        UploadAufbau a;
         a.token.reset();
         const LogZeilen log;
         a.upload.sende(record("diktat"), std::nullopt, std::nullopt);
@@ -165,7 +165,7 @@ TEST(QAUpload, AblaufTabelle) {
     }
     // Only 200 counts as success.
     {
-        Aufbau a;
+        UploadAufbau a;
         a.backend.probeStatus = 201;
         const LogZeilen log;
         a.upload.sende(record("diktat"), std::nullopt, std::nullopt);
@@ -174,7 +174,7 @@ TEST(QAUpload, AblaufTabelle) {
     }
     // Two back to back: both arrive, in order, although the first is not answered yet.
     {
-        Aufbau a;
+        UploadAufbau a;
         a.backend.http().skripte("POST", "/collect", [] {
             Antwort x = Antwort::text(200, "");
             x.verzoegerungMs = 800;
@@ -197,7 +197,7 @@ TEST(QAUpload, AblaufTabelle) {
     }
     // No answer at all.
     {
-        Aufbau a;
+        UploadAufbau a;
         QTcpServer frei;
         frei.listen(QHostAddress::LocalHost);
         a.basis = QStringLiteral("http://127.0.0.1:%1").arg(frei.serverPort());

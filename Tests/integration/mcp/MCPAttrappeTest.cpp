@@ -17,7 +17,7 @@ namespace {
 
 // Starting node servers on a loaded two-core machine takes many seconds each; the
 // registry itself gives up on a silent server after 40 s.
-constexpr int startFrist = 120000;
+constexpr int attrappenStartFrist = 120000;
 
 // Calls of the fake server's one tool, "los", through a registry whose call time-out is
 // a minute: an answer in seconds comes from noticing, not from waiting it out.
@@ -32,7 +32,7 @@ struct Attrappe : ::testing::Test {
                                MCPTestServer::attrappe(marke, modus), true};
     }
     MCPWerkzeug los(const MCPServerKonfig& e) {
-        const auto w = ergebnis(registratur.werkzeuge({e}), startFrist);
+        const auto w = ergebnis(registratur.werkzeuge({e}), attrappenStartFrist);
         if (w.size() != 1) throw std::runtime_error("keine Werkzeuge");
         return w.front();
     }

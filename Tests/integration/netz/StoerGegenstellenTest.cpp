@@ -29,7 +29,7 @@ namespace {
 using V = StoerGegenstelle::Verhalten;
 
 // The peak resident memory of this process so far, in KiB.
-qint64 spitzeKB() {
+qint64 stoerSpitzeKB() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (const QByteArray& z : status.readAll().split('\n'))
@@ -86,7 +86,7 @@ class Stoerer : public ::testing::Test {
 protected:
     StoerGegenstelle peer;
     SofortPlaner planer;
-    qint64 basisKB = spitzeKB();
+    qint64 basisKB = stoerSpitzeKB();
 
     void SetUp() override { peer.tropfenMs = 200; }
 
@@ -104,8 +104,8 @@ protected:
     }
 
     void pruefeSpeicher() {
-        EXPECT_LT(spitzeKB() - basisKB, zuwachsGrenzeKB)
-            << "Spitze " << spitzeKB() << " kB, Beginn " << basisKB << " kB";
+        EXPECT_LT(stoerSpitzeKB() - basisKB, zuwachsGrenzeKB)
+            << "Spitze " << stoerSpitzeKB() << " kB, Beginn " << basisKB << " kB";
     }
 };
 

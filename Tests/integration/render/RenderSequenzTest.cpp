@@ -21,7 +21,7 @@ QStringList namen(int n) {
     return l;
 }
 
-QImage lies(const QString& pfad) {
+QImage liesBild(const QString& pfad) {
     return QImageReader(pfad).read();
 }
 
@@ -49,16 +49,16 @@ TEST(RenderSequenz, HudAnimZahlDerFrames) {
                                                .arg(f.gemeldet)
                                                .arg(ordner)});
         if (f.dateien > 0) {
-            EXPECT_EQ(lies(ordner + "/frame_0000.png").size(), QSize(880, 540));
+            EXPECT_EQ(liesBild(ordner + "/frame_0000.png").size(), QSize(880, 540));
         }
     }
     // One frame: waves at level 0.5, the same as its approved picture.
     const auto e =
-        BildVergleich::pruefe(lies(lauf.pfad("anim-1/neu/frame_0000.png")), "render-anim-0000");
+        BildVergleich::pruefe(liesBild(lauf.pfad("anim-1/neu/frame_0000.png")), "render-anim-0000");
     EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
     // The ring in the middle of the default series.
-    const auto r =
-        BildVergleich::pruefe(lies(lauf.pfad("anim-abc/neu/frame_0120.png")), "render-anim-0120");
+    const auto r = BildVergleich::pruefe(liesBild(lauf.pfad("anim-abc/neu/frame_0120.png")),
+                                         "render-anim-0120");
     EXPECT_TRUE(r.gleich) << r.meldung.toStdString();
 }
 
@@ -84,23 +84,23 @@ TEST(RenderSequenz, LiveboxStufen) {
         EXPECT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
         EXPECT_EQ(dateien(ordner), namen(f.dateien));
         EXPECT_TRUE(e.logZeilen.isEmpty()) << e.logZeilen.join("\n").toStdString();
-        const QImage erstes = lies(ordner + "/frame_0000.png");
+        const QImage erstes = liesBild(ordner + "/frame_0000.png");
         EXPECT_EQ(erstes.size(), QSize(1360, 400));
         // The default background: opaque #04060b.
         EXPECT_EQ(erstes.pixel(0, 0), qRgb(0x04, 0x06, 0x0b));
     }
-    const auto e =
-        BildVergleich::pruefe(lies(lauf.pfad("pille-14/frame_0007.png")), "render-livebox-0007");
+    const auto e = BildVergleich::pruefe(liesBild(lauf.pfad("pille-14/frame_0007.png")),
+                                         "render-livebox-0007");
     EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
 
     const QString klar = lauf.pfad("pille-klar");
     ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_LIVEBOX", klar}, {"VOKAMI_RENDER_LBBG", "clear"}}).code,
               0);
-    EXPECT_EQ(qAlpha(lies(klar + "/frame_0003.png").pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(liesBild(klar + "/frame_0003.png").pixel(0, 0)), 0);
     const QString gross = lauf.pfad("pille-Clear");
     ASSERT_EQ(lauf.starte({{"VOKAMI_RENDER_LIVEBOX", gross}, {"VOKAMI_RENDER_LBBG", "Clear"}}).code,
               0);
-    EXPECT_EQ(qAlpha(lies(gross + "/frame_0003.png").pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(liesBild(gross + "/frame_0003.png").pixel(0, 0)), 255);
 }
 
 TEST(RenderSequenz, FilmframeNurAusGanzzahlen) {
@@ -108,7 +108,7 @@ TEST(RenderSequenz, FilmframeNurAusGanzzahlen) {
     const auto bild = [&](const char* name, const char* i) {
         const QString pfad = lauf.pfad(QStringLiteral("bilder/%1.png").arg(name));
         EXPECT_EQ(lauf.starte({{"VOKAMI_RENDER_DEMO", pfad}, {"VOKAMI_RENDER_DEMO_I", i}}).code, 0);
-        return lies(pfad);
+        return liesBild(pfad);
     };
     const QImage null = bild("null", "0");
     const QImage fuenf = bild("fuenf", "5");

@@ -28,11 +28,11 @@ QByteArray lies(const QString& pfad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-qint64 loggroesse() {
+qint64 plattenLoggroesse() {
     return QFileInfo(geschriebenesLog()).size();
 }
 
-QString logAb(qint64 ab) {
+QString plattenLogAb(qint64 ab) {
     return QString::fromUtf8(lies(geschriebenesLog()).mid(ab));
 }
 
@@ -56,7 +56,7 @@ TEST(VollePlatte, EinstellungenBleibenGanzUndDieNaechsteAenderungSchreibtAlles) 
                      &empfaenger, [&](const QString& p) { meldungen += p == pfad; });
 
     ASSERT_TRUE(platte.fuelle());
-    const qint64 ab = loggroesse();
+    const qint64 ab = plattenLoggroesse();
     // Each change waits for its write, so none are taken together: three failed writes.
     s->setzeText(QStringLiteral("name"), QStringLiteral("während"));
     ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
@@ -69,7 +69,7 @@ TEST(VollePlatte, EinstellungenBleibenGanzUndDieNaechsteAenderungSchreibtAlles) 
     EXPECT_EQ(s->text(QStringLiteral("name")), QStringLiteral("während")) << "kept in memory";
     ASSERT_TRUE(s->schreibfehler().has_value());
     EXPECT_TRUE(s->schreibfehler()->contains(platzFehlt)) << s->schreibfehler()->toStdString();
-    const QString neu = logAb(ab);
+    const QString neu = plattenLogAb(ab);
     EXPECT_EQ(neu.count(QStringLiteral("FEHLER: Einstellungen nicht gespeichert")), 1)
         << "one line for one reason, however many writes fail\n"
         << neu.toStdString();
@@ -91,9 +91,9 @@ TEST(VollePlatte, EinstellungenBleibenGanzUndDieNaechsteAenderungSchreibtAlles) 
               QString(20000, QChar(u'v')));
     EXPECT_EQ(datei.value(QStringLiteral("zaehler")).toObject().value(QStringLiteral("i")),
               QStringLiteral("2"));
-    EXPECT_TRUE(logAb(ab).contains(QStringLiteral("Einstellungen wieder gespeichert, nach 3 "
-                                                  "fehlgeschlagenen Schreibversuch(en)")))
-        << logAb(ab).toStdString();
+    EXPECT_TRUE(plattenLogAb(ab).contains(QStringLiteral("Einstellungen wieder gespeichert, nach 3 "
+                                                         "fehlgeschlagenen Schreibversuch(en)")))
+        << plattenLogAb(ab).toStdString();
     EXPECT_TRUE(warteBis([&] { return meldungen == 2; }));
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Fall {
+struct WerkzeugFall {
     const char* name;
     bool nurLesend;
     bool erlaubt; // the user's answer, when asked
@@ -17,7 +17,7 @@ struct Fall {
     const char* antwort;
 };
 
-constexpr Fall faelle[] = {
+constexpr WerkzeugFall werkzeugFaelle[] = {
     {"lesend: ohne Frage", true, false, false, true, "gelesen"},
     {"schreibend, erlaubt", false, true, true, true, "gelesen"},
     {"schreibend, abgelehnt", false, false, true, false, "Vom Nutzer abgebrochen."},
@@ -28,7 +28,7 @@ constexpr Fall faelle[] = {
 // A server tool asks first unless its server marks it read-only; a refusal never reaches
 // the server, and whatever the server says goes to the model as an ok text.
 TEST(ServerWerkzeuge, FragenVorDemAendern) {
-    for (const Fall& f : faelle) {
+    for (const WerkzeugFall& f : werkzeugFaelle) {
         SCOPED_TRACE(f.name);
         int aufrufe = 0;
         QJsonObject gesendet;

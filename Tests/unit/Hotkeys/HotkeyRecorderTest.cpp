@@ -17,29 +17,29 @@ constexpr quint64 S = Tastennamen::flagShift, C = Tastennamen::flagControl,
 
 // One key event as the window system delivers it: the native scan code is the X11
 // keycode; Qt's modifiers are those held before the event.
-struct Schritt {
+struct AufnahmeSchritt {
     qint64 code; // virtual key code
     bool runter;
     Qt::KeyboardModifiers qtModifier = Qt::NoModifier;
 };
 
-Schritt r(qint64 code, Qt::KeyboardModifiers m = Qt::NoModifier) {
+AufnahmeSchritt r(qint64 code, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return {code, true, m};
 }
-Schritt h(qint64 code, Qt::KeyboardModifiers m = Qt::NoModifier) {
+AufnahmeSchritt h(qint64 code, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return {code, false, m};
 }
 
-struct Fall {
+struct AufnahmeFall {
     const char* name;
-    std::vector<Schritt> schritte;
+    std::vector<AufnahmeSchritt> schritte;
     std::optional<Hotkey> erwartet; // nullopt: cancelled
 };
 
 // Keys that type text are refused alone and with Shift alone; the recording goes on.
 struct Ablehnung {
     const char* name;
-    std::vector<Schritt> schritte;
+    std::vector<AufnahmeSchritt> schritte;
     const char* abgelehnt;
 };
 // Named as the interface shows keys (English here).
@@ -55,7 +55,7 @@ const Ablehnung ablehnungen[] = {
      "Shift+A"},
 };
 
-const Fall faelle[] = {
+const AufnahmeFall aufnahmeFaelle[] = {
     {"linke strg allein", {r(59), h(59, Qt::ControlModifier)}, Hotkey{59, 0, true, "Linke Strg"}},
     {"rechte strg allein", {r(62), h(62, Qt::ControlModifier)}, Hotkey{62, 0, true, "Rechte Strg"}},
     {"strg halten, umschalt tippen, strg los: umschalt",
@@ -84,7 +84,7 @@ const Fall faelle[] = {
 class HotkeyRecorderTest : public ::testing::Test {
 protected:
     // Sends the steps to a focused line edit; true when every event was swallowed.
-    bool sende(const std::vector<Schritt>& schritte) {
+    bool sende(const std::vector<AufnahmeSchritt>& schritte) {
         bool alleGeschluckt = true;
         for (const auto& s : schritte) {
             QKeyEvent e(s.runter ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_unknown,
@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(HotkeyRecorderTest, Tabelle) {
-    for (const auto& f : faelle) {
+    for (const auto& f : aufnahmeFaelle) {
         SCOPED_TRACE(f.name);
         fertig.clear();
         abgebrochen = 0;
@@ -130,7 +130,7 @@ TEST_F(HotkeyRecorderTest, Tabelle) {
         sende({r(37), h(37)});
         EXPECT_EQ(fertig.size() + std::size_t(abgebrochen), 1u);
     }
-    EXPECT_EQ(feld.text(), QStringLiteral("l").repeated(int(std::size(faelle))));
+    EXPECT_EQ(feld.text(), QStringLiteral("l").repeated(int(std::size(aufnahmeFaelle))));
 }
 
 TEST_F(HotkeyRecorderTest, TextTastenWerdenAbgelehnt) {

@@ -13,7 +13,7 @@
 namespace {
 
 using Typ = Tastenereignis::Typ;
-constexpr quint64 S = Tastennamen::flagShift, K = Tastennamen::flagCommand;
+constexpr quint64 tapShift = Tastennamen::flagShift, tapBefehl = Tastennamen::flagCommand;
 
 class FakeSperre final : public Bildschirmsperre {
 public:
@@ -82,8 +82,9 @@ TEST_F(HotkeyTapTest, StartLaedtJedenManagerUndGibtDieRegelnInManagerReihenfolge
     EXPECT_EQ(lauscher->regeln[0], diktat->regel());
     EXPECT_EQ(lauscher->regeln[0].keyCode, 59);
     EXPECT_EQ(lauscher->regeln[1].keyCode, 62);
-    EXPECT_EQ(lauscher->regeln[2], (HotkeyRegel{37, S | K, false, HotkeyRegel::Art::nurToggle,
-                                                Hotkey::lockStandard().name}));
+    EXPECT_EQ(lauscher->regeln[2],
+              (HotkeyRegel{37, tapShift | tapBefehl, false, HotkeyRegel::Art::nurToggle,
+                           Hotkey::lockStandard().name}));
     EXPECT_EQ(lauscher->regeln[3].keyCode, -1);
     EXPECT_EQ(lauscher->regeln[3].art, HotkeyRegel::Art::nurAusloesen);
 }
@@ -95,7 +96,7 @@ TEST_F(HotkeyTapTest, AktionenErreichenDieManagerInReihenfolge) {
     // dictation first, and is swallowed once.
     e.setzeDiktatHotkey(Hotkey::lockStandard());
     tap->starte();
-    EXPECT_TRUE(lauscher->taste({Typ::runter, 37, S | K}));
+    EXPECT_TRUE(lauscher->taste({Typ::runter, 37, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll,
               (std::vector<std::string>{"diktat start", "diktat lock", "lock start", "lock lock"}));
 }
@@ -103,14 +104,15 @@ TEST_F(HotkeyTapTest, AktionenErreichenDieManagerInReihenfolge) {
 // A hotkey recorded in the settings window takes effect at the next press.
 TEST_F(HotkeyTapTest, NeuerHotkeyWirktSofort) {
     tap->starte();
-    Einstellungen(speicher).setzeRohtextHotkey(Hotkey{15, S | K, false, QStringLiteral("⇧⌘R")});
+    Einstellungen(speicher).setzeRohtextHotkey(
+        Hotkey{15, tapShift | tapBefehl, false, QStringLiteral("⇧⌘R")});
     rohtext->ladeKonfig();
-    EXPECT_TRUE(lauscher->taste({Typ::runter, 15, S | K}));
+    EXPECT_TRUE(lauscher->taste({Typ::runter, 15, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll, (std::vector<std::string>{"rohtext"}));
 
     Einstellungen(speicher).setzeRohtextHotkey(std::nullopt);
     rohtext->ladeKonfig();
-    EXPECT_FALSE(lauscher->taste({Typ::runter, 15, S | K}));
+    EXPECT_FALSE(lauscher->taste({Typ::runter, 15, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll.size(), 1u);
 }
 
@@ -121,7 +123,7 @@ TEST_F(HotkeyTapTest, AusUndEinSindIdempotent) {
     tap->schalteAus();
     tap->schalteAus();
     EXPECT_FALSE(lauscher->an);
-    EXPECT_FALSE(lauscher->taste({Typ::runter, 37, S | K}));
+    EXPECT_FALSE(lauscher->taste({Typ::runter, 37, tapShift | tapBefehl}));
     tap->schalteEin();
     EXPECT_TRUE(lauscher->an);
     tap->schalteEin();

@@ -18,7 +18,7 @@
 namespace {
 
 // The subpaths of a path, each as its list of elements.
-QList<QList<QPainterPath::Element>> teilpfade(const QPainterPath& p) {
+QList<QList<QPainterPath::Element>> teilpfadElemente(const QPainterPath& p) {
     QList<QList<QPainterPath::Element>> alle;
     for (int i = 0; i < p.elementCount(); ++i) {
         const auto e = p.elementAt(i);
@@ -36,7 +36,7 @@ QRectF grenzen(const QList<QPainterPath::Element>& teil) {
     return p.boundingRect();
 }
 
-void erwartePunkt(QPointF ist, QPointF soll) {
+void erwarteFormPunkt(QPointF ist, QPointF soll) {
     EXPECT_NEAR(ist.x(), soll.x(), 1e-9);
     EXPECT_NEAR(ist.y(), soll.y(), 1e-9);
 }
@@ -59,7 +59,7 @@ TEST(IconRaster, PunktUndRadius) {
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(testing::Message() << f.r.x() << "," << f.r.y() << " " << f.r.width());
-        erwartePunkt(IconRaster::punkt(f.g.x(), f.g.y(), f.r), f.punkt);
+        erwarteFormPunkt(IconRaster::punkt(f.g.x(), f.g.y(), f.r), f.punkt);
         EXPECT_NEAR(IconRaster::radius(f.laenge, f.r), f.radius, 1e-9);
     }
 }
@@ -67,18 +67,18 @@ TEST(IconRaster, PunktUndRadius) {
 TEST(IconFormen, KreiseBleibenRundRechteckeDehnenSich) {
     const QRectF breit(10, 20, 48, 24);
     // The clock's face is a circle in the stretched rectangle; its hand follows the axes.
-    const auto uhr = teilpfade(IconHistory::path(breit));
+    const auto uhr = teilpfadElemente(IconHistory::path(breit));
     ASSERT_EQ(uhr.size(), 3);
     const QRectF face = IconHistory::path(breit).boundingRect();
     EXPECT_NEAR(face.width(), 24, 1e-6);
     EXPECT_NEAR(face.height(), 24, 1e-6);
     EXPECT_NEAR(face.left(), 22, 1e-6);
     EXPECT_NEAR(face.top(), 20, 1e-6);
-    erwartePunkt({uhr[1][0].x, uhr[1][0].y}, {34, 32});
-    erwartePunkt({uhr[1][1].x, uhr[1][1].y}, {34, 27});
+    erwarteFormPunkt({uhr[1][0].x, uhr[1][0].y}, {34, 32});
+    erwarteFormPunkt({uhr[1][1].x, uhr[1][1].y}, {34, 27});
 
     // The microphone's capsule: size and corners scale per axis (12 × 11, corners 6 × 3).
-    const auto mic = teilpfade(IconMic::path(breit));
+    const auto mic = teilpfadElemente(IconMic::path(breit));
     const QRectF kapsel = grenzen(mic[0]);
     EXPECT_NEAR(kapsel.width(), 12, 1e-6);
     EXPECT_NEAR(kapsel.height(), 11, 1e-6);
@@ -91,14 +91,14 @@ TEST(IconFormen, KreiseBleibenRundRechteckeDehnenSich) {
 
 TEST(IconFormen, ZahnradUmriss) {
     const QRectF r(0, 0, 24, 24);
-    const auto teile = teilpfade(IconZahnrad::path(r));
+    const auto teile = teilpfadElemente(IconZahnrad::path(r));
     ASSERT_EQ(teile.size(), 2); // the toothed outline, then the hub
     const auto& umriss = teile[0];
     // One move, 120 lines and the close back to the start.
     ASSERT_GE(umriss.size(), 121);
     for (int i = 1; i <= 120; ++i)
         EXPECT_TRUE(umriss[i].isLineTo());
-    erwartePunkt({umriss[0].x, umriss[0].y}, {19.25, 12});
+    erwarteFormPunkt({umriss[0].x, umriss[0].y}, {19.25, 12});
     EXPECT_NEAR(umriss[120].x, 19.25, 1e-9);
     EXPECT_NEAR(umriss[120].y, 12, 1e-9);
     // The samples beside a root (k = 7 and 8) lie at about 4.97 from the centre.
@@ -108,7 +108,7 @@ TEST(IconFormen, ZahnradUmriss) {
 
 TEST(IconFormen, BoegenOhneStrichVomVorherigenPunkt) {
     // The power ring starts its own subpath at −60°: no line from the stem's end to it.
-    const auto teile = teilpfade(IconPower::path(QRectF(0, 0, 24, 24)));
+    const auto teile = teilpfadElemente(IconPower::path(QRectF(0, 0, 24, 24)));
     ASSERT_EQ(teile.size(), 2);
     // Qt places arc points on its curve approximation of the circle: near, not exact.
     EXPECT_NEAR(teile[1][0].x, 12 + 7 * 0.5, 2e-3);
@@ -136,7 +136,7 @@ TEST(IconFormen, NurDasRechteckZaehlt) {
         }
     }
     EXPECT_EQ(VokamiIcons::alle().size(), 11);
-    EXPECT_EQ(teilpfade(IconCopy::path(QRectF(0, 0, 24, 24))).size(), 2);
+    EXPECT_EQ(teilpfadElemente(IconCopy::path(QRectF(0, 0, 24, 24))).size(), 2);
 }
 
 // Each icon at the sizes and line widths its callers use (status panel 16/1.7 and

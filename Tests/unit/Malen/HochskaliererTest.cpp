@@ -79,7 +79,7 @@ int groessteAbweichung(const QImage& a, const QImage& b) {
     return groesste;
 }
 
-struct Fall {
+struct SkalierFall {
     int w, h;        // layer pixels
     double massstab; // canvas points per layer pixel
     double px, py;   // the layer's place in canvas points
@@ -90,7 +90,7 @@ struct Fall {
     bool randVoll = false; // colour up to the layer's edge; then it reaches past the target
 };
 
-void vorbereiten(QPainter& p, const Fall& f) {
+void vorbereiten(QPainter& p, const SkalierFall& f) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(f.geraet, f.geraet);
@@ -104,24 +104,28 @@ TEST(Hochskalierer, GleichDemSkaliertenBildDesMalers) {
     constexpr auto plus = QPainter::CompositionMode_Plus;
     constexpr auto ueber = QPainter::CompositionMode_SourceOver;
     std::mt19937 zufall(11);
-    for (const Fall& f :
-         {Fall{20, 12, 2.0, 3, 4, 1.0, 1.0, ueber}, Fall{20, 12, 2.0, 3, 4, 1.0, 1.0, plus},
-          Fall{33, 17, 2.5, 5.25, 2.7, 1.0, 0.6, ueber},
-          Fall{33, 17, 2.5, 5.25, 2.7, 1.0, 0.35, plus},
-          Fall{48, 30, 1.5, -4.3, 7.9, 2.0, 1.0, plus},
-          Fall{48, 30, 3.3, 0.4, -6.6, 1.0, 0.8, ueber}, Fall{64, 9, 5.0, 10, 1, 1.0, 1.0, ueber},
-          Fall{64, 9, 4.6, 2.2, 1.5, 1.0, 1.0, plus}, Fall{7, 40, 2.15, 60, 3.7, 1.0, 0.5, plus},
-          Fall{26, 26, 1.7, -11, -9.2, 2.0, 0.9, ueber},
+    for (const SkalierFall& f :
+         {SkalierFall{20, 12, 2.0, 3, 4, 1.0, 1.0, ueber},
+          SkalierFall{20, 12, 2.0, 3, 4, 1.0, 1.0, plus},
+          SkalierFall{33, 17, 2.5, 5.25, 2.7, 1.0, 0.6, ueber},
+          SkalierFall{33, 17, 2.5, 5.25, 2.7, 1.0, 0.35, plus},
+          SkalierFall{48, 30, 1.5, -4.3, 7.9, 2.0, 1.0, plus},
+          SkalierFall{48, 30, 3.3, 0.4, -6.6, 1.0, 0.8, ueber},
+          SkalierFall{64, 9, 5.0, 10, 1, 1.0, 1.0, ueber},
+          SkalierFall{64, 9, 4.6, 2.2, 1.5, 1.0, 1.0, plus},
+          SkalierFall{7, 40, 2.15, 60, 3.7, 1.0, 0.5, plus},
+          SkalierFall{26, 26, 1.7, -11, -9.2, 2.0, 0.9, ueber},
           // Barely enlarged: eight device columns read more than eight layer pixels.
-          Fall{40, 20, 1.05, 2.5, 3, 1.0, 1.0, ueber}, Fall{40, 20, 1.1, 1, 2, 1.0, 0.7, plus},
+          SkalierFall{40, 20, 1.05, 2.5, 3, 1.0, 1.0, ueber},
+          SkalierFall{40, 20, 1.1, 1, 2, 1.0, 0.7, plus},
           // The glows' own shapes: a fifth and half resolution, reaching past the canvas.
-          Fall{70, 34, 5.0, -7.5, -7.5, 1.0, 1.0, ueber, true},
-          Fall{170, 80, 2.0, -9, -9, 1.0, 1.0, ueber, true},
-          Fall{50, 30, 2.6, 3.3, 1.2, 1.0, 0.5, plus, true},
+          SkalierFall{70, 34, 5.0, -7.5, -7.5, 1.0, 1.0, ueber, true},
+          SkalierFall{170, 80, 2.0, -9, -9, 1.0, 1.0, ueber, true},
+          SkalierFall{50, 30, 2.6, 3.3, 1.2, 1.0, 0.5, plus, true},
           // Colour up to the border, the layer reaching past the target on every side.
-          Fall{50, 40, 5.0, -10, -12, 1.0, 1.0, ueber, false, true},
-          Fall{110, 90, 2.0, -6, -8, 1.0, 0.8, plus, false, true},
-          Fall{60, 45, 2.0, -3, -4, 2.0, 1.0, ueber, true, true}}) {
+          SkalierFall{50, 40, 5.0, -10, -12, 1.0, 1.0, ueber, false, true},
+          SkalierFall{110, 90, 2.0, -6, -8, 1.0, 0.8, plus, false, true},
+          SkalierFall{60, 45, 2.0, -3, -4, 2.0, 1.0, ueber, true, true}}) {
         QImage schicht = f.mitLuecken ? luecken(f.w, f.h, zufall) : ebene(f.w, f.h, zufall);
         if (f.randVoll)
             for (int y = 0; y < f.h; ++y)
@@ -160,12 +164,12 @@ TEST(Hochskalierer, LehntAbWasEsNichtGleichMachenKann) {
     QImage randVoll = schicht;
     randVoll.setPixel(0, 5, qPremultiply(qRgba(200, 10, 10, 200)));
     const QRectF bereich(4, 6, 60, 40);
-    struct Fall {
+    struct SkalierFall {
         const char* name;
         std::function<void(QPainter&)> vorher;
         const QImage* bild;
     };
-    const Fall faelle[] = {
+    const SkalierFall faelle[] = {
         {"clip", [](QPainter& p) { p.setClipRect(QRectF(0, 0, 30, 30)); }, &schicht},
         {"rotated", [](QPainter& p) { p.rotate(10); }, &schicht},
         {"multiply", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); },
@@ -175,7 +179,7 @@ TEST(Hochskalierer, LehntAbWasEsNichtGleichMachenKann) {
         {"shrunk", [](QPainter& p) { p.scale(0.3, 0.3); }, &schicht},
         {"border not clear", [](QPainter&) {}, &randVoll},
     };
-    for (const Fall& f : faelle) {
+    for (const SkalierFall& f : faelle) {
         SCOPED_TRACE(f.name);
         QImage ziel = hintergrund(120, 90);
         const QImage vorher = ziel;

@@ -19,12 +19,12 @@
 
 namespace {
 
-const QGradientStops stopps = Verlauf::gleichmaessig(
+const QGradientStops strichStopps = Verlauf::gleichmaessig(
     {QColor(40, 120, 255, 255), QColor(150, 220, 255, 255), QColor(255, 255, 255, 230)});
 
 constexpr QSize flaeche(160, 100);
 
-QImage grund() {
+QImage strichGrund() {
     QImage bild(flaeche, QImage::Format_ARGB32_Premultiplied);
     bild.fill(QColor(14, 18, 26, 200));
     return bild;
@@ -41,12 +41,12 @@ struct Linie {
 };
 
 QImage mitDemMaler(const Linie& l) {
-    QImage bild = grund();
+    QImage bild = strichGrund();
     QPainter p(&bild);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(l.massstab, l.massstab);
     p.setCompositionMode(l.modus);
-    maleLinieMitDemMaler(p, l.punkte, l.breite, stopps, flaeche.width() / l.massstab,
+    maleLinieMitDemMaler(p, l.punkte, l.breite, strichStopps, flaeche.width() / l.massstab,
                          l.geschlossen);
     return bild;
 }
@@ -54,16 +54,16 @@ QImage mitDemMaler(const Linie& l) {
 // The picture drawn directly, or none where it declines (and then it must leave the
 // picture untouched).
 std::optional<QImage> direkt(const Linie& l) {
-    QImage bild = grund();
+    QImage bild = strichGrund();
     QPainter p(&bild);
     p.scale(l.massstab, l.massstab);
     p.setCompositionMode(l.modus);
     Direktmaler d(p);
     EXPECT_TRUE(d.gueltig());
-    if (d.strich(l.punkte, l.breite, stopps, 0, flaeche.width() / l.massstab, l.geschlossen))
+    if (d.strich(l.punkte, l.breite, strichStopps, 0, flaeche.width() / l.massstab, l.geschlossen))
         return bild;
     p.end();
-    EXPECT_EQ(bild, grund());
+    EXPECT_EQ(bild, strichGrund());
     return std::nullopt;
 }
 
@@ -143,12 +143,12 @@ TEST(Strichflaeche, LehntAbWasSieNichtBauenKann) {
         {{20, 20}, {1e12, 30}},
     };
     for (const auto& punkte : faelle) {
-        QImage bild = grund();
+        QImage bild = strichGrund();
         {
             QPainter p(&bild);
             Direktmaler d(p);
-            EXPECT_FALSE(d.strich(punkte, 2, stopps, 0, 160));
+            EXPECT_FALSE(d.strich(punkte, 2, strichStopps, 0, 160));
         }
-        EXPECT_EQ(bild, grund());
+        EXPECT_EQ(bild, strichGrund());
     }
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 const QSizeF canvas(320, 150);
 const QPointF mitte(160, 75);
 const double R = 150 * 0.5 - 14;

@@ -16,14 +16,14 @@
 
 namespace {
 
-struct Umgebung {
+struct PanelUmgebung {
     QString sprache = Texte::sprache();
     QLocale locale;
-    explicit Umgebung(const char* neu) {
+    explicit PanelUmgebung(const char* neu) {
         Texte::setzeSprache(QString::fromLatin1(neu));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
-    ~Umgebung() {
+    ~PanelUmgebung() {
         Texte::setzeSprache(sprache);
         QLocale::setDefault(locale);
     }
@@ -50,7 +50,7 @@ VerlaufEintrag eintrag(const char* art, const char* text, std::optional<QString>
 } // namespace
 
 TEST(PanelBilder, Verlaufsfenster) {
-    const Umgebung u("de");
+    const PanelUmgebung u("de");
     GlasVerlaufBild b;
     b.knoepfe = false;
     b.solide = true;
@@ -81,7 +81,7 @@ TEST(PanelBilder, Verlaufsfenster) {
 }
 
 TEST(PanelBilder, Erfolgsfenster) {
-    const Umgebung u("de");
+    const PanelUmgebung u("de");
     ErfolgeBild b;
     b.still = true;
     b.solide = true;
@@ -99,7 +99,7 @@ TEST(PanelBilder, Erfolgsfenster) {
 TEST(PanelBilder, Spickzettel) {
     for (const char* sprache : {"de", "ja"}) {
         SCOPED_TRACE(sprache);
-        const Umgebung u(sprache);
+        const PanelUmgebung u(sprache);
         CheatSheetMaler::Bild b;
         b.still = true;
         b.solide = true;

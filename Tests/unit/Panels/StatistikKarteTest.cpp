@@ -13,14 +13,14 @@
 
 namespace {
 
-struct Umgebung {
+struct KartenUmgebung {
     QString sprache = Texte::sprache();
     QLocale locale;
-    Umgebung() {
+    KartenUmgebung() {
         Texte::setzeSprache(QStringLiteral("en"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
-    ~Umgebung() {
+    ~KartenUmgebung() {
         Texte::setzeSprache(sprache);
         QLocale::setDefault(locale);
     }
@@ -29,7 +29,7 @@ struct Umgebung {
 } // namespace
 
 TEST(StatistikKarte, Formate) {
-    const Umgebung u;
+    const KartenUmgebung u;
     const QString min = Texte::text(QStringLiteral("stats.min"));
     const QString std = Texte::text(QStringLiteral("stats.std"));
     struct Fall {

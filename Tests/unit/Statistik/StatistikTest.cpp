@@ -15,7 +15,7 @@ QDateTime berlin(int j, int m, int t, int h, int min) {
     return QDateTime(QDate(j, m, t), QTime(h, min), Qt::LocalTime);
 }
 
-QStringList ids(const QList<Erfolg>& erfolge) {
+QStringList erfolgIds(const QList<Erfolg>& erfolge) {
     QStringList l;
     for (const Erfolg& e : erfolge)
         l << e.id;
@@ -175,7 +175,7 @@ TEST(StatistikSpeicher, StreakUeberTageUndZeitumstellung) {
     };
     for (const auto& s : schritte) {
         SCOPED_TRACE(s.wann.toString(Qt::ISODate).toStdString());
-        EXPECT_EQ(ids(m.erfasse(s.wann, "ein Satz", 5)), s.neu);
+        EXPECT_EQ(erfolgIds(m.erfasse(s.wann, "ein Satz", 5)), s.neu);
         EXPECT_EQ(m.store.werte().streakTage, s.streak);
     }
 }
@@ -187,12 +187,12 @@ TEST(StatistikSpeicher, ReihenfolgeDerNeuenErfolge) {
     // then the night owl, then the translator.
     const auto erste = m.erfasse(berlin(2024, 5, 1, 4, 59), woerter(100), 0,
                                  QStringLiteral("Übersetze ins Englische bitte"));
-    EXPECT_EQ(ids(erste),
+    EXPECT_EQ(erfolgIds(erste),
               (QStringList{"woerter_100", "diktate_1", "spz_nachteule", "spz_grenzgaenger"}));
     // 150 s saved by the first result; 450 more reach ten minutes.
     const auto zweite = m.erfasse(berlin(2024, 5, 1, 4, 59).addSecs(30), woerter(300), 0,
                                   QStringLiteral("translate this"));
-    EXPECT_EQ(ids(zweite), QStringList{"zeit_10"}); // specials only once
+    EXPECT_EQ(erfolgIds(zweite), QStringList{"zeit_10"}); // specials only once
     EXPECT_TRUE(m.erfasse(berlin(2024, 5, 1, 5, 0), "tag").isEmpty());
 
     EXPECT_EQ(m.store.spezialErreicht(), (QSet<QString>{"spz_nachteule", "spz_grenzgaenger"}));
@@ -215,7 +215,7 @@ TEST(StatistikSpeicher, NachteuleNurBisVorFuenfUhrLokal) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.wann.toString(Qt::ISODate).toStdString());
         Messplatz m;
-        EXPECT_EQ(ids(m.erfasse(f.wann, "hallo")).contains("spz_nachteule"), f.eule);
+        EXPECT_EQ(erfolgIds(m.erfasse(f.wann, "hallo")).contains("spz_nachteule"), f.eule);
     }
 }
 

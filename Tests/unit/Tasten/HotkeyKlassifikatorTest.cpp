@@ -4,7 +4,7 @@
 
 namespace {
 
-using Art = HotkeyAktion::Art;
+using AktionsArt = HotkeyAktion::Art;
 using RArt = HotkeyRegel::Art;
 using Typ = Tastenereignis::Typ;
 using HotkeyKlassifikator::Ergebnis;
@@ -23,7 +23,7 @@ HotkeyRegel als(HotkeyRegel r, RArt art) {
     return r;
 }
 
-struct Fall {
+struct KlassifikatorFall {
     const char* name;
     HotkeyRegel regel;
     bool lockPerTaste;
@@ -31,9 +31,9 @@ struct Fall {
     std::optional<Ergebnis> erwartet;
 };
 
-const Ergebnis toggleGeschluckt{Art::toggle, true};
+const Ergebnis toggleGeschluckt{AktionsArt::toggle, true};
 
-const Fall faelle[] = {
+const KlassifikatorFall klassifikatorFaelle[] = {
     // Combination: toggles on its exact modifiers, swallowed.
     {"kombi", kombi, false, {Typ::runter, 37, S | K}, toggleGeschluckt},
     {"kombi extra modifier", kombi, false, {Typ::runter, 37, S | K | C}, std::nullopt},
@@ -50,27 +50,31 @@ const Fall faelle[] = {
      modTaste,
      false,
      {Typ::modifierRunter, 59, C},
-     Ergebnis{Art::tasteRunter, false}},
+     Ergebnis{AktionsArt::tasteRunter, false}},
     {"modifier hoch, andere Strg noch gehalten",
      modTaste,
      false,
      {Typ::modifierHoch, 59, C},
-     Ergebnis{Art::loslassen, false}},
+     Ergebnis{AktionsArt::loslassen, false}},
     {"modifier andere strg", modTaste, false, {Typ::modifierRunter, 62, C}, std::nullopt},
     // Plain key: press and release, swallowed, held modifiers do not matter.
-    {"einfach runter", einfach, false, {Typ::runter, 101, 0}, Ergebnis{Art::tasteRunter, true}},
+    {"einfach runter",
+     einfach,
+     false,
+     {Typ::runter, 101, 0},
+     Ergebnis{AktionsArt::tasteRunter, true}},
     {"einfach runter mit modifiern",
      einfach,
      false,
      {Typ::runter, 101, C | O},
-     Ergebnis{Art::tasteRunter, true}},
-    {"einfach hoch", einfach, false, {Typ::hoch, 101, 0}, Ergebnis{Art::loslassen, true}},
+     Ergebnis{AktionsArt::tasteRunter, true}},
+    {"einfach hoch", einfach, false, {Typ::hoch, 101, 0}, Ergebnis{AktionsArt::loslassen, true}},
     // Lock key: only with lockPerTaste.
     {"lock modifier",
      als(modTaste, RArt::nurToggle),
      true,
      {Typ::modifierRunter, 59, C},
-     Ergebnis{Art::toggle, false}},
+     Ergebnis{AktionsArt::toggle, false}},
     {"lock modifier hoch",
      als(modTaste, RArt::nurToggle),
      true,
@@ -103,7 +107,7 @@ const Fall faelle[] = {
      als(kombi, RArt::nurAusloesen),
      false,
      {Typ::runter, 37, S | K},
-     Ergebnis{Art::ausloesen, true}},
+     Ergebnis{AktionsArt::ausloesen, true}},
     {"ausloesen hoch", als(kombi, RArt::nurAusloesen), false, {Typ::hoch, 37, S | K}, std::nullopt},
     {"ausloesen extra modifier",
      als(kombi, RArt::nurAusloesen),
@@ -129,7 +133,7 @@ const Fall faelle[] = {
 };
 
 TEST(HotkeyKlassifikator, Tabelle) {
-    for (const auto& f : faelle) {
+    for (const auto& f : klassifikatorFaelle) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(HotkeyKlassifikator::klassifiziere(f.regel, f.lockPerTaste, f.ereignis),
                   f.erwartet);

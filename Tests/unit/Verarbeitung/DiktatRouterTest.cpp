@@ -20,7 +20,7 @@ QString zeichen(qsizetype n, const QString& eins = QStringLiteral("a")) {
     return s;
 }
 
-struct Fall {
+struct RouterFall {
     const char* name;
     QString roh;
     ModusKern modus;
@@ -35,7 +35,7 @@ TEST(DiktatRouter, Tabelle) {
     const auto A = ModusKern::aktion;
     // "é" as e + combining acute: two code units, one character.
     const QString kombiniert = QStringLiteral("e\u0301");
-    const QList<Fall> faelle = {
+    const QList<RouterFall> faelle = {
         {"leer", "", D, "", DiktatPlan::verwerfen()},
         {"nur Blanks und Umbrüche", " \n\t \r\n", D, "Auswahl", DiktatPlan::verwerfen()},
         {"nur Blanks im Aktionsmodus", " \n ", A, "", DiktatPlan::verwerfen()},
@@ -75,7 +75,7 @@ TEST(DiktatRouter, Tabelle) {
         {"Bindestrich verbindet", "Hallo-schöne-Welt gut", D, "",
          DiktatPlan::direkt("Hallo-schöne-Welt gut")},
     };
-    for (const Fall& f : faelle) {
+    for (const RouterFall& f : faelle) {
         SCOPED_TRACE(f.name);
         EXPECT_EQ(DiktatRouter::plane(f.roh, f.modus, f.markiert), f.erwartet);
     }
