@@ -34,55 +34,69 @@ struct X11Fensterlage::Verbindung {
         return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
+    // A property request goes out at once; its answer is read later, so that all
+    // requests of one look share a round trip.
+    struct Frage {
+        xcb_get_property_cookie_t keks{};
+        xcb_atom_t art = XCB_ATOM_NONE;
+        bool gestellt = false;
+    };
+
+    Frage frage(xcb_window_t fenster, xcb_atom_t name, xcb_atom_t art, uint32_t laenge = 1024) {
+        return {xcb_get_property(c, 0, fenster, name, art, 0, laenge), art, true};
+    }
+
     // The 32-bit items of a property, empty when it is absent or of another type.
-    std::vector<uint32_t> eigenschaft(xcb_window_t fenster, xcb_atom_t name, xcb_atom_t art,
-                                      uint32_t laenge = 1024) {
-        Antwort<xcb_get_property_reply_t> a(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, fenster, name, art, 0, laenge), nullptr));
-        if (!a || a->type != art || a->format != 32) return {};
+    std::vector<uint32_t> antwort(const Frage& f) {
+        if (!f.gestellt) return {};
+        Antwort<xcb_get_property_reply_t> a(xcb_get_property_reply(c, f.keks, nullptr));
+        if (!a || a->type != f.art || a->format != 32) return {};
         const auto* werte = static_cast<const uint32_t*>(xcb_get_property_value(a.get()));
         return {werte, werte + xcb_get_property_value_length(a.get()) / 4};
     }
 
-    bool hatZustand(xcb_window_t fenster, xcb_atom_t welcher) {
-        const auto liste = eigenschaft(fenster, zustand, XCB_ATOM_ATOM);
-        return std::find(liste.begin(), liste.end(), welcher) != liste.end();
+    // What a look needs of one window, asked in one go.
+    struct FensterFragen {
+        xcb_get_window_attributes_cookie_t attribute;
+        xcb_get_geometry_cookie_t geometrie;
+        Frage zustand, typ, rahmen;
+    };
+    struct FensterBild {
+        bool sichtbar = false; // mapped, not minimised, not the desktop or a dock
+        bool vollbild = false;
+        std::optional<QSize> aussen; // frame included
+    };
+
+    FensterFragen frageFenster(xcb_window_t fenster) {
+        return {xcb_get_window_attributes(c, fenster), xcb_get_geometry(c, fenster),
+                frage(fenster, zustand, XCB_ATOM_ATOM), frage(fenster, typ, XCB_ATOM_ATOM),
+                frage(fenster, rahmen, XCB_ATOM_CARDINAL, 4)};
     }
 
-    // Mapped, not minimised, not the desktop or a dock.
-    bool sichtbar(xcb_window_t fenster) {
+    // Reads every answer, also where an earlier one already decided.
+    FensterBild antwort(const FensterFragen& f) {
         Antwort<xcb_get_window_attributes_reply_t> a(
-            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, fenster), nullptr));
-        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE || hatZustand(fenster, versteckt))
-            return false;
-        for (uint32_t t : eigenschaft(fenster, typ, XCB_ATOM_ATOM))
-            if (t == typDesktop || t == typDock) return false;
-        return true;
-    }
-
-    std::optional<QSize> aussenGroesse(xcb_window_t fenster) {
-        Antwort<xcb_get_geometry_reply_t> g(
-            xcb_get_geometry_reply(c, xcb_get_geometry(c, fenster), nullptr));
-        if (!g) return std::nullopt;
-        int breite = g->width, hoehe = g->height;
-        const auto r = eigenschaft(fenster, rahmen, XCB_ATOM_CARDINAL, 4);
-        if (r.size() == 4) {
-            breite += int(r[0] + r[1]);
-            hoehe += int(r[2] + r[3]);
+            xcb_get_window_attributes_reply(c, f.attribute, nullptr));
+        Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, f.geometrie, nullptr));
+        const auto zustaende = antwort(f.zustand);
+        const auto typen = antwort(f.typ);
+        const auto r = antwort(f.rahmen);
+        const auto hat = [](const std::vector<uint32_t>& liste, uint32_t wert) {
+            return std::find(liste.begin(), liste.end(), wert) != liste.end();
+        };
+        FensterBild b;
+        b.sichtbar = a && a->map_state == XCB_MAP_STATE_VIEWABLE && !hat(zustaende, versteckt) &&
+                     !hat(typen, typDesktop) && !hat(typen, typDock);
+        b.vollbild = hat(zustaende, vollbild);
+        if (g) {
+            int breite = g->width, hoehe = g->height;
+            if (r.size() == 4) {
+                breite += int(r[0] + r[1]);
+                hoehe += int(r[2] + r[3]);
+            }
+            b.aussen = QSize(breite, hoehe);
         }
-        return QSize(breite, hoehe);
-    }
-
-    // A running window manager that says it supports EWMH full screen: its check window
-    // names itself, and _NET_SUPPORTED lists the state. A property left behind by a
-    // window manager that has gone does not count.
-    bool ewmhVollbild() {
-        const auto pruef = eigenschaft(wurzel, wmPruefung, XCB_ATOM_WINDOW, 1);
-        if (pruef.empty() || pruef[0] == 0) return false;
-        const auto selbst = eigenschaft(pruef[0], wmPruefung, XCB_ATOM_WINDOW, 1);
-        if (selbst.empty() || selbst[0] != pruef[0]) return false;
-        const auto liste = eigenschaft(wurzel, unterstuetzt, XCB_ATOM_ATOM, 4096);
-        return std::find(liste.begin(), liste.end(), vollbild) != liste.end();
+        return b;
     }
 
     // The top-level window (a child of the root) that holds the input focus; 0 if none.
@@ -162,33 +176,60 @@ void X11Fensterlage::leseEreignisse() {
 
 Fensterlage::Vordergrund X11Fensterlage::vordergrund() {
     if (!x_) return {};
-    if (!x_->ewmhVollbild()) {
-        // No word from a window manager: the focused window, by its size.
-        const xcb_window_t fokus = x_->fokusFenster();
-        if (fokus == 0 || !x_->sichtbar(fokus)) return {};
-        const auto groesse = x_->aussenGroesse(fokus);
-        if (!groesse) return {};
-        return {std::nullopt, {*groesse}};
+    Verbindung& x = *x_;
+    // Each step sends all its requests before it waits for the first answer: a look costs
+    // three round trips (and three wake-ups), however many windows the application has.
+    const auto pruefF = x.frage(x.wurzel, x.wmPruefung, XCB_ATOM_WINDOW, 1);
+    const auto unterstuetztF = x.frage(x.wurzel, x.unterstuetzt, XCB_ATOM_ATOM, 4096);
+    const auto aktivF = x.frage(x.wurzel, x.aktiv, XCB_ATOM_WINDOW, 1);
+    const auto listeF = x.frage(x.wurzel, x.clientListe, XCB_ATOM_WINDOW);
+    const auto pruef = x.antwort(pruefF);
+    const auto unterstuetzt = x.antwort(unterstuetztF);
+    const auto aktiv = x.antwort(aktivF);
+    const auto liste = x.antwort(listeF);
+
+    const xcb_window_t wm = pruef.empty() ? 0 : pruef[0];
+    const xcb_window_t vorne = aktiv.empty() ? 0 : aktiv[0];
+    const auto selbstF = wm ? x.frage(wm, x.wmPruefung, XCB_ATOM_WINDOW, 1) : Verbindung::Frage{};
+    const auto pidF = vorne ? x.frage(vorne, x.pid, XCB_ATOM_CARDINAL, 1) : Verbindung::Frage{};
+    std::vector<std::pair<xcb_window_t, Verbindung::Frage>> andere;
+    if (vorne)
+        for (uint32_t f : liste)
+            if (f != vorne) andere.emplace_back(f, x.frage(f, x.pid, XCB_ATOM_CARDINAL, 1));
+    const auto selbst = x.antwort(selbstF);
+    const auto pid = x.antwort(pidF);
+    std::vector<xcb_window_t> fenster{vorne};
+    for (const auto& [f, frage] : andere) {
+        const auto p = x.antwort(frage);
+        if (!pid.empty() && !p.empty() && p[0] == pid[0]) fenster.push_back(f);
     }
-    const auto aktiv = x_->eigenschaft(x_->wurzel, x_->aktiv, XCB_ATOM_WINDOW, 1);
-    if (aktiv.empty() || aktiv[0] == 0) return {false, {}};
-    const xcb_window_t vorne = aktiv[0];
+
+    // A running window manager that says it supports EWMH full screen: its check window
+    // names itself, and _NET_SUPPORTED lists the state. A property left behind by a
+    // window manager that has gone does not count.
+    const bool ewmh =
+        wm && !selbst.empty() && selbst[0] == wm &&
+        std::find(unterstuetzt.begin(), unterstuetzt.end(), x.vollbild) != unterstuetzt.end();
+    if (!ewmh) {
+        // No word from a window manager: the focused window, by its size.
+        const xcb_window_t fokus = x.fokusFenster();
+        if (fokus == 0) return {};
+        const auto b = x.antwort(x.frageFenster(fokus));
+        if (!b.sichtbar || !b.aussen) return {};
+        return {std::nullopt, {*b.aussen}};
+    }
+    if (!vorne) return {false, {}};
 
     // Without a PID the front application is known only by its active window.
-    std::vector<xcb_window_t> fenster{vorne};
-    const auto pid = x_->eigenschaft(vorne, x_->pid, XCB_ATOM_CARDINAL, 1);
-    if (!pid.empty()) {
-        for (uint32_t f : x_->eigenschaft(x_->wurzel, x_->clientListe, XCB_ATOM_WINDOW)) {
-            if (f == vorne) continue;
-            const auto p = x_->eigenschaft(f, x_->pid, XCB_ATOM_CARDINAL, 1);
-            if (!p.empty() && p[0] == pid[0]) fenster.push_back(f);
-        }
-    }
+    std::vector<Verbindung::FensterFragen> fragen;
+    for (xcb_window_t f : fenster)
+        fragen.push_back(x.frageFenster(f));
     Vordergrund v{false, {}};
-    for (xcb_window_t f : fenster) {
-        if (!x_->sichtbar(f)) continue;
-        if (x_->hatZustand(f, x_->vollbild)) v.vollbild = true;
-        if (auto g = x_->aussenGroesse(f)) v.fenster.push_back(*g);
+    for (const auto& f : fragen) {
+        const auto b = x.antwort(f);
+        if (!b.sichtbar) continue;
+        if (b.vollbild) v.vollbild = true;
+        if (b.aussen) v.fenster.push_back(*b.aussen);
     }
     return v;
 }

@@ -6,6 +6,7 @@
 #include "Vokami/Overlays/HUDAltViz.h"
 #include "Vokami/Overlays/HUDPalette.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -87,12 +88,29 @@ void HUDVorschau::paintEvent(QPaintEvent*) {
     male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt());
 }
 
+void HUDVorschau::pruefeTakt() {
+    // A window behind others, minimised or hidden shows nothing new: no frames.
+    const bool noetig = isVisible() && isActiveWindow();
+    if (noetig && !takt_.isActive())
+        takt_.start();
+    else if (!noetig && takt_.isActive())
+        takt_.stop();
+}
+
 void HUDVorschau::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
-    takt_.start();
+    pruefeTakt();
 }
 
 void HUDVorschau::hideEvent(QHideEvent* ereignis) {
     QWidget::hideEvent(ereignis);
-    takt_.stop();
+    pruefeTakt();
+}
+
+bool HUDVorschau::event(QEvent* ereignis) {
+    const bool erledigt = QWidget::event(ereignis);
+    // The window's activation reaches its visible children as these two.
+    if (ereignis->type() == QEvent::WindowActivate || ereignis->type() == QEvent::WindowDeactivate)
+        pruefeTakt();
+    return erledigt;
 }

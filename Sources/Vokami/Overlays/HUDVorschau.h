@@ -9,7 +9,8 @@
 // A live preview of the HUD's level visualisation for the settings: the chosen style in
 // the chosen colour and scale, with a simulated level and a morph that swings between the
 // wave look and the ring look. It draws through the same painters as the HUD and keeps
-// nothing between frames; it animates only while it is visible.
+// nothing between frames. It animates only while it is visible in the window in front;
+// elsewhere it keeps its last frame and repaints only for a changed value.
 class HUDVorschau final : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +42,11 @@ protected:
     void paintEvent(QPaintEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
     void hideEvent(QHideEvent* ereignis) override;
+    bool event(QEvent* ereignis) override;
 
 private:
+    void pruefeTakt();
+
     HUDStil stil_;
     QColor farbe_;
     double groesse_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -13,25 +14,30 @@
 // A one-shot promise that a main-thread coroutine can await with a deadline:
 //     auto text = co_await finale.warte(6000ms);   // nullopt on time-out
 // erfuelle() may be called from any thread; only the first call counts. Waiters are
-// always resumed on the main thread through the event loop, never inside erfuelle().
+// always resumed on the main thread through the event loop, never inside erfuelle(). A
+// deadline ends with its wait: a wait fulfilled in time leaves no timer behind to wake the
+// program later.
 template <typename T> class Zusage {
 public:
     Zusage()
         : z_(std::make_shared<Zustand>()) {}
 
     bool erfuelle(T wert) const {
-        std::vector<std::coroutine_handle<>> wecken;
+        std::vector<Wartender> wecken;
         {
             std::lock_guard lock(z_->sperre);
             if (z_->wert) return false;
             z_->wert = std::move(wert);
-            for (auto& w : z_->wartende)
-                wecken.push_back(w.griff);
-            z_->wartende.clear();
+            wecken.swap(z_->wartende);
         }
-        for (auto griff : wecken)
+        for (auto& w : wecken)
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [griff] { griff.resume(); }, Qt::QueuedConnection);
+                QCoreApplication::instance(),
+                [griff = w.griff, frist = w.frist] {
+                    delete frist.data();
+                    griff.resume();
+                },
+                Qt::QueuedConnection);
         return true;
     }
 
@@ -52,6 +58,7 @@ private:
     struct Wartender {
         quint64 nummer;
         std::coroutine_handle<> griff;
+        QPointer<QTimer> frist; // main thread only
     };
     struct Zustand {
         std::mutex sperre;
@@ -69,15 +76,21 @@ private:
             return z->wert.has_value();
         }
         bool await_suspend(std::coroutine_handle<> griff) {
+            auto* uhr = new QTimer(QCoreApplication::instance());
+            uhr->setSingleShot(true);
             quint64 nummer = 0;
             {
                 std::lock_guard lock(z->sperre);
-                if (z->wert) return false;
+                if (z->wert) {
+                    delete uhr;
+                    return false;
+                }
                 nummer = z->naechsteNummer++;
-                z->wartende.push_back({nummer, griff});
+                z->wartende.push_back({nummer, griff, uhr});
             }
             std::weak_ptr<Zustand> schwach = z;
-            QTimer::singleShot(frist, QCoreApplication::instance(), [schwach, nummer] {
+            QObject::connect(uhr, &QTimer::timeout, uhr, [uhr, schwach, nummer] {
+                uhr->deleteLater();
                 auto zustand = schwach.lock();
                 if (!zustand) return;
                 std::coroutine_handle<> faellig;
@@ -94,6 +107,7 @@ private:
                 }
                 if (faellig) faellig.resume();
             });
+            uhr->start(frist);
             return true;
         }
         std::optional<T> await_resume() const {

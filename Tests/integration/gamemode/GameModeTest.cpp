@@ -8,7 +8,10 @@
 #include "Vokami/Hotkeys/GameModeMonitor.h"
 #include "VokamiCore/Texte/Tastennamen.h"
 
+#include <QFile>
 #include <QProcess>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -109,6 +112,40 @@ TEST_F(GameMode, VollbildEinesAnderenProgrammsDahinterZaehltNicht) {
     const auto b = GameModeMonitor::qtBildschirme();
     ASSERT_EQ(b.size(), 1u);
     EXPECT_EQ(b[0], QSize(1280, 800)) << b[0].width() << "x" << b[0].height();
+}
+
+// Voluntary context switches of the calling thread: each is one wait, here for the X
+// server's answer.
+long long wartezeiten() {
+    QFile status(QStringLiteral("/proc/thread-self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& z : status.readAll().split('\n'))
+        if (z.startsWith("voluntary_ctxt_switches:")) return z.mid(24).trimmed().toLongLong();
+    return -1;
+}
+
+// The monitor looks every few seconds while the program idles, so a look waits for the
+// X server three times at most, however many windows the front application and the
+// others have: the requests of each step go out together.
+TEST_F(GameMode, EinBlickWartetHoechstensDreimal) {
+    XSenke anderes({.pid = long(::getpid()) + 100000});
+    ASSERT_TRUE(anderes.bereit());
+    std::vector<std::unique_ptr<XSenke>> eigene;
+    for (int i = 0; i < 3; ++i) {
+        eigene.push_back(
+            std::make_unique<XSenke>(XSenke::Optionen{.groesse = {300 + 10 * i, 200}}));
+        ASSERT_TRUE(eigene.back()->bereit());
+    }
+    X11Fensterlage lage;
+    ASSERT_TRUE(warteBis([&] { return lage.vordergrund().fenster.size() == 3; }));
+
+    const long long vorher = wartezeiten();
+    const auto v = lage.vordergrund();
+    const long long gewartet = wartezeiten() - vorher;
+    EXPECT_EQ(v.vollbild, false);
+    EXPECT_EQ(v.fenster.size(), 3u);
+    ASSERT_GE(vorher, 0);
+    EXPECT_LE(gewartet, 3);
 }
 
 bool wmctrl(const QString& zustand) {

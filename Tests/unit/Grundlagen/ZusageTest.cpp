@@ -3,6 +3,7 @@
 #include "Hilfen/Warten.h"
 
 #include <QCoro/QCoroTask>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,4 +48,19 @@ TEST(Zusage, SchonErfuelltKehrtSofortZurueck) {
     warteAuf(z, 10ms, &ergebnis);
     ASSERT_TRUE(ergebnis);
     EXPECT_EQ(*ergebnis, QString("da"));
+}
+
+// A wait fulfilled in time takes its deadline with it: no timer is left to wake the idle
+// program when the deadline would have come.
+TEST(Zusage, ErfuellteFristHinterlaesstKeinenTimer) {
+    const auto timer = [] { return QCoreApplication::instance()->findChildren<QTimer*>().size(); };
+    const auto vorher = timer();
+    Zusage<QString> z;
+    std::optional<std::optional<QString>> ergebnis;
+    warteAuf(z, 60000ms, &ergebnis);
+    EXPECT_EQ(timer(), vorher + 1);
+    z.erfuelle("da");
+    ASSERT_TRUE(warteBis([&] { return ergebnis.has_value(); }));
+    EXPECT_EQ(*ergebnis, QString("da"));
+    EXPECT_EQ(timer(), vorher);
 }

@@ -1,5 +1,6 @@
 // Geometry and timing of the HUD styles on the style canvas: the numbers each style is
 // built from, checked at the points where they show (wave ends, ring radii, directions).
+#include "Hilfen/Warten.h"
 #include "Vokami/Overlays/HUDAltViz.h"
 #include "Vokami/Overlays/HUDVorschau.h"
 #include "Vokami/Overlays/KreisStile.h"
@@ -9,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -445,13 +447,29 @@ TEST(HUDVorschau, SkaliertUmDieMitte) {
     EXPECT_EQ(qAlpha(gross.pixel(0, 0)), 0); // clipped to the rounded rectangle
 }
 
-TEST(HUDVorschau, AnimiertNurSichtbar) {
-    HUDVorschau v(HUDStil::prisma, QColor(Qt::green), 1.0);
-    EXPECT_EQ(v.height(), HUDVorschau::hoehe);
-    EXPECT_FALSE(v.animiert());
-    v.resize(400, HUDVorschau::hoehe);
-    v.show();
-    EXPECT_TRUE(v.animiert());
-    v.hide();
-    EXPECT_FALSE(v.animiert());
+// Frames only while the preview shows in the window in front: a window behind another or
+// hidden keeps its last frame.
+TEST(HUDVorschau, AnimiertNurSichtbarImFensterVorn) {
+    QWidget fenster;
+    auto* v = new HUDVorschau(HUDStil::prisma, QColor(Qt::green), 1.0, &fenster);
+    EXPECT_EQ(v->height(), HUDVorschau::hoehe);
+    v->resize(400, HUDVorschau::hoehe);
+    EXPECT_FALSE(v->animiert());
+    fenster.show();
+    fenster.activateWindow();
+    EXPECT_TRUE(warteBis([&] { return v->animiert(); }));
+
+    QWidget davor;
+    davor.show();
+    davor.activateWindow();
+    EXPECT_TRUE(warteBis([&] { return !v->animiert(); }));
+    fenster.activateWindow();
+    EXPECT_TRUE(warteBis([&] { return v->animiert(); }));
+
+    v->hide();
+    EXPECT_FALSE(v->animiert());
+    v->show();
+    EXPECT_TRUE(v->animiert());
+    fenster.hide();
+    EXPECT_FALSE(v->animiert());
 }
