@@ -94,8 +94,6 @@ void VerzeichnisseSeite::waehleOrdnerFuer(const QUuid& id) {
     if (gewaehlt.isEmpty()) return;
     QString pfad = QDir::cleanPath(gewaehlt);
     SettingsModel& model = kontext_.model();
-    const Liste vorher = model.wertAls<Liste>(Feld::verzeichnisAliase);
-    SettingsModel& model = view_.model();
     const AliasListe vorher = model.wertAls<AliasListe>(Feld::verzeichnisAliase);
     const bool gibtEs =
         std::any_of(vorher.begin(), vorher.end(), [&](const PfadAlias& a) { return a.id == id; });
@@ -146,9 +144,8 @@ VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {
 
 void VerzeichnisseSeite::abgleichen() {
     ZeilenAbgleich::gleicheAb(
-        kontext_.model().wertAls<Liste>(Feld::verzeichnisAliase), zeilen_, liste_, &Zeile::zeile,
-        view_.model().wertAls<AliasListe>(Feld::verzeichnisAliase), zeilen_, liste_, &Zeile::zeile,
-        [this](const QUuid& id) { return baueZeile(id); },
+        kontext_.model().wertAls<AliasListe>(Feld::verzeichnisAliase), zeilen_, liste_,
+        &Zeile::zeile, [this](const QUuid& id) { return baueZeile(id); },
         [](const Zeile& z, const PfadAlias& a) {
             ListenFeld::zeige(z.name, a.name);
             ListenFeld::zeige(z.pfad, a.pfad);
