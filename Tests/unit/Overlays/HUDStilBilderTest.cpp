@@ -48,7 +48,7 @@ QImage wortBild(QSizeF groesse, const std::function<void(QPainter&)>& male) {
     return bild;
 }
 
-QList<WortBandEintrag> woerter(const QString& text) {
+QList<WortBandEintrag> inselWoerter(const QString& text) {
     return stehendeWoerter(text, NotchInselMaler::bandBreite, NotchInselMaler::schriftGroesse);
 }
 
@@ -111,7 +111,7 @@ TEST(HUDStilBilder, Insel) {
     halb.offen = 0.5;
     NotchInselMaler::Bild worte = leer;
     worte.leer = false;
-    worte.woerter = woerter(QStringLiteral("Die Insel zeigt die neuesten Worte"));
+    worte.woerter = inselWoerter(QStringLiteral("Die Insel zeigt die neuesten Worte"));
     NotchInselMaler::Bild schlicht = worte;
     schlicht.aiAktiv = false;
     schlicht.auroraAktiv = false;

@@ -17,7 +17,7 @@ QImage male(const LiveBoxBild& b) {
     return bild;
 }
 
-QList<WortBandEintrag> woerter(const QString& text) {
+QList<WortBandEintrag> liveWoerter(const QString& text) {
     return stehendeWoerter(text, LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
 }
 
@@ -29,8 +29,9 @@ TEST(LiveBilder, Pille) {
         LiveBoxBild bild;
     };
     LiveBoxBild mitWorten;
-    mitWorten.woerter = woerter(QStringLiteral("Ich diktiere gerade einen ziemlich langen Satz in "
-                                               "das kleine Fenster am unteren Rand"));
+    mitWorten.woerter =
+        liveWoerter(QStringLiteral("Ich diktiere gerade einen ziemlich langen Satz in "
+                                   "das kleine Fenster am unteren Rand"));
     mitWorten.leer = false;
     mitWorten.zeit = 1203.7;
     mitWorten.solide = true;
@@ -42,7 +43,7 @@ TEST(LiveBilder, Pille) {
     leer.zeit = 1203.7;
     leer.solide = true;
     LiveBoxBild kurz = mitWorten;
-    kurz.woerter = woerter(QStringLiteral("Grüße aus 東京"));
+    kurz.woerter = liveWoerter(QStringLiteral("Grüße aus 東京"));
     const Fall faelle[] = {
         {"pille-woerter", mitWorten},
         {"pille-schlicht", schlicht},
@@ -60,7 +61,7 @@ TEST(LiveBilder, Pille) {
 // size or the glass, a frame looks exactly like one drawn afresh; the words keep moving.
 TEST(LiveBilder, ZwischenbilderFolgenDemBild) {
     LiveBoxBild b;
-    b.woerter = woerter(QStringLiteral("eins zwei drei"));
+    b.woerter = liveWoerter(QStringLiteral("eins zwei drei"));
     b.leer = false;
     struct Bild {
         QSize panel;

@@ -3,6 +3,7 @@
 // desktop, as the compositor does) and without one (opaque).
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/BildVergleich.h"
+#include "Hilfen/VerlaufBeispiel.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Malen/Palette.h"
@@ -53,20 +54,14 @@ QImage leer(QSize groesse) {
     return b;
 }
 
-VerlaufEintrag eintrag(const char* art, const char* text, std::optional<QString> gesagt, int stunde,
-                       int minute) {
-    VerlaufEintrag e = VerlaufEintrag::neu(QString::fromUtf8(art), QString::fromUtf8(text), gesagt);
-    e.datum = QDateTime(QDate(2026, 3, 2), QTime(stunde, minute), Qt::LocalTime);
-    return e;
-}
-
 QImage statusPanel(bool kompositor) {
     StatusPanelBild b;
     b.diktatKuerzel = QStringLiteral("Linke Strg");
     b.aktionKuerzel = QStringLiteral("Rechte Strg");
     b.solide = !kompositor;
     b.werte = {12345, 5399, 1234, 321};
-    b.zuletzt = {eintrag("Diktat", "Termin morgen um 10 Uhr bestätigen", std::nullopt, 9, 30)};
+    b.zuletzt = {
+        verlaufBeispiel("Diktat", "Termin morgen um 10 Uhr bestätigen", std::nullopt, 9, 30)};
     QImage bild = leer(
         QSize(int(StatusPanelMaler::breite), int(std::ceil(StatusPanelMaler::layout(b).hoehe))));
     QPainter p(&bild);
@@ -80,10 +75,11 @@ QImage verlauf(bool kompositor) {
     b.solide = !kompositor;
     b.werte = {12345, 5399, 12, 321};
     b.eintraege = {
-        eintrag("Diktat", "Können wir den Termin auf Dienstag verschieben?",
-                QStringLiteral("können wir den termin äh auf dienstag verschieben"), 13, 58),
-        eintrag("Bearbeitung", "Sehr geehrte Frau Weber, vielen Dank für Ihre Nachricht.",
-                std::nullopt, 9, 30),
+        verlaufBeispiel("Diktat", "Können wir den Termin auf Dienstag verschieben?",
+                        QStringLiteral("können wir den termin äh auf dienstag verschieben"), 13,
+                        58),
+        verlaufBeispiel("Bearbeitung", "Sehr geehrte Frau Weber, vielen Dank für Ihre Nachricht.",
+                        std::nullopt, 9, 30),
     };
     QImage bild = leer(GlasVerlaufMaler::fenster);
     QPainter p(&bild);

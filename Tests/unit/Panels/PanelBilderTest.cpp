@@ -1,6 +1,7 @@
 // Reference images of the panels and windows: history window, achievements window, cheat
 // sheet (German and Japanese), the app icon's three variants and the icon gallery.
 #include "Hilfen/BildVergleich.h"
+#include "Hilfen/VerlaufBeispiel.h"
 #include "Vokami/Panels/AppIconView.h"
 #include "Vokami/Panels/CheatSheetMaler.h"
 #include "Vokami/Panels/ErfolgeMaler.h"
@@ -40,13 +41,6 @@ void pruefe(const QImage& bild, const char* name) {
     EXPECT_TRUE(v.gleich) << v.meldung.toStdString();
 }
 
-VerlaufEintrag eintrag(const char* art, const char* text, std::optional<QString> gesagt, int stunde,
-                       int minute) {
-    VerlaufEintrag e = VerlaufEintrag::neu(QString::fromUtf8(art), QString::fromUtf8(text), gesagt);
-    e.datum = QDateTime(QDate(2026, 3, 2), QTime(stunde, minute), Qt::LocalTime);
-    return e;
-}
-
 } // namespace
 
 TEST(PanelBilder, Verlaufsfenster) {
@@ -56,12 +50,13 @@ TEST(PanelBilder, Verlaufsfenster) {
     b.solide = true;
     b.werte = {12345, 5399, 12, 321};
     b.eintraege = {
-        eintrag("Aktion", "Zusammenfassung: Das Team liefert am Freitag, die Tests laufen.",
-                QStringLiteral("fass das zusammen"), 14, 5),
-        eintrag("Diktat", "Können wir den Termin auf Dienstag verschieben?",
-                QStringLiteral("können wir den termin äh auf dienstag verschieben"), 13, 58),
-        eintrag("Bearbeitung", "Sehr geehrte Frau Weber, vielen Dank für Ihre Nachricht.",
-                std::nullopt, 9, 30),
+        verlaufBeispiel("Aktion", "Zusammenfassung: Das Team liefert am Freitag, die Tests laufen.",
+                        QStringLiteral("fass das zusammen"), 14, 5),
+        verlaufBeispiel("Diktat", "Können wir den Termin auf Dienstag verschieben?",
+                        QStringLiteral("können wir den termin äh auf dienstag verschieben"), 13,
+                        58),
+        verlaufBeispiel("Bearbeitung", "Sehr geehrte Frau Weber, vielen Dank für Ihre Nachricht.",
+                        std::nullopt, 9, 30),
     };
     b.hervorID = b.eintraege.first().id;
     b.karten.insert(b.eintraege[1].id, VerlaufKarte::Zustand{true, true, {}});

@@ -1,5 +1,7 @@
 #include "VokamiCore/Tasten/HotkeyKlassifikator.h"
 
+#include "Hilfen/Tastenflags.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,8 +11,7 @@ using RArt = HotkeyRegel::Art;
 using Typ = Tastenereignis::Typ;
 using HotkeyKlassifikator::Ergebnis;
 
-constexpr quint64 S = Tastennamen::flagShift, C = Tastennamen::flagControl,
-                  O = Tastennamen::flagOption, K = Tastennamen::flagCommand;
+using namespace Tastenflags;
 constexpr quint64 capsLock = 0x10000, fn = 0x800000;
 
 // ⌘⇧L, left Control alone, F9 alone.

@@ -1,12 +1,13 @@
 #include "VokamiCore/Tasten/Texttaste.h"
 #include "VokamiCore/Texte/Tastennamen.h"
 
+#include "Hilfen/Tastenflags.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr quint64 S = Tastennamen::flagShift, C = Tastennamen::flagControl,
-                  O = Tastennamen::flagOption, K = Tastennamen::flagCommand;
+using namespace Tastenflags;
 
 struct Fall {
     const char* name;
