@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <memory>
 
@@ -139,9 +140,17 @@ TEST_F(GameMode, EinBlickWartetHoechstensDreimal) {
     X11Fensterlage lage;
     ASSERT_TRUE(warteBis([&] { return lage.vordergrund().fenster.size() == 3; }));
 
-    const long long vorher = wartezeiten();
-    const auto v = lage.vordergrund();
-    const long long gewartet = wartezeiten() - vorher;
+    // openbox may move the focus once more after the last window mapped; a look that
+    // saw no front window then is not the one measured.
+    long long vorher = -1, gewartet = -1;
+    Fensterlage::Vordergrund v;
+    for (int versuch = 0; versuch < 20; ++versuch) {
+        vorher = wartezeiten();
+        v = lage.vordergrund();
+        gewartet = wartezeiten() - vorher;
+        if (v.fenster.size() == 3) break;
+        QThread::msleep(50);
+    }
     EXPECT_EQ(v.vollbild, false);
     EXPECT_EQ(v.fenster.size(), 3u);
     ASSERT_GE(vorher, 0);
