@@ -64,11 +64,14 @@ void OverlayFenster::blendeEin(int ms) {
     setWindowOpacity(0.0);
     show();
     raise();
-    blende(1.0, ms, {});
+    // Without a compositor the window's opacity changes nothing on screen: a fade there
+    // would only wake the program sixty times a second.
+    blende(1.0, solide_ ? 0 : ms, {});
 }
 
 void OverlayFenster::blendeAus(int ms, std::function<void()> fertig) {
-    blende(0.0, ms, std::move(fertig));
+    const bool sichtbar = kompositor_ && kompositor_->aktiv();
+    blende(0.0, sichtbar ? ms : 0, std::move(fertig));
 }
 
 void OverlayFenster::blende(double ziel, int ms, std::function<void()> fertig) {

@@ -1,7 +1,7 @@
 // The overlay windows on a real X server with a window manager: they appear without
 // taking the focus (a focused text field keeps it and keeps receiving typed keys), let
-// clicks through to the window beneath, sit where the placement rule puts them, and a
-// show during a fade-out stays shown.
+// clicks through to the window beneath, sit where the placement rule puts them, a show
+// during a fade-out stays shown, and without a compositor they do not fade at all.
 #include "Hilfen/FokusSenke.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
@@ -19,12 +19,16 @@
 #include "Vokami/Overlays/OrbPilleView.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Verarbeitung/WortDiff.h"
 
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 // Xlib last: its macros break Qt and GoogleTest headers.
 #include <X11/Xlib.h>
@@ -34,6 +38,30 @@ namespace {
 Einstellungen einstellungen() {
     return Einstellungen(Speicher::imSpeicher());
 }
+
+// Xvfb has no compositor; owning its selection makes one appear, so that fades run.
+class KompositorAttrappe {
+public:
+    KompositorAttrappe()
+        : anzeige_(XOpenDisplay(nullptr)) {
+        if (!anzeige_) return;
+        besitzer_ = XCreateSimpleWindow(anzeige_, DefaultRootWindow(anzeige_), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(anzeige_, XInternAtom(anzeige_, "_NET_WM_CM_S0", False), besitzer_,
+                           CurrentTime);
+        XSync(anzeige_, False);
+    }
+    ~KompositorAttrappe() {
+        if (!anzeige_) return;
+        XDestroyWindow(anzeige_, besitzer_);
+        XCloseDisplay(anzeige_);
+    }
+    KompositorAttrappe(const KompositorAttrappe&) = delete;
+    KompositorAttrappe& operator=(const KompositorAttrappe&) = delete;
+
+private:
+    Display* anzeige_;
+    Window besitzer_ = 0;
+};
 
 } // namespace
 
@@ -111,6 +139,8 @@ TEST(OverlayFenster, LageAufDemHauptschirm) {
 }
 
 TEST(OverlayFenster, AnzeigeWaehrendAusblendenBleibt) {
+    const KompositorAttrappe kompositor;
+    ASSERT_TRUE(X11Kompositor().aktiv());
     HUDModel model;
     HUDController hud(model, std::make_shared<X11Kompositor>());
     LiveBoxController pille(einstellungen(), std::make_shared<X11Kompositor>());
@@ -169,6 +199,8 @@ TEST(OverlayFenster, KompositorErkennung) {
 // the top edge of the full screen, centred (these screens have no notch to hug). Both keep
 // their panel when shown again during the fade-out.
 TEST(OverlayFenster, OrbPilleUndInsel) {
+    const KompositorAttrappe kompositor;
+    ASSERT_TRUE(X11Kompositor().aktiv());
     const QScreen* schirm = QGuiApplication::primaryScreen();
     OrbPilleController orb(einstellungen(), std::make_shared<X11Kompositor>());
     NotchInselController insel(einstellungen(), std::make_shared<X11Kompositor>());
@@ -201,4 +233,42 @@ TEST(OverlayFenster, OrbPilleUndInsel) {
     }
     EXPECT_EQ(orb.fenster(), nullptr);
     EXPECT_EQ(insel.fenster(), nullptr);
+}
+
+// Without a compositor a window's opacity shows nothing: the overlays appear and go at once,
+// with no fade that would wake the program for frames nobody sees.
+TEST(OverlayFenster, OhneKompositorOhneBlende) {
+    ASSERT_FALSE(X11Kompositor().aktiv());
+    HUDModel model;
+    HUDController hud(model, std::make_shared<X11Kompositor>());
+    LiveBoxController pille(einstellungen(), std::make_shared<X11Kompositor>());
+    OrbPilleController orb(einstellungen(), std::make_shared<X11Kompositor>());
+    QtPlaner planer;
+    DiffBoxController diff(planer, std::make_shared<X11Kompositor>());
+    struct Fall {
+        const char* name;
+        std::function<void()> zeige, verstecke;
+        std::function<QWidget*()> fenster;
+    };
+    const std::vector<Fall> faelle{
+        {"hud", [&] { hud.zeige(); }, [&] { hud.verstecke(); }, [&] { return hud.fenster(); }},
+        {"pille", [&] { pille.zeige(); }, [&] { pille.verstecke(); },
+         [&] { return pille.fenster(); }},
+        {"orb", [&] { orb.zeige(); }, [&] { orb.verstecke(); }, [&] { return orb.fenster(); }},
+        {"diff",
+         [&] {
+             diff.zeige(WortDiff::vergleiche(QStringLiteral("a b"), QStringLiteral("a c")), 5.0);
+         },
+         [&] { diff.verstecke(); }, [&] { return diff.fenster(); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        f.zeige();
+        const QPointer<QWidget> w = f.fenster();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_GT(w->windowOpacity(), 0.999);
+        f.verstecke();
+        EXPECT_TRUE(!w || !w->isVisible());
+    }
 }
