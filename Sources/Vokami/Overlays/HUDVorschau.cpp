@@ -22,7 +22,13 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     setAttribute(Qt::WA_TranslucentBackground);
     takt_.setInterval(16);
     takt_.setTimerType(Qt::PreciseTimer);
-    connect(&takt_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&takt_, &QTimer::timeout, this, [this] {
+        // Scrolled out of its page: no frames until a paint shows it again.
+        if (visibleRegion().isEmpty())
+            takt_.stop();
+        else
+            update();
+    });
 }
 
 void HUDVorschau::setzeGroesse(double groesse) {
@@ -86,11 +92,12 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
 void HUDVorschau::paintEvent(QPaintEvent*) {
     QPainter p(this);
     male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt());
+    if (!takt_.isActive()) pruefeTakt();
 }
 
 void HUDVorschau::pruefeTakt() {
     // A window behind others, minimised or hidden shows nothing new: no frames.
-    const bool noetig = isVisible() && isActiveWindow();
+    const bool noetig = isVisible() && isActiveWindow() && !visibleRegion().isEmpty();
     if (noetig && !takt_.isActive())
         takt_.start();
     else if (!noetig && takt_.isActive())

@@ -10,6 +10,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -472,4 +474,23 @@ TEST(HUDVorschau, AnimiertNurSichtbarImFensterVorn) {
     EXPECT_TRUE(v->animiert());
     fenster.hide();
     EXPECT_FALSE(v->animiert());
+}
+
+// On a page taller than its window the preview rests while it is scrolled out of view and
+// moves again once scrolled back.
+TEST(HUDVorschau, RuhtAusserSicht) {
+    QScrollArea fenster;
+    auto* seite = new QWidget;
+    auto* v = new HUDVorschau(HUDStil::prisma, QColor(Qt::green), 1.0, seite);
+    v->setGeometry(0, 0, 300, HUDVorschau::hoehe);
+    seite->resize(300, 3000);
+    fenster.setWidget(seite);
+    fenster.resize(340, 400);
+    fenster.show();
+    fenster.activateWindow();
+    ASSERT_TRUE(warteBis([&] { return v->animiert(); }));
+    fenster.verticalScrollBar()->setValue(fenster.verticalScrollBar()->maximum());
+    EXPECT_TRUE(warteBis([&] { return !v->animiert(); }));
+    fenster.verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(warteBis([&] { return v->animiert(); }));
 }
