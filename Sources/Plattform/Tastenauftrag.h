@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+
 // One job for the injector. Jobs run strictly in the order they were queued.
 struct Tastenauftrag {
     enum class Art { akkord, text, ruecktaste };
@@ -21,6 +23,9 @@ struct Tastenauftrag {
     quint64 zielFenster = 0;
     // This job delivers text (typing, paste): its window becomes "the last target".
     bool liefertText = false;
+    // Its keys go out no sooner than this after it was queued. The injector's own thread
+    // keeps the time, so work on the queuing thread in the meantime does not delay them.
+    std::chrono::milliseconds fruehestensNach{0};
 
     static Tastenauftrag tippen(QString text) {
         Tastenauftrag a;

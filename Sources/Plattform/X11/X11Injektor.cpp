@@ -84,7 +84,8 @@ Zusage<Tastenergebnis> X11Injektor::reiheEin(Tastenauftrag auftrag) {
             zusage.erfuelle({false, 0, QStringLiteral("Injektor beendet")});
             return zusage;
         }
-        schlange_.push_back({std::move(auftrag), zusage});
+        const auto fruehestens = std::chrono::steady_clock::now() + auftrag.fruehestensNach;
+        schlange_.push_back({std::move(auftrag), zusage, fruehestens});
     }
     signal_.notify_one();
     return zusage;
@@ -109,6 +110,10 @@ void X11Injektor::laufe() {
             }
         }
         if (ende_) break;
+        if (schlange_.front().fruehestens > std::chrono::steady_clock::now()) {
+            signal_.wait_until(lock, schlange_.front().fruehestens, [this] { return ende_; });
+            if (ende_) break;
+        }
         Eintrag e = std::move(schlange_.front());
         schlange_.pop_front();
         lock.unlock();

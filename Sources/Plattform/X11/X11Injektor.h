@@ -34,6 +34,7 @@ private:
     struct Eintrag {
         Tastenauftrag auftrag;
         Zusage<Tastenergebnis> zusage;
+        std::chrono::steady_clock::time_point fruehestens;
     };
 
     void laufe();

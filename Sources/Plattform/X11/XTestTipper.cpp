@@ -393,6 +393,9 @@ XTestTipper::Gehalten XTestTipper::loeseGehaltene() {
         XkbLockModifiers(d_, XkbUseCoreKbd, LockMask, 0);
         g.feststelltaste = true;
     }
+    // Nothing held, nothing to check: each round trip here is a wait for the X server,
+    // which on a busy machine delays the keys that follow.
+    if (g.tasten.empty()) return g;
     XSync(d_, False);
     // A key held on another device cannot be released from here: not ours to press again.
     XQueryKeymap(d_, tasten);
@@ -401,6 +404,7 @@ XTestTipper::Gehalten XTestTipper::loeseGehaltene() {
 }
 
 void XTestTipper::stelleWiederHer(const Gehalten& gehalten) {
+    if (gehalten.tasten.empty() && !gehalten.feststelltaste) return;
     for (auto taste : gehalten.tasten)
         druecke(taste, true);
     if (gehalten.feststelltaste) XkbLockModifiers(d_, XkbUseCoreKbd, LockMask, LockMask);

@@ -127,14 +127,17 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
         co_return r.value_or(Tastenergebnis{false, 0, QStringLiteral("Zeitüberschreitung")});
     }
 
-    const bool weiter = co_await pausiere(z.planer, z.kontext, bisEinfuegenMs);
-    if (!weiter || !wache) co_return Tastenergebnis{false, 0, QStringLiteral("abgebrochen")};
     log().schreibe(diagnosezeile(front ? front->klasse : QString()));
     const auto akkord = weg == Terminals::Einfuegeweg::strgUmschaltV
                             ? Tastenauftrag::Akkord::einfuegenTerminal
                             : Tastenauftrag::Akkord::einfuegen;
     const quint64 abrufeVorher = z.ablage.abrufe();
-    const auto antwort = co_await z.injektor.reiheEin(Tastenauftrag::taste(akkord)).warte(10s);
+    // The fixed moment between taking the clipboard and Ctrl+V is kept by the injector:
+    // whatever this thread does meanwhile (the records of the dictation, a busy machine's
+    // late timers) does not hold up the paste.
+    auto auftrag = Tastenauftrag::taste(akkord);
+    auftrag.fruehestensNach = std::chrono::milliseconds(bisEinfuegenMs);
+    const auto antwort = co_await z.injektor.reiheEin(std::move(auftrag)).warte(10s);
     const Tastenergebnis ergebnis =
         antwort.value_or(Tastenergebnis{false, 0, QStringLiteral("Zeitüberschreitung")});
     if (!wache) co_return ergebnis;

@@ -6,7 +6,12 @@
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Injektor.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
 
 #include <X11/X.h>
 #include <X11/keysym.h>
@@ -149,6 +154,34 @@ TEST_F(InjektorTest, RuecktasteNurInsZielfenster) {
     ASSERT_TRUE(X11Test::aktiviere(xlib.fenster()));
     EXPECT_TRUE(warte(injektor.reiheEin(Tastenauftrag::ruecktaste(2, 0))).ausgefuehrt);
     EXPECT_TRUE(warteBis([&] { return xlib.text() == "a"; }));
+}
+
+// A job that must wait keeps its time on the injector's thread: the keys go out no sooner,
+// also while the queuing thread is busy, jobs behind it keep their order, and closing the
+// injector during the wait ends the wait.
+TEST_F(InjektorTest, FruehestensNachWartetAufDemEigenenFaden) {
+    XlibSenke xlib;
+    ASSERT_TRUE(X11Test::aktiviere(xlib.fenster()));
+    auto spaet = Tastenauftrag::tippen("a");
+    spaet.fruehestensNach = std::chrono::milliseconds(300);
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto erster = injektor.reiheEin(spaet);
+    const auto zweiter = injektor.reiheEin(Tastenauftrag::tippen("b"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // a busy queuing thread
+    EXPECT_TRUE(warte(erster).ausgefuehrt);
+    EXPECT_TRUE(warte(zweiter).ausgefuehrt);
+    EXPECT_TRUE(warteBis([&] { return xlib.text() == "ab"; })) << xlib.text().toStdString();
+    EXPECT_GE(uhr.elapsed(), 300);
+
+    auto eingereiht = std::make_unique<X11Injektor>(eigene, X11Injektor::Optionen{});
+    auto lange = Tastenauftrag::tippen("c");
+    lange.fruehestensNach = std::chrono::hours(1);
+    const auto offen = eingereiht->reiheEin(lange);
+    eingereiht.reset();
+    ASSERT_TRUE(offen.erfuellt());
+    EXPECT_FALSE(offen.wert()->ausgefuehrt);
+    EXPECT_EQ(xlib.text(), "ab");
 }
 
 TEST(Injektor, OhneXServerNichtBereitUndMeldetFehlschlag) {

@@ -29,6 +29,8 @@ protected:
 };
 } // namespace
 
+// The 15 ms between taking the clipboard and Ctrl+V are the injector's to keep (its own
+// thread), so nothing the main thread does meanwhile delays the paste.
 TEST_F(TextInserterTest, EinfuegenNach15msUndRueckgabe600msSpaeter) {
     int vorEinfuegen = -1;
     f.injektor.antwort = [&](const Tastenauftrag&) {
@@ -39,9 +41,9 @@ TEST_F(TextInserterTest, EinfuegenNach15msUndRueckgabe600msSpaeter) {
     const qint64 log = loggroesse();
     const auto r = fuegeEin("Diktat");
     EXPECT_TRUE(r.ausgefuehrt);
-    EXPECT_EQ(vorEinfuegen, 15);
     ASSERT_EQ(f.injektor.auftraege.size(), 1u);
     EXPECT_EQ(f.injektor.auftraege[0].akkord, A::einfuegen);
+    EXPECT_EQ(f.injektor.auftraege[0].fruehestensNach, std::chrono::milliseconds(15));
     EXPECT_TRUE(neueLogzeilen(log).value(0).startsWith("[DBG-CMDV] fm=Kate kw(title="));
     f.planer.vorspulen(599 - (f.planer.jetzt() - vorEinfuegen));
     EXPECT_EQ(f.ablage.text(), "Diktat");
