@@ -1,8 +1,8 @@
 // Paint time of one overlay frame, as the window's paint event spends it (offscreen
 // raster, 1 device pixel per point). At 60 frames a second, 2.5 % of a core is 417 µs.
 #include "Hilfen/StehendeWoerter.h"
-#include "Vokami/Overlays/HUDMaler.h"
-#include "Vokami/Overlays/LiveBoxMaler.h"
+#include "Vokami/Overlays/HUD/HUDMaler.h"
+#include "Vokami/Overlays/Live/LiveBoxMaler.h"
 
 #include <QPainter>
 #include <QStringList>

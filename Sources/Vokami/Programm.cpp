@@ -45,7 +45,7 @@
 #include "Vokami/Koordinator/QtAnzeigen.h"
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Malen/Palette.h"
-#include "Vokami/Overlays/HUDModel.h"
+#include "Vokami/Overlays/HUD/HUDModel.h"
 #include "Vokami/Panels/CheatSheetController.h"
 #include "Vokami/Panels/ErfolgeController.h"
 #include "Vokami/Panels/HandbuchView.h"

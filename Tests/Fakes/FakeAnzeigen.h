@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Vokami/Koordinator/Anzeigen.h"
-#include "Vokami/Overlays/HUDModel.h"
-#include "Vokami/Overlays/LiveAnzeige.h"
+#include "Vokami/Overlays/HUD/HUDModel.h"
+#include "Vokami/Overlays/Live/LiveAnzeige.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Overlays/WortBand.h"
+#include "Vokami/Overlays/Live/WortBand.h"
 
 #include <QStringList>
 

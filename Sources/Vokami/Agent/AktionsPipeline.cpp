@@ -2,7 +2,7 @@
 
 #include "Vokami/Agent/AgentStatus.h"
 #include "Vokami/Agent/Werkzeugausstattung.h"
-#include "Vokami/Overlays/LiveAnzeige.h"
+#include "Vokami/Overlays/Live/LiveAnzeige.h"
 #include "VokamiCore/Agent/Agent.h"
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"

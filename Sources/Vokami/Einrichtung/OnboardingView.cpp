@@ -4,7 +4,7 @@
 #include "Vokami/Einrichtung/Malfeld.h"
 #include "Vokami/Einrichtung/RechtZeile.h"
 #include "Vokami/Malen/Farben.h"
-#include "Vokami/Overlays/GlasFlaeche.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "Vokami/Panels/Akzentfarben.h"
 #include "Vokami/Panels/Logo.h"
 #include "VokamiCore/Einrichtung/OnboardingModel.h"

@@ -10,7 +10,7 @@
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/StufenBindung.h"
 #include "Vokami/Malen/Schrift.h"
-#include "Vokami/Overlays/HUDVorschau.h"
+#include "Vokami/Overlays/HUD/HUDVorschau.h"
 #include "Vokami/Panels/Piktogramme.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Texte/Texte.h"

@@ -3,7 +3,7 @@
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schrift.h"
-#include "Vokami/Overlays/GlasKarte.h"
+#include "Vokami/Overlays/Glas/GlasKarte.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 
 #include "Plattform/Mikrofone.h"
-#include "Vokami/Overlays/HexFarbe.h"
+#include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Texte/Tastennamen.h"

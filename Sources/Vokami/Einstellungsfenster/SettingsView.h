@@ -2,7 +2,7 @@
 
 #include "Vokami/Einstellungsfenster/Kategorie.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
-#include "Vokami/Overlays/GlasFlaeche.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 
 #include <array>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 #include "Vokami/Hotkeys/HotkeyTap.h"
-#include "Vokami/Overlays/GlasFenster.h"
+#include "Vokami/Overlays/Glas/GlasFenster.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"

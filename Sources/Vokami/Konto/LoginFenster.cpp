@@ -1,7 +1,7 @@
 #include "Vokami/Konto/LoginFenster.h"
 
 #include "Vokami/Konto/LoginView.h"
-#include "Vokami/Overlays/GlasFenster.h"
+#include "Vokami/Overlays/Glas/GlasFenster.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QGuiApplication>

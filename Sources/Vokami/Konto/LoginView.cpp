@@ -6,7 +6,7 @@
 #include "Vokami/Konto/OrbLogo.h"
 #include "Vokami/Konto/ResetFormular.h"
 #include "Vokami/Malen/Schrift.h"
-#include "Vokami/Overlays/GlasFlaeche.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Texte/Texte.h"
 

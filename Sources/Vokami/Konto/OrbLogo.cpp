@@ -1,7 +1,7 @@
 #include "Vokami/Konto/OrbLogo.h"
 
 #include "Vokami/Malen/Schatten.h"
-#include "Vokami/Overlays/VokamiOrbPfad.h"
+#include "Vokami/Overlays/Gemeinsam/VokamiOrbPfad.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>

@@ -1,9 +1,9 @@
 #include "Vokami/Koordinator/QtAnzeigen.h"
 
-#include "Vokami/Overlays/DiffBoxController.h"
-#include "Vokami/Overlays/HUDController.h"
-#include "Vokami/Overlays/HUDModel.h"
-#include "Vokami/Overlays/LiveAnzeigeFabrik.h"
+#include "Vokami/Overlays/Diff/DiffBoxController.h"
+#include "Vokami/Overlays/HUD/HUDController.h"
+#include "Vokami/Overlays/HUD/HUDModel.h"
+#include "Vokami/Overlays/Live/LiveAnzeigeFabrik.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "Vokami/Panels/ErfolgeView.h"
 
 #include "Vokami/Malen/Kurven.h"
+#include "Vokami/Malen/Takt.h"
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Panels/ErfolgeMaler.h"
 #include "Vokami/Panels/RenderModus.h"
-#include "Vokami/Panels/Takt.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Statistik/Erfolge.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
@@ -79,7 +79,8 @@ void ErfolgeView::folgeStore() {
 QRegion ErfolgeView::atemBereich() const {
     const ErfolgeMaler::Layout l = ErfolgeMaler::layout(bild_);
     const auto mitRand = [](const QRectF& r) {
-        return r.toAlignedRect().adjusted(-erfolgeAtemRand, -erfolgeAtemRand, erfolgeAtemRand, erfolgeAtemRand);
+        return r.toAlignedRect().adjusted(-erfolgeAtemRand, -erfolgeAtemRand, erfolgeAtemRand,
+                                          erfolgeAtemRand);
     };
     QRegion r;
     r += mitRand(l.statistik);

@@ -2,11 +2,11 @@
 
 #include "Vokami/Malen/Kurven.h"
 #include "Vokami/Malen/Schrift.h"
+#include "Vokami/Malen/Takt.h"
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Panels/GlasVerlaufMaler.h"
 #include "Vokami/Panels/GlasVerlaufModel.h"
 #include "Vokami/Panels/RenderModus.h"
-#include "Vokami/Panels/Takt.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"

@@ -3,7 +3,7 @@
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Schrift.h"
-#include "Vokami/Overlays/VokamiOrbPfad.h"
+#include "Vokami/Overlays/Gemeinsam/VokamiOrbPfad.h"
 #include "VokamiCore/Icons/IconBolt.h"
 #include "VokamiCore/Icons/IconCopy.h"
 #include "VokamiCore/Icons/IconEqualizer.h"

@@ -3,7 +3,7 @@
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Palette.h"
 #include "Vokami/Malen/Schatten.h"
-#include "Vokami/Overlays/VokamiOrbPfad.h"
+#include "Vokami/Overlays/Gemeinsam/VokamiOrbPfad.h"
 #include "Vokami/Panels/Akzentfarben.h"
 
 #include <QPainter>

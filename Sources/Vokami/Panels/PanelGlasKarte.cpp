@@ -3,7 +3,7 @@
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Verlauf.h"
-#include "Vokami/Overlays/GlasFlaeche.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "Vokami/Panels/RenderModus.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Schrift.h"
-#include "Vokami/Overlays/HexFarbe.h"
+#include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
 #include "Vokami/Render/DemoTeile.h"
 #include "Vokami/Render/DemoZeitplan.h"
 

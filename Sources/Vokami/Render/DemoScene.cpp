@@ -3,7 +3,7 @@
 #include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Verlauf.h"
-#include "Vokami/Overlays/HexFarbe.h"
+#include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
 #include "Vokami/Render/DemoAgent.h"
 #include "Vokami/Render/DemoDiktat.h"
 #include "Vokami/Render/DemoEinstellungen.h"

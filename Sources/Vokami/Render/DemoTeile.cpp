@@ -5,7 +5,7 @@
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Malen/Verlauf.h"
-#include "Vokami/Overlays/AIFarben.h"
+#include "Vokami/Overlays/Live/AIFarben.h"
 #include "Vokami/Panels/Piktogramme.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "Hilfen/BildVergleich.h"
 #include "RenderLauf.h"
 #include "Vokami/Konto/LoginView.h"
-#include "Vokami/Overlays/DiffBoxMaler.h"
+#include "Vokami/Overlays/Diff/DiffBoxMaler.h"
 #include "Vokami/Panels/StatusPanelMaler.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
 #include "VokamiCore/Verarbeitung/WortDiff.h"

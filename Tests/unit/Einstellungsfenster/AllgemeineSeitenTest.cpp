@@ -11,7 +11,7 @@
 #include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/VerhaltenSeite.h"
 #include "Vokami/Fenster/Autostart.h"
-#include "Vokami/Overlays/HUDVorschau.h"
+#include "Vokami/Overlays/HUD/HUDVorschau.h"
 
 #include <QComboBox>
 #include <QFile>

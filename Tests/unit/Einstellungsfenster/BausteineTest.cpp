@@ -13,7 +13,7 @@
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
 #include "Vokami/Malen/Renderlauf.h"
-#include "Vokami/Overlays/GlasFlaeche.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"

@@ -4,7 +4,7 @@
 
 #include "Hilfen/BildVergleich.h"
 #include "Vokami/Einstellungsfenster/HUDSeite.h"
-#include "Vokami/Overlays/HUDVorschau.h"
+#include "Vokami/Overlays/HUD/HUDVorschau.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 

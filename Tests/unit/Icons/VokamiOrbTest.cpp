@@ -1,5 +1,5 @@
 #include "VokamiCore/Icons/VokamiOrb.h"
-#include "Vokami/Overlays/VokamiOrbPfad.h"
+#include "Vokami/Overlays/Gemeinsam/VokamiOrbPfad.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Vokami/Konto/KontoStil.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Palette.h"
-#include "Vokami/Overlays/GlasFlaeche.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Widgets are painted only on the GUI thread. A painter on a widget handed to another
 // thread ends the program in the checking builds; images may be painted anywhere.
 #include "Vokami/Malen/Widgetfaden.h"
-#include "Vokami/Overlays/HUDAltViz.h"
+#include "Vokami/Overlays/HUD/HUDAltViz.h"
 
 #include <QImage>
 #include <QPainter>

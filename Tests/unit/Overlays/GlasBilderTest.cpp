@@ -1,11 +1,11 @@
 // Glass surfaces and the logo orb: reference images and the render-mode rule.
 #include "Hilfen/BildVergleich.h"
 #include "Vokami/Malen/Renderlauf.h"
-#include "Vokami/Overlays/GlasFlaeche.h"
-#include "Vokami/Overlays/GlasKarte.h"
-#include "Vokami/Overlays/GlasStil.h"
-#include "Vokami/Overlays/HexFarbe.h"
-#include "Vokami/Overlays/VokamiOrbPfad.h"
+#include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
+#include "Vokami/Overlays/Gemeinsam/VokamiOrbPfad.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
+#include "Vokami/Overlays/Glas/GlasKarte.h"
+#include "Vokami/Overlays/Glas/GlasStil.h"
 
 #include <QPainter>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 // Reference images of the HUD in its key states at two sizes. The painter is a pure
 // function of the frame, so fixed inputs give the same pixels on every run.
 #include "Hilfen/BildVergleich.h"
-#include "Vokami/Overlays/HUDMaler.h"
+#include "Vokami/Overlays/HUD/HUDMaler.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "Vokami/Overlays/HUDModel.h"
-#include "Vokami/Overlays/HexFarbe.h"
+#include "Vokami/Overlays/HUD/HUDModel.h"
+#include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "Vokami/Overlays/HUDPalette.h"
-#include "Vokami/Overlays/HexFarbe.h"
+#include "Vokami/Overlays/HUD/HUDPalette.h"
+#include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // run.
 #include "Hilfen/BildVergleich.h"
 #include "Hilfen/StehendeWoerter.h"
-#include "Vokami/Overlays/HUDAltViz.h"
-#include "Vokami/Overlays/HUDVorschau.h"
-#include "Vokami/Overlays/NotchInselMaler.h"
-#include "Vokami/Overlays/OrbPilleMaler.h"
+#include "Vokami/Overlays/HUD/HUDAltViz.h"
+#include "Vokami/Overlays/HUD/HUDVorschau.h"
+#include "Vokami/Overlays/Live/NotchInselMaler.h"
+#include "Vokami/Overlays/Live/OrbPilleMaler.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
 // Geometry and timing of the HUD styles on the style canvas: the numbers each style is
 // built from, checked at the points where they show (wave ends, ring radii, directions).
 #include "Hilfen/Warten.h"
-#include "Vokami/Overlays/HUDAltViz.h"
-#include "Vokami/Overlays/HUDVorschau.h"
-#include "Vokami/Overlays/KreisStile.h"
-#include "Vokami/Overlays/LaneStile.h"
-#include "Vokami/Overlays/LichtStile.h"
-#include "Vokami/Overlays/OrganischeStile.h"
+#include "Vokami/Overlays/HUD/HUDAltViz.h"
+#include "Vokami/Overlays/HUD/HUDVorschau.h"
+#include "Vokami/Overlays/HUD/KreisStile.h"
+#include "Vokami/Overlays/HUD/LaneStile.h"
+#include "Vokami/Overlays/HUD/LichtStile.h"
+#include "Vokami/Overlays/HUD/OrganischeStile.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,14 +2,14 @@
 // within the fade-out, the level list of the orb pill, and the factory's choice.
 #include "Fakes/FakeKompositor.h"
 #include "Hilfen/Warten.h"
-#include "Vokami/Overlays/LiveAnzeigeFabrik.h"
-#include "Vokami/Overlays/LiveBoxController.h"
-#include "Vokami/Overlays/NotchInselController.h"
-#include "Vokami/Overlays/NotchInselMaler.h"
-#include "Vokami/Overlays/NotchInselView.h"
-#include "Vokami/Overlays/OrbPilleController.h"
-#include "Vokami/Overlays/OrbPilleMaler.h"
-#include "Vokami/Overlays/OrbPilleView.h"
+#include "Vokami/Overlays/Live/LiveAnzeigeFabrik.h"
+#include "Vokami/Overlays/Live/LiveBoxController.h"
+#include "Vokami/Overlays/Live/NotchInselController.h"
+#include "Vokami/Overlays/Live/NotchInselMaler.h"
+#include "Vokami/Overlays/Live/NotchInselView.h"
+#include "Vokami/Overlays/Live/OrbPilleController.h"
+#include "Vokami/Overlays/Live/OrbPilleMaler.h"
+#include "Vokami/Overlays/Live/OrbPilleView.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QElapsedTimer>

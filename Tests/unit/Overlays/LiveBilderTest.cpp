@@ -1,7 +1,7 @@
 // Reference images of the live pill and its parts.
 #include "Hilfen/BildVergleich.h"
 #include "Hilfen/StehendeWoerter.h"
-#include "Vokami/Overlays/LiveBoxMaler.h"
+#include "Vokami/Overlays/Live/LiveBoxMaler.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "Vokami/Overlays/LiveBoxModel.h"
+#include "Vokami/Overlays/Live/LiveBoxModel.h"
 
 #include <QSignalSpy>
 

@@ -1,5 +1,5 @@
 // Thinning a polyline before stroking: only points that change nothing visible may go.
-#include "Vokami/Overlays/StilPfad.h"
+#include "Vokami/Overlays/HUD/StilPfad.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // A word laid out once draws exactly what drawing its text draws, wherever it stands.
-#include "Vokami/Overlays/WortSatz.h"
+#include "Vokami/Overlays/Live/WortSatz.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

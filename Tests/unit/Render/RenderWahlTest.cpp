@@ -1,7 +1,7 @@
 // The render run's choice and option rules, over environment snapshots.
 #include "Vokami/Render/RenderWahl.h"
-#include "Vokami/Overlays/HUDModel.h"
-#include "Vokami/Overlays/HexFarbe.h"
+#include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
+#include "Vokami/Overlays/HUD/HUDModel.h"
 #include "Vokami/Render/OverlayModi.h"
 #include "Vokami/Render/RenderUmgebung.h"
 #include "Vokami/Render/RenderZahlen.h"

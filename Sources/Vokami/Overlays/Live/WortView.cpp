@@ -1,0 +1,87 @@
+#include "Vokami/Overlays/Live/WortView.h"
+
+#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Verlauf.h"
+#include "Vokami/Overlays/Live/AIFarben.h"
+#include "Vokami/Overlays/Live/WortSatz.h"
+
+#include <QPainter>
+
+namespace {
+
+QLinearGradient sweep(const QList<QColor>& farben, const QRectF& r, double p) {
+    QList<QColor> doppelt = farben;
+    doppelt.append(farben);
+    return Verlauf::linear({r.left() + (2.5 * p - 1.5) * r.width(), r.top() + 0.4 * r.height()},
+                           {r.left() + (2.5 * p + 0.5) * r.width(), r.top() + 0.6 * r.height()},
+                           doppelt);
+}
+
+// Text in a gradient pen: Qt hands the glyphs' many coverage spans to its thread pool,
+// which costs more than the blend. Whole-pixel clip bands of a few device rows keep each
+// glyph's spans few and leave every pixel's coverage as it is.
+void schreibeInStreifen(QPainter& p, const QRectF& r, const WortSatz& satz) {
+    const QRect geraet = p.deviceTransform()
+                             .mapRect(satz.grenze.translated(r.topLeft()))
+                             .toAlignedRect()
+                             .adjusted(-2, -2, 2, 2);
+    constexpr int band = 4;
+    for (int y = geraet.top(); y <= geraet.bottom(); y += band) {
+        p.save();
+        const QTransform welt = p.worldTransform();
+        p.resetTransform();
+        p.setClipRect(QRect(geraet.left(), y, geraet.width(), band), Qt::IntersectClip);
+        p.setWorldTransform(welt);
+        satz.male(p, r.topLeft());
+        p.restore();
+    }
+}
+
+} // namespace
+
+QFont WortView::schrift(double groesse) {
+    return WortSatz::schrift(groesse);
+}
+
+QSizeF WortView::masse(const QString& text, double groesse) {
+    return WortSatz::von(text, groesse).masse;
+}
+
+double WortView::bloomDeckkraft() const {
+    if (!aiAktiv) return 0;
+    return stufe == 0 ? 0.4 : stufe == 1 ? 0.16 : 0.0;
+}
+
+void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
+    const WortSatz satz = WortSatz::von(text, groesse);
+    const QRectF r(obenLinks, satz.masse);
+    p.save();
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setOpacity(p.opacity() * deckkraft);
+
+    if (const double bloom = bloomDeckkraft(); bloom > 0) {
+        const double unschaerfe = 10;
+        const double rand = 3 * unschaerfe;
+        Ebene ebene(p, r.adjusted(-rand, -rand, rand, rand),
+                    Ebene::aufloesungFuerUnschaerfe(p, unschaerfe));
+        QPainter& m = ebene.maler();
+        m.setPen(Qt::white);
+        satz.male(m, r.topLeft());
+        ebene.weichzeichneWeiss(unschaerfe);
+        // Under the blur the sweep's slight tilt is invisible: colour along x only.
+        const QLinearGradient v = sweep(aiBloomFarben(), r, phase);
+        ebene.faerbe(v.start().x(), v.finalStop().x(), v.stops());
+        ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, bloom);
+    }
+
+    if (farbig()) {
+        const double haupt = stufe == 0 ? 1.0 : stufe == 1 ? 0.8 : 0.55;
+        p.setOpacity(p.opacity() * haupt);
+        p.setPen(QPen(QBrush(sweep(aiFarben(), r, phase)), 1));
+        schreibeInStreifen(p, r, satz);
+    } else {
+        p.setPen(QColor::fromRgbF(1, 1, 1, stufe == 0 ? 1.0f : 0.9f));
+        satz.male(p, r.topLeft());
+    }
+    p.restore();
+}
