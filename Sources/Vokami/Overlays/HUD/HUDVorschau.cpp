@@ -1,6 +1,7 @@
 #include "Vokami/Overlays/HUD/HUDVorschau.h"
 
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Takt.h"
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Overlays/HUD/EnergyViz.h"
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
@@ -97,11 +98,7 @@ void HUDVorschau::paintEvent(QPaintEvent*) {
 
 void HUDVorschau::pruefeTakt() {
     // A window behind others, minimised or hidden shows nothing new: no frames.
-    const bool noetig = isVisible() && isActiveWindow() && !visibleRegion().isEmpty();
-    if (noetig && !takt_.isActive())
-        takt_.start();
-    else if (!noetig && takt_.isActive())
-        takt_.stop();
+    Takt::schalte(takt_, isVisible() && isActiveWindow() && !visibleRegion().isEmpty());
 }
 
 void HUDVorschau::showEvent(QShowEvent* ereignis) {
