@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plattform/AblageInhalt.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <QtGlobal>
 
@@ -21,6 +22,9 @@ public:
     // Counts the times another program fetched content we set (a format's data, not the
     // list of formats): a paste has taken our text once this moved.
     virtual quint64 abrufe() const = 0;
+    // Fulfilled once `abrufe` has passed `seit`: at once if it has, else when the next fetch
+    // has been answered. Never fulfilled where fetches cannot be seen; wait with a limit.
+    virtual Zusage<bool> abgerufenNach(quint64 seit) = 0;
 };
 
 // Linux: QtZwischenablage over QClipboard.

@@ -2,6 +2,9 @@
 
 #include "Plattform/Zwischenablage.h"
 
+#include <utility>
+#include <vector>
+
 // An in-memory clipboard that knows whether we or another program set it last.
 class FakeZwischenablage final : public Zwischenablage {
 public:
@@ -34,4 +37,22 @@ public:
     bool gehoertUns() const override { return unsers; }
     quint64 stand() const override { return zaehler; }
     quint64 abrufe() const override { return sofortAbgerufen ? ++blicke : abgerufen; }
+    Zusage<bool> abgerufenNach(quint64 seit) override {
+        Zusage<bool> z;
+        if (abrufe() > seit)
+            z.erfuelle(true);
+        else
+            wartende.push_back(z);
+        return z;
+    }
+
+    // Another program fetches what we set.
+    void holeAb() {
+        ++abgerufen;
+        for (const auto& z : std::exchange(wartende, {}))
+            z.erfuelle(true);
+    }
+
+private:
+    std::vector<Zusage<bool>> wartende;
 };

@@ -9,6 +9,8 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 std::unique_ptr<Zwischenablage> erzeugeZwischenablage() {
     return std::make_unique<QtZwischenablage>();
@@ -40,12 +42,17 @@ public:
         if ((e->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
         const auto* anfrage = reinterpret_cast<const xcb_selection_request_event_t*>(e);
         if (anfrage->selection == clipboard_ && anfrage->target != targets_ &&
-            anfrage->target != zeitstempel_)
+            anfrage->target != zeitstempel_) {
             ++abrufe;
+            // Waiters resume through the event loop, after Qt has answered this request.
+            for (const auto& z : std::exchange(wartende, {}))
+                z.erfuelle(true);
+        }
         return false;
     }
 
     quint64 abrufe = 0;
+    std::vector<Zusage<bool>> wartende;
 
 private:
     xcb_atom_t clipboard_, targets_, zeitstempel_;
@@ -82,6 +89,15 @@ QtZwischenablage::~QtZwischenablage() {
 
 quint64 QtZwischenablage::abrufe() const {
     return waechter_ ? waechter_->abrufe : 0;
+}
+
+Zusage<bool> QtZwischenablage::abgerufenNach(quint64 seit) {
+    Zusage<bool> z;
+    if (abrufe() > seit)
+        z.erfuelle(true);
+    else if (waechter_)
+        waechter_->wartende.push_back(z);
+    return z;
 }
 
 AblageInhalt QtZwischenablage::lies() const {

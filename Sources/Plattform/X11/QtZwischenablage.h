@@ -20,6 +20,7 @@ public:
     bool gehoertUns() const override;
     quint64 stand() const override { return stand_; }
     quint64 abrufe() const override;
+    Zusage<bool> abgerufenNach(quint64 seit) override;
 
 private:
     class Abrufwaechter;

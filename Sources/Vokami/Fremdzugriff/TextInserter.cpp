@@ -24,6 +24,8 @@ constexpr int bisZurueckgeben = 600; // ms from Ctrl+V to giving the clipboard b
 // checked this often, or at the latest after the last limit.
 constexpr int abrufPruefenMs = 200;
 constexpr int hoechstensBisZurueckgebenMs = 10000;
+// The paste counts as done once the target fetched the text, or after this at the latest.
+constexpr int hoechstensBisAbgerufenMs = 200;
 
 Zusage<Tastenergebnis> erledigt() {
     Zusage<Tastenergebnis> z;
@@ -153,8 +155,18 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
             });
         }
     }
-    if (!ergebnis.ausgefuehrt)
+    if (!ergebnis.ausgefuehrt) {
         log().schreibe(QStringLiteral("Einfügen fehlgeschlagen: ") + ergebnis.grund);
+        co_return ergebnis;
+    }
+    // The caller goes on once the target has taken the text: what it shows next (the diff
+    // panel) would otherwise compete with the target's request on a busy machine.
+    const auto abgerufen = z.ablage.abgerufenNach(abrufeVorher);
+    if (!abgerufen.erfuellt()) {
+        z.planer.plane(hoechstensBisAbgerufenMs, z.kontext,
+                       [abgerufen] { abgerufen.erfuelle(false); });
+        co_await abgerufen.warte(10s);
+    }
     co_return ergebnis;
 }
 

@@ -62,19 +62,22 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                             gesagt->normalized(QString::NormalizationForm_C) !=
                                 text.normalized(QString::NormalizationForm_C);
     QList<Erfolg> neu;
-    // History, diff and statistics. Each change hands a snapshot to the store's writer
-    // thread; nothing here waits on the disk.
+    // History and statistics. Each change hands a snapshot to the store's writer thread;
+    // nothing here waits on the disk.
     const auto halteFest = [&] {
         d_.verlauf->hinzufuegen(art, text, gesagt);
-        if (!einfuegen) return;
-        if (korrigiert && einst().diffAnzeigeAktiv()) {
-            const auto segmente = WortDiff::vergleiche(*gesagt, text);
-            if (WortDiff::hatAenderungen(segmente)) d_.anzeigen->zeigeDiff(segmente, diffDauer);
-        }
-        if (d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
+        if (einfuegen && d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
+    };
+    const auto zeigeDiff = [&] {
+        if (!einfuegen || !korrigiert || !einst().diffAnzeigeAktiv()) return;
+        const auto segmente = WortDiff::vergleiche(*gesagt, text);
+        if (WortDiff::hatAenderungen(segmente)) d_.anzeigen->zeigeDiff(segmente, diffDauer);
     };
     const bool perZwischenablage = einfuegen && schonGetippt <= 0;
-    if (!perZwischenablage) halteFest();
+    if (!perZwischenablage) {
+        halteFest();
+        zeigeDiff();
+    }
     const bool neuereAufnahme = aufnahme_ != nullptr;
     if (!neuereAufnahme) {
         d_.anzeigen->hud().setzeZustand(AppZustand::einfuegend);
@@ -96,7 +99,8 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
             Tastenergebnis r;
             // The paste sets the clipboard and waits a fixed moment before Ctrl+V; the
             // records are written in that moment. Written after the keystroke, they held
-            // up our answer to the application asking for the clipboard's content.
+            // up our answer to the application asking for the clipboard's content. The
+            // diff panel (a window to map and paint) comes once the target has the text.
             std::optional<QCoro::Task<Tastenergebnis>> auftrag;
             try {
                 auftrag.emplace(d_.einfueger->fuegeEin(text, fenster));
@@ -113,6 +117,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                 }
             }
             if (!self) co_return;
+            zeigeDiff();
             eingefuegt = r.ausgefuehrt;
             zielFenster = r.fenster;
             if (!eingefuegt) {

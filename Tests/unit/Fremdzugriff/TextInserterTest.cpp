@@ -74,13 +74,40 @@ TEST_F(TextInserterTest, RueckgabeErstWennDasZielDenTextGeholtHat) {
         const auto seitPaste = [&] { return f.planer.jetzt() - gedrueckt; };
         if (fall.abrufNachMs >= 0) {
             f.planer.vorspulen(fall.abrufNachMs - seitPaste());
-            ++f.ablage.abgerufen;
+            f.ablage.holeAb();
         }
         // At the latest one check interval after the step that may give it back.
         f.planer.vorspulen(fall.zurueckNachMs - 1 - seitPaste());
         EXPECT_EQ(f.ablage.text(), "Diktat") << seitPaste();
         f.planer.vorspulen(200);
         EXPECT_EQ(f.ablage.text(), "vorher") << seitPaste();
+    }
+}
+
+// The paste is done once the target has fetched the text (the caller shows the diff panel
+// next), or after 200 ms at the latest when it never does.
+TEST_F(TextInserterTest, FertigWennDasZielDenTextHat) {
+    struct Fall {
+        const char* name;
+        int abrufNachMs; // -1: never fetched
+        int fertigNachMs;
+    };
+    const Fall faelle[] = {{"sofort", 0, 0}, {"nach 30 ms", 30, 30}, {"nie", -1, 200}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        f.ablage.sofortAbgerufen = false;
+        int gedrueckt = -1;
+        f.injektor.antwort = [&](const Tastenauftrag&) {
+            gedrueckt = f.planer.jetzt();
+            if (fall.abrufNachMs == 0)
+                f.ablage.holeAb();
+            else if (fall.abrufNachMs > 0)
+                f.planer.plane(fall.abrufNachMs, nullptr, [this] { f.ablage.holeAb(); });
+            return Tastenergebnis{true, 0x100, {}};
+        };
+        ASSERT_TRUE(fuegeEin("Diktat").ausgefuehrt);
+        EXPECT_NEAR(f.planer.jetzt() - gedrueckt, fall.fertigNachMs, 1);
+        f.planer.vorspulen(11000); // the loan goes back
     }
 }
 

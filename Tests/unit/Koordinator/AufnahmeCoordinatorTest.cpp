@@ -288,9 +288,9 @@ TEST(AufnahmeCoordinator, PreemptivSchrankeWiederverwendungUndVerwerfen) {
     EXPECT_EQ(u.chat.anfragen.size(), 2u);
 }
 
-// Ctrl+V follows a fixed wait after the clipboard is set. History, diff and statistics are
-// done by then: after the keystroke our main thread has to answer the application's
-// request for the clipboard's content.
+// Ctrl+V follows a fixed wait after the clipboard is set. History and statistics are done by
+// then: after the keystroke our main thread has to answer the application's request for the
+// clipboard's content. The diff panel, a window to map and paint, comes once the paste is done.
 TEST(AufnahmeCoordinator, AufzeichnungenStehenVorDerEinfuegeTaste) {
     Umgebung u;
     const Zusage<bool> taste;
@@ -301,12 +301,13 @@ TEST(AufnahmeCoordinator, AufzeichnungenStehenVorDerEinfuegeTaste) {
     EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
     ASSERT_EQ(u.verlauf.eintraege().size(), 1);
     EXPECT_EQ(u.verlauf.eintraege()[0].text, QStringLiteral("Sauber: eins zwei drei vier"));
-    EXPECT_EQ(u.anzeigen.diffs.size(), 1u);
+    EXPECT_TRUE(u.anzeigen.diffs.empty());
 
     taste.erfuelle(true);
     ASSERT_TRUE(u.leerlauf());
     EXPECT_EQ(u.einfueger.ereignisse,
               QStringList({QStringLiteral("paste:Sauber: eins zwei drei vier")}));
+    EXPECT_EQ(u.anzeigen.diffs.size(), 1u);
     EXPECT_EQ(u.verlauf.eintraege().size(), 1);
     EXPECT_EQ(u.statistik.werte().diktate, 1);
 }
