@@ -95,8 +95,11 @@ Zusage<bool> QtZwischenablage::abgerufenNach(quint64 seit) {
     Zusage<bool> z;
     if (abrufe() > seit)
         z.erfuelle(true);
-    else if (waechter_)
+    else if (waechter_) {
+        // Waits that ended at their limit go, so pastes nobody fetches pile nothing up.
+        std::erase_if(waechter_->wartende, [](const Zusage<bool>& w) { return w.erfuellt(); });
         waechter_->wartende.push_back(z);
+    }
     return z;
 }
 

@@ -63,6 +63,24 @@ TEST_F(AblageTest, EinfuegenUndDieAlteAblageKommtZurueck) {
     EXPECT_EQ(ablage(), "vorher");
 }
 
+// A paste is done once the target fetched our text; a fetch by another program is seen
+// (after it was answered), a look at the list of formats is none.
+TEST_F(AblageTest, AbrufDesZielsBeendetDasEinfuegen) {
+    const quint64 vorher = echt.ablage.abrufe();
+    ASSERT_TRUE(fuegeEin(QStringLiteral("geholt")).ausgefuehrt);
+    EXPECT_GT(echt.ablage.abrufe(), vorher);
+    EXPECT_TRUE(senke.warteAufText(QStringLiteral("geholt")));
+    ASSERT_TRUE(zurueckgegeben());
+
+    echt.ablage.setzeText(QStringLiteral("unser"));
+    const auto abgerufen = echt.ablage.abgerufenNach(echt.ablage.abrufe());
+    ASSERT_TRUE(Xclip::ziele().contains(QStringLiteral("UTF8_STRING")));
+    EXPECT_FALSE(abgerufen.erfuellt());
+    EXPECT_EQ(ablage(), "unser");
+    EXPECT_TRUE(warteBis([&] { return abgerufen.erfuellt(); }));
+    EXPECT_EQ(abgerufen.wert(), true);
+}
+
 TEST_F(AblageTest, KopieDesNutzersDazwischenUeberlebt) {
     ASSERT_TRUE(kopiere("vorher"));
     EXPECT_TRUE(fuegeEin("Diktat").ausgefuehrt);
