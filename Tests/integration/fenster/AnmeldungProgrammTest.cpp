@@ -1,16 +1,21 @@
 // The login window of the real program, reached as a user does: status panel, settings
 // window, account page, sign-in button. Address and password typed with real keys sign
 // in at the loopback backend; the token lands in a real keyring and the window closes.
+// Signed in, an own key typed into the behaviour page's card lands in the keyring too.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeKompositor.h"
+#include "Hilfen/AngemeldetesKonto.h"
 #include "Hilfen/DbusSitzung.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Vokami/Einstellungsfenster/ByokKarte.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
+#include "Vokami/Einstellungsfenster/SchluesselFeld.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "Vokami/Einstellungsfenster/VerhaltenSeite.h"
 #include "Vokami/Konto/AnmeldeFormular.h"
 #include "Vokami/Konto/LoginFenster.h"
 #include "Vokami/Konto/LoginView.h"
@@ -19,6 +24,7 @@
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -42,15 +48,62 @@ protected:
         return !f.ohneFensterManager && f.geometrie.width() == LoginView::breite;
     }
 
-    QByteArray tokenImSchluesselbund() const {
+    QByteArray imSchluesselbund(const QString& dienst, const QString& konto) const {
         QProcess p;
         p.setProcessEnvironment(sitzung.umgebung());
-        p.start(QStringLiteral("secret-tool"),
-                {QStringLiteral("lookup"), QStringLiteral("service"),
-                 QStringLiteral("com.orvane.vokami"), QStringLiteral("account"),
-                 QStringLiteral("token")});
+        p.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("service"),
+                                                dienst, QStringLiteral("account"), konto});
         p.waitForFinished(10000);
         return p.readAllStandardOutput();
+    }
+    QByteArray tokenImSchluesselbund() const {
+        return imSchluesselbund(QStringLiteral("com.orvane.vokami"), QStringLiteral("token"));
+    }
+
+    // Status panel, settings window, account page, sign-in button, address and password typed:
+    // the settings window, with the user signed in.
+    Fenster meldeAn() {
+        starte();
+        const Fenster status = oeffneStatusPanel();
+        EXPECT_NE(status.id, 0u);
+        if (status.id == 0) return {};
+        klickeImStatusPanel(status, StatusPanelZiel::einstellungen);
+        const Fenster einstellungen = warteAufFenster(&istEinstellungen);
+        EXPECT_NE(einstellungen.id, 0u) << logText().toStdString();
+        if (einstellungen.id == 0 || HasFatalFailure()) return {};
+
+        SettingsModel model(vorlage, nullptr, [] { return false; });
+        SettingsView kopie(model, konto, [] {}, {});
+        richteKopieEin(kopie, einstellungen);
+        const QRect seite(210, 0, 1000 - 210, 780);
+        const QImage vorher = warteAufRuhe(einstellungen, seite);
+        klicke(einstellungen, &kopie, kopie.navZeile(Kategorie::konto));
+        EXPECT_TRUE(warteAufAnderesBild(einstellungen, seite, vorher));
+        kopie.waehle(Kategorie::konto);
+        richteKopieEin(kopie, einstellungen);
+        klicke(einstellungen, &kopie,
+               qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto))->anmelden());
+
+        const Fenster login = warteAufFenster(&istLogin);
+        EXPECT_NE(login.id, 0u) << logText().toStdString();
+        if (login.id == 0 || HasFatalFailure()) return {};
+        pruefeEingabe(login);
+        const FakeKompositor ohneKompositor(false);
+        LoginFenster loginKopie(konto, Einstellungen(vorlage), ohneKompositor);
+        richteKopieEin(loginKopie, login);
+        AnmeldeFormular* formular = loginKopie.view()->formular();
+        klicke(login, &loginKopie, formular->emailFeld());
+        EXPECT_TRUE(Xdotool::tippe(QStringLiteral("ada@example.org")));
+        klicke(login, &loginKopie, formular->passwortFeld());
+        EXPECT_TRUE(Xdotool::tippe(QStringLiteral("geheim")));
+        EXPECT_TRUE(Xdotool::taste({QStringLiteral("Return")}));
+
+        EXPECT_TRUE(warteBis(
+            [&] { return backend.angemeldet == QStringLiteral("ada@example.org"); }, frist))
+            << logText().toStdString();
+        EXPECT_TRUE(warteBis([&] { return tokenImSchluesselbund() == "tok-fenster-7"; }, frist));
+        EXPECT_TRUE(warteBisWeg(&istLogin)) << logText().toStdString();
+        return einstellungen;
     }
 
     DbusSitzung sitzung;
@@ -63,44 +116,51 @@ protected:
 } // namespace
 
 TEST_F(Anmeldung, UeberDieKontoSeiteMitEchterEingabe) {
-    starte();
-    const Fenster status = oeffneStatusPanel();
-    ASSERT_NE(status.id, 0u);
-    ASSERT_NO_FATAL_FAILURE(klickeImStatusPanel(status, StatusPanelZiel::einstellungen));
-    const Fenster einstellungen = warteAufFenster(&istEinstellungen);
-    ASSERT_NE(einstellungen.id, 0u) << logText().toStdString();
+    ASSERT_NE(meldeAn().id, 0u);
+    beendeSauber();
+}
 
+// Signed in, the behaviour page shows the own-key card: a provider's row opened with a
+// click, a key typed with real keys and saved lands in the real keyring, never in the file.
+TEST_F(Anmeldung, EigenerSchluesselMitEchterEingabe) {
+    const Fenster einstellungen = meldeAn();
+    ASSERT_NE(einstellungen.id, 0u);
+    ASSERT_FALSE(HasFailure());
+
+    const auto angemeldet = angemeldetesKonto();
     SettingsModel model(vorlage, nullptr, [] { return false; });
-    SettingsView kopie(model, konto, [] {}, {});
+    SettingsView kopie(model, *angemeldet, [] {}, {});
+    kopie.waehle(Kategorie::konto);
     richteKopieEin(kopie, einstellungen);
     const QRect seite(210, 0, 1000 - 210, 780);
     const QImage vorher = warteAufRuhe(einstellungen, seite);
-    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, kopie.navZeile(Kategorie::konto)));
+    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, kopie.navZeile(Kategorie::verhalten)));
     ASSERT_TRUE(warteAufAnderesBild(einstellungen, seite, vorher));
-    kopie.waehle(Kategorie::konto);
+    kopie.waehle(Kategorie::verhalten);
     richteKopieEin(kopie, einstellungen);
-    ASSERT_NO_FATAL_FAILURE(
-        klicke(einstellungen, &kopie,
-               qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto))->anmelden()));
+    ByokKarte* karte = qobject_cast<VerhaltenSeite*>(kopie.seite(Kategorie::verhalten))->byok();
+    const ByokKarte::Zeile* openai = nullptr;
+    for (const auto& z : karte->zeilen())
+        if (z.id == QStringLiteral("openai")) openai = &z;
+    ASSERT_NE(openai, nullptr);
 
-    const Fenster login = warteAufFenster(&istLogin);
-    ASSERT_NE(login.id, 0u) << logText().toStdString();
-    pruefeEingabe(login);
-    const FakeKompositor ohneKompositor(false);
-    LoginFenster loginKopie(konto, Einstellungen(vorlage), ohneKompositor);
-    richteKopieEin(loginKopie, login);
-    AnmeldeFormular* formular = loginKopie.view()->formular();
-    ASSERT_NO_FATAL_FAILURE(klicke(login, &loginKopie, formular->emailFeld()));
-    ASSERT_TRUE(Xdotool::tippe(QStringLiteral("ada@example.org")));
-    ASSERT_NO_FATAL_FAILURE(klicke(login, &loginKopie, formular->passwortFeld()));
-    ASSERT_TRUE(Xdotool::tippe(QStringLiteral("geheim")));
-    ASSERT_TRUE(Xdotool::taste({QStringLiteral("Return")}));
-
-    EXPECT_TRUE(
-        warteBis([&] { return backend.angemeldet == QStringLiteral("ada@example.org"); }, frist))
+    const QImage zu = warteAufRuhe(einstellungen, seite);
+    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, openai->kopf));
+    ASSERT_TRUE(warteAufAnderesBild(einstellungen, seite, zu));
+    openai->kopf->click(); // the copy opens the same row
+    richteKopieEin(kopie, einstellungen);
+    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, openai->feld));
+    ASSERT_TRUE(Xdotool::tippe(QStringLiteral("sk-echt-42")));
+    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, openai->speichern));
+    EXPECT_TRUE(warteBis(
+        [&] {
+            return imSchluesselbund(QString::fromLatin1(SchluesselTresor::dienst),
+                                    QStringLiteral("openai")) == "sk-echt-42";
+        },
+        frist))
         << logText().toStdString();
-    EXPECT_TRUE(warteBis([&] { return tokenImSchluesselbund() == "tok-fenster-7"; }, frist));
-    EXPECT_TRUE(warteBisWeg(&istLogin)) << logText().toStdString();
-
+    QFile datei(vokami.pfad(QStringLiteral("config/vokami/vokami.json")));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(datei.readAll().contains("sk-echt-42"));
     beendeSauber();
 }

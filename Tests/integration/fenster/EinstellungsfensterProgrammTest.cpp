@@ -7,11 +7,14 @@
 #include "Hilfen/Xdotool.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
+#include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/TastenSeite.h"
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
+#include "Vokami/Einstellungsfenster/TextbausteinSeite.h"
+#include "Vokami/Einstellungsfenster/VerhaltenSeite.h"
 #include "Vokami/Einstellungsfenster/VokabularSeite.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
@@ -46,6 +49,13 @@ struct EinstellungsKopie {
         return qobject_cast<Seite*>(view.seite(k));
     }
 
+    // Where each page shows its title; the pages below may move on their own (the HUD
+    // page's preview does).
+    QRect titelZeile() const {
+        const QWidget* titel = view.seitenTitel(Kategorie::tasten);
+        return {210, titel->mapTo(&view, QPoint()).y(), 1000 - 210, titel->height()};
+    }
+
     Tresorattrappe tresor;
     SettingsModel model;
     Konto konto{{std::make_shared<TokenSpeicher>(std::make_unique<FakeGeheimnisSpeicher>()),
@@ -60,18 +70,25 @@ bool fastGleich(QColor a, QColor b) {
            std::abs(a.blue() - b.blue()) <= 6;
 }
 
-class Einstellungsfenster : public EchtesProgramm {};
+class Einstellungsfenster : public EchtesProgramm {
+protected:
+    // The settings window as a user opens it: the status panel's button.
+    Fenster oeffneEinstellungen() {
+        starte();
+        const Fenster panel = oeffneStatusPanel();
+        if (panel.id == 0) return {};
+        klickeImStatusPanel(panel, StatusPanelZiel::einstellungen);
+        const Fenster fenster = warteAufFenster(&istEinstellungen);
+        EXPECT_TRUE(warteBisWeg(&istStatusPanel));
+        return fenster;
+    }
+};
 
 } // namespace
 
 TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
-    starte();
-    const Fenster panel = oeffneStatusPanel();
-    ASSERT_NE(panel.id, 0u);
-    ASSERT_NO_FATAL_FAILURE(klickeImStatusPanel(panel, StatusPanelZiel::einstellungen));
-    const Fenster fenster = warteAufFenster(&istEinstellungen);
+    const Fenster fenster = oeffneEinstellungen();
     ASSERT_NE(fenster.id, 0u) << logText().toStdString();
-    EXPECT_TRUE(warteBisWeg(&istStatusPanel));
     pruefeEingabe(fenster);
 
     EinstellungsKopie kopie(vorlage);
@@ -79,10 +96,7 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
     const auto rechteck = [&](const QWidget* w) {
         return QRect(w->mapTo(&kopie.view, QPoint()), w->size());
     };
-    // Where each page shows its title; the pages below may move on their own (the HUD
-    // page's preview does).
-    const QRect titel = rechteck(kopie.view.seitenTitel(Kategorie::tasten));
-    const QRect titelZeile(210, titel.y(), 1000 - 210, titel.height());
+    const QRect titelZeile = kopie.titelZeile();
 
     struct Seite {
         Kategorie kategorie;
@@ -157,5 +171,53 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
             ASSERT_NO_FATAL_FAILURE(s.dann());
         }
     }
+    beendeSauber();
+}
+
+// A switch of the behaviour page and a snippet added, named by its trigger and deleted again,
+// each with real clicks and keys; every step reaches the settings file.
+TEST_F(Einstellungsfenster, SchalterUndTextbausteinMitEchterEingabe) {
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    const QRect titel = kopie.titelZeile();
+    const auto zeige = [&](Kategorie k) {
+        const QImage vorher = warteAufRuhe(fenster, titel);
+        ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, kopie.view.navZeile(k)));
+        ASSERT_TRUE(warteAufAnderesBild(fenster, titel, vorher)) << logText().toStdString();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(zeige(Kategorie::verhalten));
+    const bool toene = Einstellungen(gespeichert()).soundAktiv();
+    ASSERT_NO_FATAL_FAILURE(
+        klicke(fenster, &kopie.view, kopie.seite<VerhaltenSeite>(Kategorie::verhalten)->sounds()));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("soundAktiv"), !toene))
+        << logText().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(zeige(Kategorie::bausteine));
+    const auto bausteine = [&] { return Einstellungen(gespeichert()).textbausteine(); };
+    const qsizetype anzahl = bausteine().size();
+    auto* seite = kopie.seite<TextbausteinSeite>(Kategorie::bausteine);
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->hinzufuegen()));
+    ASSERT_TRUE(warteBis([&] { return bausteine().size() == anzahl + 1; }, frist))
+        << logText().toStdString();
+    // The copy shows the same cards as the window, so it knows where the new one lies.
+    const QList<Textbaustein> mitNeuem = bausteine();
+    kopie.model.setze(SettingsModel::Feld::textbausteine, QVariant::fromValue(mitNeuem));
+    const TextbausteinSeite::Karte karte =
+        kopie.seite<TextbausteinSeite>(Kategorie::bausteine)->karte(mitNeuem.last().id);
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, karte.ausloeser));
+    ASSERT_TRUE(Xdotool::tippe(QStringLiteral("kobold")));
+    EXPECT_TRUE(warteBis(
+        [&] {
+            const auto jetzt = bausteine();
+            return jetzt.size() == anzahl + 1 && jetzt.last().ausloeser == QStringLiteral("kobold");
+        },
+        frist))
+        << logText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, karte.loeschen));
+    EXPECT_TRUE(warteBis([&] { return bausteine().size() == anzahl; }, frist))
+        << logText().toStdString();
     beendeSauber();
 }
