@@ -1,4 +1,5 @@
 #include "Fakes/FakeGeheimnisSpeicher.h"
+#include "Hilfen/AngemeldetesKonto.h"
 #include "Hilfen/DbusSitzung.h"
 #include "Plattform/Schluessel/SecretServiceSpeicher.h"
 #include "Vokami/Einstellungsfenster/ByokKarte.h"
@@ -39,13 +40,8 @@ TEST(ByokKeyring, SpeichernUndLoeschenErreichenDenSchluesselbund) {
     ASSERT_TRUE(sitzung.starteSchluesselbund());
     SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
 
-    auto token = std::make_unique<FakeGeheimnisSpeicher>();
-    token->legeAb(QString::fromLatin1(TokenSpeicher::dienst),
-                  QString::fromLatin1(TokenSpeicher::konto), "tok");
-    Konto konto({std::make_shared<TokenSpeicher>(std::move(token)),
-                 [] { return QUrl(QStringLiteral("http://127.0.0.1:9")); },
-                 nullptr,
-                 {}});
+    const auto angemeldet = angemeldetesKonto();
+    Konto& konto = *angemeldet;
     SettingsModel model(Speicher::imSpeicher(), nullptr, [] { return false; });
     {
         SettingsView view(model, konto, [] {}, {});
