@@ -98,13 +98,16 @@ TEST(KontoKeyring, AnmeldungLandetImSchluesselbundAbmeldungLoeschtSie) {
 TEST(KontoKeyring, OhneSecretServiceNurFuerDiesenLaufUndKeineDatei) {
     DbusSitzung sitzung; // a bus without any Secret Service
     ASSERT_TRUE(sitzung.laeuft());
-    log().schreibe(QStringLiteral("Test: vor der Anmeldung")); // the log file exists already
+    // The log file exists already; its lines reach it on the log's own thread.
+    log().schreibe(QStringLiteral("Test: vor der Anmeldung"));
+    log().warte(30000);
     const auto vorher = dateien(TestUmgebung::wurzel());
     Anmeldung a;
     ASSERT_TRUE(a.meldeAn());
     ASSERT_TRUE(warteBis([&] { return a.konto.nurDiesenLauf(); }, 10000));
     EXPECT_TRUE(a.view.kontoBereich()->hinweisZeile()->isVisibleTo(&a.view));
     EXPECT_EQ(a.token->lese(), QStringLiteral("tok-schluesselbund-7"));
+    log().warte(30000);
     const auto nachher = dateien(TestUmgebung::wurzel());
     EXPECT_EQ(nachher.keys(), vorher.keys());
     for (auto it = nachher.cbegin(); it != nachher.cend(); ++it)
