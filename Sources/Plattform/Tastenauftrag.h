@@ -23,9 +23,9 @@ struct Tastenauftrag {
     quint64 zielFenster = 0;
     // This job delivers text (typing, paste): its window becomes "the last target".
     bool liefertText = false;
-    // Its keys go out no sooner than this after it was queued. The injector's own thread
-    // keeps the time, so work on the queuing thread in the meantime does not delay them.
-    std::chrono::milliseconds fruehestensNach{0};
+    // Its keys go out no sooner than this. The injector's own thread keeps the time, so
+    // work on the queuing thread in the meantime does not delay them. Default: at once.
+    std::chrono::steady_clock::time_point fruehestens{};
 
     static Tastenauftrag tippen(QString text) {
         Tastenauftrag a;

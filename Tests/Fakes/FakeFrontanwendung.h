@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Plattform/Frontanwendung.h"
 
 class FakeFrontanwendung final : public Frontanwendung {
@@ -7,8 +9,12 @@ public:
     std::optional<FrontFenster> vorn;
     std::vector<FrontFenster> alle;
     std::vector<quint64> geschlossen;
+    std::function<void()> beimNachsehen; // e.g. a slow X server
 
-    std::optional<FrontFenster> aktiv() override { return vorn; }
+    std::optional<FrontFenster> aktiv() override {
+        if (beimNachsehen) beimNachsehen();
+        return vorn;
+    }
     std::vector<FrontFenster> fensterVon(qint64 pid) override {
         std::vector<FrontFenster> liste;
         for (const auto& f : alle)

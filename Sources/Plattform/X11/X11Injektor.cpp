@@ -84,8 +84,7 @@ Zusage<Tastenergebnis> X11Injektor::reiheEin(Tastenauftrag auftrag) {
             zusage.erfuelle({false, 0, QStringLiteral("Injektor beendet")});
             return zusage;
         }
-        const auto fruehestens = std::chrono::steady_clock::now() + auftrag.fruehestensNach;
-        schlange_.push_back({std::move(auftrag), zusage, fruehestens});
+        schlange_.push_back({std::move(auftrag), zusage});
     }
     signal_.notify_one();
     return zusage;
@@ -110,16 +109,26 @@ void X11Injektor::laufe() {
             }
         }
         if (ende_) break;
-        if (schlange_.front().fruehestens > std::chrono::steady_clock::now()) {
-            signal_.wait_until(lock, schlange_.front().fruehestens, [this] { return ende_; });
-            if (ende_) break;
-        }
         Eintrag e = std::move(schlange_.front());
         schlange_.pop_front();
         lock.unlock();
-        eigeneEingabe_.beginne();
-        const Tastenergebnis ergebnis = fuehreAus(tipper, e.auftrag);
-        eigeneEingabe_.beende();
+        Tastenergebnis ergebnis;
+        // The round trips come before a job's wait, so on a busy X server only the keys
+        // themselves are left once the time has come.
+        const bool senden = bereiteVor(tipper, e.auftrag, ergebnis);
+        lock.lock();
+        if (senden && e.auftrag.fruehestens > std::chrono::steady_clock::now())
+            signal_.wait_until(lock, e.auftrag.fruehestens, [this] { return ende_; });
+        if (ende_) {
+            e.zusage.erfuelle({false, 0, QStringLiteral("Injektor beendet")});
+            break;
+        }
+        lock.unlock();
+        if (senden) {
+            eigeneEingabe_.beginne();
+            sende(tipper, e.auftrag, ergebnis);
+            eigeneEingabe_.beende();
+        }
         e.zusage.erfuelle(ergebnis);
         lock.lock();
     }
@@ -127,21 +136,21 @@ void X11Injektor::laufe() {
     tipper.raeumeAuf();
 }
 
-Tastenergebnis X11Injektor::fuehreAus(XTestTipper& tipper, const Tastenauftrag& a) {
-    Tastenergebnis ergebnis;
+bool X11Injektor::bereiteVor(XTestTipper& tipper, const Tastenauftrag& a,
+                             Tastenergebnis& ergebnis) {
     tipper.bereiteVor();
     ergebnis.fenster = X11Fenster::aktives(d_);
-    if (a.nurZumZiel) {
-        const quint64 ziel = a.zielFenster ? a.zielFenster : letztesZiel_;
-        if (ziel == 0 || ziel != ergebnis.fenster) {
-            ergebnis.grund = ziel == 0 ? QStringLiteral("kein Zielfenster bekannt")
-                                       : QStringLiteral("Fokus hat das Zielfenster verlassen");
-            log().schreibe(
-                QStringLiteral("Injektor: %1 (Ziel %2, aktiv %3) – nichts gesendet")
-                    .arg(ergebnis.grund, fensterText(ziel), fensterText(ergebnis.fenster)));
-            return ergebnis;
-        }
-    }
+    if (!a.nurZumZiel) return true;
+    const quint64 ziel = a.zielFenster ? a.zielFenster : letztesZiel_;
+    if (ziel != 0 && ziel == ergebnis.fenster) return true;
+    ergebnis.grund = ziel == 0 ? QStringLiteral("kein Zielfenster bekannt")
+                               : QStringLiteral("Fokus hat das Zielfenster verlassen");
+    log().schreibe(QStringLiteral("Injektor: %1 (Ziel %2, aktiv %3) – nichts gesendet")
+                       .arg(ergebnis.grund, fensterText(ziel), fensterText(ergebnis.fenster)));
+    return false;
+}
+
+void X11Injektor::sende(XTestTipper& tipper, const Tastenauftrag& a, Tastenergebnis& ergebnis) {
     const auto gehalten = tipper.loeseGehaltene();
     switch (a.art) {
     case Tastenauftrag::Art::text:
@@ -160,5 +169,4 @@ Tastenergebnis X11Injektor::fuehreAus(XTestTipper& tipper, const Tastenauftrag& 
     if (!ergebnis.ausgefuehrt && ergebnis.grund.isEmpty())
         ergebnis.grund = QStringLiteral("Tasten nicht verfügbar");
     if (a.liefertText && ergebnis.ausgefuehrt) letztesZiel_ = ergebnis.fenster;
-    return ergebnis;
 }

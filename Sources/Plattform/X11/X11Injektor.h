@@ -34,11 +34,13 @@ private:
     struct Eintrag {
         Tastenauftrag auftrag;
         Zusage<Tastenergebnis> zusage;
-        std::chrono::steady_clock::time_point fruehestens;
     };
 
     void laufe();
-    Tastenergebnis fuehreAus(XTestTipper& tipper, const Tastenauftrag& auftrag);
+    // The X round trips a job needs before its keys (keyboard state, active window) and
+    // its target check; false when the job must not send.
+    bool bereiteVor(XTestTipper& tipper, const Tastenauftrag& auftrag, Tastenergebnis& ergebnis);
+    void sende(XTestTipper& tipper, const Tastenauftrag& auftrag, Tastenergebnis& ergebnis);
 
     EigeneEingabe& eigeneEingabe_;
     Optionen optionen_;

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QWindow>
 
+#include <chrono>
+
 using namespace std::chrono_literals;
 
 namespace TextInserter {
@@ -104,9 +106,6 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
                                      bool zwischenablageModus) {
     QPointer<QObject> wache(z.kontext);
     const bool vertraut = z.injektor.bereit();
-    const auto front = z.front.aktiv();
-    const auto weg =
-        front ? Terminals::fuer(front->klasse, front->name) : Terminals::Einfuegeweg::strgV;
     const bool behaelt = behalten || zwischenablageModus || !vertraut;
 
     if (!vertraut) {
@@ -116,11 +115,18 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
         co_return Tastenergebnis{false, 0, QStringLiteral("keine synthetischen Tasten möglich")};
     }
 
+    // Text that stays in the clipboard goes there first, so the fixed wait before Ctrl+V
+    // runs while the target is looked up (round trips to a possibly busy X server).
+    if (behaelt) z.leihe.ueberlasse(text);
+    auto genommen = std::chrono::steady_clock::now();
+    const auto front = z.front.aktiv();
+    const auto weg =
+        front ? Terminals::fuer(front->klasse, front->name) : Terminals::Einfuegeweg::strgV;
     bool verliehen = false;
-    if (behaelt)
-        z.leihe.ueberlasse(text);
-    else
+    if (!behaelt) {
         verliehen = weg != Terminals::Einfuegeweg::tippen && z.leihe.verleihe(text);
+        genommen = std::chrono::steady_clock::now();
+    }
 
     // Terminals that only paste PRIMARY, and clipboards too big to save, get the text typed.
     if (weg == Terminals::Einfuegeweg::tippen || (!behaelt && !verliehen)) {
@@ -135,10 +141,10 @@ QCoro::Task<Tastenergebnis> fuegeEin(Fremdzugriff& z, QString text, bool behalte
                             : Tastenauftrag::Akkord::einfuegen;
     const quint64 abrufeVorher = z.ablage.abrufe();
     // The fixed moment between taking the clipboard and Ctrl+V is kept by the injector:
-    // whatever this thread does meanwhile (the records of the dictation, a busy machine's
-    // late timers) does not hold up the paste.
+    // whatever this thread does meanwhile (the target's lookup, the records of the
+    // dictation, a busy machine's late timers) does not hold up the paste.
     auto auftrag = Tastenauftrag::taste(akkord);
-    auftrag.fruehestensNach = std::chrono::milliseconds(bisEinfuegenMs);
+    auftrag.fruehestens = genommen + std::chrono::milliseconds(bisEinfuegenMs);
     const auto antwort = co_await z.injektor.reiheEin(std::move(auftrag)).warte(10s);
     const Tastenergebnis ergebnis =
         antwort.value_or(Tastenergebnis{false, 0, QStringLiteral("Zeitüberschreitung")});

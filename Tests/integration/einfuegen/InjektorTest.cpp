@@ -159,13 +159,13 @@ TEST_F(InjektorTest, RuecktasteNurInsZielfenster) {
 // A job that must wait keeps its time on the injector's thread: the keys go out no sooner,
 // also while the queuing thread is busy, jobs behind it keep their order, and closing the
 // injector during the wait ends the wait.
-TEST_F(InjektorTest, FruehestensNachWartetAufDemEigenenFaden) {
+TEST_F(InjektorTest, FruehestensWartetAufDemEigenenFaden) {
     XlibSenke xlib;
     ASSERT_TRUE(X11Test::aktiviere(xlib.fenster()));
-    auto spaet = Tastenauftrag::tippen("a");
-    spaet.fruehestensNach = std::chrono::milliseconds(300);
     QElapsedTimer uhr;
     uhr.start();
+    auto spaet = Tastenauftrag::tippen("a");
+    spaet.fruehestens = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     const auto erster = injektor.reiheEin(spaet);
     const auto zweiter = injektor.reiheEin(Tastenauftrag::tippen("b"));
     std::this_thread::sleep_for(std::chrono::milliseconds(400)); // a busy queuing thread
@@ -176,7 +176,7 @@ TEST_F(InjektorTest, FruehestensNachWartetAufDemEigenenFaden) {
 
     auto eingereiht = std::make_unique<X11Injektor>(eigene, X11Injektor::Optionen{});
     auto lange = Tastenauftrag::tippen("c");
-    lange.fruehestensNach = std::chrono::hours(1);
+    lange.fruehestens = std::chrono::steady_clock::now() + std::chrono::hours(1);
     const auto offen = eingereiht->reiheEin(lange);
     eingereiht.reset();
     ASSERT_TRUE(offen.erfuellt());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 using A = Tastenauftrag::Akkord;
 
@@ -39,16 +41,32 @@ TEST_F(TextInserterTest, EinfuegenNach15msUndRueckgabe600msSpaeter) {
         return Tastenergebnis{true, 0x100, {}};
     };
     const qint64 log = loggroesse();
+    const auto vorher = std::chrono::steady_clock::now();
     const auto r = fuegeEin("Diktat");
     EXPECT_TRUE(r.ausgefuehrt);
     ASSERT_EQ(f.injektor.auftraege.size(), 1u);
     EXPECT_EQ(f.injektor.auftraege[0].akkord, A::einfuegen);
-    EXPECT_EQ(f.injektor.auftraege[0].fruehestensNach, std::chrono::milliseconds(15));
+    EXPECT_GE(f.injektor.auftraege[0].fruehestens, vorher + std::chrono::milliseconds(15));
     EXPECT_TRUE(neueLogzeilen(log).value(0).startsWith("[DBG-CMDV] fm=Kate kw(title="));
     f.planer.vorspulen(599 - (f.planer.jetzt() - vorEinfuegen));
     EXPECT_EQ(f.ablage.text(), "Diktat");
     f.planer.vorspulen(1);
     EXPECT_EQ(f.ablage.text(), "vorher");
+}
+
+// In clipboard mode the text is taken before the target is looked up, and the 15 ms count
+// from taking it: a slow lookup (a busy X server) runs inside the wait instead of before it.
+TEST_F(TextInserterTest, WarteAbDerUebernahmeNichtNachDemNachsehen) {
+    std::optional<std::chrono::steady_clock::time_point> nachsehen;
+    f.front.beimNachsehen = [&] {
+        EXPECT_EQ(f.ablage.text(), "Diktat");
+        nachsehen = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    };
+    EXPECT_TRUE(fuegeEin("Diktat", false, true).ausgefuehrt);
+    ASSERT_TRUE(nachsehen);
+    ASSERT_EQ(f.injektor.auftraege.size(), 1u);
+    EXPECT_LE(f.injektor.auftraege[0].fruehestens, *nachsehen + std::chrono::milliseconds(15));
 }
 
 // A busy target fetches our text late: the user's content goes back only once it did, and
