@@ -1,7 +1,9 @@
 // The login window of the real program, reached as a user does: status panel, settings
 // window, account page, sign-in button. Address and password typed with real keys sign
 // in at the loopback backend; the token lands in a real keyring and the window closes.
-// Signed in, an own key typed into the behaviour page's card lands in the keyring too.
+// The account page's sign-out button takes it out again; without a keyring the sign-in
+// holds for this run only and no file gets the token. Signed in, an own key typed into the
+// behaviour page's card lands in the keyring too, and its delete button takes it out.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeKompositor.h"
@@ -12,6 +14,7 @@
 #include "Vokami/Einstellungsfenster/ByokKarte.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
+#include "Vokami/Einstellungsfenster/ProfilFeld.h"
 #include "Vokami/Einstellungsfenster/SchluesselFeld.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
@@ -24,10 +27,13 @@
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -36,7 +42,6 @@ protected:
     void SetUp() override {
         EchtesProgramm::SetUp();
         ASSERT_TRUE(sitzung.laeuft());
-        ASSERT_TRUE(sitzung.starteSchluesselbund());
         backend.konten.insert(QStringLiteral("ada@example.org"), QStringLiteral("geheim"));
         backend.kontoToken = QStringLiteral("tok-fenster-7");
         vokami.nutzeBus(sitzung.adresse());
@@ -61,8 +66,9 @@ protected:
     }
 
     // Status panel, settings window, account page, sign-in button, address and password typed:
-    // the settings window, with the user signed in.
-    Fenster meldeAn() {
+    // the settings window, with the user signed in; with or without a keyring on the bus.
+    Fenster meldeAn(bool schluesselbund = true) {
+        EXPECT_TRUE(!schluesselbund || sitzung.starteSchluesselbund());
         starte();
         const Fenster status = oeffneStatusPanel();
         EXPECT_NE(status.id, 0u);
@@ -101,9 +107,49 @@ protected:
         EXPECT_TRUE(warteBis(
             [&] { return backend.angemeldet == QStringLiteral("ada@example.org"); }, frist))
             << logText().toStdString();
-        EXPECT_TRUE(warteBis([&] { return tokenImSchluesselbund() == "tok-fenster-7"; }, frist));
+        if (schluesselbund) {
+            EXPECT_TRUE(
+                warteBis([&] { return tokenImSchluesselbund() == "tok-fenster-7"; }, frist));
+        }
         EXPECT_TRUE(warteBisWeg(&istLogin)) << logText().toStdString();
         return einstellungen;
+    }
+
+    // On the signed-in account page: a signature typed with real keys reaches the file, the
+    // sign-out button signs out, and the sign-in button the page shows then opens the login
+    // window again. `nurDieserLauf`: the page shows its note that the keyring refused the
+    // token (the button sits below it).
+    void signiereUndMeldeAb(const Fenster& einstellungen, bool nurDieserLauf) {
+        const auto angemeldet = angemeldetesKonto();
+        SettingsModel model(vorlage, nullptr, [] { return false; });
+        SettingsView kopie(model, *angemeldet, [] {}, {});
+        kopie.waehle(Kategorie::konto);
+        auto* seite = qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto));
+        seite->email()->setText(QStringLiteral("ada@example.org"));
+        seite->nurDieserLauf()->setVisible(nurDieserLauf);
+        richteKopieEin(kopie, einstellungen);
+
+        ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, seite->signatur()->feld()));
+        ASSERT_TRUE(Xdotool::tippe(QStringLiteral("Gruss Ada")));
+        EXPECT_TRUE(warteBis(
+            [&] {
+                return Einstellungen(gespeichert()).profilSignatur() == QStringLiteral("Gruss Ada");
+            },
+            frist))
+            << logText().toStdString();
+
+        const QRect bereich(210, 0, 1000 - 210, 780);
+        const QImage vorher = warteAufRuhe(einstellungen, bereich);
+        ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, seite->abmelden()));
+        ASSERT_TRUE(warteAufAnderesBild(einstellungen, bereich, vorher));
+
+        SettingsView abgemeldet(model, konto, [] {}, {});
+        abgemeldet.waehle(Kategorie::konto);
+        richteKopieEin(abgemeldet, einstellungen);
+        ASSERT_NO_FATAL_FAILURE(
+            klicke(einstellungen, &abgemeldet,
+                   qobject_cast<KontoSeite*>(abgemeldet.seite(Kategorie::konto))->anmelden()));
+        EXPECT_NE(warteAufFenster(&istLogin).id, 0u) << logText().toStdString();
     }
 
     DbusSitzung sitzung;
@@ -115,13 +161,34 @@ protected:
 
 } // namespace
 
-TEST_F(Anmeldung, UeberDieKontoSeiteMitEchterEingabe) {
-    ASSERT_NE(meldeAn().id, 0u);
+TEST_F(Anmeldung, UeberDieKontoSeiteMitEchterEingabeUndAbmelden) {
+    const Fenster einstellungen = meldeAn();
+    ASSERT_NE(einstellungen.id, 0u);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(signiereUndMeldeAb(einstellungen, false));
+    EXPECT_TRUE(warteBis([&] { return tokenImSchluesselbund().isEmpty(); }, frist));
     beendeSauber();
 }
 
+// A session bus without any Secret Service: signed in all the same, for this run only; the
+// note sits above the sign-out button, and no file of the program ever holds the token.
+TEST_F(Anmeldung, OhneSchluesselbundNurFuerDiesenLaufUndKeineDatei) {
+    const Fenster einstellungen = meldeAn(false);
+    ASSERT_NE(einstellungen.id, 0u);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(signiereUndMeldeAb(einstellungen, true));
+    beendeSauber();
+    QDirIterator it(xdg.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        EXPECT_FALSE(f.readAll().contains("tok-fenster-7")) << f.fileName().toStdString();
+    }
+}
+
 // Signed in, the behaviour page shows the own-key card: a provider's row opened with a
-// click, a key typed with real keys and saved lands in the real keyring, never in the file.
+// click, a key typed with real keys and saved lands in the real keyring, never in the
+// settings file or the log; the row's delete button takes it out of the keyring again.
 TEST_F(Anmeldung, EigenerSchluesselMitEchterEingabe) {
     const Fenster einstellungen = meldeAn();
     ASSERT_NE(einstellungen.id, 0u);
@@ -162,5 +229,25 @@ TEST_F(Anmeldung, EigenerSchluesselMitEchterEingabe) {
     QFile datei(vokami.pfad(QStringLiteral("config/vokami/vokami.json")));
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_FALSE(datei.readAll().contains("sk-echt-42"));
+
+    // The copy saves a key of its own (into its stand-in store), so it shows the delete button
+    // where the window now has it.
+    QTest::keyClicks(openai->feld, QStringLiteral("sk-kopie"));
+    openai->speichern->click();
+    ASSERT_TRUE(
+        warteBis([&] { return kopie.kontext().hatSchluessel(QStringLiteral("openai")); }, frist));
+    richteKopieEin(kopie, einstellungen);
+    const QImage gespeichert = warteAufRuhe(einstellungen, seite);
+    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, openai->loeschen));
+    EXPECT_TRUE(warteBis(
+        [&] {
+            return imSchluesselbund(QString::fromLatin1(SchluesselTresor::dienst),
+                                    QStringLiteral("openai"))
+                .isEmpty();
+        },
+        frist))
+        << logText().toStdString();
+    EXPECT_TRUE(warteAufAnderesBild(einstellungen, seite, gespeichert));
     beendeSauber();
+    EXPECT_FALSE(logText().contains(QStringLiteral("sk-echt-42")));
 }

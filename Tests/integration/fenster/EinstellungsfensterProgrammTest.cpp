@@ -1,6 +1,6 @@
 // The settings window of the real program, opened from the status panel's button and
-// driven with real X input: every sidebar row takes a click, and keys typed into its
-// fields and a recorded hotkey reach the settings file.
+// driven with real X input: every sidebar row takes a click (in the middle or at its far
+// right end), and keys typed into its fields and a recorded hotkey reach the settings file.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/Warten.h"
@@ -117,6 +117,13 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
                              QStringLiteral("Kobold")));
              EXPECT_TRUE(warteAufEinstellung(QStringLiteral("vokabular"), QStringLiteral("Kobold")))
                  << einstellung(QStringLiteral("vokabular")).toString().toStdString();
+             // Each stored keystroke leaves the caret where it was: a key typed at the start
+             // lands at the start.
+             ASSERT_TRUE(Xdotool::taste({QStringLiteral("Home")}));
+             ASSERT_TRUE(Xdotool::tippe(QStringLiteral("X")));
+             EXPECT_TRUE(
+                 warteAufEinstellung(QStringLiteral("vokabular"), QStringLiteral("XKobold")))
+                 << einstellung(QStringLiteral("vokabular")).toString().toStdString();
          }},
         {Kategorie::bausteine, {}},
         {Kategorie::faehigkeiten, {}},
@@ -151,11 +158,19 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
     };
     ASSERT_EQ(seiten.size(), std::size_t(Kategorie::anzahl));
 
+    bool ganzRechts = false;
     for (const Seite& s : seiten) {
         SCOPED_TRACE(s.kategorie.name().toStdString());
         const NavZeile* zeile = kopie.view.navZeile(s.kategorie);
         const QImage vorher = warteAufRuhe(fenster, titelZeile);
-        ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile));
+        // Every other row is clicked at its far right end: the whole row takes the click.
+        if (ganzRechts) {
+            const QRect r = rechteck(zeile);
+            ASSERT_NO_FATAL_FAILURE(klicke(fenster, QPointF(r.right() - 2, r.center().y())));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile));
+        }
+        ganzRechts = !ganzRechts;
         EXPECT_TRUE(warteAufAnderesBild(fenster, titelZeile, vorher)) << logText().toStdString();
         // The row shows the selection bar at its leading edge.
         const QRect balken(zeile->mapTo(&kopie.view, QPoint(1, zeile->height() / 2)), QSize(1, 1));
