@@ -1,5 +1,7 @@
 #include "VokamiCore/Werkzeuge/TextFeldStrom.h"
 
+#include "VokamiCore/Grundlagen/Hex.h"
+
 #include <QRegularExpression>
 
 #include <optional>
@@ -9,19 +11,11 @@ namespace {
 
 constexpr char16_t ersatz = u'\uFFFD';
 
-int hexZiffer(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    return -1;
-}
-
 // The four hex digits from `pos` on; nothing when they are not all hex digits.
 std::optional<char16_t> hex4(QStringView s, qsizetype pos) {
     int wert = 0;
     for (qsizetype i = pos; i < pos + 4; ++i) {
-        const int ziffer = hexZiffer(s[i]);
+        const int ziffer = Hex::ziffer(s[i]);
         if (ziffer < 0) return std::nullopt;
         wert = wert * 16 + ziffer;
     }
@@ -34,7 +28,7 @@ bool koennteEscapeWerden(QStringView rest) {
     if (rest.size() >= 6 || rest[0] != u'\\') return false;
     if (rest.size() >= 2 && rest[1] != u'u') return false;
     for (qsizetype i = 2; i < rest.size(); ++i)
-        if (hexZiffer(rest[i]) < 0) return false;
+        if (Hex::ziffer(rest[i]) < 0) return false;
     return true;
 }
 

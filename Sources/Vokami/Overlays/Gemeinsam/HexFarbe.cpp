@@ -1,41 +1,25 @@
 #include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
 
+#include "VokamiCore/Grundlagen/Hex.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace HexFarbe {
-namespace {
-
-bool istLeerraum(QChar c) {
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-int hexWert(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    return -1;
-}
-
-} // namespace
 
 QColor ersatzFarbe() {
     return QColor::fromRgbF(0.31f, 0.71f, 1.0f, 1.0f);
 }
 
 QColor farbe(const QString& code) {
-    qsizetype anfang = 0;
-    qsizetype ende = code.size();
-    while (anfang < ende && istLeerraum(code.at(anfang)))
-        ++anfang;
-    while (ende > anfang && istLeerraum(code.at(ende - 1)))
-        --ende;
-    if (anfang < ende && code.at(anfang) == QLatin1Char('#')) ++anfang;
-    if (ende - anfang != 6) return ersatzFarbe();
+    const QString getrimmt = Leerraum::ohneRandBlanks(code);
+    QStringView ziffern(getrimmt);
+    if (ziffern.startsWith(u'#')) ziffern = ziffern.mid(1);
+    if (ziffern.size() != 6) return ersatzFarbe();
     int wert = 0;
-    for (qsizetype i = anfang; i < ende; ++i) {
-        const int ziffer = hexWert(code.at(i));
+    for (const QChar c : ziffern) {
+        const int ziffer = Hex::ziffer(c);
         if (ziffer < 0) return ersatzFarbe();
         wert = wert * 16 + ziffer;
     }
