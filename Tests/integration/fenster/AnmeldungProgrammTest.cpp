@@ -65,6 +65,20 @@ protected:
         return imSchluesselbund(QStringLiteral("com.orvane.vokami"), QStringLiteral("token"));
     }
 
+    // The settings window's page, right of the sidebar.
+    static QRect seitenBereich() { return {210, 0, 1000 - 210, 780}; }
+
+    // The sign-in button of the signed-out account page the window shows: the login window.
+    Fenster oeffneLogin(const Fenster& einstellungen) {
+        SettingsModel model(vorlage, nullptr, [] { return false; });
+        SettingsView kopie(model, konto, [] {}, {});
+        kopie.waehle(Kategorie::konto);
+        richteKopieEin(kopie, einstellungen);
+        klicke(einstellungen, &kopie,
+               qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto))->anmelden());
+        return warteAufFenster(&istLogin);
+    }
+
     // Status panel, settings window, account page, sign-in button, address and password typed:
     // the settings window, with the user signed in; with or without a keyring on the bus.
     Fenster meldeAn(bool schluesselbund = true) {
@@ -81,16 +95,11 @@ protected:
         SettingsModel model(vorlage, nullptr, [] { return false; });
         SettingsView kopie(model, konto, [] {}, {});
         richteKopieEin(kopie, einstellungen);
-        const QRect seite(210, 0, 1000 - 210, 780);
-        const QImage vorher = warteAufRuhe(einstellungen, seite);
+        const QImage vorher = warteAufRuhe(einstellungen, seitenBereich());
         klicke(einstellungen, &kopie, kopie.navZeile(Kategorie::konto));
-        EXPECT_TRUE(warteAufAnderesBild(einstellungen, seite, vorher));
-        kopie.waehle(Kategorie::konto);
-        richteKopieEin(kopie, einstellungen);
-        klicke(einstellungen, &kopie,
-               qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto))->anmelden());
+        EXPECT_TRUE(warteAufAnderesBild(einstellungen, seitenBereich(), vorher));
 
-        const Fenster login = warteAufFenster(&istLogin);
+        const Fenster login = oeffneLogin(einstellungen);
         EXPECT_NE(login.id, 0u) << logText().toStdString();
         if (login.id == 0 || HasFatalFailure()) return {};
         pruefeEingabe(login);
@@ -138,18 +147,10 @@ protected:
             frist))
             << logText().toStdString();
 
-        const QRect bereich(210, 0, 1000 - 210, 780);
-        const QImage vorher = warteAufRuhe(einstellungen, bereich);
+        const QImage vorher = warteAufRuhe(einstellungen, seitenBereich());
         ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, seite->abmelden()));
-        ASSERT_TRUE(warteAufAnderesBild(einstellungen, bereich, vorher));
-
-        SettingsView abgemeldet(model, konto, [] {}, {});
-        abgemeldet.waehle(Kategorie::konto);
-        richteKopieEin(abgemeldet, einstellungen);
-        ASSERT_NO_FATAL_FAILURE(
-            klicke(einstellungen, &abgemeldet,
-                   qobject_cast<KontoSeite*>(abgemeldet.seite(Kategorie::konto))->anmelden()));
-        EXPECT_NE(warteAufFenster(&istLogin).id, 0u) << logText().toStdString();
+        ASSERT_TRUE(warteAufAnderesBild(einstellungen, seitenBereich(), vorher));
+        EXPECT_NE(oeffneLogin(einstellungen).id, 0u) << logText().toStdString();
     }
 
     DbusSitzung sitzung;
@@ -199,7 +200,7 @@ TEST_F(Anmeldung, EigenerSchluesselMitEchterEingabe) {
     SettingsView kopie(model, *angemeldet, [] {}, {});
     kopie.waehle(Kategorie::konto);
     richteKopieEin(kopie, einstellungen);
-    const QRect seite(210, 0, 1000 - 210, 780);
+    const QRect seite = seitenBereich();
     const QImage vorher = warteAufRuhe(einstellungen, seite);
     ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, kopie.navZeile(Kategorie::verhalten)));
     ASSERT_TRUE(warteAufAnderesBild(einstellungen, seite, vorher));
