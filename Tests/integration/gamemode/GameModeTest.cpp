@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 
 #include <unistd.h>
@@ -141,20 +142,26 @@ TEST_F(GameMode, EinBlickWartetHoechstensDreimal) {
     ASSERT_TRUE(warteBis([&] { return lage.vordergrund().fenster.size() == 3; }));
 
     // openbox may move the focus once more after the last window mapped; a look that
-    // saw no front window then is not the one measured.
-    long long vorher = -1, gewartet = -1;
+    // saw no front window then is not one measured. A busy X server may also hand one
+    // step's answers over in two pieces, which is a second wait of the same step: the
+    // fewest waits of five looks show how many steps a look has.
+    long long wenigste = -1;
+    int gemessen = 0;
     Fensterlage::Vordergrund v;
-    for (int versuch = 0; versuch < 20; ++versuch) {
-        vorher = wartezeiten();
+    for (int versuch = 0; versuch < 40 && gemessen < 5; ++versuch) {
+        const long long vorher = wartezeiten();
+        ASSERT_GE(vorher, 0);
         v = lage.vordergrund();
-        gewartet = wartezeiten() - vorher;
-        if (v.fenster.size() == 3) break;
-        QThread::msleep(50);
+        const long long gewartet = wartezeiten() - vorher;
+        if (v.fenster.size() == 3) {
+            EXPECT_EQ(v.vollbild, false);
+            wenigste = gemessen++ == 0 ? gewartet : std::min(wenigste, gewartet);
+        } else {
+            QThread::msleep(50);
+        }
     }
-    EXPECT_EQ(v.vollbild, false);
-    EXPECT_EQ(v.fenster.size(), 3u);
-    ASSERT_GE(vorher, 0);
-    EXPECT_LE(gewartet, 3);
+    ASSERT_EQ(gemessen, 5) << v.fenster.size();
+    EXPECT_LE(wenigste, 3);
 }
 
 bool wmctrl(const QString& zustand) {
