@@ -6,8 +6,9 @@
 // clean-up answer to that moment. Also the idle CPU and memory of the running program.
 // DiktatUnterLast: clipboard mode with a full history in the settings (each dictation
 // rewrites about 200 kB), a disk writer syncing 1 MiB pieces into the same folder and two
-// busy processes per core; goal: the text complete at most 20 ms beyond the fixed wait
-// before Ctrl+V after the backend's last byte (median).
+// busy processes per core, started as a terminal starts a build (see `Last`); goal: the text
+// complete at most 20 ms beyond the fixed wait before Ctrl+V after the backend's last byte
+// (median).
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
@@ -37,6 +38,8 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -169,36 +172,41 @@ struct Umgebung {
 std::unique_ptr<Umgebung> dieUmgebung; // made and torn down by main, inside the app's life
 
 // A busy machine: a disk writer syncing 1 MiB pieces into `ordner` and two busy
-// processes per core; ended with the object.
+// processes per core; ended with the object. The load runs as a session of its own, as a
+// build started in a terminal does; the scheduler then weighs it against the desktop's
+// processes as one group. VOKAMI_LAST_SITZUNG=geteilt runs it inside the bench's own
+// session instead, where every busy process weighs as much as the X server, the target
+// and the program.
 class Last {
 public:
     // VOKAMI_LAST=platte or =rechner keeps only that half, to tell their effects apart.
     explicit Last(const QString& ordner) {
         const QByteArray nur = qgetenv("VOKAMI_LAST");
-        const QString schreiber =
-            QStringLiteral("while :; do dd if=/dev/zero of='%1/last.bin' bs=1M count=64 "
-                           "oflag=dsync status=none; done")
-                .arg(ordner);
-        if (nur != "rechner") starte({QStringLiteral("-c"), schreiber});
-        if (nur == "platte") return;
-        for (int i = 0; i < 2 * QThread::idealThreadCount(); ++i)
-            starte({QStringLiteral("-c"), QStringLiteral("exec sha256sum /dev/zero")});
+        QString skript;
+        if (nur != "rechner")
+            skript += QStringLiteral("while :; do dd if=/dev/zero of='%1/last.bin' bs=1M "
+                                     "count=64 oflag=dsync status=none; done & ")
+                          .arg(ordner);
+        if (nur != "platte")
+            skript += QStringLiteral("for i in $(seq %1); do sha256sum /dev/zero & done; ")
+                          .arg(2 * QThread::idealThreadCount());
+        skript += QStringLiteral("wait");
+        if (qgetenv("VOKAMI_LAST_SITZUNG") != "geteilt")
+            prozess_.setChildProcessModifier([] { ::setsid(); });
+        else
+            prozess_.setChildProcessModifier([] { ::setpgid(0, 0); });
+        prozess_.start(QStringLiteral("sh"), {QStringLiteral("-c"), skript});
+        prozess_.waitForStarted();
     }
     ~Last() {
-        for (auto& p : prozesse_) {
-            ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
-            p->waitForFinished(5000);
-        }
+        // The shell leads the group its workers run in.
+        if (const auto pid = static_cast<pid_t>(prozess_.processId()); pid > 0)
+            ::kill(-pid, SIGKILL);
+        prozess_.waitForFinished(5000);
     }
 
 private:
-    void starte(const QStringList& argumente) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral("sh"), argumente);
-        p->waitForStarted();
-        prozesse_.push_back(std::move(p));
-    }
-    std::vector<std::unique_ptr<QProcess>> prozesse_;
+    QProcess prozess_;
 };
 
 // What one dictation took, in milliseconds.
