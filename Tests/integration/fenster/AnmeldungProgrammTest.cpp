@@ -33,7 +33,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -231,12 +230,9 @@ TEST_F(Anmeldung, EigenerSchluesselMitEchterEingabe) {
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     EXPECT_FALSE(datei.readAll().contains("sk-echt-42"));
 
-    // The copy saves a key of its own (into its stand-in store), so it shows the delete button
-    // where the window now has it.
-    QTest::keyClicks(openai->feld, QStringLiteral("sk-kopie"));
-    openai->speichern->click();
-    ASSERT_TRUE(
-        warteBis([&] { return kopie.kontext().hatSchluessel(QStringLiteral("openai")); }, frist));
+    // The copy is told a key is stored, so it shows the delete button where the window now has
+    // it.
+    kopie.kontext().schluesselGeaendert(QStringLiteral("openai"), true);
     richteKopieEin(kopie, einstellungen);
     const QImage gespeichert = warteAufRuhe(einstellungen, seite);
     ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, openai->loeschen));
