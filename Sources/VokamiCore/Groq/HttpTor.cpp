@@ -156,6 +156,10 @@ QNetworkAccessManager* geteilteSession() {
     static QPointer<QNetworkAccessManager> session;
     if (!session) {
         session = new QNetworkAccessManager(QCoreApplication::instance());
+        // Gone while the application still exists: as one of its children it would go only
+        // after the application had stopped delivering events, and its network thread,
+        // still handling a reply's data then, would deliver into the void.
+        qAddPostRoutine([] { delete session.data(); });
         session->setCookieJar(new OhneKekse(session));
         // Credentials are never carried to another origin by a redirect.
         session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);

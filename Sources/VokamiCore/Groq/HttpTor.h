@@ -51,7 +51,8 @@ struct Antwort {
     bool erfolg() const { return status >= 200 && status <= 299; }
 };
 
-// The network manager every client shares unless it is given its own; made on first use.
+// The network manager every client shares unless it is given its own; made on first use,
+// deleted while the application is being torn down but still delivers events.
 QNetworkAccessManager* geteilteSession();
 
 // One request and its body. Throws TransportFehler when no HTTP answer came (the deadline

@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -395,5 +396,25 @@ TEST_F(Tuer, SpeichernSchreibtStueckweiseUndPrueftJedenSchritt) {
         }
         datei.remove();
         platte.leere();
+    }
+}
+
+// The program ends while an answer still streams in on the shared network manager: its
+// network thread is still handling data when the application goes. A thread that outlives
+// the application's event delivery drops its last events, and with them the deletion of its
+// connection objects, so the leak check runs without the system libraries' suppressions:
+// those leaks are the sign. (Delivering into an application being torn down also crashed,
+// rarely.)
+TEST(TuerEnde, ProgrammEndetWaehrendEineAntwortStroemt) {
+    auto umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("fast_unwind_on_malloc=0"));
+    for (int lauf = 0; lauf < 5; ++lauf) {
+        QProcess helfer;
+        helfer.setProcessEnvironment(umgebung);
+        helfer.setProcessChannelMode(QProcess::MergedChannels);
+        helfer.start(QStringLiteral(TUER_ENDE_HELFER), {});
+        ASSERT_TRUE(helfer.waitForFinished(30000));
+        EXPECT_EQ(helfer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(helfer.exitCode(), 0) << helfer.readAll().toStdString();
     }
 }
