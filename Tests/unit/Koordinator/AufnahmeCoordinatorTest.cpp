@@ -358,7 +358,12 @@ TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {
     ASSERT_EQ(u.verlauf.eintraege().size(), 1);
     EXPECT_EQ(u.verlauf.eintraege()[0].art, QStringLiteral("Diktat"));
     EXPECT_EQ(u.verlauf.eintraege()[0].text, QStringLiteral("Sauber: eins zwei drei vier"));
-    EXPECT_EQ(u.anzeigen.diffs.size(), 1u);
+    // The panel reads from what was said to what was inserted: the clean-up's word is new.
+    ASSERT_EQ(u.anzeigen.diffs.size(), 1u);
+    EXPECT_EQ(
+        u.anzeigen.diffs[0],
+        (QList<WortDiff::Segment>{{QStringLiteral("Sauber:"), WortDiff::Art::eingefuegt},
+                                  {QStringLiteral("eins zwei drei vier"), WortDiff::Art::gleich}}));
     EXPECT_EQ(u.statistik.werte().diktate, 1);
     EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::einfuegend);
     // An achievement shows for 2.8 s, a plain result hides after 0.6 s.
