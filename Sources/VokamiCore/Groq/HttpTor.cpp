@@ -83,6 +83,14 @@ HttpTor::Offen starte(QNetworkAccessManager* session, const HttpAnfrage& a,
     QNetworkRequest netz = a.netz;
     const int ruhe = g.ruheMs > 0 ? g.ruheMs : g.fristMs;
     if (ruhe > 0) netz.setTransferTimeout(ruhe);
+    // Other schemes (data:) know only a plain GET, and neither pool nor chunk.
+    const QString schema = netz.url().scheme().toLower();
+    if (a.methode == "GET" && a.koerper.isEmpty() && schema != QLatin1String("http") &&
+        schema != QLatin1String("https")) {
+        QNetworkReply* reply = session->get(netz);
+        return {reply,
+                new AntwortWaechter(reply, waechterGrenzen(g), umgang, beschreibung(a), ziel)};
+    }
     auto* koerper = new AnfrageKoerper(a.koerper);
     QNetworkReply* reply = session->sendCustomRequest(netz, a.methode, koerper);
     koerper->setParent(reply);
