@@ -55,7 +55,6 @@ public:
     // connection and none of the answer came: the server had closed that connection while it
     // was idle, and Qt sends again on a new one. Yes too for a redirect that keeps the body.
     bool erlaubeErneutesSenden();
-    bool erneutGesendet() const { return erneutGesendet_; }
     // sammeln: the body so far, including what the reply still holds.
     QByteArray nimmKoerper();
     qint64 empfangen() const { return empfangen_; }

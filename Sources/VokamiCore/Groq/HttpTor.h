@@ -73,7 +73,8 @@ QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& 
                                std::stop_token stop = {}, QNetworkAccessManager* session = nullptr);
 
 // A request whose body the caller reads as it arrives (event streams). The deadline and the
-// log line are the door's; the reply and its reading are the caller's.
+// log line are the door's; the reply and its reading are the caller's, and so is the verdict
+// on the body (AntwortWaechter::urteile), which the log line waits for.
 struct Offen {
     QNetworkReply* reply = nullptr;
     AntwortWaechter* waechter = nullptr; // a child of the reply
