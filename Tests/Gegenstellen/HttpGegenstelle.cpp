@@ -77,7 +77,8 @@ struct HttpGegenstelle::Verbindung {
     bool beschaeftigt = false;
     bool aufgewertet = false;
     bool schliessenNachAntwort = false;
-    QString pfad; // of the request being answered
+    QString pfad;           // of the request being answered
+    qint64 ruhtSeitMs = -1; // the end of its last answer, while kept open
 };
 
 namespace {
@@ -267,6 +268,11 @@ void HttpGegenstelle::bearbeiteNaechste(Verbindung* v) {
     }
     v->puffer.remove(0, verbraucht);
     a.zeitMs = uhr_.elapsed();
+    if (leerlaufMs >= 0 && v->ruhtSeitMs >= 0 && a.zeitMs - v->ruhtSeitMs > leerlaufMs) {
+        abgelaufen_.append(a);
+        v->socket->abort();
+        return;
+    }
     v->schliessenNachAntwort = a.header("Connection").toLower() == "close";
     anfragen_.append(a);
     emit anfrageErhalten(a);
@@ -374,6 +380,7 @@ void HttpGegenstelle::fertig(Verbindung* v, bool schliessen) {
         if (v->socket) v->socket->disconnectFromHost();
         return;
     }
+    v->ruhtSeitMs = uhr_.elapsed();
     // A pipelined request may already wait in the buffer.
     QTimer::singleShot(0, v->socket, [this, v] { bearbeiteNaechste(v); });
 }

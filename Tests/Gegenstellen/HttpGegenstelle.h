@@ -90,6 +90,12 @@ public:
     // Accepts WebSocket upgrades on pfad.
     void websocket(const QString& pfad, WsPruefung pruefung = {});
 
+    // >= 0: a connection kept open and idle longer than this when a request comes on it is
+    // closed without an answer, as by a server whose idle close crosses that request on the
+    // wire. The request is kept apart (abgelaufen), not among anfragen().
+    int leerlaufMs = -1;
+    QList<Anfrage> abgelaufen() const { return abgelaufen_; }
+
     QList<Anfrage> anfragen() const { return anfragen_; }
     QList<Anfrage> anfragen(const QString& pfad) const;
     int anzahlVerbindungen() const { return verbindungsZaehler_; }
@@ -122,6 +128,7 @@ private:
     QHash<QString, std::deque<Antwort>> skripte_;
     QHash<QString, WsPruefung> wsPfade_;
     QList<Anfrage> anfragen_;
+    QList<Anfrage> abgelaufen_;
     QList<Verbindung*> verbindungen_;
     QList<QPointer<WsVerbindung>> ws_;
     int verbindungsZaehler_ = 0;

@@ -77,6 +77,12 @@ private:
         const QList<QByteArray> erste = zeilen.value(0).trimmed().split(' ');
         const QString pfad = QUrl(QString::fromLatin1(erste.value(1))).path();
         ++peer_->anfragen_[pfad];
+        if (abgelaufen_) {
+            ++peer_->abgelaufen_[pfad];
+            socket_->abort();
+            return;
+        }
+        if (leerlauf_) leerlauf_->stop();
         regel_ = peer_->regeln_.value(pfad, Regel{Verhalten::gut, "not found", "text/plain"});
         if (!peer_->regeln_.contains(pfad) && peer_->standard_)
             regel_ = Regel{*peer_->standard_, {}, "application/json"};
@@ -104,6 +110,14 @@ private:
             schreibe("HTTP/1.1 200 OK\r\nContent-Type: " + regel_.typ + "\r\nContent-Length: " +
                      QByteArray::number(regel_.koerper.size()) + "\r\n\r\n" + regel_.koerper);
             beantwortet_ = false; // keep-alive: the client may send its next request here
+            if (peer_->leerlaufMs >= 0) {
+                if (!leerlauf_) {
+                    leerlauf_ = new QTimer(this);
+                    leerlauf_->setSingleShot(true);
+                    connect(leerlauf_, &QTimer::timeout, this, [this] { abgelaufen_ = true; });
+                }
+                leerlauf_->start(peer_->leerlaufMs);
+            }
             return;
         case Verhalten::endlos:
             schreibe("HTTP/1.1 200 OK\r\nContent-Type: " + regel_.typ +
@@ -137,6 +151,16 @@ private:
             QTimer::singleShot(100, socket_, [s = socket_] { s->disconnectFromHost(); });
             return;
         }
+        case Verhalten::chunkAbgebrochen:
+        case Verhalten::chunkGanz:
+            // Body and close at once: Qt then sees the close with the last bytes still unread.
+            schreibe("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: "
+                     "chunked\r\n\r\n" +
+                     chunk(ersterChunk()) +
+                     (regel_.verhalten == Verhalten::chunkGanz ? QByteArray("0\r\n\r\n")
+                                                               : QByteArray("20\r\n und der Re")));
+            socket_->disconnectFromHost();
+            return;
         case Verhalten::tropfen: {
             schreibe("HTTP/1.1 200 OK\r\nContent-Type: " + regel_.typ +
                      "\r\nContent-Length: 1000000\r\n\r\n");
@@ -204,7 +228,9 @@ private:
     QByteArray puffer_;
     Regel regel_;
     QByteArray endlos_;
+    QTimer* leerlauf_ = nullptr;
     bool beantwortet_ = false;
+    bool abgelaufen_ = false;
 };
 
 StoerGegenstelle::StoerGegenstelle(QObject* parent)
@@ -212,6 +238,7 @@ StoerGegenstelle::StoerGegenstelle(QObject* parent)
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* s = server_.nextPendingConnection()) {
             s->setParent(this);
+            ++verbindungen_;
             new Verbindung(this, s);
         }
     });

@@ -23,6 +23,8 @@ public:
         kurz,             // Content-Length 1000, ten bytes, connection closed
         stromAbgebrochen, // event stream, two deltas, then closed inside the chunked body
         stromOhneEnde,    // event stream, two deltas, a proper end of body but no end marker
+        chunkAbgebrochen, // chunked body: one whole chunk, then closed inside the next one
+        chunkGanz,        // chunked body with its last chunk, then closed
         tropfen,          // 200 with a length of 1 MB, then one byte per tropfenMs
         ohneAntwort,      // reads the request, then resets the connection without a word
         riesenFehler,     // 500 without a length and an error text that never ends
@@ -42,6 +44,12 @@ public:
     // The behaviour of every path without a rule of its own (else 404).
     void setzeStandard(Verhalten verhalten) { standard_ = verhalten; }
     int tropfenMs = 1000;
+    // >= 0: a connection idle this long after an answer has expired, and the next request on
+    // it is counted and closed unanswered: the server's idle close crossing that request on
+    // the wire. (A close while the client is idle the client sees and never sends into.)
+    int leerlaufMs = -1;
+    // The body of chunkAbgebrochen and chunkGanz: the first chunk, and what follows it.
+    static QByteArray ersterChunk() { return QByteArrayLiteral("Der ganze Prompt"); }
     int deltaZeichen = 4;
 
     // The two delta texts the event-stream behaviours send before they misbehave.
@@ -51,6 +59,9 @@ public:
     int anfragen(const QString& pfad) const { return anfragen_.value(pfad); }
     qint64 gesendet() const { return gesendet_; }
     int getrennt() const { return getrennt_; } // connections that have ended
+    int verbindungen() const { return verbindungen_; }
+    // Requests that came on an expired connection (see leerlaufMs).
+    int abgelaufen(const QString& pfad) const { return abgelaufen_.value(pfad); }
     void trenneAlle();
 
 private:
@@ -66,6 +77,8 @@ private:
     QHash<QString, Regel> regeln_;
     std::optional<Verhalten> standard_;
     QHash<QString, int> anfragen_;
+    QHash<QString, int> abgelaufen_;
     qint64 gesendet_ = 0;
     int getrennt_ = 0;
+    int verbindungen_ = 0;
 };

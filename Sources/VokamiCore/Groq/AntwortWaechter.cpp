@@ -37,11 +37,21 @@ AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper 
             reply_->abort();
         });
     }
+    // Emitted only when Qt starts a connection for this request: without it the request went
+    // out on a connection that an earlier one had left open. (Qt's own later reconnects for
+    // the same request do not emit it.)
+    connect(reply, &QNetworkReply::socketStartedConnecting, this,
+            [this] { frischeVerbindung_ = true; });
     connect(reply, &QNetworkReply::metaDataChanged, this, &AntwortWaechter::kopf);
+    connect(reply, &QNetworkReply::readyRead, this, [this] { antwortBegonnen_ = true; });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64) {
+        if (empfangen > 0) antwortBegonnen_ = true;
         if (umgang_ == Koerper::lassen) empfangen_ = empfangen;
     });
-    connect(reply, &QNetworkReply::finished, this, &AntwortWaechter::schreibeLog);
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        // A body left to its reader is judged by it.
+        if (umgang_ != Koerper::lassen) schreibeLog();
+    });
     Lesegrenze::setze(reply, lesepufferBytes);
     if (umgang_ == Koerper::lassen) return;
     connect(reply, &QNetworkReply::readyRead, this, &AntwortWaechter::lies);
@@ -56,10 +66,13 @@ void AntwortWaechter::kopf() {
     if (!reply_ || zuGross_) return;
     const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) return;
+    antwortBegonnen_ = true;
     status_ = status.toInt();
     // These answers have no body, whatever length their head names.
-    if (reply_->operation() == QNetworkAccessManager::HeadOperation || status_ == 204 ||
-        status_ == 304 || (status_ >= 100 && status_ <= 199)) {
+    const bool kopfAnfrage =
+        reply_->operation() == QNetworkAccessManager::HeadOperation ||
+        reply_->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray() == "HEAD";
+    if (kopfAnfrage || status_ == 204 || status_ == 304 || (status_ >= 100 && status_ <= 199)) {
         erwartet_ = -1;
         return;
     }
@@ -86,8 +99,28 @@ bool AntwortWaechter::abgebrochen() const {
     if (!reply_ || fristAbgelaufen_ || zuGross_ || gestoppt_ || !schreibfehler_.isEmpty())
         return false;
     if (status_ <= 0) return false;
-    if (istTransportfehler(reply_->error())) return true;
+    // After the head Qt asks to send again only when the connection closed inside the body
+    // (a chunked body before its last chunk too, which Qt would otherwise end without error).
+    if (istTransportfehler(reply_->error()) || reply_->error() == QNetworkReply::ContentReSendError)
+        return true;
     return erwartet_ >= 0 && empfangen_ < erwartet_;
+}
+
+bool AntwortWaechter::erlaubeErneutesSenden() {
+    if (!reply_) return false;
+    // Qt follows a redirect that keeps method and body, as the session's policy allows.
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 307 || status == 308) return true;
+    // A fresh connection that failed says something about the peer, not about an idle
+    // timeout; after any answer byte the peer may have acted on the request.
+    if (frischeVerbindung_ || antwortBegonnen_ || erneutGesendet_) return false;
+    erneutGesendet_ = true;
+    return true;
+}
+
+void AntwortWaechter::urteile(Urteil urteil) {
+    if (urteil_ == Urteil::offen) urteil_ = urteil;
+    schreibeLog();
 }
 
 QByteArray AntwortWaechter::nimmKoerper() {
@@ -147,33 +180,53 @@ void AntwortWaechter::schreibeLog() {
     const bool auffaellig = fristAbgelaufen_ || zuGross_;
     if (grenzen_.nurAuffaelligesLoggen && !auffaellig) return;
 
+    const QNetworkReply::NetworkError fehler =
+        reply_ ? reply_->error() : QNetworkReply::UnknownNetworkError;
     QString ausgang;
     if (!reply_) {
         ausgang = QStringLiteral("beendet ohne Ende");
     } else if (status_ > 0) {
         ausgang = QString::number(status_);
-    } else if (reply_->error() == QNetworkReply::NoError) {
+    } else if (fehler == QNetworkReply::NoError) {
         ausgang = QStringLiteral("ohne HTTP");
     } else {
         ausgang = QStringLiteral("ohne Antwort");
     }
+    // What became of the answer: complete, cut, cancelled, or cut off by the door.
     QString zusatz;
-    if (fristAbgelaufen_)
+    bool fehlertext = reply_ && istTransportfehler(fehler);
+    if (fristAbgelaufen_) {
         zusatz = QStringLiteral(", Frist von %1 ms abgelaufen").arg(grenzen_.fristMs);
-    else if (zuGross_)
+        fehlertext = false;
+    } else if (zuGross_) {
         zusatz = QStringLiteral(", über %1 B: abgebrochen").arg(grenze());
-    else if (!schreibfehler_.isEmpty())
+        fehlertext = false;
+    } else if (!schreibfehler_.isEmpty()) {
         zusatz = QStringLiteral(", nicht geschrieben: ") + schreibfehler_;
-    else if (gestoppt_)
+        fehlertext = false;
+    } else if (urteil_ == Urteil::vollstaendig) {
+        // The reader ends the transfer itself once the stream said it was complete.
+        zusatz = QStringLiteral(", vollständig");
+        fehlertext = false;
+    } else if (gestoppt_) {
         zusatz = QStringLiteral(", abgebrochen");
-    else if (abgebrochen())
-        zusatz = QStringLiteral(", unvollständig");
+        fehlertext = false;
+    } else if (urteil_ == Urteil::abgeschnitten || abgebrochen()) {
+        zusatz = QStringLiteral(", abgeschnitten");
+    } else if (reply_ && status_ > 0 && umgang_ != Koerper::lassen && !istTransportfehler(fehler)) {
+        zusatz = QStringLiteral(", vollständig");
+    }
     // Qt's texts of status errors name the whole address; those of the network layer do not.
-    if (reply_ && !fristAbgelaufen_ && !zuGross_ && !gestoppt_ && schreibfehler_.isEmpty() &&
-        istTransportfehler(reply_->error()))
-        zusatz += QStringLiteral(" (") + reply_->errorString() + QLatin1Char(')');
-    if (reply_ && reply_->error() == QNetworkReply::ContentReSendError)
-        zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen, nicht erneut gesendet)");
+    if (fehlertext) zusatz += QStringLiteral(" (") + reply_->errorString() + QLatin1Char(')');
+    if (reply_ && fehler == QNetworkReply::ContentReSendError) {
+        zusatz +=
+            status_ > 0
+                ? QStringLiteral(" (Verbindung im Körper geschlossen)")
+                : QStringLiteral(" (Verbindung ohne Antwort geschlossen, nicht erneut gesendet)");
+    }
+    if (erneutGesendet_)
+        zusatz += QStringLiteral(" (erneut gesendet: eine offen gehaltene Verbindung war ohne "
+                                 "Antwort geschlossen)");
     log().schreibe(QStringLiteral("HTTP ") + beschreibung_ + QStringLiteral(" → ") + ausgang +
                    QStringLiteral(", %1 B, %2 ms").arg(empfangen_).arg(uhr_.elapsed()) + zusatz);
 }

@@ -15,8 +15,9 @@ class QNetworkReply;
 // success body may hold up to its kind's cap, an error text a small one; a declared length
 // over the cap ends the transfer at once. The body is taken from the reply as it arrives, so
 // Qt never buffers more than a little of it: kept, written to a device, or dropped. Past the
-// deadline or the cap the reply is aborted and the guard says which. A child of the reply; main
-// thread only. Found among a reply's children by its type (HttpTor::brichAlleAb): it needs its
+// deadline or the cap the reply is aborted and the guard says which. It also decides whether Qt
+// may send the request once more (erlaubeErneutesSenden). A child of the reply; main thread
+// only. Found among a reply's children by its type (HttpTor::brichAlleAb): it needs its
 // meta-object.
 class AntwortWaechter : public QObject {
     Q_OBJECT
@@ -48,14 +49,24 @@ public:
     // schreiben: a write to the device failed (the transfer was aborted); why, else empty.
     const QString& schreibfehler() const { return schreibfehler_; }
     // The body broke off: shorter than its declared length, or the transfer failed after
-    // the head.
+    // the head (Qt asking to send the request again after the head means just that).
     bool abgebrochen() const;
+    // Qt asks to send the request again. Yes once, and only when it went out on a reused
+    // connection and none of the answer came: the server had closed that connection while it
+    // was idle, and Qt sends again on a new one. Yes too for a redirect that keeps the body.
+    bool erlaubeErneutesSenden();
     // sammeln: the body so far, including what the reply still holds.
     QByteArray nimmKoerper();
     qint64 empfangen() const { return empfangen_; }
 
     // The caller gave up (a stop token): aborts, and the log line says so.
     void brichAb();
+
+    // lassen: the reader's verdict on the body, which only it can judge (an event stream by
+    // its end marker). Writes the log line; without a verdict it is written when the reply
+    // goes.
+    enum class Urteil { offen, vollstaendig, abgeschnitten };
+    void urteile(Urteil urteil);
 
 private:
     void kopf();
@@ -78,4 +89,8 @@ private:
     bool zuGross_ = false;
     bool gestoppt_ = false;
     bool geloggt_ = false;
+    bool frischeVerbindung_ = false; // Qt opened a connection for this request
+    bool antwortBegonnen_ = false;   // any of the answer arrived, its head or its body
+    bool erneutGesendet_ = false;
+    Urteil urteil_ = Urteil::offen;
 };

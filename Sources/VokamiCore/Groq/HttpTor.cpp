@@ -1,7 +1,7 @@
 #include "VokamiCore/Groq/HttpTor.h"
 
+#include "VokamiCore/Groq/AnfrageKoerper.h"
 #include "VokamiCore/Groq/AntwortWaechter.h"
-#include "VokamiCore/Groq/EinmalKoerper.h"
 #include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
@@ -69,21 +69,36 @@ HttpTor::Grenzen wirksam(HttpTor::Grenzen g) {
     return g;
 }
 
-QNetworkReply* starte(QNetworkAccessManager* session, const HttpAnfrage& a,
-                      const HttpTor::Grenzen& g) {
+AntwortWaechter::Grenzen waechterGrenzen(const HttpTor::Grenzen& g) {
+    return {g.fristMs, g.maxBytes, g.maxFehlerBytes, g.nurAuffaelligesLoggen};
+}
+
+// Every request carries a body of the door's, a plain GET an empty one: Qt would otherwise
+// send a GET again on its own, on any connection and more than once, and would end a chunked
+// body cut by the peer's close without an error (it treats that close as a reason to send
+// again, which the body refuses). The guard decides whether a second send may go out.
+HttpTor::Offen starte(QNetworkAccessManager* session, const HttpAnfrage& a,
+                      const HttpTor::Grenzen& g, AntwortWaechter::Koerper umgang,
+                      QIODevice* ziel = nullptr) {
     QNetworkRequest netz = a.netz;
     const int ruhe = g.ruheMs > 0 ? g.ruheMs : g.fristMs;
     if (ruhe > 0) netz.setTransferTimeout(ruhe);
-    if (a.methode == "GET" && a.koerper.isEmpty()) return session->get(netz);
-    auto* koerper = new EinmalKoerper(a.koerper);
+    // Other schemes (data:) know only a plain GET, and neither pool nor chunk.
+    const QString schema = netz.url().scheme().toLower();
+    if (a.methode == "GET" && a.koerper.isEmpty() && schema != QLatin1String("http") &&
+        schema != QLatin1String("https")) {
+        QNetworkReply* reply = session->get(netz);
+        return {reply,
+                new AntwortWaechter(reply, waechterGrenzen(g), umgang, beschreibung(a), ziel)};
+    }
+    auto* koerper = new AnfrageKoerper(a.koerper);
     QNetworkReply* reply = session->sendCustomRequest(netz, a.methode, koerper);
     koerper->setParent(reply);
-    QObject::connect(reply, &QNetworkReply::requestSent, koerper, &EinmalKoerper::markiereGesendet);
-    return reply;
-}
-
-AntwortWaechter::Grenzen waechterGrenzen(const HttpTor::Grenzen& g) {
-    return {g.fristMs, g.maxBytes, g.maxFehlerBytes, g.nurAuffaelligesLoggen};
+    auto* waechter = new AntwortWaechter(reply, waechterGrenzen(g), umgang, beschreibung(a), ziel);
+    koerper->darfErneutSenden = [w = QPointer(waechter)] {
+        return w && w->erlaubeErneutesSenden();
+    };
+    return {reply, waechter};
 }
 
 TransportFehler zeitUeberschritten() {
@@ -98,12 +113,12 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     if (stop.stop_requested()) throw Abbruch{};
     grenzen = wirksam(grenzen);
     if (!session) session = HttpTor::geteilteSession();
-    QNetworkReply* r = starte(session, anfrage, grenzen);
+    const HttpTor::Offen offen = starte(
+        session, anfrage, grenzen,
+        ziel ? AntwortWaechter::Koerper::schreiben : AntwortWaechter::Koerper::sammeln, ziel);
+    QNetworkReply* r = offen.reply;
     ReplyHalter reply(new QPointer<QNetworkReply>(r));
-    QPointer<AntwortWaechter> waechter(new AntwortWaechter(
-        r, waechterGrenzen(grenzen),
-        ziel ? AntwortWaechter::Koerper::schreiben : AntwortWaechter::Koerper::sammeln,
-        beschreibung(anfrage), ziel));
+    QPointer<AntwortWaechter> waechter(offen.waechter);
     std::stop_callback wecker(stop, [waechter] {
         if (waechter) waechter->brichAb();
     });
@@ -136,6 +151,8 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
         throw zeitUeberschritten();
     if (!status.isValid() || status.toInt() <= 0) {
+        // Qt wanted to send again and the door said no: on a fresh connection, or a second
+        // time.
         if (fehler == QNetworkReply::ContentReSendError)
             throw TransportFehler(QNetworkReply::RemoteHostClosedError,
                                   QStringLiteral("Verbindung ohne Antwort geschlossen"));
@@ -180,18 +197,14 @@ QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& 
 Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
     grenzen = wirksam(grenzen);
     if (!session) session = geteilteSession();
-    QNetworkReply* reply = starte(session, anfrage, grenzen);
-    auto* waechter = new AntwortWaechter(reply, waechterGrenzen(grenzen),
-                                         AntwortWaechter::Koerper::lassen, beschreibung(anfrage));
-    return {reply, waechter};
+    return starte(session, anfrage, grenzen, AntwortWaechter::Koerper::lassen);
 }
 
 void feuere(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
     grenzen = wirksam(grenzen);
     if (!session) session = geteilteSession();
-    QNetworkReply* reply = starte(session, anfrage, grenzen);
-    new AntwortWaechter(reply, waechterGrenzen(grenzen), AntwortWaechter::Koerper::verwerfen,
-                        beschreibung(anfrage));
+    QNetworkReply* reply =
+        starte(session, anfrage, grenzen, AntwortWaechter::Koerper::verwerfen).reply;
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 

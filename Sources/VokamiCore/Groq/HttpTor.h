@@ -18,10 +18,12 @@ class QObject;
 // its own caps). A request ends at its deadline, counted from its start, whatever the peer
 // sends. The status is known before the body is read; a body is kept only up to the cap of
 // its kind (an error text up to a small one) and read in steps, so Qt never buffers much of
-// it. A request goes out once: Qt would send it again on its own after a connection closed
-// without an answer; the door makes that an error instead, and a retry is the caller's.
-// Each request writes one log line: method, host and path, status, size, time and outcome,
-// never a query, a header or a body. Main thread only.
+// it. A request goes out once, and once more, on a new connection, only when it went out on a
+// connection an earlier request had left open and that connection closed before any of the
+// answer came (the server had closed it while idle); any other retry is the caller's. A body
+// is whole only by its framing: all of a declared length, a chunked body up to its last chunk.
+// Each request writes one log line: method, host and path, status, size, time and outcome
+// (complete, cut, cancelled), never a query, a header or a body. Main thread only.
 namespace HttpTor {
 
 inline constexpr qint64 klarBytes = 16 * 1024 * 1024; // a plain answer
@@ -71,7 +73,8 @@ QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& 
                                std::stop_token stop = {}, QNetworkAccessManager* session = nullptr);
 
 // A request whose body the caller reads as it arrives (event streams). The deadline and the
-// log line are the door's; the reply and its reading are the caller's.
+// log line are the door's; the reply and its reading are the caller's, and so is the verdict
+// on the body (AntwortWaechter::urteile), which the log line waits for.
 struct Offen {
     QNetworkReply* reply = nullptr;
     AntwortWaechter* waechter = nullptr; // a child of the reply

@@ -31,6 +31,8 @@ SSEStrom::SSEStrom(QNetworkReply* reply, AntwortWaechter* waechter, std::stop_to
 
 SSEStrom::~SSEStrom() {
     wecker_.reset();
+    // The line is written while the reply still exists; a verdict given before stands.
+    if (waechter_) waechter_->urteile(AntwortWaechter::Urteil::offen);
     if (!reply_) return;
     if (!reply_->isFinished()) reply_->abort();
     reply_->deleteLater();
@@ -69,7 +71,10 @@ QCoro::Task<std::optional<QString>> SSEStrom::naechste() {
             if (meldetEnde(nutzlast)) endeGemeldet_ = true;
             co_return nutzlast;
         }
-        if (leser_.fertig()) co_return std::nullopt;
+        if (leser_.fertig()) {
+            urteile(AntwortWaechter::Urteil::vollstaendig);
+            co_return std::nullopt;
+        }
         if (leser_.zuLang()) verwirfUngueltig();
         if (abgebrochen_ || !reply_) throw Abbruch{};
         if (reply_->bytesAvailable() > 0) {
@@ -83,8 +88,12 @@ QCoro::Task<std::optional<QString>> SSEStrom::naechste() {
             pruefeFehler();
             leser_.beende();
             if (leser_.hatNutzlast()) continue;
-            if (leser_.fertig() || endeGemeldet_) co_return std::nullopt;
+            if (leser_.fertig() || endeGemeldet_) {
+                urteile(AntwortWaechter::Urteil::vollstaendig);
+                co_return std::nullopt;
+            }
             // The body ended before the stream said it was complete: a cut answer.
+            urteile(AntwortWaechter::Urteil::abgeschnitten);
             throw GroqFehler::ungueltigeAntwort();
         }
         co_await NetzWarten::regung(reply_);
@@ -100,21 +109,31 @@ void SSEStrom::verwirfUngueltig() {
     throw GroqFehler::ungueltigeAntwort();
 }
 
-void SSEStrom::pruefeFehler() const {
+void SSEStrom::urteile(AntwortWaechter::Urteil urteil) {
+    if (waechter_) waechter_->urteile(urteil);
+}
+
+void SSEStrom::pruefeFehler() {
     const auto fehler = reply_->error();
     if (abgebrochen_) throw Abbruch{};
     if (waechter_ && waechter_->fristAbgelaufen())
         throw TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
-    // The door refused to let Qt send the request again after a connection closed unanswered.
-    if (fehler == QNetworkReply::ContentReSendError)
+    const bool mitKopf = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    // The door refused to let Qt send the request again: after the head, because the
+    // connection closed inside the body; before it, after a connection closed unanswered.
+    if (fehler == QNetworkReply::ContentReSendError && !mitKopf)
         throw TransportFehler(QNetworkReply::RemoteHostClosedError,
                               QStringLiteral("Verbindung ohne Antwort geschlossen"));
-    if (fehler == QNetworkReply::NoError || fehler >= 200) return;
+    if (fehler == QNetworkReply::NoError ||
+        (fehler >= 200 && fehler != QNetworkReply::ContentReSendError))
+        return;
     // Nobody asked to cancel: the transfer time-out aborted it.
     if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
         throw TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
     // The head arrived but the body broke off: the answer is unusable, the network fine.
-    if (reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+    if (mitKopf) {
+        urteile(AntwortWaechter::Urteil::abgeschnitten);
         throw GroqFehler::ungueltigeAntwort();
+    }
     throw TransportFehler(fehler, reply_->errorString());
 }

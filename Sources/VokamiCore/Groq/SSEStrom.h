@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VokamiCore/Groq/AntwortWaechter.h"
 #include "VokamiCore/Groq/SSEZeilenLeser.h"
 
 #include <QCoro/QCoroTask>
@@ -8,13 +9,13 @@
 #include <optional>
 #include <stop_token>
 
-class AntwortWaechter;
 class QNetworkReply;
 
 // The payloads of one streamed answer, read as they arrive. Dropping the stream (or the
 // stop token) aborts the request. A stream counts as complete only when its end marker
 // arrived ("[DONE]" or the Messages API's "message_stop") or a choice reported a finish
-// reason: a body that ends before that is an invalid answer, never a shorter whole one.
+// reason: a body that ends before that is an invalid answer, never a shorter whole one. The
+// stream gives the door's log line its verdict: complete, cut, or cancelled.
 class SSEStrom {
 public:
     // The most a streamed body may hold in all.
@@ -38,7 +39,8 @@ public:
     static bool meldetEnde(const QString& nutzlast);
 
 private:
-    void pruefeFehler() const;
+    void pruefeFehler();
+    void urteile(AntwortWaechter::Urteil urteil);
     [[noreturn]] void verwirfUngueltig();
 
     QPointer<QNetworkReply> reply_;

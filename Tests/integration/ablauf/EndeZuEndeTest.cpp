@@ -148,13 +148,18 @@ protected:
     void diktiereInDieSenke(bool zwischenablage) {
         starteMitSenke(zwischenablage);
         if (HasFatalFailure()) return;
+        diktiereBisZumText();
+        if (HasFatalFailure()) return;
+        pruefeGehoertes();
+    }
+    // One dictation into the running program until the sink shows the cleaned text.
+    void diktiereBisZumText() {
         XTastatur tastatur;
         diktiere(tastatur);
         if (HasFatalFailure()) return;
         EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000))
             << senke->text().toStdString() << "\n"
             << logText().toStdString();
-        pruefeGehoertes();
     }
 };
 
@@ -175,6 +180,37 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
     EXPECT_FALSE(QDir(pfad(QStringLiteral("runtime/vokami")))
                      .entryList({QStringLiteral("vokami_test_*.wav")})
                      .isEmpty());
+    beendeSauber();
+}
+
+// The backend closes a connection it kept open once it has been idle for a second, and the
+// next dictation comes two seconds later: its clean-up request crosses that close. The
+// program sends it once more, on a new connection, and types the cleaned text as it streams
+// in, as the mode says, instead of falling back to a paste.
+TEST_F(Ablauf, NaechstesDiktatNachLeerlaufWirdGetippt) {
+    backend.http().leerlaufMs = 1000;
+    diktiereInDieSenke(false);
+    if (HasFatalFailure()) return;
+    const auto eingefuegt = [&] {
+        return logText().count(QStringLiteral("⚡︎ Streaming-Einfügung"));
+    };
+    ASSERT_TRUE(warteBis([&] { return eingefuegt() == 1; }, 10000)) << logText().toStdString();
+    ASSERT_TRUE(senke->setze(QString()));
+    // Longer than the backend keeps an idle connection.
+    warteBis([] { return false; }, 2000);
+    const auto abgelaufeneBereinigungen = [&] {
+        int n = 0;
+        for (const Anfrage& a : backend.http().abgelaufen())
+            n += a.pfad == backend.pfad(QStringLiteral("chat/completions"));
+        return n;
+    };
+    ASSERT_EQ(abgelaufeneBereinigungen(), 0);
+    diktiereBisZumText();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(warteBis([&] { return eingefuegt() == 2; }, 10000)) << logText().toStdString();
+    EXPECT_EQ(abgelaufeneBereinigungen(), 1) << "the clean-up crossed the idle close once";
+    EXPECT_FALSE(logText().contains(QStringLiteral("⌘V Auto-Einfügen"))) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("(erneut gesendet"))) << logText().toStdString();
     beendeSauber();
 }
 

@@ -72,6 +72,10 @@ qint64 logGroesse() {
     return QFile(geschriebenesLog()).size();
 }
 
+// A whole streamed clean-up answer: one increment, then the end marker.
+constexpr char gutStrom[] = "data: {\"choices\":[{\"delta\":{\"content\":\"Gut.\"},"
+                            "\"finish_reason\":null}]}\n\ndata: [DONE]\n\n";
+
 // The deadline of a misbehaving case, and a roomy one for the good request after it.
 constexpr int kurzMs = 1000;
 constexpr int langMs = 20000;
@@ -142,9 +146,7 @@ protected:
                          GroqChat chat(verbindung(nam, frist));
                          return verfolge(chat.fuehreAus("s", "n"), istText("Gut."));
                      }});
-        k.push_back({"Cleanup gestreamt", "/v1/chat/completions", true, false,
-                     "data: {\"choices\":[{\"delta\":{\"content\":\"Gut.\"},"
-                     "\"finish_reason\":null}]}\n\ndata: [DONE]\n\n",
+        k.push_back({"Cleanup gestreamt", "/v1/chat/completions", true, false, gutStrom,
                      "text/event-stream", [this, istText](QNetworkAccessManager* nam, int frist) {
                          GroqChat chat(verbindung(nam, frist));
                          return verfolge(chat.fuehreAusGestreamt("s", "n", {}), istText("Gut."));
@@ -303,9 +305,10 @@ TEST_F(Tuer, JederKlientGegenJedeStoerung) {
             } else {
                 EXPECT_FALSE(*ende);
             }
-            if (k.post) {
-                EXPECT_EQ(peer.anfragen(k.pfad) - vorher, 1) << "POST mehrfach gesendet";
-            }
+            // The reset comes on the connection the good request left open, so the door sends
+            // once more, on a new connection, which is reset too: two sends, never more.
+            EXPECT_EQ(peer.anfragen(k.pfad) - vorher, s.verhalten == V::ohneAntwort ? 2 : 1)
+                << "mehrfach gesendet";
             EXPECT_LT(zuwachs, zuwachsGrenzeKB) << "Beginn " << basisKB << " kB";
 
             peer.setze(k.pfad, V::gut, k.gut, k.typ);
@@ -396,6 +399,184 @@ TEST_F(Tuer, SpeichernSchreibtStueckweiseUndPrueftJedenSchritt) {
         }
         datei.remove();
         platte.leere();
+    }
+}
+
+// A server closes a connection it kept open once it has been idle a while; a request that
+// crosses that close on the wire gets no answer. The door then sends it once more, on a new
+// connection, whatever its method, and the streamed clean-up too. It never does so for a
+// request that failed on a new connection, or after any of the answer came, and never twice.
+TEST_F(Tuer, NeuGesendetNurWasEineOffenGehalteneVerbindungVerlor) {
+    peer.leerlaufMs = 1000;
+    struct Fall {
+        const char* name;
+        QByteArray methode;
+        bool vorherGut; // a good request first leaves a connection open
+        V verhalten;    // what the peer then does on a new connection
+        bool erfolg;
+        int sendungen; // the peer's count for the second request
+        bool erneut;   // the log line says it was sent again
+    };
+    const Fall faelle[] = {
+        {"POST nach Leerlauf", "POST", true, V::gut, true, 2, true},
+        {"GET nach Leerlauf", "GET", true, V::gut, true, 2, true},
+        {"neue Verbindung ohne Antwort", "POST", false, V::ohneAntwort, false, 1, false},
+        {"GET, neue Verbindung ohne Antwort", "GET", false, V::ohneAntwort, false, 1, false},
+        {"auch die neue Verbindung ohne Antwort", "POST", true, V::ohneAntwort, false, 2, true},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QNetworkAccessManager nam;
+        const QString pfad = QStringLiteral("/leerlauf");
+        const auto sende = [&] {
+            HttpAnfrage a;
+            a.netz.setUrl(QUrl(basis() + pfad));
+            a.methode = f.methode;
+            if (f.methode == "POST") {
+                a.setzeHeader("Content-Type", "application/json");
+                a.koerper = R"({"text":"diktat"})";
+            }
+            HttpTor::Grenzen g;
+            g.fristMs = langMs;
+            return HttpTor::sende(std::move(a), g, {}, &nam);
+        };
+        peer.setze(pfad, V::gut, "gut", "text/plain");
+        if (f.vorherGut) {
+            const HttpTor::Antwort erste = ergebnis(sende(), langMs + 5000);
+            ASSERT_EQ(erste.koerper, "gut");
+            // Past the peer's idle time, as a dictation a while after the last one.
+            warteBis([] { return false; }, 2000);
+        }
+        peer.setze(pfad, f.verhalten, "gut", "text/plain");
+        const int vorher = peer.anfragen(pfad);
+        const int abgelaufenVorher = peer.abgelaufen(pfad);
+        const qint64 logVorher = logGroesse();
+        auto lauf = starte(sende());
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+        EXPECT_EQ(!lauf->fehler && lauf->wert->erfolg() && lauf->wert->koerper == "gut", f.erfolg);
+        EXPECT_EQ(peer.anfragen(pfad) - vorher, f.sendungen);
+        EXPECT_EQ(peer.abgelaufen(pfad) - abgelaufenVorher, f.vorherGut ? 1 : 0);
+        EXPECT_EQ(logAb(logVorher).contains(QStringLiteral("(erneut gesendet")), f.erneut)
+            << logAb(logVorher).toStdString();
+    }
+}
+
+TEST_F(Tuer, GestreamteBereinigungNachLeerlaufNeuGesendet) {
+    peer.leerlaufMs = 1000;
+    const QString pfad = QStringLiteral("/v1/chat/completions");
+    peer.setze(pfad, V::gut, gutStrom, "text/event-stream");
+    QNetworkAccessManager nam;
+    GroqChat chat(verbindung(&nam, langMs));
+    EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000), "Gut.");
+    warteBis([] { return false; }, 2000);
+    const int vorher = peer.anfragen(pfad);
+    QString zusammen;
+    EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", [&](const QString& d) { zusammen += d; }),
+                       langMs + 5000),
+              "Gut.");
+    EXPECT_EQ(zusammen, "Gut.");
+    EXPECT_EQ(peer.anfragen(pfad) - vorher, 2);
+    EXPECT_EQ(peer.abgelaufen(pfad), 1);
+}
+
+// A chunked body is whole only with its last chunk. The peer writes the body and closes at
+// once, so Qt meets the close with the last bytes unread, the timing in which it used to end
+// a cut body without an error. Every client, plain or streamed, takes each cut as one; a body
+// with its last chunk and then the close is whole.
+TEST_F(Tuer, GestueckelterKoerperNurMitLetztemStueckGanz) {
+    using Rest = HttpTor::Antwort::Rest;
+    QNetworkAccessManager nam;
+    const QString pfad = QStringLiteral("/prompt/edit");
+    for (const char* methode : {"GET", "POST"}) {
+        for (const V verhalten : {V::chunkAbgebrochen, V::chunkGanz}) {
+            const bool ganz = verhalten == V::chunkGanz;
+            SCOPED_TRACE(std::string(methode) + (ganz ? " ganz" : " abgebrochen"));
+            peer.setze(pfad, verhalten);
+            int richtig = 0;
+            for (int runde = 0; runde < 20; ++runde) {
+                HttpAnfrage a;
+                a.netz.setUrl(QUrl(basis() + pfad));
+                a.methode = methode;
+                HttpTor::Grenzen g;
+                g.fristMs = langMs;
+                const HttpTor::Antwort antwort =
+                    ergebnis(HttpTor::sende(std::move(a), g, {}, &nam), langMs + 5000);
+                EXPECT_EQ(antwort.status, 200);
+                EXPECT_TRUE(antwort.koerper.startsWith(StoerGegenstelle::ersterChunk()));
+                richtig += ganz ? antwort.rest == Rest::ganz &&
+                                      antwort.koerper == StoerGegenstelle::ersterChunk()
+                                : antwort.rest == Rest::abgebrochen;
+            }
+            EXPECT_EQ(richtig, 20);
+        }
+    }
+    // The prompt sync takes the cut prompt as no prompt, the streamed clean-up as an error.
+    auto s = Speicher::imSpeicher();
+    peer.setze("/prompt/cleanup", V::chunkAbgebrochen);
+    peer.setze(pfad, V::chunkAbgebrochen);
+    PromptSync sync(
+        s, [this] { return QUrl(basis()); }, &nam, nullptr, langMs);
+    const QString editVorher = Einstellungen(s).editPrompt();
+    for (int runde = 0; runde < 20; ++runde)
+        ergebnis(sync.aktualisiere(), langMs + 5000);
+    EXPECT_EQ(Einstellungen(s).editPrompt(), editVorher);
+
+    const QString chatPfad = QStringLiteral("/v1/chat/completions");
+    peer.setze(chatPfad, V::stromAbgebrochen);
+    GroqChat chat(verbindung(&nam, langMs));
+    int fehler = 0;
+    for (int runde = 0; runde < 20; ++runde) {
+        auto lauf = starte(chat.fuehreAusGestreamt("s", "n", {}));
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+        fehler += lauf->fehler != nullptr;
+    }
+    EXPECT_EQ(fehler, 20);
+}
+
+// The log line says what became of the answer: a complete stream as complete (though the
+// reader ends the transfer itself once the end marker came), a stream without its end
+// marker as cut, a request the caller gave up as cancelled.
+TEST_F(Tuer, LogzeileSagtWasAusDerAntwortWurde) {
+    const QString pfad = QStringLiteral("/v1/chat/completions");
+    struct Fall {
+        const char* name;
+        V verhalten;
+        QByteArray koerper;
+        bool abbrechen;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"vollständiger Strom", V::gut, gutStrom, false, ", vollständig"},
+        {"Strom ohne Endmarke", V::stromOhneEnde, {}, false, ", abgeschnitten"},
+        {"Strom im Stück abgebrochen", V::stromAbgebrochen, {}, false, ", abgeschnitten"},
+        {"abgebrochene Anfrage", V::endloseDeltas, {}, true, ", abgebrochen"},
+    };
+    QNetworkAccessManager nam;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        peer.setze(pfad, f.verhalten, f.koerper, "text/event-stream");
+        GroqChat chat(verbindung(&nam, langMs));
+        std::stop_source stop;
+        const qint64 logVorher = logGroesse();
+        bool delta = false;
+        auto lauf = starte(chat.fuehreAusGestreamt(
+            "s", "n", [&](const QString&) { delta = true; }, stop.get_token()));
+        if (f.abbrechen) {
+            ASSERT_TRUE(warteBis([&] { return delta; }, langMs));
+            stop.request_stop();
+        }
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+        QString zeile;
+        ASSERT_TRUE(warteBis(
+            [&] {
+                for (const QString& z : logAb(logVorher).split('\n'))
+                    if (z.contains(QStringLiteral("HTTP POST")) && z.contains(pfad)) zeile = z;
+                return !zeile.isEmpty();
+            },
+            10000));
+        EXPECT_TRUE(zeile.contains(QString::fromUtf8(f.erwartet))) << zeile.toStdString();
+        EXPECT_FALSE(zeile.contains(QStringLiteral("unvollständig"))) << zeile.toStdString();
+        EXPECT_FALSE(zeile.contains(QStringLiteral("Operation canceled"))) << zeile.toStdString();
     }
 }
 
