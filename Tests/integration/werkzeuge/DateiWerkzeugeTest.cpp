@@ -889,35 +889,49 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
         if (waehrendDerFrage) waehrendDerFrage();
         return nutzer.gate()(std::move(f));
     };
-    const auto umlenken = [&](const QString& ziel) {
-        waehrendDerFrage = [this, ziel] { lenkeUm(p("Desktop/ablage"), ziel); };
+    // Each tool on an entry reached through Desktop/ablage (→ Dokumente); while it asks,
+    // the link is pointed at a protected place. The file that shows where it acted.
+    const struct {
+        Werkzeug werkzeug;
+        QJsonObject argumente;
+        const char* umgelenkt;
+        A erwartet;
+        const char* datei;
+        QByteArray inhalt;
+    } faelle[] = {
+        {MacWerkzeuge::dateiSchreiben(gate),
+         {{"pfad", "~/Desktop/ablage/neu.txt"}, {"inhalt", "neu"}},
+         ".config/autostart",
+         A::ok("Datei geschrieben: ~/Dokumente/neu.txt (3 Zeichen)."),
+         "Dokumente/neu.txt",
+         "neu"},
+        {MacWerkzeuge::dateiVerschieben(gate),
+         {{"quelle", "~/Desktop/start.txt"}, {"ziel", "~/Desktop/ablage"}},
+         ".config/autostart",
+         A::ok("Verschoben nach " + p("Dokumente/start.txt") + "."),
+         "Dokumente/start.txt",
+         "start"},
+        {MacWerkzeuge::dateiUmbenennen(gate),
+         {{"pfad", "~/Desktop/ablage/a.txt"}, {"neuer_name", "c.txt"}},
+         ".ssh",
+         A::ok("Umbenannt in c.txt."),
+         "Dokumente/c.txt",
+         "dok a"},
+        {MacWerkzeuge::dateiPapierkorb(gate),
+         {{"pfad", "~/Desktop/ablage/b.txt"}},
+         ".ssh",
+         A::ok("„b.txt“ in den Papierkorb."),
+         "Dokumente/b.txt",
+         "(fehlt)"},
     };
-
-    umlenken(p(".config/autostart"));
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(gate),
-                   {{"pfad", "~/Desktop/ablage/neu.txt"}, {"inhalt", "neu"}}),
-              A::ok("Datei geschrieben: ~/Dokumente/neu.txt (3 Zeichen)."));
-    EXPECT_EQ(lies(p("Dokumente/neu.txt")), "neu");
-
-    lenkeUm(p("Desktop/ablage"), p("Dokumente"));
-    umlenken(p(".config/autostart"));
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiVerschieben(gate),
-                   {{"quelle", "~/Desktop/start.txt"}, {"ziel", "~/Desktop/ablage"}}),
-              A::ok("Verschoben nach " + p("Dokumente/start.txt") + "."));
-    EXPECT_EQ(lies(p("Dokumente/start.txt")), "start");
-
-    lenkeUm(p("Desktop/ablage"), p("Dokumente"));
-    umlenken(p(".ssh"));
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiUmbenennen(gate),
-                   {{"pfad", "~/Desktop/ablage/a.txt"}, {"neuer_name", "c.txt"}}),
-              A::ok("Umbenannt in c.txt."));
-    EXPECT_EQ(lies(p("Dokumente/c.txt")), "dok a");
-
-    lenkeUm(p("Desktop/ablage"), p("Dokumente"));
-    umlenken(p(".ssh"));
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiPapierkorb(gate), {{"pfad", "~/Desktop/ablage/b.txt"}}),
-              A::ok("„b.txt“ in den Papierkorb."));
-    EXPECT_FALSE(QFile::exists(p("Dokumente/b.txt")));
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(QJsonDocument(f.argumente).toJson(QJsonDocument::Compact).toStdString());
+        lenkeUm(p("Desktop/ablage"), p("Dokumente"));
+        const QString umgelenkt = p(QString::fromLatin1(f.umgelenkt));
+        waehrendDerFrage = [this, umgelenkt] { lenkeUm(p("Desktop/ablage"), umgelenkt); };
+        EXPECT_EQ(rufe(f.werkzeug, f.argumente), f.erwartet);
+        EXPECT_EQ(lies(p(QString::fromLatin1(f.datei))), f.inhalt);
+    }
 
     // The file itself becomes a link to a login hook: nothing is written, the link stays.
     waehrendDerFrage = [this] { lenkeUm(p("Dokumente/alt.txt"), p(".xsessionrc")); };
