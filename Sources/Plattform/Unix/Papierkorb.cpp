@@ -1,6 +1,5 @@
 #include "Plattform/Unix/Papierkorb.h"
 
-#include "Plattform/Aktualisierung/Verzeichnisse.h"
 #include "Plattform/Unix/Kernpfad.h"
 
 #include <QDateTime>
@@ -16,6 +15,10 @@
 #include <unistd.h>
 
 namespace {
+
+QString fehlerText(int fehler) {
+    return QString::fromLocal8Bit(std::strerror(fehler));
+}
 
 // A folder below `ordner`, made 0700 when missing, opened without following a link.
 Deskriptor unterordner(int ordner, const char* name) {
@@ -60,7 +63,7 @@ Papierkorb::Papierkorb(std::shared_ptr<Deskriptor> dateien, std::shared_ptr<Desk
 std::optional<Papierkorb> Papierkorb::fuer(const Kernort& eintrag, QString& fehler) {
     struct stat quelle {};
     if (!eintrag.gefunden() || ::fstat(eintrag.ordnerFd(), &quelle) != 0) {
-        fehler = Verzeichnisse::fehlerText(eintrag.gefunden() ? errno : eintrag.fehler);
+        fehler = fehlerText(eintrag.gefunden() ? errno : eintrag.fehler);
         return std::nullopt;
     }
     QString daten = qEnvironmentVariable("XDG_DATA_HOME");
@@ -95,7 +98,7 @@ std::optional<Papierkorb> Papierkorb::fuer(const Kernort& eintrag, QString& fehl
 }
 
 QString Papierkorb::nimmAuf(const Kernort& eintrag) const {
-    if (!eintrag.gefunden() || eintrag.name.isEmpty()) return Verzeichnisse::fehlerText(ENOENT);
+    if (!eintrag.gefunden() || eintrag.name.isEmpty()) return fehlerText(ENOENT);
     const QByteArray quelle = QFile::encodeName(eintrag.name);
     const QByteArray info =
         "[Trash Info]\nPath=" + QUrl::toPercentEncoding(eintrag.pfad, "/") + "\nDeletionDate=" +
@@ -108,12 +111,12 @@ QString Papierkorb::nimmAuf(const Kernort& eintrag) const {
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!datei.offen()) {
             if (errno == EEXIST) continue;
-            return Verzeichnisse::fehlerText(errno);
+            return fehlerText(errno);
         }
         if (!schreibeGanz(datei.fd(), info) || datei.schliesse() != 0) {
             const int fehler = errno;
             ::unlinkat(infos_->fd(), infoName.constData(), 0);
-            return Verzeichnisse::fehlerText(fehler);
+            return fehlerText(fehler);
         }
         int ergebnis = ::renameat2(eintrag.ordnerFd(), quelle.constData(), dateien_->fd(),
                                    name.constData(), RENAME_NOREPLACE);
@@ -130,7 +133,7 @@ QString Papierkorb::nimmAuf(const Kernort& eintrag) const {
         const int fehler = errno;
         ::unlinkat(infos_->fd(), infoName.constData(), 0);
         if (fehler == EEXIST || fehler == ENOTEMPTY) continue;
-        return Verzeichnisse::fehlerText(fehler);
+        return fehlerText(fehler);
     }
-    return Verzeichnisse::fehlerText(EEXIST);
+    return fehlerText(EEXIST);
 }

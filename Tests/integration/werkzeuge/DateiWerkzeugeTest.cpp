@@ -838,10 +838,13 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
     // question names where they lead.
     const auto lesend = MacWerkzeuge::dateiLesen();
     EXPECT_EQ(rufe(lesend, {{"pfad", "~/.xsessionrc"}}), A::ok("# Sitzung"));
+    const auto liste = MacWerkzeuge::ordnerListen();
     for (const Trick& t : tricks) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(rufe(lesend, {{"pfad", t.pfad("Desktop/notiz.txt")}}),
                   t.zuLang ? zuVieleVerweise : A::ok("eigene Notiz"));
+        EXPECT_EQ(rufe(liste, {{"pfad", t.pfad("Desktop")}}),
+                  t.zuLang ? zuVieleVerweise : A::ok("📄 notiz.txt\n📄 start.desktop"));
     }
     EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(nutzer.gate()),
                    {{"pfad", tricks[1].pfad("Desktop/neu.txt")}, {"inhalt", "neu"}}),
