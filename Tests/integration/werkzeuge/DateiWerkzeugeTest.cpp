@@ -18,11 +18,13 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -460,6 +462,42 @@ TEST_F(DateiWerkzeuge, PapierkorbLandetImFreedesktopPapierkorb) {
     ASSERT_TRUE(liste.waitForFinished(30000));
     const QString ausgabe = QString::fromUtf8(liste.readAllStandardOutput());
     EXPECT_TRUE(ausgabe.contains(p("Desktop/alt.txt"))) << ausgabe.toStdString();
+}
+
+// A file on another file system (a stick mounted in the home folder) goes to the trash
+// at the top of that file system, with its info file, where trash tools find it.
+TEST_F(DateiWerkzeuge, PapierkorbAufAnderemDateisystem) {
+    const QString stick = ordner("Stick");
+    ASSERT_EQ(
+        ::mount("tmpfs", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=1m,mode=0755"), 0)
+        << "tmpfs einhängen: " << std::strerror(errno) << " (der Test braucht root)";
+    struct Aushaengen {
+        QByteArray pfad;
+        ~Aushaengen() { ::umount2(pfad.constData(), MNT_DETACH); }
+    } aushaengen{QFile::encodeName(stick)};
+    datei("Stick/Fotos/bild 1.txt", "Bild");
+    EXPECT_EQ(
+        rufe(MacWerkzeuge::dateiPapierkorb(nutzer.gate()), {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
+        A::ok("„bild 1.txt“ in den Papierkorb."));
+    const QString korb = stick + QStringLiteral("/.Trash-%1").arg(::getuid());
+    EXPECT_FALSE(QFile::exists(p("Stick/Fotos/bild 1.txt")));
+    EXPECT_EQ(lies(korb + "/files/bild 1.txt"), "Bild");
+    EXPECT_EQ(QFileInfo(korb).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                 QFileDevice::WriteUser | QFileDevice::ExeUser);
+    const QByteArray info = lies(korb + "/info/bild 1.txt.trashinfo");
+    EXPECT_TRUE(info.startsWith(
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(p("Stick/Fotos/bild 1.txt"), "/") +
+        "\nDeletionDate="))
+        << info.toStdString();
+    // A second file of the same name gets a name of its own.
+    datei("Stick/Fotos/bild 1.txt", "Bild 2");
+    EXPECT_EQ(
+        rufe(MacWerkzeuge::dateiPapierkorb(nutzer.gate()), {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
+        A::ok("„bild 1.txt“ in den Papierkorb."));
+    EXPECT_EQ(lies(korb + "/files/bild 1.txt"), "Bild");
+    EXPECT_EQ(lies(korb + "/files/bild 1.txt.2"), "Bild 2");
+    EXPECT_TRUE(QFile::exists(korb + "/info/bild 1.txt.2.trashinfo"));
 }
 
 namespace {
