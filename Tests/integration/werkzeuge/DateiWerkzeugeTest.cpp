@@ -1,5 +1,7 @@
 #include "Werkzeugprobe.h"
 
+#include "Hilfen/KleinesDateisystem.h"
+
 #include "Vokami/Agent/Dateipfade.h"
 #include "Vokami/Agent/MacWerkzeuge.h"
 #include "Vokami/Agent/Werkzeugausstattung.h"
@@ -467,14 +469,9 @@ TEST_F(DateiWerkzeuge, PapierkorbLandetImFreedesktopPapierkorb) {
 // A file on another file system (a stick mounted in the home folder) goes to the trash
 // at the top of that file system, with its info file, where trash tools find it.
 TEST_F(DateiWerkzeuge, PapierkorbAufAnderemDateisystem) {
-    const QString stick = ordner("Stick");
-    ASSERT_EQ(
-        ::mount("tmpfs", QFile::encodeName(stick).constData(), "tmpfs", 0, "size=1m,mode=0755"), 0)
-        << "tmpfs einhängen: " << std::strerror(errno) << " (der Test braucht root)";
-    struct Aushaengen {
-        QByteArray pfad;
-        ~Aushaengen() { ::umount2(pfad.constData(), MNT_DETACH); }
-    } aushaengen{QFile::encodeName(stick)};
+    const QString stick = p("Stick");
+    const KleinesDateisystem fs(stick, 1024);
+    ASSERT_TRUE(fs.laeuft()) << fs.fehler().toStdString();
     datei("Stick/Fotos/bild 1.txt", "Bild");
     EXPECT_EQ(
         rufe(MacWerkzeuge::dateiPapierkorb(nutzer.gate()), {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
