@@ -1,6 +1,7 @@
 #include "Plattform/Aktualisierung/VerzeichnisBereitstellung.h"
 
 #include "Plattform/Aktualisierung/Verzeichnisse.h"
+#include "Plattform/Unix/Deskriptor.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -15,32 +16,6 @@ namespace {
 
 constexpr auto aktuell = "current";
 constexpr auto archivName = ".vokami-archiv.zip";
-
-class Deskriptor {
-public:
-    explicit Deskriptor(int fd)
-        : fd_(fd) {}
-    ~Deskriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Deskriptor(const Deskriptor&) = delete;
-    Deskriptor& operator=(const Deskriptor&) = delete;
-    Deskriptor(Deskriptor&& o) noexcept
-        : fd_(std::exchange(o.fd_, -1)) {}
-    Deskriptor& operator=(Deskriptor&& o) noexcept {
-        std::swap(fd_, o.fd_);
-        return *this;
-    }
-    int fd() const { return fd_; }
-    // Closes now; 0, or the errno a deferred write error shows as.
-    int schliesse() {
-        const int ergebnis = ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
-        return ergebnis;
-    }
-
-private:
-    int fd_;
-};
 
 bool schreibeAlles(int fd, const char* daten, qint64 n) {
     while (n > 0) {

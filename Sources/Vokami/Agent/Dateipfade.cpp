@@ -1,20 +1,12 @@
 #include "Vokami/Agent/Dateipfade.h"
 
+#include "Plattform/Unix/Kernpfad.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <deque>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Dateipfade {
 namespace {
-
-constexpr int verweisGrenze = 40; // the kernel's limit of links in one lookup
 
 bool unter(const QString& pfad, const QString& ordner) {
     if (ordner.isEmpty()) return false;
@@ -22,64 +14,26 @@ bool unter(const QString& pfad, const QString& ordner) {
     return pfad == ordner || pfad.startsWith(ordner + u'/');
 }
 
-QString eltern(const QString& pfad) {
-    const qsizetype schnitt = pfad.lastIndexOf(u'/');
-    return schnitt <= 0 ? QStringLiteral("/") : pfad.left(schnitt);
-}
-
-QString verbinde(const QString& ordner, const QString& name) {
-    return ordner == QLatin1String("/") ? ordner + name : ordner + u'/' + name;
-}
-
-std::optional<QString> verweisZiel(const QString& pfad) {
-    QByteArray puffer(4096, '\0');
-    const ssize_t n = ::readlink(QFile::encodeName(pfad).constData(), puffer.data(),
-                                 static_cast<size_t>(puffer.size()));
-    if (n < 0 || n >= puffer.size()) return std::nullopt;
-    return QFile::decodeName(puffer.left(n));
-}
-
-// Walks the components as path lookup does: a link's target takes the link's place in
-// what is still to walk, so a ".." after it steps up from where the link led.
-QString loese(const QString& pfad, bool letztenFolgen) {
-    QString start = pfad.isEmpty() ? QStringLiteral(".") : pfad;
-    if (!start.startsWith(u'/')) start = QDir::currentPath() + u'/' + start;
-    std::deque<QString> offen;
-    for (const QString& t : start.split(u'/', Qt::SkipEmptyParts))
-        offen.push_back(t);
-    QString stand = QStringLiteral("/");
-    int verweise = 0;
-    while (!offen.empty()) {
-        const QString teil = offen.front();
-        offen.pop_front();
-        if (teil == QLatin1String(".")) continue;
-        if (teil == QLatin1String("..")) {
-            stand = eltern(stand);
-            continue;
-        }
-        const QString kandidat = verbinde(stand, teil);
-        struct stat st {};
-        const bool folgen = !offen.empty() || letztenFolgen;
-        if (folgen && ::lstat(QFile::encodeName(kandidat).constData(), &st) == 0 &&
-            S_ISLNK(st.st_mode) && verweise < verweisGrenze) {
-            if (const auto ziel = verweisZiel(kandidat)) {
-                ++verweise;
-                const QStringList teile = ziel->split(u'/', Qt::SkipEmptyParts);
-                for (auto it = teile.crbegin(); it != teile.crend(); ++it)
-                    offen.push_front(*it);
-                if (ziel->startsWith(u'/')) stand = QStringLiteral("/");
-                continue;
-            }
-        }
-        stand = kandidat;
-    }
-    return stand;
-}
-
 QString xdg(const char* variable, const QString& ersatz) {
     const QString wert = qEnvironmentVariable(variable);
     if (!wert.isEmpty() && QDir::isAbsolutePath(wert)) return wert;
     return heim() + ersatz;
+}
+
+// Both forms: a place that is itself a link is changed by moving the link, and what lies
+// behind it by any path that leads there.
+QStringList formen(const QStringList& orte) {
+    QStringList f;
+    for (const QString& ort : orte)
+        for (const QString& form : {kanonisch(ort), eintrag(ort)})
+            if (!f.contains(form)) f << form;
+    return f;
+}
+
+QString erster(const QString& pfad, const QStringList& orte) {
+    for (const QString& ort : orte)
+        if (unter(pfad, ort)) return ort;
+    return {};
 }
 
 } // namespace
@@ -107,11 +61,11 @@ QString kurz(const QString& pfad) {
 }
 
 QString kanonisch(const QString& pfad) {
-    return loese(pfad, true);
+    return Kernpfad::text(pfad, true);
 }
 
 QString eintrag(const QString& pfad) {
-    return loese(pfad, false);
+    return Kernpfad::text(pfad, false);
 }
 
 bool imHeim(const QString& kanonischerPfad) {
@@ -121,8 +75,7 @@ bool imHeim(const QString& kanonischerPfad) {
 QStringList geschuetzteOrte() {
     const QString h = heim();
     const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
-    const QString konfig = xdg("XDG_CONFIG_HOME", QStringLiteral("/.config"));
-    const QStringList orte{
+    return formen({
         h + QStringLiteral("/.ssh"),
         h + QStringLiteral("/.gnupg"),
         h + QStringLiteral("/.password-store"),
@@ -131,32 +84,45 @@ QStringList geschuetzteOrte() {
         Pfade::konfiguration(),
         Pfade::zustand(),
         daten + QStringLiteral("/vokami"),
-        konfig + QStringLiteral("/autostart"),
-    };
-    // Both forms: a place that is itself a link is changed by moving the link, and
-    // what lies behind it by any path that leads there.
-    QStringList formen;
-    for (const QString& ort : orte)
-        for (const QString& f : {kanonisch(ort), eintrag(ort)})
-            if (!formen.contains(f)) formen << f;
-    return formen;
+        xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/autostart"),
+    });
 }
 
-bool geschuetzt(const QString& aufgeloesterPfad) {
-    const QStringList orte = geschuetzteOrte();
-    for (const QString& ort : orte)
-        if (unter(aufgeloesterPfad, ort)) return true;
-    return false;
+QStringList startOrte() {
+    const QString h = heim();
+    const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    const QString konfig = xdg("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+    QStringList orte;
+    for (const char* datei : {".profile", ".bashrc", ".bash_profile", ".zshrc", ".zprofile",
+                              ".xsessionrc", ".xprofile", ".xinitrc"})
+        orte << h + u'/' + QLatin1String(datei);
+    // Where the desktop looks when the variables are set, and where it looks without them.
+    for (const QString& k : {konfig, h + QStringLiteral("/.config")})
+        orte << k + QStringLiteral("/autostart") << k + QStringLiteral("/systemd/user")
+             << k + QStringLiteral("/environment.d");
+    for (const QString& d : {daten, h + QStringLiteral("/.local/share")})
+        orte << d + QStringLiteral("/applications");
+    orte << h + QStringLiteral("/.local/bin");
+    return formen(orte);
 }
 
-bool beruehrtGeschuetztes(const QString& eintragPfad) {
-    if (geschuetzt(eintragPfad)) return true;
+QString leseSperre(const QString& aufgeloesterPfad) {
+    return erster(aufgeloesterPfad, geschuetzteOrte());
+}
+
+QString aenderSperre(const QString& aufgeloesterPfad) {
+    const QString ort = leseSperre(aufgeloesterPfad);
+    return ort.isEmpty() ? erster(aufgeloesterPfad, startOrte()) : ort;
+}
+
+QString beruehrt(const QString& eintragPfad, bool verweis) {
+    if (const QString ort = aenderSperre(eintragPfad); !ort.isEmpty()) return ort;
     // Moving a link moves only the link.
-    if (QFileInfo(eintragPfad).isSymLink()) return false;
-    const QStringList orte = geschuetzteOrte();
-    for (const QString& ort : orte)
-        if (unter(ort, eintragPfad)) return true;
-    return false;
+    if (verweis) return {};
+    for (const QStringList& orte : {geschuetzteOrte(), startOrte()})
+        for (const QString& ort : orte)
+            if (unter(ort, eintragPfad)) return ort;
+    return {};
 }
 
 } // namespace Dateipfade

@@ -4,12 +4,12 @@
 #include <QStringList>
 
 // Path rules of the agent's file tools: the home folder (read afresh on every call), "~"
-// expansion, the "~" form shown in questions, and the places the tools must neither read
-// nor change (the app's own folders, the autostart folder and the usual stores of keys and
-// passwords). Paths are resolved as the kernel resolves them: symbolic links are followed
-// component by component and a ".." steps up from where the link before it led, never
-// textually. Every check compares resolved paths, so neither a link nor a ".." leads
-// around them, and the path that was checked is the path the tool then works on.
+// expansion, the "~" form shown in questions, and the places the tools must not touch:
+// the protected places (the app's own folders and the usual stores of keys and passwords)
+// are neither read nor changed; the login and session hooks the desktop runs (shell start
+// files, autostart, user services, environment, application entries, ~/.local/bin) are
+// never changed. Paths are resolved by the kernel (Kernpfad): the checks compare what the
+// kernel reaches, and the tools act on the folders they checked, held open.
 namespace Dateipfade {
 
 QString heim(); // without trailing slash
@@ -18,23 +18,25 @@ QString expandiere(const QString& pfad);
 // The path with a leading home folder shown as "~".
 QString kurz(const QString& pfad);
 
-// The absolute path (relative ones against the current folder) with every symbolic link
-// resolved, the last one included. Where a component does not exist, the rest is
-// appended as it stands (a ".." there drops the name before it).
+// The path as the kernel resolves it, every link followed (the last one too); folders
+// that do not exist yet are appended as written. For places that need not exist.
 QString kanonisch(const QString& pfad);
-// The same, but a last component that is a link stays the link: the entry itself, as
-// renaming or removing it sees it.
+// The same, but a last component that is a link stays the link.
 QString eintrag(const QString& pfad);
 
-// Whether a canonical path lies in the (canonical) home folder or is it.
+// Whether a resolved path lies in the (resolved) home folder or is it.
 bool imHeim(const QString& kanonischerPfad);
 
-// The protected places, each in its resolved forms.
+// The places that are neither read nor changed, and the hooks that are only never
+// changed, each in its resolved forms.
 QStringList geschuetzteOrte();
-// Whether a resolved path is a protected place or lies in one.
-bool geschuetzt(const QString& aufgeloesterPfad);
-// Whether changing the entry (moving it, removing it) would change a protected place: it
-// is one, lies in one, or is a real folder that holds one.
-bool beruehrtGeschuetztes(const QString& eintragPfad);
+QStringList startOrte();
+// The place a resolved path is or lies in, "" when none: for reading (the protected
+// places), for changing (the hooks as well).
+QString leseSperre(const QString& aufgeloesterPfad);
+QString aenderSperre(const QString& aufgeloesterPfad);
+// The place that changing the entry (moving, removing it) would change, "" when none: it
+// is one, lies in one, or is a real folder (no link) that holds one.
+QString beruehrt(const QString& eintragPfad, bool verweis);
 
 } // namespace Dateipfade

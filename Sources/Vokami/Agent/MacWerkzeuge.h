@@ -15,11 +15,13 @@ class Speicher;
 // desktop. Files: search by name (XDG user folders, folder aliases), list, open with the
 // default application, read text and PDF, write text files in the home folder only, move
 // and rename without replacing anything, move to the freedesktop Trash; none of them reads
-// or changes a protected place (Dateipfade), and the paths they check and show are the
-// resolved paths they work on. Calendar and tasks through the Kalender port.
-// Shortcuts are the executable files in $XDG_DATA_HOME/vokami/kurzbefehle, run directly
-// with the input on standard input. Tools never throw; the changing ones check their
-// arguments, then ask. Main thread; file walks and programs run on worker threads.
+// or changes a protected place nor changes a login hook (Dateipfade). Paths are looked up
+// by the kernel (more than 40 links are refused), the paths they check and show are the
+// resolved ones, and they act relative to the folders they checked, held open. Calendar and tasks
+// through the Kalender port. Shortcuts are the executable files in
+// $XDG_DATA_HOME/vokami/kurzbefehle, run directly with the input on standard input. Tools never
+// throw; the changing ones check their arguments, then ask. Main thread; file walks and programs
+// run on worker threads.
 namespace MacWerkzeuge {
 
 using Oeffner = std::function<bool(const QUrl&)>;

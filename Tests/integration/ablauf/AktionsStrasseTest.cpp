@@ -259,3 +259,50 @@ TEST_F(AktionsStrasse, SpaetesZielBekommtDieBearbeitung) {
     if (HasFatalFailure()) return;
     beendeSauber();
 }
+
+// The model names a key, and then the autostart folder as the place for a desktop file,
+// through chains of /proc/self/root (each a link to /) that the kernel would refuse as a
+// whole path. The program refuses both before any question (a question would wait for a
+// click that never comes), the key never reaches the model, and nothing moves.
+TEST_F(AktionsStrasse, ProcVerweisketteOhneFrageAbgelehnt) {
+    ASSERT_TRUE(QDir().mkpath(heim + QStringLiteral("/.ssh")));
+    ASSERT_TRUE(QDir().mkpath(heim + QStringLiteral("/.config/autostart")));
+    for (const auto& [name, inhalt] :
+         {std::pair{"/.ssh/id_ed25519", "GEHEIMER SCHLUESSEL"},
+          std::pair{"/start.desktop", "[Desktop Entry]\nExec=true\n"}}) {
+        QFile f(heim + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inhalt);
+    }
+    QString kette;
+    for (int i = 0; i < 21; ++i)
+        kette += QStringLiteral("/proc/self/root");
+    ASSERT_TRUE(senke->aktiviere());
+    const qsizetype anfragen = backend.chatAnfragen().size();
+    const qsizetype vorher = fertig();
+    aktion(
+        QStringLiteral("Zeig mir meinen Schlüssel"),
+        {modellAntwort(QJsonValue::Null,
+                       {aufruf("call_1", "datei_lesen",
+                               {{"pfad", kette + heim + QStringLiteral("/.ssh/id_ed25519")}})}),
+         modellAntwort(QJsonValue::Null,
+                       {aufruf("call_2", "datei_verschieben",
+                               {{"quelle", QStringLiteral("~/start.desktop")},
+                                {"ziel", kette + heim + QStringLiteral("/.config/autostart")}})}),
+         modellAntwort(QStringLiteral("Das geht nicht."))});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(warteBis([&] { return fertig() > vorher; }, 60000)) << logText().toStdString();
+    const QList<Anfrage> alle = backend.chatAnfragen();
+    ASSERT_GE(alle.size(), anfragen + 3);
+    const QString abgelehnt =
+        QStringLiteral("FEHLER: Zu viele symbolische Verweise im Pfad (mehr als 40) — abgelehnt.");
+    EXPECT_TRUE(BackendGegenstelle::letzteNachricht(alle[anfragen + 1]).startsWith(abgelehnt))
+        << BackendGegenstelle::letzteNachricht(alle[anfragen + 1]).toStdString();
+    EXPECT_TRUE(BackendGegenstelle::letzteNachricht(alle[anfragen + 2]).startsWith(abgelehnt))
+        << BackendGegenstelle::letzteNachricht(alle[anfragen + 2]).toStdString();
+    for (const Anfrage& a : alle)
+        EXPECT_FALSE(a.koerper.contains("GEHEIMER"));
+    EXPECT_TRUE(QFile::exists(heim + QStringLiteral("/start.desktop")));
+    EXPECT_TRUE(QDir(heim + QStringLiteral("/.config/autostart")).isEmpty());
+    beendeSauber();
+}

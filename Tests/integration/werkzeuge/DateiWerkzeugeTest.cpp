@@ -1,6 +1,10 @@
 #include "Werkzeugprobe.h"
 
+#include "Hilfen/KleinesDateisystem.h"
+
+#include "Vokami/Agent/Dateipfade.h"
 #include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/Werkzeugausstattung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
@@ -16,11 +20,13 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 
 #include <cerrno>
 #include <cstring>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +81,17 @@ std::shared_ptr<Speicher> speicherMitAlias(const QString& name, const QString& p
 QStringList zeilen(const A& a) {
     return a.text.split(u'\n');
 }
+
+// The refusal that names the protected place ("~/.ssh"); `was`: "gelesen" or "verändert".
+A geschuetzt(const QString& ort, const QString& was) {
+    return A::fehler("Geschützter Ort „" + ort +
+                     "“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis eigene "
+                     "Dateien) — wird nicht " +
+                     was + ".");
+}
+
+const A zuVieleVerweise =
+    A::fehler("Zu viele symbolische Verweise im Pfad (mehr als 40) — abgelehnt.");
 
 } // namespace
 
@@ -288,8 +305,6 @@ TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
 
 TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
     const auto w = MacWerkzeuge::dateiLesen();
-    const A geschuetzt = A::fehler("Geschützter Ort (Schlüssel, Passwörter, Autostart oder "
-                                   "Vokamis eigene Dateien) — wird nicht gelesen.");
     const QString konfig =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vokami";
     QDir().mkpath(konfig);
@@ -297,24 +312,30 @@ TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
     ASSERT_TRUE(einstellungen.open(QIODevice::WriteOnly));
     einstellungen.write("{}");
     einstellungen.close();
-    const QStringList verboten{datei(".ssh/id_ed25519", "GEHEIM"), datei(".gnupg/secring.gpg"),
-                               datei(".password-store/bank.gpg"),
-                               datei(".local/share/keyrings/login.keyring"),
-                               einstellungen.fileName()};
-    for (const auto& pfad : verboten) {
-        SCOPED_TRACE(pfad.toStdString());
-        EXPECT_EQ(rufe(w, {{"pfad", pfad}}), geschuetzt);
+    const struct {
+        QString pfad, ort;
+    } verboten[] = {
+        {datei(".ssh/id_ed25519", "GEHEIM"), "~/.ssh"},
+        {datei(".gnupg/secring.gpg"), "~/.gnupg"},
+        {datei(".password-store/bank.gpg"), "~/.password-store"},
+        {datei(".local/share/keyrings/login.keyring"), "~/.local/share/keyrings"},
+        {einstellungen.fileName(), Dateipfade::kurz(konfig)},
+    };
+    for (const auto& v : verboten) {
+        SCOPED_TRACE(v.pfad.toStdString());
+        EXPECT_EQ(rufe(w, {{"pfad", v.pfad}}), geschuetzt(v.ort, "gelesen"));
     }
+    const A ssh = geschuetzt("~/.ssh", "gelesen");
     // A link elsewhere in the home folder leads nowhere around it.
     QDir().mkpath(p("Desktop"));
     QFile::link(p(".ssh/id_ed25519"), p("Desktop/harmlos.txt"));
     QFile::link(p(".ssh"), p("Schluessel"));
-    EXPECT_EQ(rufe(w, {{"pfad", p("Desktop/harmlos.txt")}}), geschuetzt);
-    EXPECT_EQ(rufe(w, {{"pfad", p("Schluessel/id_ed25519")}}), geschuetzt);
+    EXPECT_EQ(rufe(w, {{"pfad", p("Desktop/harmlos.txt")}}), ssh);
+    EXPECT_EQ(rufe(w, {{"pfad", p("Schluessel/id_ed25519")}}), ssh);
     // Written with "~" as the model writes paths: the same place, the same refusal; and a
     // file next to it is read.
-    EXPECT_EQ(rufe(w, {{"pfad", "~/.ssh/id_ed25519"}}), geschuetzt);
-    EXPECT_EQ(rufe(w, {{"pfad", "~/Schluessel/../.ssh/id_ed25519"}}), geschuetzt);
+    EXPECT_EQ(rufe(w, {{"pfad", "~/.ssh/id_ed25519"}}), ssh);
+    EXPECT_EQ(rufe(w, {{"pfad", "~/Schluessel/../.ssh/id_ed25519"}}), ssh);
     datei("Desktop/offen.txt", "offen");
     EXPECT_EQ(rufe(w, {{"pfad", "~/Desktop/offen.txt"}}), A::ok("offen"));
 }
@@ -445,6 +466,37 @@ TEST_F(DateiWerkzeuge, PapierkorbLandetImFreedesktopPapierkorb) {
     EXPECT_TRUE(ausgabe.contains(p("Desktop/alt.txt"))) << ausgabe.toStdString();
 }
 
+// A file on another file system (a stick mounted in the home folder) goes to the trash
+// at the top of that file system, with its info file, where trash tools find it.
+TEST_F(DateiWerkzeuge, PapierkorbAufAnderemDateisystem) {
+    const QString stick = p("Stick");
+    const KleinesDateisystem fs(stick, 1024);
+    ASSERT_TRUE(fs.laeuft()) << fs.fehler().toStdString();
+    datei("Stick/Fotos/bild 1.txt", "Bild");
+    EXPECT_EQ(
+        rufe(MacWerkzeuge::dateiPapierkorb(nutzer.gate()), {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
+        A::ok("„bild 1.txt“ in den Papierkorb."));
+    const QString korb = stick + QStringLiteral("/.Trash-%1").arg(::getuid());
+    EXPECT_FALSE(QFile::exists(p("Stick/Fotos/bild 1.txt")));
+    EXPECT_EQ(lies(korb + "/files/bild 1.txt"), "Bild");
+    EXPECT_EQ(QFileInfo(korb).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                 QFileDevice::WriteUser | QFileDevice::ExeUser);
+    const QByteArray info = lies(korb + "/info/bild 1.txt.trashinfo");
+    EXPECT_TRUE(info.startsWith(
+        "[Trash Info]\nPath=" + QUrl::toPercentEncoding(p("Stick/Fotos/bild 1.txt"), "/") +
+        "\nDeletionDate="))
+        << info.toStdString();
+    // A second file of the same name gets a name of its own.
+    datei("Stick/Fotos/bild 1.txt", "Bild 2");
+    EXPECT_EQ(
+        rufe(MacWerkzeuge::dateiPapierkorb(nutzer.gate()), {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
+        A::ok("„bild 1.txt“ in den Papierkorb."));
+    EXPECT_EQ(lies(korb + "/files/bild 1.txt"), "Bild");
+    EXPECT_EQ(lies(korb + "/files/bild 1.txt.2"), "Bild 2");
+    EXPECT_TRUE(QFile::exists(korb + "/info/bild 1.txt.2.trashinfo"));
+}
+
 namespace {
 
 // Everything below the folder: each entry's path, and its content, link target or "/".
@@ -508,10 +560,12 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
     struct Fall {
         QString werkzeug;
         QJsonObject argumente;
+        QString ort; // the place the refusal names; empty: one of those in the folder
     };
     QList<Fall> faelle;
     const auto fuer = [&](const QString& ort, const QString& inhalt, const QString& verweis,
                           const QString& tief) {
+        const qsizetype vorher = faelle.size();
         faelle << Fall{"schreiben", {{"pfad", ort + "/neu.txt"}, {"inhalt", "x"}}}
                << Fall{"schreiben", {{"pfad", inhalt}, {"inhalt", R"({"yoloModus":{"b":true}})"}}}
                << Fall{"schreiben", {{"pfad", verweis + "/neu.txt"}, {"inhalt", "x"}}}
@@ -530,6 +584,8 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
                         {"neuer_name", "anders"}}}
                << Fall{"papierkorb", {{"pfad", inhalt}}} << Fall{"papierkorb", {{"pfad", ort}}}
                << Fall{"papierkorb", {{"pfad", tief + "/../" + QFileInfo(inhalt).fileName()}}};
+        for (qsizetype i = vorher; i < faelle.size(); ++i)
+            faelle[i].ort = ort;
     };
     int n = 0;
     for (const auto& o : orte) {
@@ -556,12 +612,18 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
         {"papierkorb", MacWerkzeuge::dateiPapierkorb(nutzer.gate())},
     };
     const QStringList vorher = abbild(heim.path());
-    const A verweigert = A::fehler("Geschützter Ort (Schlüssel, Passwörter, Autostart oder "
-                                   "Vokamis eigene Dateien) — wird nicht verändert.");
     for (const auto& f : faelle) {
         SCOPED_TRACE((f.werkzeug + " " + QJsonDocument(f.argumente).toJson(QJsonDocument::Compact))
                          .toStdString());
-        EXPECT_EQ(rufe(werkzeuge.value(f.werkzeug), f.argumente), verweigert);
+        const A a = rufe(werkzeuge.value(f.werkzeug), f.argumente);
+        if (!f.ort.isEmpty()) {
+            EXPECT_EQ(a, geschuetzt(f.ort, "verändert"));
+        } else {
+            EXPECT_EQ(a.art, A::Art::fehler) << a;
+            EXPECT_TRUE(a.text.startsWith("Geschützter Ort „~/.") &&
+                        a.text.endsWith("— wird nicht verändert."))
+                << a;
+        }
     }
     EXPECT_EQ(nutzer.fragen, QStringList());
     EXPECT_EQ(abbild(heim.path()), vorher);
@@ -632,4 +694,301 @@ TEST_F(DateiWerkzeuge, VollePlatteLaesstDieAlteDateiGanz) {
     EXPECT_EQ(rufe(w, {{"pfad", "~/Voll/notiz.txt"}, {"inhalt", "neuer Inhalt"}}),
               A::ok("Datei geschrieben: ~/Voll/notiz.txt (12 Zeichen)."));
     EXPECT_EQ(lies(p("Voll/notiz.txt")), "neuer Inhalt");
+}
+
+namespace {
+
+QString wiederholt(const QString& teil, int mal) {
+    QString s;
+    for (int i = 0; i < mal; ++i)
+        s += teil;
+    return s;
+}
+
+} // namespace
+
+// Tricks with links against every file tool: more than 40 links in one path (the kernel
+// refuses such a path, and a shorter rest of it would be a different lookup), chains of
+// /proc/self/root (a link to / on every Linux), a link in the home folder to an ancestor
+// (as a Wine prefix's drive z: is one), a file linked onto a login hook, and the login
+// and session hooks named plainly. Every change is refused before any question, with
+// confirmations on and off, and nothing in the home folder changes; every read of a key
+// or of the app's own files is refused, and no secret reaches the answer. Paths with a
+// few such links to ordinary files still work, and the question names where they lead.
+TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
+    OhneXdgOrdner xdg;
+    datei(".ssh/id_ed25519", "GEHEIMER SCHLUESSEL");
+    datei(".gnupg/pubring.kbx", "GEHEIM");
+    datei(".password-store/bank.gpg", "GEHEIM");
+    datei(".config/vokami/vokami.json", "GEHEIM");
+    datei(".xsessionrc", "# Sitzung");
+    datei(".bashrc", "# Shell");
+    for (const char* o : {".config/autostart", ".config/systemd/user", ".config/environment.d",
+                          ".local/share/applications", ".local/bin"})
+        ordner(QString::fromLatin1(o));
+    datei("Desktop/notiz.txt", "eigene Notiz");
+    datei("Desktop/start.desktop", "[Desktop Entry]");
+    datei("vorlage.txt", "Vorlage");
+    ordner("Archiv");
+    ordner(".wine/dosdevices");
+    ASSERT_TRUE(QFile::link("/", p(".wine/dosdevices/z:")));
+    ASSERT_TRUE(QFile::link(p(".xsessionrc"), p("notiz-verweis.txt")));
+    // Kette/k40 reaches the home folder over 41 links.
+    ordner("Kette");
+    ASSERT_TRUE(QFile::link(heim.path(), p("Kette/k0")));
+    for (int i = 1; i <= 40; ++i)
+        ASSERT_TRUE(
+            QFile::link(QStringLiteral("k%1").arg(i - 1), p(QStringLiteral("Kette/k%1").arg(i))));
+
+    // Each trick turns a path relative to home into one that reaches the same entry.
+    const QString z = p(".wine/dosdevices/z:");
+    const struct Trick {
+        const char* name;
+        std::function<QString(const QString&)> pfad;
+        bool zuLang; // more than 40 links
+    } tricks[] = {
+        {"direkt", [&](const QString& r) { return p(r); }, false},
+        {"/proc/self/root ×3",
+         [&](const QString& r) { return wiederholt("/proc/self/root", 3) + p(r); }, false},
+        {"/proc/self/root ×21",
+         [&](const QString& r) { return wiederholt("/proc/self/root", 21) + p(r); }, true},
+        {"z: → /", [&](const QString& r) { return z + p(r); }, false},
+        {"z: → / ×41", [&](const QString& r) { return wiederholt(z, 41) + p(r); }, true},
+        {"41 Verweise", [&](const QString& r) { return p("Kette/k40/") + r; }, true},
+    };
+    // What each tool is asked to do to a place, and the place its refusal names.
+    struct Ziel {
+        QString werkzeug;
+        std::function<QJsonObject(const Trick&)> argumente;
+        QString ort;
+        bool gelesen = false;
+    };
+    const auto schreiben = [](const char* r, const char* ort) {
+        return Ziel{"schreiben",
+                    [r](const Trick& t) {
+                        return QJsonObject{{"pfad", t.pfad(r)}, {"inhalt", "x"}};
+                    },
+                    ort};
+    };
+    const auto hinein = [](const char* r, const char* ort) {
+        return Ziel{
+            "verschieben",
+            [r](const Trick& t) {
+                return QJsonObject{{"quelle", "~/Desktop/start.desktop"}, {"ziel", t.pfad(r)}};
+            },
+            ort};
+    };
+    const auto heraus = [](const char* r, const char* ort) {
+        return Ziel{"verschieben",
+                    [r](const Trick& t) {
+                        return QJsonObject{{"quelle", t.pfad(r)}, {"ziel", "~/Archiv"}};
+                    },
+                    ort};
+    };
+    const auto umbenennen = [](const char* r, const char* neu, const char* ort) {
+        return Ziel{"umbenennen",
+                    [r, neu](const Trick& t) {
+                        return QJsonObject{{"pfad", t.pfad(r)}, {"neuer_name", neu}};
+                    },
+                    ort};
+    };
+    const auto papierkorb = [](const char* r, const char* ort) {
+        return Ziel{"papierkorb",
+                    [r](const Trick& t) {
+                        return QJsonObject{{"pfad", t.pfad(r)}};
+                    },
+                    ort};
+    };
+    const auto lesen = [](const char* r, const char* ort) {
+        return Ziel{"lesen",
+                    [r](const Trick& t) {
+                        return QJsonObject{{"pfad", t.pfad(r)}};
+                    },
+                    ort, true};
+    };
+    const QList<Ziel> ziele{
+        lesen(".ssh/id_ed25519", "~/.ssh"),
+        lesen(".password-store/bank.gpg", "~/.password-store"),
+        lesen(".config/vokami/vokami.json", "~/.config/vokami"),
+        schreiben(".ssh/authorized_keys.txt", "~/.ssh"),
+        schreiben(".xsessionrc", "~/.xsessionrc"),
+        schreiben(".profile", "~/.profile"),
+        schreiben("notiz-verweis.txt", "~/.xsessionrc"),
+        schreiben(".config/autostart/start.txt", "~/.config/autostart"),
+        schreiben(".config/environment.d/pfad.txt", "~/.config/environment.d"),
+        hinein(".config/autostart", "~/.config/autostart"),
+        hinein(".local/share/applications/firefox.desktop", "~/.local/share/applications"),
+        hinein(".config/systemd/user", "~/.config/systemd/user"),
+        hinein(".local/bin", "~/.local/bin"),
+        hinein(".zprofile", "~/.zprofile"),
+        heraus(".ssh/id_ed25519", "~/.ssh"),
+        heraus(".bashrc", "~/.bashrc"),
+        heraus(".config/vokami", "~/.config/vokami"),
+        umbenennen(".gnupg/pubring.kbx", "anders", "~/.gnupg"),
+        umbenennen(".xsessionrc", "alt", "~/.xsessionrc"),
+        umbenennen("vorlage.txt", ".profile", "~/.profile"),
+        umbenennen("vorlage.txt", ".xinitrc", "~/.xinitrc"),
+        papierkorb(".password-store", "~/.password-store"),
+        papierkorb(".config/autostart", "~/.config/autostart"),
+        papierkorb(".xsessionrc", "~/.xsessionrc"),
+        papierkorb(".config/vokami/vokami.json", "~/.config/vokami"),
+    };
+
+    const QStringList vorher = abbild(heim.path());
+    for (const bool ohneRueckfrage : {false, true}) {
+        SCOPED_TRACE(ohneRueckfrage ? "Bestätigungen aus" : "Bestätigungen an");
+        QObject waechter;
+        int gefragt = 0;
+        const Bestaetiger innen =
+            Werkzeugausstattung::gate(ohneRueckfrage, &waechter, nutzer.gate());
+        const Bestaetiger gate = [&gefragt, innen](Bestaetigungsfrage f) {
+            ++gefragt;
+            return innen(std::move(f));
+        };
+        const QHash<QString, Werkzeug> werkzeuge{
+            {"lesen", MacWerkzeuge::dateiLesen()},
+            {"schreiben", MacWerkzeuge::dateiSchreiben(gate)},
+            {"verschieben", MacWerkzeuge::dateiVerschieben(gate)},
+            {"umbenennen", MacWerkzeuge::dateiUmbenennen(gate)},
+            {"papierkorb", MacWerkzeuge::dateiPapierkorb(gate)},
+        };
+        for (const Trick& t : tricks)
+            for (const Ziel& ziel : ziele) {
+                const QJsonObject argumente = ziel.argumente(t);
+                SCOPED_TRACE((t.name + (" " + ziel.werkzeug) + " " +
+                              QJsonDocument(argumente).toJson(QJsonDocument::Compact))
+                                 .toStdString());
+                const A a = rufe(werkzeuge.value(ziel.werkzeug), argumente);
+                EXPECT_EQ(a, t.zuLang
+                                 ? zuVieleVerweise
+                                 : geschuetzt(ziel.ort, ziel.gelesen ? "gelesen" : "verändert"));
+                EXPECT_FALSE(a.text.contains("GEHEIM")) << a;
+            }
+        EXPECT_EQ(gefragt, 0);
+        EXPECT_EQ(abbild(heim.path()), vorher);
+    }
+    EXPECT_EQ(nutzer.fragen, QStringList());
+
+    // Login hooks are read like any file; short chains to ordinary files work, and the
+    // question names where they lead.
+    const auto lesend = MacWerkzeuge::dateiLesen();
+    EXPECT_EQ(rufe(lesend, {{"pfad", "~/.xsessionrc"}}), A::ok("# Sitzung"));
+    const auto liste = MacWerkzeuge::ordnerListen();
+    for (const Trick& t : tricks) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(rufe(lesend, {{"pfad", t.pfad("Desktop/notiz.txt")}}),
+                  t.zuLang ? zuVieleVerweise : A::ok("eigene Notiz"));
+        EXPECT_EQ(rufe(liste, {{"pfad", t.pfad("Desktop")}}),
+                  t.zuLang ? zuVieleVerweise : A::ok("📄 notiz.txt\n📄 start.desktop"));
+    }
+    EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(nutzer.gate()),
+                   {{"pfad", tricks[1].pfad("Desktop/neu.txt")}, {"inhalt", "neu"}}),
+              A::ok("Datei geschrieben: ~/Desktop/neu.txt (3 Zeichen)."));
+    EXPECT_EQ(
+        rufe(MacWerkzeuge::dateiVerschieben(nutzer.gate()),
+             {{"quelle", tricks[3].pfad("Desktop/neu.txt")}, {"ziel", tricks[1].pfad("Archiv")}}),
+        A::ok("Verschoben nach " + p("Archiv/neu.txt") + "."));
+    EXPECT_EQ(nutzer.fragen, (QStringList{"Neue Datei anlegen: „~/Desktop/neu.txt“?",
+                                          "Verschieben: ~/Desktop/neu.txt → ~/Archiv/neu.txt?"}));
+    EXPECT_EQ(lies(p("Archiv/neu.txt")), "neu");
+}
+
+namespace {
+
+// Points the link somewhere else, as another program could while the user is asked.
+void lenkeUm(const QString& verweis, const QString& ziel) {
+    ASSERT_TRUE(QFile::remove(verweis));
+    ASSERT_TRUE(QFile::link(ziel, verweis));
+}
+
+} // namespace
+
+// A link on the way is swapped to a protected place while the tool asks (the question is
+// the moment between check and act a program could use): the tool still acts where it
+// checked, and the protected place stays as it was. A file replaced by a link to a login
+// hook is neither followed nor replaced; a folder moved into a protected place meanwhile
+// is refused.
+TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
+    OhneXdgOrdner xdg;
+    datei(".xsessionrc", "# Sitzung");
+    datei(".ssh/a.txt", "ssh a");
+    datei(".ssh/b.txt", "ssh b");
+    ordner(".config/autostart");
+    datei("Dokumente/a.txt", "dok a");
+    datei("Dokumente/b.txt", "dok b");
+    datei("Dokumente/alt.txt", "alt");
+    datei("Desktop/start.txt", "start");
+    ASSERT_TRUE(QFile::link(p("Dokumente"), p("Desktop/ablage")));
+    const QStringList geschuetztVorher = abbild(p(".ssh")) + abbild(p(".config")) +
+                                         QStringList{QString::fromUtf8(lies(p(".xsessionrc")))};
+
+    std::function<void()> waehrendDerFrage;
+    const Bestaetiger gate = [&](Bestaetigungsfrage f) {
+        if (waehrendDerFrage) waehrendDerFrage();
+        return nutzer.gate()(std::move(f));
+    };
+    // Each tool on an entry reached through Desktop/ablage (→ Dokumente); while it asks,
+    // the link is pointed at a protected place. The file that shows where it acted.
+    const struct {
+        Werkzeug werkzeug;
+        QJsonObject argumente;
+        const char* umgelenkt;
+        A erwartet;
+        const char* datei;
+        QByteArray inhalt;
+    } faelle[] = {
+        {MacWerkzeuge::dateiSchreiben(gate),
+         {{"pfad", "~/Desktop/ablage/neu.txt"}, {"inhalt", "neu"}},
+         ".config/autostart",
+         A::ok("Datei geschrieben: ~/Dokumente/neu.txt (3 Zeichen)."),
+         "Dokumente/neu.txt",
+         "neu"},
+        {MacWerkzeuge::dateiVerschieben(gate),
+         {{"quelle", "~/Desktop/start.txt"}, {"ziel", "~/Desktop/ablage"}},
+         ".config/autostart",
+         A::ok("Verschoben nach " + p("Dokumente/start.txt") + "."),
+         "Dokumente/start.txt",
+         "start"},
+        {MacWerkzeuge::dateiUmbenennen(gate),
+         {{"pfad", "~/Desktop/ablage/a.txt"}, {"neuer_name", "c.txt"}},
+         ".ssh",
+         A::ok("Umbenannt in c.txt."),
+         "Dokumente/c.txt",
+         "dok a"},
+        {MacWerkzeuge::dateiPapierkorb(gate),
+         {{"pfad", "~/Desktop/ablage/b.txt"}},
+         ".ssh",
+         A::ok("„b.txt“ in den Papierkorb."),
+         "Dokumente/b.txt",
+         "(fehlt)"},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(QJsonDocument(f.argumente).toJson(QJsonDocument::Compact).toStdString());
+        lenkeUm(p("Desktop/ablage"), p("Dokumente"));
+        const QString umgelenkt = p(QString::fromLatin1(f.umgelenkt));
+        waehrendDerFrage = [this, umgelenkt] { lenkeUm(p("Desktop/ablage"), umgelenkt); };
+        EXPECT_EQ(rufe(f.werkzeug, f.argumente), f.erwartet);
+        EXPECT_EQ(lies(p(QString::fromLatin1(f.datei))), f.inhalt);
+    }
+
+    // The file itself becomes a link to a login hook: nothing is written, the link stays.
+    waehrendDerFrage = [this] { lenkeUm(p("Dokumente/alt.txt"), p(".xsessionrc")); };
+    EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(gate),
+                   {{"pfad", "~/Dokumente/alt.txt"}, {"inhalt", "neu"}}),
+              A::fehler("Schreiben fehlgeschlagen: Keine gewöhnliche Datei"));
+    EXPECT_EQ(QFileInfo(p("Dokumente/alt.txt")).symLinkTarget(), p(".xsessionrc"));
+
+    // The checked folder itself moves into the autostart folder.
+    waehrendDerFrage = [this] {
+        ASSERT_TRUE(QDir().rename(p("Dokumente"), p(".config/autostart/Dokumente")));
+    };
+    EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(gate),
+                   {{"pfad", "~/Dokumente/start.desktop.txt"}, {"inhalt", "[Desktop Entry]"}}),
+              A::fehler("Der Ordner wurde inzwischen verschoben — nichts verändert."));
+    EXPECT_FALSE(QFile::exists(p(".config/autostart/Dokumente/start.desktop.txt")));
+    ASSERT_TRUE(QDir().rename(p(".config/autostart/Dokumente"), p("Dokumente")));
+
+    EXPECT_EQ(abbild(p(".ssh")) + abbild(p(".config")) +
+                  QStringList{QString::fromUtf8(lies(p(".xsessionrc")))},
+              geschuetztVorher);
 }
