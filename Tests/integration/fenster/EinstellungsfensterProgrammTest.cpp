@@ -9,6 +9,7 @@
 #include "Hilfen/Xdotool.h"
 #include "Vokami/Einstellungsfenster/HUDSeite.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
+#include "Vokami/Einstellungsfenster/ModusKnopf.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
@@ -371,9 +372,9 @@ TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
     ASSERT_NE(fenster.id, 0u) << logText().toStdString();
     EinstellungsKopie kopie(vorlage);
     richteKopieEin(kopie.view, fenster);
-    const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->lock();
+    const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->aktion();
     const QRect reihe(zeile->mapTo(&kopie.view, QPoint()), zeile->size());
-    const QJsonValue alt = einstellung(QStringLiteral("lockHotkey"));
+    const QJsonValue alt = einstellung(QStringLiteral("aktionHotkey"));
 
     QImage vorher = warteAufRuhe(fenster, reihe);
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile->aendernKnopf()));
@@ -388,12 +389,12 @@ TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
         },
         frist))
         << logText().toStdString();
-    EXPECT_EQ(einstellung(QStringLiteral("lockHotkey")), alt);
+    EXPECT_EQ(einstellung(QStringLiteral("aktionHotkey")), alt);
 
     ASSERT_TRUE(Xdotool::taste({QStringLiteral("F9")}));
-    ASSERT_TRUE(warteBis([&] { return einstellung(QStringLiteral("lockHotkey")) != alt; }, frist))
+    ASSERT_TRUE(warteBis([&] { return einstellung(QStringLiteral("aktionHotkey")) != alt; }, frist))
         << logText().toStdString();
-    EXPECT_EQ(Einstellungen(gespeichert()).lockHotkey().keyCode, 101);
+    EXPECT_EQ(Einstellungen(gespeichert()).aktionHotkey().keyCode, 101);
     beendeSauber();
 }
 
