@@ -16,6 +16,7 @@
 #include "Plattform/Unix/Beendigungssignale.h"
 #include "Plattform/Unix/StandardBrowser.h"
 #include "Plattform/X11/EigeneEingabe.h"
+#include "Plattform/X11/XVerbindungsverlust.h"
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
@@ -60,6 +61,7 @@
 #include "VokamiCore/Audio/Stummschalter.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
 #include "VokamiCore/Groq/EUStreamClient.h"
 #include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Groq/GroqTranskription.h"
@@ -89,6 +91,9 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QTextStream>
@@ -153,7 +158,7 @@ std::unique_ptr<HotkeyManager> baueManager(std::function<Hotkey(const Einstellun
 // they are registered with the window controller.
 void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePanels& panels,
                           VerlaufStore& verlauf, StatistikSpeicher& statistik, const HUDModel& hud,
-                          std::shared_ptr<Speicher> speicher,
+                          SettingsModel& modell, std::shared_ptr<Speicher> speicher,
                           std::shared_ptr<const Kompositor> kompositor) {
     const QPointer<Trayicon> t(&tray);
     const QPointer<FensterController> f(&fenster);
@@ -170,7 +175,8 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
             if (f) (f->*zeige)();
         };
     };
-    tray.baueStatusPanel = [&verlauf, &statistik, &hud, speicher, kompositor, t, oeffne, schwebe] {
+    const QPointer<SettingsModel> m(&modell);
+    tray.baueStatusPanel = [&verlauf, &statistik, &hud, speicher, kompositor, m, oeffne, schwebe] {
         const Einstellungen e(speicher);
         const auto name = [](const Hotkey& h) {
             return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
@@ -185,8 +191,10 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
         panel->aufVerlauf = schwebe([](SchwebePanels& p) { p.oeffneVerlauf(); });
         panel->aufErfolge = schwebe([](SchwebePanels& p) { p.erfolge().zeige(); });
         panel->aufCheat = schwebe([](SchwebePanels& p) { p.cheat().zeige(); });
-        panel->aufModus = [t, speicher](bool) {
-            if (t) t->aktualisiereMenuIcon(Einstellungen(speicher).dsgvoModus());
+        // Through the settings' mirror: an open settings window shows the new mode, and
+        // the tray icon follows it from there.
+        panel->aufModus = [m](bool dsgvo) {
+            if (m) m->setze(SettingsModel::Feld::dsgvoModus, dsgvo);
         };
         panel->aufBeenden = [] { QCoreApplication::quit(); };
         panel->aufKopieren = [](const QString& text) {
@@ -197,8 +205,42 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
         };
         return panel;
     };
-    // Seam: the context menu gains an entry per window (tray.aufEinstellungen, …) as the
-    // windows are registered with the controller.
+    // The icon's context menu opens the same windows and panels as the status panel.
+    tray.aufVerlauf = [s] {
+        if (s) s->oeffneVerlauf();
+    };
+    tray.aufErfolge = [s] {
+        if (s) s->erfolge().zeige();
+    };
+    tray.aufCheat = [s] {
+        if (s) s->cheat().zeige();
+    };
+    tray.aufEinstellungen = [f] {
+        if (f) f->zeigeEinstellungen();
+    };
+    tray.aufHandbuch = [f] {
+        if (f) f->zeigeHandbuch();
+    };
+    tray.aufEinrichtung = [f] {
+        if (f) f->zeigeOnboarding();
+    };
+}
+
+// The interface language for a second start, read without opening the store: the store and
+// its file belong to the running program.
+QString uiSpracheOhneSpeicher() {
+    QFile datei(Pfade::konfiguration() + QStringLiteral("/vokami.json"));
+    if (datei.open(QIODevice::ReadOnly)) {
+        const QJsonObject eintrag = QJsonDocument::fromJson(datei.readAll())
+                                        .object()
+                                        .value(QStringLiteral("uiSprache"))
+                                        .toObject();
+        if (!eintrag.isEmpty()) {
+            const QString code = eintrag.begin().value().toString();
+            if (!code.isEmpty()) return code;
+        }
+    }
+    return Sprache::system().code();
 }
 
 } // namespace
@@ -219,6 +261,9 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
     if (!bau.version.isEmpty()) QApplication::setApplicationVersion(bau.version);
     QApplication::setQuitOnLastWindowClosed(false);
+    // After the application object, whose xcb connection installs a handler of its own, and
+    // before the first thread of ours opens a display.
+    XVerbindungsverlust::installiere();
     // Qt's own dialogs and message boxes follow the dark windows.
     Palette::wendeAn();
 
@@ -228,10 +273,11 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     EinzelInstanz instanz;
     if (!instanz.versuche(neustart ? 15000 : 0)) {
         // Desktops without a tray reach the panel by starting Vokami again.
-        if (InstanzRuf::rufe(instanz.name()))
-            QTextStream(stderr) << "Vokami läuft bereits: das Statusfenster ist geöffnet.\n";
-        else
-            QTextStream(stderr) << "Vokami läuft bereits.\n";
+        Texte::setzeSprache(uiSpracheOhneSpeicher());
+        const bool gerufen = InstanzRuf::rufe(instanz.name());
+        QTextStream(stderr) << Texte::text(gerufen ? QStringLiteral("start.laeuftPanel")
+                                                   : QStringLiteral("start.laeuft"))
+                            << u'\n';
         return 1;
     }
     // Runs after the destructors of everything below and before the lock goes: quit and
@@ -419,8 +465,15 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
                             return std::make_unique<HandbuchView>(
                                 Handbuch::abschnitte(Texte::sprache()), 0, speicher);
                         }});
-    verdrahteStatusPanel(tray, fenster, panels, verlauf, statistik, anzeigen.hud(), speicher,
-                         kompositor);
+    verdrahteStatusPanel(tray, fenster, panels, verlauf, statistik, anzeigen.hud(),
+                         einstellungsModel, speicher, kompositor);
+    // The one place that draws the tray icon for the mode, whoever changed it.
+    QObject::connect(&einstellungsModel, &SettingsModel::geaendert, &tray,
+                     [&tray, &einstellungsModel](SettingsModel::Feld feld) {
+                         if (feld == SettingsModel::Feld::dsgvoModus)
+                             tray.aktualisiereMenuIcon(
+                                 einstellungsModel.flag(SettingsModel::Feld::dsgvoModus));
+                     });
     InstanzRuf ruf;
     ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
     ruf.lausche(instanz.deskriptor());
@@ -469,23 +522,33 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     // permission window was finished before; never throws.
     Erstlauf::starte(konto, &fenster, speicher);
 
+    // With the event loop the end waits for what it stops; without it (the X server is
+    // gone and the process ends where it stands) it only asks.
+    const auto beendeLaufendes = [&](bool mitSchleife) {
+        // A dictation in flight ends here, not halfway through the destructors below: its
+        // coroutines still use the coordinator, the clients and the insertion. An action
+        // waiting for the user's answer gets a no.
+        coordinator.brichAllesAb();
+        bestaetigung.verneineAlle();
+        // Requests still running end now, while the objects their waiters use still exist.
+        HttpTor::brichAlleAb();
+        QDeadlineTimer frist(2000);
+        while (mitSchleife && coordinator.laeuft() && !frist.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        waermer.stoppe();
+        // No server process may outlive the program: wait until each has left.
+        mcp.beendeAlle();
+        frist.setRemainingTime(4000);
+        while (mitSchleife && mcp.prozesseLaufen() && !frist.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    };
+    XVerbindungsverlust::setzeEnde([&] {
+        beendeLaufendes(false);
+        stummschalter.wiederherstellen();
+    });
     const int code = app.exec();
-    // A dictation in flight ends here, not halfway through the destructors below: its
-    // coroutines still use the coordinator, the clients and the insertion. An action
-    // waiting for the user's answer gets a no.
-    coordinator.brichAllesAb();
-    bestaetigung.verneineAlle();
-    // Requests still running end now, while the objects their waiters use still exist.
-    HttpTor::brichAlleAb();
-    QDeadlineTimer frist(2000);
-    while (coordinator.laeuft() && !frist.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    waermer.stoppe();
-    // No server process may outlive the program: wait until each has left.
-    mcp.beendeAlle();
-    frist.setRemainingTime(4000);
-    while (mcp.prozesseLaufen() && !frist.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    XVerbindungsverlust::setzeEnde(nullptr);
+    beendeLaufendes(true);
     SchluesselTresor::installiere(nullptr);
     GroqKonfiguration::tokenQuelle = nullptr;
     return code;

@@ -136,6 +136,14 @@ void XvfbSitzung::beende(pid_t& pid) {
     pid = -1;
 }
 
+void XvfbSitzung::brichAb() {
+    if (xvfb_ <= 0) return;
+    ::kill(xvfb_, SIGKILL);
+    int status = 0;
+    ::waitpid(xvfb_, &status, 0);
+    xvfb_ = -1;
+}
+
 XvfbSitzung::~XvfbSitzung() {
     beende(tray_);
     beende(wm_);

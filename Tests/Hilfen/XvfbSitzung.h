@@ -30,6 +30,9 @@ public:
 
     bool laeuft() const { return !display_.isEmpty(); }
     QString display() const { return display_; } // ":N"
+    // Kills the X server at once (SIGKILL), as a crash or a logout takes it away from its
+    // clients; the display name stays for the test's checks.
+    void brichAb();
 
 private:
     bool starteFensterManager();

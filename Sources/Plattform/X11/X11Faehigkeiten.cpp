@@ -1,5 +1,7 @@
 #include "Plattform/X11/X11Faehigkeiten.h"
 
+#include "Plattform/X11/XVerbindungsverlust.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -33,6 +35,7 @@ X11Faehigkeiten X11Faehigkeiten::pruefe(const QByteArray& display) {
     X11Faehigkeiten f;
     Display* d = XOpenDisplay(display.isEmpty() ? nullptr : display.constData());
     if (!d) return f;
+    XVerbindungsverlust::behuete(d);
     f.verbunden = true;
     int opcode = 0, ereignis = 0, fehler = 0;
     if (XQueryExtension(d, "XInputExtension", &opcode, &ereignis, &fehler)) {

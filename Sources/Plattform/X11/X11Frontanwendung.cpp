@@ -2,6 +2,7 @@
 
 #include "Plattform/Anzeigesitzung.h"
 #include "Plattform/X11/X11Fenster.h"
+#include "Plattform/X11/XVerbindungsverlust.h"
 
 #include <X11/Xlib.h>
 
@@ -14,6 +15,7 @@ X11Frontanwendung::X11Frontanwendung(const QString& display) {
     X11Fenster::installiereFehlerbehandlung();
     const QByteArray name = display.toLocal8Bit();
     d_ = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    XVerbindungsverlust::behuete(d_);
 }
 
 X11Frontanwendung::~X11Frontanwendung() {

@@ -3,6 +3,7 @@
 #include "Plattform/Anzeigesitzung.h"
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Fenster.h"
+#include "Plattform/X11/XVerbindungsverlust.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <X11/Xlib.h>
@@ -47,6 +48,7 @@ X11Injektor::X11Injektor(EigeneEingabe& eigeneEingabe, Optionen optionen)
         log().schreibe(QStringLiteral("Injektor: X-Server nicht erreichbar"));
         return;
     }
+    XVerbindungsverlust::behuete(d_);
     int ereignis = 0, fehler = 0, haupt = 0, neben = 0;
     if (!XTestQueryExtension(d_, &ereignis, &fehler, &haupt, &neben)) {
         log().schreibe(QStringLiteral("Injektor: X-Server ohne XTEST"));
@@ -61,6 +63,11 @@ X11Injektor::X11Injektor(EigeneEingabe& eigeneEingabe, Optionen optionen)
 }
 
 X11Injektor::~X11Injektor() {
+    if (XVerbindungsverlust::verloren()) {
+        // The thread may be parked in Xlib for good, holding the display: left alone.
+        if (faden_.joinable()) faden_.detach();
+        return;
+    }
     {
         std::lock_guard lock(sperre_);
         ende_ = true;

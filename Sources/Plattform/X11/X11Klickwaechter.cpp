@@ -1,5 +1,6 @@
 #include "Plattform/X11/X11Klickwaechter.h"
 
+#include "Plattform/X11/XVerbindungsverlust.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QMetaObject>
@@ -46,6 +47,11 @@ X11Klickwaechter::X11Klickwaechter(QByteArray display, QObject* parent)
     , displayName_(std::move(display)) {}
 
 X11Klickwaechter::~X11Klickwaechter() {
+    if (XVerbindungsverlust::verloren()) {
+        // The thread may be parked in Xlib for good, holding the display: left alone.
+        if (thread_.joinable()) thread_.detach();
+        return;
+    }
     if (thread_.joinable()) {
         ende_.store(true);
         const uint64_t eins = 1;
@@ -63,6 +69,7 @@ bool X11Klickwaechter::starte() {
         log().schreibe(klickFehlerPraefix.arg(QStringLiteral("kein X-Server")));
         return false;
     }
+    XVerbindungsverlust::behuete(d);
     int ereignis = 0, fehler = 0, major = 2, minor = 0;
     if (!XQueryExtension(d, "XInputExtension", &xiOpcode_, &ereignis, &fehler) ||
         XIQueryVersion(d, &major, &minor) != Success || major < 2) {

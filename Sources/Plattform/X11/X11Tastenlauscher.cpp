@@ -2,6 +2,7 @@
 
 #include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Tastentabelle.h"
+#include "Plattform/X11/XVerbindungsverlust.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Tasten/HotkeyKlassifikator.h"
 
@@ -97,6 +98,7 @@ struct X11Tastenlauscher::Faden {
             log().schreibe(fehlerPraefix.arg(QStringLiteral("kein X-Server")));
             return false;
         }
+        XVerbindungsverlust::behuete(d);
         int ereignis = 0, fehler = 0;
         int major = 2, minor = 2;
         if (!XQueryExtension(d, "XInputExtension", &xiOpcode, &ereignis, &fehler) ||
@@ -362,6 +364,12 @@ X11Tastenlauscher::X11Tastenlauscher(EigeneEingabe& eigeneEingabe, QByteArray di
     , displayName_(std::move(display)) {}
 
 X11Tastenlauscher::~X11Tastenlauscher() {
+    if (XVerbindungsverlust::verloren()) {
+        // The thread may be parked in Xlib for good, holding the display: left alone.
+        if (thread_.joinable()) thread_.detach();
+        [[maybe_unused]] Faden* bleibt = faden_.release();
+        return;
+    }
     if (thread_.joinable()) {
         ende_.store(true);
         wecke();

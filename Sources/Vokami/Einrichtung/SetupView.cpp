@@ -56,7 +56,8 @@ SetupView::SetupView(SetupModel& model, Konto& konto, std::shared_ptr<Speicher> 
     , model_(model)
     , konto_(konto)
     , speicher_(std::move(speicher))
-    , sprache_(Einstellungen(speicher_).uiSprache()) {
+    , sprache_(Einstellungen(speicher_).uiSprache())
+    , diktatFolgt_(!speicher_->enthaelt(QStringLiteral("sprache"))) {
     flaeche_ = new GlasFlaeche(GlasFlaeche::Material::unterFenster,
                                Einstellungen(speicher_).glasEffektAktiv(), this);
     flaeche_->lower();
@@ -217,7 +218,11 @@ void SetupView::zeigeSchritt() {
 }
 
 void SetupView::waehleSprache(const QString& code) {
-    Einstellungen(speicher_).setzeUiSprache(code);
+    Einstellungen e(speicher_);
+    e.setzeUiSprache(code);
+    // Someone who picks a language here speaks it too, unless they had chosen a dictation
+    // language of their own before the wizard opened.
+    if (diktatFolgt_) e.setzeDiktatSprache(code);
     Texte::setzeSprache(code);
     if (code == sprache_) return;
     sprache_ = code;

@@ -64,6 +64,7 @@ private:
     Konto& konto_;
     std::shared_ptr<Speicher> speicher_;
     QString sprache_;
+    bool diktatFolgt_; // no dictation language was stored: the chosen one becomes it
     GlasFlaeche* flaeche_;
     QWidget* inhalt_ = nullptr;
     QWidget* punkte_ = nullptr;

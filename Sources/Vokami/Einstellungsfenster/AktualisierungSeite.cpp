@@ -23,8 +23,11 @@ AktualisierungSeite::AktualisierungSeite(SeitenKontext& kontext, QWidget* parent
     : QWidget(parent) {
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
-    auto* karte = new Karte(t("update.titel"), t("update.fuss"), this);
     const SeitenAktionen& aktionen = kontext.aktionen();
+    const auto aus = aktionen.updateAus();
+    // The regular check is promised only where it runs; the reason below says why not.
+    auto* karte = new Karte(t("update.titel"),
+                            aus ? std::nullopt : std::optional<QString>(t("update.fuss")), this);
     QString versionText = aktionen.version();
     if (versionText.isEmpty()) versionText = QStringLiteral("0");
     version_ = new QLabel(t("update.version") + u' ' + versionText);
@@ -50,7 +53,7 @@ AktualisierungSeite::AktualisierungSeite(SeitenKontext& kontext, QWidget* parent
     grund_->setFont(Schrift::system(11));
     grund_->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
     karte->fuegeHinzu(grund_);
-    if (const auto aus = aktionen.updateAus()) {
+    if (aus) {
         grund_->setText(Texte::text(UpdateAusText::textKey(*aus)));
         suchen_->setEnabled(false);
     } else {

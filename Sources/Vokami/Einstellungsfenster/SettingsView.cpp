@@ -1,6 +1,7 @@
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 
 #include "Vokami/Einstellungsfenster/NavZeile.h"
+#include "Vokami/Einstellungsfenster/RadNurMitFokus.h"
 #include "Vokami/Einstellungsfenster/Seiten.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
@@ -82,6 +83,8 @@ SettingsView::SettingsView(SettingsModel& model, Konto& konto, std::function<voi
         stapel_->addWidget(rollbereich(blatt, stapel_));
     }
     reihe->addWidget(stapel_, 1);
+    // A wheel turned to scroll a page never changes a value it passes over.
+    RadNurMitFokus::schuetze(this);
     waehle(Kategorie::tasten);
 }
 

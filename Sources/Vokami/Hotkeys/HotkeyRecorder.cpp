@@ -165,7 +165,7 @@ void HotkeyRecorder::taste(QKeyEvent& e, bool runter) {
         // Taken alone it would be swallowed in every application: the recording goes on.
         // Letting go of Shift afterwards records nothing either.
         letzteModifierTaste_.reset();
-        log().schreibe(QStringLiteral("Hotkey abgelehnt, tippt Text: ") + name);
+        log().schreibe(QStringLiteral("Hotkey abgelehnt, tippt oder bearbeitet Text: ") + name);
         if (abgelehnt_) abgelehnt_(Tastennamen::anzeige(code, modifier, false));
         return;
     }

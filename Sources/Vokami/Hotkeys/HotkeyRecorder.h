@@ -14,12 +14,12 @@ class QWindow;
 
 // Captures the next key or combination the user presses in the window that has the
 // keyboard when the recording starts (the settings window) and makes a Hotkey of it: a
-// combination (a key with shift, control, option or command held), a plain non-text key,
-// or a modifier key pressed and released alone. A key that types text alone (or with
-// Shift alone) is refused and the recording goes on; Escape, or that window losing the
-// keyboard, cancels. Keys are told apart by their native scan code, so left and right
-// modifiers stay distinct; X11 reports no modifier changes, so releases are tracked from
-// the key events. Main thread only.
+// combination (a key with shift, control, option or command held), a plain key that
+// neither types nor edits text, or a modifier key pressed and released alone. A key that
+// types or edits text alone (or with Shift alone) is refused and the recording goes on;
+// Escape, or that window losing the keyboard, cancels. Keys are told apart by their native scan
+// code, so left and right modifiers stay distinct; X11 reports no modifier changes, so releases are
+// tracked from the key events. Main thread only.
 class HotkeyRecorder : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +28,8 @@ public:
 
     // Exactly one of the two is called once per recording. A new request while one runs
     // cancels the older one first.
-    // abgelehnt, when set, hears each text key refused meanwhile, named as the interface
-    // shows keys.
+    // abgelehnt, when set, hears each typing or editing key refused meanwhile, named as the
+    // interface shows keys.
     void nimmAuf(std::function<void(const Hotkey&)> fertig, std::function<void()> abgebrochen,
                  std::function<void(const QString&)> abgelehnt = {});
     bool nimmtAuf() const { return laeuft_; }

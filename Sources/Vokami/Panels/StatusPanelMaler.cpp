@@ -80,15 +80,40 @@ QFont beschriftungSchrift() {
 QFont hinweisSchrift() {
     return Schrift::system(11);
 }
-// A warning wraps anywhere: it may hold an address without a space in it.
-constexpr int hinweisUmbruch = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+// A warning wraps between words; only a long run without a space (an address, a path) may
+// break anywhere, through zero-width spaces between its characters.
+constexpr int hinweisUmbruch = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+
+QString umbrechbar(const QString& text) {
+    constexpr qsizetype langesWort = 18;
+    QString aus;
+    qsizetype wortAnfang = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text[i].isSpace()) continue;
+        const QStringView wort = QStringView(text).mid(wortAnfang, i - wortAnfang);
+        if (wort.size() > langesWort) {
+            for (qsizetype k = 0; k < wort.size(); ++k) {
+                aus += wort[k];
+                if (k + 1 < wort.size() && !wort[k].isHighSurrogate()) aus += QChar(0x200B);
+            }
+        } else {
+            aus += wort;
+        }
+        if (i < text.size()) aus += text[i];
+        wortAnfang = i + 1;
+    }
+    return aus;
+}
 
 // The warning lines under the head: settings that could not be saved first.
 QStringList warnungen(const StatusPanelBild& bild) {
     QStringList zeilen;
     if (!bild.schreibfehler.isEmpty())
         zeilen << Texte::text(QStringLiteral("panel.nichtGespeichert")).arg(bild.schreibfehler);
-    return zeilen + bild.hinweise;
+    zeilen += bild.hinweise;
+    for (QString& z : zeilen)
+        z = umbrechbar(z);
+    return zeilen;
 }
 
 QPen strich(const QColor& farbe, double breite) {

@@ -46,8 +46,27 @@ bool tipptText(qint64 keyCode) {
     }
 }
 
+bool bearbeitetText(qint64 keyCode) {
+    switch (keyCode) {
+    case 51:  // Backspace
+    case 53:  // Escape
+    case 115: // Home
+    case 116: // Page Up
+    case 117: // Delete
+    case 119: // End
+    case 121: // Page Down
+    case 123: // arrows: left, right, down, up
+    case 124:
+    case 125:
+    case 126:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool alsHotkeyErlaubt(qint64 keyCode, quint64 modifiers) {
-    if (!tipptText(keyCode)) return true;
+    if (!tipptText(keyCode) && !bearbeitetText(keyCode)) return true;
     constexpr quint64 ohneText =
         Tastennamen::flagControl | Tastennamen::flagOption | Tastennamen::flagCommand;
     return (modifiers & ohneText) != 0;

@@ -1,11 +1,15 @@
 // The settings window of the real program, opened from the status panel's button and
 // driven with real X input: every sidebar row takes a click (in the middle or at its far
 // right end), and keys typed into its fields and a recorded hotkey reach the settings file.
+// A wheel turned over a page's controls scrolls the page and changes no setting; a key that
+// edits text is refused as a hotkey of its own; the mode chosen here recolours the tray icon.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Vokami/Einstellungsfenster/HUDSeite.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
+#include "Vokami/Einstellungsfenster/ModusKnopf.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
@@ -21,10 +25,15 @@
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
 
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <cstdlib>
 
@@ -70,6 +79,35 @@ bool fastGleich(QColor a, QColor b) {
            std::abs(a.blue() - b.blue()) <= 6;
 }
 
+// Pixels of the privacy mode's green line in a picture of the tray icon.
+int gruenePunkte(const QImage& bild) {
+    int anzahl = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor c = bild.pixelColor(x, y);
+            if (c.green() > 140 && c.green() > c.red() + 60 && c.green() > c.blue() + 40) ++anzahl;
+        }
+    return anzahl;
+}
+
+// The controls whose value a wheel would turn.
+QList<QWidget*> radZiele(QWidget* seite) {
+    QList<QWidget*> ziele;
+    for (QWidget* w : seite->findChildren<QWidget*>()) {
+        if (qobject_cast<QScrollBar*>(w)) continue;
+        if (qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+            qobject_cast<QComboBox*>(w))
+            ziele << w;
+    }
+    return ziele;
+}
+
+QScrollArea* rollbereichVon(QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (auto* r = qobject_cast<QScrollArea*>(w)) return r;
+    return nullptr;
+}
+
 class Einstellungsfenster : public EchtesProgramm {
 protected:
     // The settings window as a user opens it: the status panel's button.
@@ -81,6 +119,57 @@ protected:
         const Fenster fenster = warteAufFenster(&istEinstellungen);
         EXPECT_TRUE(warteBisWeg(&istStatusPanel));
         return fenster;
+    }
+
+    // Shows a page by a click on its sidebar row.
+    void zeige(const Fenster& fenster, EinstellungsKopie& kopie, Kategorie k) {
+        const QImage vorher = warteAufRuhe(fenster, kopie.titelZeile());
+        ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, kopie.view.navZeile(k)));
+        ASSERT_TRUE(warteAufAnderesBild(fenster, kopie.titelZeile(), vorher))
+            << logText().toStdString();
+    }
+
+    // Turns the wheel both ways over every slider, spin box and combo box of the shown page,
+    // the pointer resting on each: first those the top of the page shows, then, scrolled to
+    // its end, the rest. Two steps away and two back leave the page where it was whether
+    // the wheel scrolled it or not. Ends at the top of the page.
+    void dreheRadUeberReglern(const Fenster& fenster, EinstellungsKopie& kopie, QWidget* seite) {
+        QScrollArea* rollen = rollbereichVon(seite);
+        ASSERT_NE(rollen, nullptr);
+        QList<QWidget*> offen = radZiele(seite);
+        ASSERT_FALSE(offen.isEmpty());
+        // A point of the page's scroll area beside its content.
+        const QPoint rand = rollen->viewport()->mapTo(&kopie.view, QPoint(10, 200));
+        const auto rad = [&](QPoint ort, int knopf, int anzahl) {
+            ASSERT_TRUE(Xdotool::klicke(fenster.geometrie.topLeft() + ort, knopf, anzahl));
+        };
+        for (const bool unten : {false, true}) {
+            if (unten) {
+                ASSERT_NO_FATAL_FAILURE(rad(rand, 5, 30));
+                rollen->verticalScrollBar()->setValue(rollen->verticalScrollBar()->maximum());
+                QCoreApplication::processEvents();
+            }
+            const QRect sichtbar(rollen->viewport()->mapTo(&kopie.view, QPoint()),
+                                 rollen->viewport()->size());
+            for (auto it = offen.begin(); it != offen.end();) {
+                QWidget* w = *it;
+                const QRect ort(w->mapTo(&kopie.view, QPoint()), w->size());
+                if (!w->isVisibleTo(&kopie.view) || !sichtbar.contains(ort)) {
+                    ++it;
+                    continue;
+                }
+                SCOPED_TRACE(w->metaObject()->className());
+                // At the end of the page the first steps go up, so the page can come back.
+                ASSERT_NO_FATAL_FAILURE(rad(ort.center(), unten ? 4 : 5, 2));
+                ASSERT_NO_FATAL_FAILURE(rad(ort.center(), unten ? 5 : 4, 2));
+                it = offen.erase(it);
+            }
+        }
+        for (const QWidget* w : offen)
+            EXPECT_FALSE(w->isVisibleTo(&kopie.view)) << w->metaObject()->className();
+        ASSERT_NO_FATAL_FAILURE(rad(rand, 4, 30));
+        rollen->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
     }
 };
 
@@ -196,21 +285,15 @@ TEST_F(Einstellungsfenster, SchalterUndTextbausteinMitEchterEingabe) {
     ASSERT_NE(fenster.id, 0u) << logText().toStdString();
     EinstellungsKopie kopie(vorlage);
     richteKopieEin(kopie.view, fenster);
-    const QRect titel = kopie.titelZeile();
-    const auto zeige = [&](Kategorie k) {
-        const QImage vorher = warteAufRuhe(fenster, titel);
-        ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, kopie.view.navZeile(k)));
-        ASSERT_TRUE(warteAufAnderesBild(fenster, titel, vorher)) << logText().toStdString();
-    };
 
-    ASSERT_NO_FATAL_FAILURE(zeige(Kategorie::verhalten));
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::verhalten));
     const bool toene = Einstellungen(gespeichert()).soundAktiv();
     ASSERT_NO_FATAL_FAILURE(
         klicke(fenster, &kopie.view, kopie.seite<VerhaltenSeite>(Kategorie::verhalten)->sounds()));
     EXPECT_TRUE(warteAufEinstellung(QStringLiteral("soundAktiv"), !toene))
         << logText().toStdString();
 
-    ASSERT_NO_FATAL_FAILURE(zeige(Kategorie::bausteine));
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::bausteine));
     const auto bausteine = [&] { return Einstellungen(gespeichert()).textbausteine(); };
     const qsizetype anzahl = bausteine().size();
     auto* seite = kopie.seite<TextbausteinSeite>(Kategorie::bausteine);
@@ -234,5 +317,112 @@ TEST_F(Einstellungsfenster, SchalterUndTextbausteinMitEchterEingabe) {
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, karte.loeschen));
     EXPECT_TRUE(warteBis([&] { return bausteine().size() == anzahl; }, frist))
         << logText().toStdString();
+    beendeSauber();
+}
+
+// The wheel over the behaviour and HUD pages' sliders and combo boxes scrolls the page; no
+// value moves and nothing is written. A switch clicked afterwards is written, so every wheel
+// step before it has been handled by then.
+TEST_F(Einstellungsfenster, RadUeberReglernAendertNichts) {
+    vorlage->setzeGanzzahl(QStringLiteral("startVerzoegerungMs"), 1500);
+    vorlage->setzeBool(QStringLiteral("startVerzoegerungAktiv"), true);
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+
+    struct Seite {
+        Kategorie kategorie;
+        QString zeuge;                              // the setting the closing click writes
+        std::function<QWidget*(QWidget*)> schalter; // that click's switch
+    };
+    const Seite seiten[] = {
+        {Kategorie::verhalten, QStringLiteral("soundAktiv"),
+         [](QWidget* s) -> QWidget* { return static_cast<VerhaltenSeite*>(s)->sounds(); }},
+        {Kategorie::hud, QStringLiteral("livePilleAktiv"),
+         [](QWidget* s) -> QWidget* { return static_cast<HUDSeite*>(s)->pille(); }},
+    };
+    for (const Seite& s : seiten) {
+        SCOPED_TRACE(s.kategorie.name().toStdString());
+        ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, s.kategorie));
+        QWidget* seite = kopie.seite<QWidget>(s.kategorie);
+        ASSERT_NE(seite, nullptr);
+        QJsonObject vorher = vokami.einstellungen();
+        ASSERT_FALSE(vorher.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(dreheRadUeberReglern(fenster, kopie, seite));
+
+        const QJsonValue zeuge = einstellung(s.zeuge);
+        ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, s.schalter(seite)));
+        ASSERT_TRUE(warteBis([&] { return einstellung(s.zeuge) != zeuge; }, frist))
+            << logText().toStdString();
+        QJsonObject nachher = vokami.einstellungen();
+        vorher.remove(s.zeuge);
+        nachher.remove(s.zeuge);
+        for (auto it = nachher.begin(); it != nachher.end(); ++it)
+            EXPECT_EQ(it.value(), vorher.value(it.key())) << it.key().toStdString();
+        EXPECT_EQ(nachher.size(), vorher.size());
+    }
+    beendeSauber();
+}
+
+// Backspace pressed while a hotkey is recorded is refused, named in the row, and the
+// recording goes on: the next key is the one recorded.
+TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->aktion();
+    const QRect reihe(zeile->mapTo(&kopie.view, QPoint()), zeile->size());
+    const QJsonValue alt = einstellung(QStringLiteral("aktionHotkey"));
+
+    QImage vorher = warteAufRuhe(fenster, reihe);
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile->aendernKnopf()));
+    ASSERT_TRUE(warteAufAnderesBild(fenster, reihe, vorher)) << logText().toStdString();
+    vorher = warteAufRuhe(fenster, reihe);
+    ASSERT_TRUE(Xdotool::taste({QStringLiteral("BackSpace")}));
+    // The row names the refused key; the log says why.
+    ASSERT_TRUE(warteAufAnderesBild(fenster, reihe, vorher)) << logText().toStdString();
+    EXPECT_TRUE(warteBis(
+        [&] {
+            return logText().contains(QLatin1String("Hotkey abgelehnt, tippt oder bearbeitet"));
+        },
+        frist))
+        << logText().toStdString();
+    EXPECT_EQ(einstellung(QStringLiteral("aktionHotkey")), alt);
+
+    ASSERT_TRUE(Xdotool::taste({QStringLiteral("F9")}));
+    ASSERT_TRUE(warteBis([&] { return einstellung(QStringLiteral("aktionHotkey")) != alt; }, frist))
+        << logText().toStdString();
+    EXPECT_EQ(Einstellungen(gespeichert()).aktionHotkey().keyCode, 101);
+    beendeSauber();
+}
+
+// The fast mode chosen on the behaviour page turns the tray icon's green line off, and the
+// privacy mode brings it back: the icon follows the setting, not the status panel.
+TEST_F(Einstellungsfenster, ModusFaerbtTraySymbol) {
+    vorlage->setzeBool(QStringLiteral("dsgvoModus"), true);
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    const Fenster icon = trayIcon();
+    ASSERT_NE(icon.id, 0u);
+    int gruen = 0;
+    EXPECT_TRUE(warteBis([&] { return (gruen = gruenePunkte(bild(icon))) > 0; }, frist))
+        << "kein grünes Symbol im Datenschutzmodus";
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::verhalten));
+    auto* seite = kopie.seite<VerhaltenSeite>(Kategorie::verhalten);
+
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->schnellKnopf()));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("dsgvoModus"), false))
+        << logText().toStdString();
+    EXPECT_TRUE(warteBis([&] { return (gruen = gruenePunkte(bild(icon))) == 0; }, frist))
+        << gruen << " grüne Punkte im schnellen Modus";
+
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->datenschutzKnopf()));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("dsgvoModus"), true)) << logText().toStdString();
+    EXPECT_TRUE(warteBis([&] { return (gruen = gruenePunkte(bild(icon))) > 0; }, frist))
+        << "das Symbol bleibt ohne Grün";
     beendeSauber();
 }

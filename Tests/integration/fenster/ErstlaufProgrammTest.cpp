@@ -38,7 +38,7 @@ TEST_F(Erstlauf, AssistentMitEchterEingabeBisZumEnde) {
     SetupView kopie(model, konto, vorlage);
     richteKopieEin(kopie, assistent);
 
-    // A language tile: stored, and the wizard speaks it.
+    // A language tile: stored, the wizard speaks it, and it is the dictation language.
     SprachKachel* englisch = nullptr;
     for (SprachKachel* k : kopie.kacheln())
         if (k->code() == QStringLiteral("en")) englisch = k;
@@ -46,6 +46,8 @@ TEST_F(Erstlauf, AssistentMitEchterEingabeBisZumEnde) {
     QImage vorher = warteAufRuhe(assistent);
     ASSERT_NO_FATAL_FAILURE(klicke(assistent, &kopie, englisch));
     EXPECT_TRUE(warteAufEinstellung(QStringLiteral("uiSprache"), QStringLiteral("en")));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("sprache"), QStringLiteral("en")))
+        << einstellung(QStringLiteral("sprache")).toString().toStdString();
     EXPECT_TRUE(warteAufAnderesBild(assistent, {}, vorher));
     kopie.waehleSprache(QStringLiteral("en"));
     richteKopieEin(kopie, assistent);

@@ -1,9 +1,13 @@
 // The status panel of the real program as a user reaches it: from the tray icon and from
 // a second start of the program. Its switches write the settings file, its copy button
-// fills the clipboard, and its quit button ends the program cleanly.
+// fills the clipboard, and its quit button ends the program cleanly. A second start answers
+// in the interface language.
 #include "EchtesProgramm.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xclip.h"
+#include "Hilfen/Xdotool.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
 namespace {
@@ -53,4 +57,43 @@ TEST_F(StatusPanel, SchalterKopierenZweiterStartUndBeenden) {
     const std::optional<int> status = vokami.warteAufEnde(60000);
     ASSERT_TRUE(status.has_value()) << logText().toStdString();
     EXPECT_EQ(*status, 0) << logText().toStdString();
+}
+
+// A second start answers in the interface language the settings hold, not in German.
+TEST_F(StatusPanel, ZweiterStartAntwortetInDerOberflaechensprache) {
+    Einstellungen(vorlage).setzeUiSprache(QStringLiteral("ja"));
+    starte();
+    const VokamiProzess::Ausgang zweiter = vokami.starteNochmal();
+    EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
+    Texte::setzeSprache(QStringLiteral("ja"));
+    EXPECT_TRUE(zweiter.fehlerausgabe.contains(Texte::text(QStringLiteral("start.laeuftPanel"))))
+        << zweiter.fehlerausgabe.toStdString();
+    EXPECT_TRUE(warteAufFenster(&istStatusPanel).id != 0) << logText().toStdString();
+    beendeSauber();
+}
+
+// The tray icon's context menu reaches the windows, not only Quit: its fourth entry, chosen
+// with the keyboard, opens the settings window.
+TEST_F(StatusPanel, TrayMenueOeffnetEinstellungen) {
+    starte();
+    const Fenster icon = trayIcon();
+    ASSERT_NE(icon.id, 0u);
+    ASSERT_NO_FATAL_FAILURE(
+        klicke(icon, QRectF(QPointF(), QSizeF(icon.geometrie.size())).center(), 3));
+    // History, achievements, cheat sheet, settings.
+    ASSERT_TRUE(warteBis(
+        [&] {
+            const QList<Fenster> alle = fenster();
+            return std::any_of(alle.begin(), alle.end(), [](const Fenster& f) {
+                return f.ohneFensterManager && !istTrayIcon(f) && !istStatusPanel(f);
+            });
+        },
+        frist))
+        << "kein Menü\n"
+        << logText().toStdString();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Xdotool::taste({QStringLiteral("Down")}));
+    ASSERT_TRUE(Xdotool::taste({QStringLiteral("Return")}));
+    EXPECT_NE(warteAufFenster(&istEinstellungen).id, 0u) << logText().toStdString();
+    beendeSauber();
 }

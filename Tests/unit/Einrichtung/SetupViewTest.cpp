@@ -84,6 +84,26 @@ TEST_F(SetupViewTest, SprachwahlSpeichertUndSchaltetAlleTexteUm) {
     EXPECT_TRUE(gewaehlt(*unbekannt).isEmpty());
 }
 
+// The language picked in the wizard is also the dictation language, also when the pick
+// changes, unless a dictation language of one's own was stored before the wizard opened.
+TEST_F(SetupViewTest, SprachwahlWirdDiktatspracheOhneEigeneWahl) {
+    const auto waehle = [](SetupView& view, const QString& code) {
+        for (SprachKachel* k : view.kacheln())
+            if (k->code() == code) k->click();
+    };
+    auto view = baue();
+    waehle(*view, QStringLiteral("en"));
+    EXPECT_EQ(Einstellungen(speicher).diktatSprache(), QStringLiteral("en"));
+    waehle(*view, QStringLiteral("ja"));
+    EXPECT_EQ(Einstellungen(speicher).diktatSprache(), QStringLiteral("ja"));
+
+    Einstellungen(speicher).setzeDiktatSprache(QStringLiteral("es"));
+    auto eigene = baue();
+    waehle(*eigene, QStringLiteral("fr"));
+    EXPECT_EQ(Einstellungen(speicher).uiSprache(), QStringLiteral("fr"));
+    EXPECT_EQ(Einstellungen(speicher).diktatSprache(), QStringLiteral("es"));
+}
+
 TEST_F(SetupViewTest, KnoepfeUndReturnJeSchritt) {
     struct Fall {
         int schritt;

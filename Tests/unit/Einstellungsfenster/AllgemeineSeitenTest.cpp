@@ -23,11 +23,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using Feld = SettingsModel::Feld;
 
 class AllgemeineSeiten : public SeitenFixture {};
+
+// Whether a shown label of the page reads exactly this text.
+bool zeigtText(const QWidget& seite, const QString& text) {
+    const auto labels = seite.findChildren<QLabel*>();
+    return std::any_of(labels.begin(), labels.end(),
+                       [&](const QLabel* l) { return l->isVisible() && l->text() == text; });
+}
 
 TEST_F(AllgemeineSeiten, VerhaltenTabelle) {
     struct Fall {
@@ -165,6 +174,7 @@ TEST_F(AllgemeineSeiten, AktualisierungZeigtJedesErgebnis) {
     EXPECT_EQ(s->version()->text(), QStringLiteral("Version 1.4.2"));
     EXPECT_FALSE(s->status()->isVisible());
     EXPECT_FALSE(s->grund()->isVisible());
+    EXPECT_TRUE(zeigtText(*s, Texte::text(QStringLiteral("update.fuss"))));
     const std::pair<Updater::Ergebnis, const char*> faelle[] = {
         {Updater::Ergebnis::aktuell, "update.aktuell"},
         {Updater::Ergebnis::gefunden, "update.laedt"},
@@ -192,6 +202,8 @@ TEST_F(AllgemeineSeiten, AktualisierungAusNenntDenGrund) {
     EXPECT_EQ(s->version()->text(), QStringLiteral("Version 0"));
     EXPECT_TRUE(s->grund()->isVisible());
     EXPECT_EQ(s->grund()->text(), Texte::text(QStringLiteral("update.aus.installation")));
+    // No promise of regular checks that never run.
+    EXPECT_FALSE(zeigtText(*s, Texte::text(QStringLiteral("update.fuss"))));
     EXPECT_FALSE(s->suchen()->isEnabled());
     s->suchen()->click();
     EXPECT_EQ(pruefungen, 0);

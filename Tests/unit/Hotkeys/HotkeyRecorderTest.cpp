@@ -53,6 +53,13 @@ const Ablehnung ablehnungen[] = {
     {"umschalt+buchstabe, dann umschalt los",
      {r(56), r(0, Qt::ShiftModifier), h(0, Qt::ShiftModifier), h(56, Qt::ShiftModifier)},
      "Shift+A"},
+    // Keys that edit text.
+    {"ruecktaste", {r(51), h(51)}, "Backspace"},
+    {"entf", {r(117)}, "Delete"},
+    {"pfeil hoch", {r(126)}, "↑"},
+    {"umschalt+pfeil rechts markiert",
+     {r(56), r(124, Qt::ShiftModifier), h(124, Qt::ShiftModifier), h(56, Qt::ShiftModifier)},
+     "Shift+→"},
 };
 
 const AufnahmeFall aufnahmeFaelle[] = {
@@ -69,7 +76,9 @@ const AufnahmeFall aufnahmeFaelle[] = {
      {r(37, Qt::ControlModifier)},
      Hotkey{37, C, false, Tastennamen::kombiName(37, C)}},
     {"funktionstaste", {r(100)}, Hotkey{100, 0, false, "F8"}},
-    {"pfeiltaste", {r(126)}, Hotkey{126, 0, false, "Taste 126"}},
+    {"strg+pfeiltaste",
+     {r(126, Qt::ControlModifier)},
+     Hotkey{126, C, false, Tastennamen::kombiName(126, C)}},
     {"strg+leertaste", {r(49, Qt::ControlModifier)}, Hotkey{49, C, false, "⌃␣"}},
     {"alt+buchstabe", {r(0, Qt::AltModifier)}, Hotkey{0, O, false, "⌥A"}},
     {"feststelltaste zaehlt nicht", {r(57), h(57), r(101)}, Hotkey{101, 0, false, "F9"}},

@@ -33,42 +33,36 @@ const QList<QList<bool>> beispieleEN{
     {true, false, false, false},
 };
 
+// Every edition describes the same program: the same sections with the same entries.
 struct Ausgabe {
     const char* code;
     QStringList titel;
-    bool mitPromptModus;
 };
 
 const Ausgabe ausgaben[] = {
     {"en",
      {"Getting started", "Dictation", "Speaking formatting", "Translating while dictating",
       "Editing selected text", "Actions", "Replying", "Profiles", "Snippets",
-      "App tone (automatic)", "Vocabulary & custom commands", "Tips"},
-     false},
+      "App tone (automatic)", "Vocabulary & custom commands", "Tips"}},
     {"de",
      {"Erste Schritte", "Diktat", "Formatierung sprechen", "Übersetzen im Diktat",
       "Markierten Text ändern", "Aktionen", "Antworten", "Profile", "Textbausteine",
-      "App-Ton (automatisch)", "Vokabular & eigene Befehle", "Tipps"},
-     false},
+      "App-Ton (automatisch)", "Vokabular & eigene Befehle", "Tipps"}},
     {"es",
      {"Primeros pasos", "Dictado", "Dictar formato", "Traducir al dictar",
       "Cambiar texto seleccionado", "Acciones", "Responder", "Perfiles", "Bloques de texto",
-      "Tono según la app (automático)", "Vocabulario y comandos propios", "Consejos"},
-     false},
+      "Tono según la app (automático)", "Vocabulario y comandos propios", "Consejos"}},
     {"fr",
      {"Premiers pas", "Dictée", "Dicter la mise en forme", "Traduire pendant la dictée",
       "Modifier le texte sélectionné", "Actions", "Répondre", "Profils", "Blocs de texte",
-      "Ton selon l’app (automatique)", "Vocabulaire & commandes perso", "Astuces"},
-     false},
+      "Ton selon l’app (automatique)", "Vocabulaire & commandes perso", "Astuces"}},
     {"ja",
      {"はじめに", "音声入力", "書式を話す", "音声入力での翻訳", "選択したテキストを変更",
-      "アクション", "返信", "プロンプトモード", "プロファイル", "定型文",
-      "アプリに応じた口調（自動）", "用語とカスタムコマンド", "ヒント"},
-     true},
+      "アクション", "返信", "プロファイル", "定型文", "アプリに応じた口調（自動）",
+      "用語とカスタムコマンド", "ヒント"}},
     {"zh",
      {"快速上手", "听写", "用语音控制排版", "听写中翻译", "修改选中的文本", "操作", "回复",
-      "提示模式", "听写配置", "文本块", "按应用自动语气", "词汇与自定义命令", "小贴士"},
-     true},
+      "听写配置", "文本块", "按应用自动语气", "词汇与自定义命令", "小贴士"}},
 };
 
 } // namespace
@@ -76,13 +70,6 @@ const Ausgabe ausgaben[] = {
 TEST(Handbuch, AufbauAllerAusgaben) {
     for (const auto& a : ausgaben) {
         SCOPED_TRACE(a.code);
-        QStringList erwarteteSymbole = symbole;
-        QList<QList<bool>> erwarteteBeispiele = beispieleEN;
-        if (a.mitPromptModus) {
-            erwarteteSymbole.insert(7, "wand.and.stars");
-            erwarteteBeispiele[0].insert(3, true); // the prompt-mode key after right Ctrl
-            erwarteteBeispiele.insert(7, {false, true, false});
-        }
         const auto& abschnitte = Handbuch::abschnitte(a.code);
         QStringList titel, syms;
         QList<QList<bool>> beispiele;
@@ -100,9 +87,9 @@ TEST(Handbuch, AufbauAllerAusgaben) {
             eintraege += s.eintraege.size();
         }
         EXPECT_EQ(titel, a.titel);
-        EXPECT_EQ(syms, erwarteteSymbole);
-        EXPECT_EQ(beispiele, erwarteteBeispiele);
-        EXPECT_EQ(eintraege, a.mitPromptModus ? 55 : 51);
+        EXPECT_EQ(syms, symbole);
+        EXPECT_EQ(beispiele, beispieleEN);
+        EXPECT_EQ(eintraege, 51);
     }
 }
 
