@@ -11,6 +11,7 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
 
 #include <QCoro/QCoroFuture>
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QJsonValue>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,6 +29,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace MacWerkzeuge {
@@ -246,28 +247,14 @@ const QStringList& erlaubteEndungen() {
     return endungen;
 }
 
-// The whole text or nothing, off the main thread: every write and the sync are checked
-// before the file is replaced, so a full disk leaves the old file whole (QSaveFile alone
-// reports success after a failed buffered flush). "" on success, else why it failed.
+// The whole text or nothing, off the main thread: a full disk leaves the old file whole. A
+// file keeps its mode; a new one gets what the usual umask gives. "" on success, else why.
 QString schreibeGanz(QString pfad, QByteArray bytes) {
-    QSaveFile datei(pfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return datei.errorString();
-    for (qint64 geschrieben = 0; geschrieben < bytes.size();) {
-        const qint64 n = datei.write(bytes.constData() + geschrieben, bytes.size() - geschrieben);
-        if (n <= 0) {
-            const QString fehler = datei.errorString();
-            datei.cancelWriting();
-            return fehler;
-        }
-        geschrieben += n;
-    }
-    if (::fsync(datei.handle()) != 0) {
-        const QString fehler = QString::fromLocal8Bit(std::strerror(errno));
-        datei.cancelWriting();
-        return fehler;
-    }
-    if (!datei.commit()) return datei.errorString();
-    return {};
+    struct stat info {};
+    const mode_t modus = ::stat(QFile::encodeName(pfad).constData(), &info) == 0
+                             ? mode_t(info.st_mode & 07777)
+                             : mode_t(0644);
+    return SichereDatei::ersetze(pfad, bytes, modus);
 }
 
 QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {

@@ -87,7 +87,7 @@ constexpr int hinweisUmbruch = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhe
 QStringList warnungen(const StatusPanelBild& bild) {
     QStringList zeilen;
     if (!bild.schreibfehler.isEmpty())
-        zeilen << Texte::text(QStringLiteral("panel.nichtGespeichert")).arg(bild.schreibfehler);
+        zeilen << StatusPanelTexte::speicherfehler(bild.schreibfehler);
     return zeilen + bild.hinweise;
 }
 
