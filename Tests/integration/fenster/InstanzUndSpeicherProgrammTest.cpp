@@ -52,8 +52,10 @@ TEST_F(InstanzUndSpeicher, ZweiterStartInEinemAnderenNetzwerkNamensraum) {
 // panel and the log say why.
 TEST_F(InstanzUndSpeicher, SchreibgeschuetzteEinstellungenBleibenUnveraendert) {
     ASSERT_TRUE(SpeicherSchreiber::instanz().warteAuf(vorlage->dateipfad(), 30000));
-    ASSERT_TRUE(vokami.schreibeEinstellungen(
-        QJsonDocument::fromJson(instanzGelesen(vorlage->dateipfad())).object()));
+    // Written whole beforehand: the start's own first-run mark would write it otherwise.
+    QJsonObject werte = QJsonDocument::fromJson(instanzGelesen(vorlage->dateipfad())).object();
+    werte.insert(QStringLiteral("setupErledigt"), QJsonObject{{QStringLiteral("b"), true}});
+    ASSERT_TRUE(vokami.schreibeEinstellungen(werte));
     const QString datei = vokami.pfad(QStringLiteral("config/vokami/vokami.json"));
     ASSERT_EQ(::chmod(QFile::encodeName(datei).constData(), 0400), 0);
     const QByteArray vorher = instanzGelesen(datei);

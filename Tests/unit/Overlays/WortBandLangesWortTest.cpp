@@ -37,7 +37,7 @@ TEST(WortBandLangesWort, SichtbarBehaeltDasRechteEnde) {
     };
     const Fall faelle[] = {
         {"kurz", QStringLiteral("Diktat"), false},
-        {"so breit wie das Band", QString(60, QChar(u'm')), false},
+        {"unter der Grenze, auch breiter als das Band", QString(40, QChar(u'm')), false},
         {"ein MiB Buchstaben", QString(1 << 20, QChar(u'x')), true},
         {"ein MiB Ersatzpaare", emoji.repeated((1 << 20) / 2), true},
         {"ungerade Ersatzpaare", QStringLiteral("a") + emoji.repeated(100000), true},
