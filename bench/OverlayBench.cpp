@@ -3,6 +3,7 @@
 #include "Hilfen/StehendeWoerter.h"
 #include "Vokami/Overlays/HUD/HUDMaler.h"
 #include "Vokami/Overlays/Live/LiveBoxMaler.h"
+#include "Vokami/Overlays/Live/WortBandVerlauf.h"
 
 #include <QPainter>
 #include <QStringList>
@@ -58,11 +59,8 @@ void BM_HUDStil(benchmark::State& state) {
     maleHUD(state, b);
 }
 
-void BM_Pille(benchmark::State& state) {
-    LiveBoxBild b;
-    b.woerter = stehendeWoerter(QStringLiteral("eins zwei drei vier fünf sechs sieben acht"),
-                                LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
-    b.leer = false;
+// The pill standing, one frame per iteration at 60 frames a second.
+void malePille(benchmark::State& state, LiveBoxBild& b) {
     QImage bild(QSize(680, 200), QImage::Format_ARGB32_Premultiplied);
     double t = 1000;
     LiveBoxMaler::Zwischenbilder zwischen;
@@ -72,6 +70,14 @@ void BM_Pille(benchmark::State& state) {
         b.zeit = (t += 1.0 / 60);
         LiveBoxMaler::male(p, QSizeF(bild.size()), b, zwischen);
     }
+}
+
+void BM_Pille(benchmark::State& state) {
+    LiveBoxBild b;
+    b.woerter = stehendeWoerter(QStringLiteral("eins zwei drei vier fünf sechs sieben acht"),
+                                LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
+    b.leer = false;
+    malePille(state, b);
 }
 
 // The same pill while words keep arriving: the newest enters (enlarged, rising) and the
@@ -105,6 +111,17 @@ void BM_PilleWachsend(benchmark::State& state) {
     }
 }
 
+// The pill with a 1 MiB word behind the newest one (a transcript without spaces): the band
+// lays out and blurs only what it shows, so a frame costs what BM_Pille's does.
+void BM_PilleRiesigesWort(benchmark::State& state) {
+    WortBandVerlauf verlauf(LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse);
+    verlauf.aktualisiere({{1, QString(1 << 20, QChar(u'w'))}, {2, QStringLiteral("danach")}}, 0);
+    LiveBoxBild b;
+    b.woerter = verlauf.eintraege(1000);
+    b.leer = false;
+    malePille(state, b);
+}
+
 } // namespace
 
 BENCHMARK(BM_HUDAufnahme)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
@@ -116,3 +133,4 @@ BENCHMARK(BM_HUDStil)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_Pille)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PilleWachsend)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PilleRiesigesWort)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

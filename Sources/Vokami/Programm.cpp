@@ -280,10 +280,11 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
                             << u'\n';
         return 1;
     }
-    // Runs after the destructors of everything below and before the lock goes: quit and
-    // SIGTERM end with the last settings change and the last log line on disk.
+    // Runs after the destructors of everything below and before the lock goes: every way
+    // the event loop ends (quit, SIGTERM, the display going) ends with the last settings
+    // change, one that failed before included, and the last log line on disk.
     const auto sichern = qScopeGuard([] {
-        Speicher::warteAufSchreiber();
+        Speicher::sichereZumEnde();
         log().warte();
     });
     auto speicher = Speicher::standard();

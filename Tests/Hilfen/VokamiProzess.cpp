@@ -174,8 +174,8 @@ std::optional<int> VokamiProzess::warteAufEnde(int maxMs) {
     return prozess_.exitCode();
 }
 
-VokamiProzess::Ausgang
-VokamiProzess::starteNochmal(const QMap<QString, QString>& aenderungen) const {
+VokamiProzess::Ausgang VokamiProzess::starteNochmal(const QMap<QString, QString>& aenderungen,
+                                                    const QStringList& vorweg) const {
     QProcessEnvironment umgebung = umgebung_;
     for (auto it = aenderungen.begin(); it != aenderungen.end(); ++it) {
         if (it.value().isEmpty())
@@ -185,7 +185,10 @@ VokamiProzess::starteNochmal(const QMap<QString, QString>& aenderungen) const {
     }
     QProcess zweiter;
     zweiter.setProcessEnvironment(umgebung);
-    zweiter.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
+    if (vorweg.isEmpty())
+        zweiter.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
+    else
+        zweiter.start(vorweg.front(), vorweg.mid(1) << QStringLiteral(VOKAMI_PROGRAMM));
     Ausgang a;
     if (!zweiter.waitForStarted(5000)) return a;
     // The running program answers the call meanwhile: keep the caller's loop going too.

@@ -51,12 +51,14 @@ public:
     std::optional<int> warteAufEnde(int maxMs);
 
     // A second start beside the running program, with its environment and these changes
-    // (an empty value removes the variable); waits for it to end.
+    // (an empty value removes the variable), run through `vorweg` when given (a command and
+    // its arguments, e.g. {"unshare", "-n"}); waits for it to end.
     struct Ausgang {
         int code = -1; // -1: it did not end by itself
         QString fehlerausgabe;
     };
-    Ausgang starteNochmal(const QMap<QString, QString>& aenderungen = {}) const;
+    Ausgang starteNochmal(const QMap<QString, QString>& aenderungen = {},
+                          const QStringList& vorweg = {}) const;
 
     qint64 pid() const; // the program itself, not dbus-run-session; 0 when not running
     QString logText() const;

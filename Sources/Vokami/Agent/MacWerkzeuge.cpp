@@ -14,6 +14,7 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
 
 #include <QCoro/QCoroFuture>

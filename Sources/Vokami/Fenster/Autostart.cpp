@@ -2,12 +2,12 @@
 
 #include "Vokami/Fenster/DesktopEintrag.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace Autostart {
@@ -34,11 +34,9 @@ bool aktiviere(const QString& programm, const QString& datei) {
     if (!QDir().mkpath(QFileInfo(datei).absolutePath())) {
         grund = QStringLiteral("Ordner nicht anlegbar");
     } else {
-        QSaveFile f(datei);
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(DesktopEintrag::autostart(QStringLiteral("vokami"), {programm}).toUtf8()) < 0 ||
-            !f.commit())
-            grund = f.errorString();
+        // The mode a desktop file has under the usual umask.
+        grund = SichereDatei::ersetze(
+            datei, DesktopEintrag::autostart(QStringLiteral("vokami"), {programm}).toUtf8(), 0644);
     }
     if (!grund.isEmpty()) {
         log().schreibe(QStringLiteral("FEHLER: Autostart konnte nicht geschrieben werden: ") +

@@ -19,6 +19,7 @@
 #include "VokamiCore/Grundlagen/Ausnahmetext.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
 #include "VokamiCore/Konto/QARecord.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
@@ -32,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
@@ -90,17 +92,9 @@ void AufnahmeCoordinator::speichereDebugWAV(const QByteArray& wav) {
         const QString pfad = basis +
                              (versuch == 1 ? QString() : QStringLiteral("_%1").arg(versuch)) +
                              QStringLiteral(".wav");
-        QFile datei(pfad);
-        if (!datei.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            grund = datei.errorString();
-            if (datei.exists()) continue;
-            break;
-        }
-        if (datei.write(wav) != wav.size() || !datei.flush()) {
-            grund = datei.errorString();
-            datei.close();
-            QFile::remove(pfad);
+        grund = SichereDatei::legeNeuAn(pfad, wav);
+        if (!grund.isEmpty()) {
+            if (QFileInfo::exists(pfad)) continue; // another file has that name
             break;
         }
         log().schreibe(QStringLiteral("💾 DEBUG Test-Audio gespeichert: ") + pfad +

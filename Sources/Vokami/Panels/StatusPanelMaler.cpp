@@ -109,7 +109,7 @@ QString umbrechbar(const QString& text) {
 QStringList warnungen(const StatusPanelBild& bild) {
     QStringList zeilen;
     if (!bild.schreibfehler.isEmpty())
-        zeilen << Texte::text(QStringLiteral("panel.nichtGespeichert")).arg(bild.schreibfehler);
+        zeilen << StatusPanelTexte::speicherfehler(bild.schreibfehler);
     zeilen += bild.hinweise;
     for (QString& z : zeilen)
         z = umbrechbar(z);

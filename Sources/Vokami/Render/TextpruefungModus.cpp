@@ -17,6 +17,7 @@
 #include "VokamiCore/Einrichtung/SetupModel.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
 #include "VokamiCore/Texte/Handbuch/Handbuch.h"
@@ -151,14 +152,14 @@ bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer, con
                 bericht.append(sprache + u' ' + f.name + QStringLiteral(": ") + zeile);
     }
     Texte::setzeSprache(vorher);
-    QFile datei(pfad);
-    if (pfad.isEmpty() || !datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        RenderSchreiber::meldeFehler(pfad, QStringLiteral("Bericht nicht schreibbar"));
-        return false;
-    }
     const QByteArray inhalt =
         bericht.isEmpty() ? QByteArray() : bericht.join(u'\n').toUtf8() + '\n';
-    if (datei.write(inhalt) != inhalt.size()) return false;
+    const QString grund =
+        pfad.isEmpty() ? QStringLiteral("kein Pfad") : SichereDatei::ersetze(pfad, inhalt, 0644);
+    if (!grund.isEmpty()) {
+        RenderSchreiber::meldeFehler(pfad, QStringLiteral("Bericht nicht schreibbar: ") + grund);
+        return false;
+    }
     log().schreibe(QStringLiteral("Textprüfung: %1 Befunde nach ").arg(bericht.size()) + pfad);
     return bericht.isEmpty();
 }

@@ -1,13 +1,14 @@
 #include "VokamiCore/Audio/Stummschalter.h"
 
+#include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -29,6 +30,13 @@ std::optional<std::vector<double>> ausJson(const QJsonValue& wert) {
     }
     if (werte.empty()) return std::nullopt;
     return werte;
+}
+
+bool gesichert(const QString& grund) {
+    if (grund.isEmpty()) return true;
+    log().schreibe(QStringLiteral("FEHLER: Lautstärke-Zustand nicht gespeichert (") + grund +
+                   QStringLiteral(") — die Ausgabe wird nicht abgesenkt"));
+    return false;
 }
 
 } // namespace
@@ -56,14 +64,16 @@ void Stummschalter::absenken(int prozent) {
         v.kanaele = stand->kanaele;
         v.gesetzt.assign(stand->kanaele.size(), std::max(prozent, 0) / 100.0);
         // Saved before the change: a crash right after it can still be undone.
-        speichere(v);
+        if (!gesichert(speichere(v))) return;
         vorher_ = v;
         ausgabe_->setze({v.geraet, v.gesetzt, std::nullopt});
         // The device may round what it was given; remember what it really holds.
         if (auto neu = ausgabe_->lese(v.geraet);
             neu && !neu->kanaele.empty() && neu->kanaele != v.gesetzt) {
             vorher_->gesetzt = neu->kanaele;
-            speichere(*vorher_);
+            if (const QString grund = speichere(*vorher_); !grund.isEmpty())
+                log().schreibe(QStringLiteral("FEHLER: Lautstärke-Zustand nicht aktualisiert (") +
+                               grund + QStringLiteral(")"));
         }
         return;
     }
@@ -73,10 +83,12 @@ void Stummschalter::absenken(int prozent) {
         v.geraet = stand->geraet;
         v.stummModus = true;
         v.warStumm = *stand->stumm;
-        vorher_ = v;
         if (!v.warStumm) {
-            speichere(v);
+            if (!gesichert(speichere(v))) return;
+            vorher_ = v;
             ausgabe_->setze({v.geraet, {}, true});
+        } else {
+            vorher_ = v;
         }
     }
 }
@@ -110,7 +122,7 @@ void Stummschalter::raeumeAuf() {
     if (!nochUnseres || stelleHer(*v)) loescheDatei();
 }
 
-void Stummschalter::speichere(const Vorher& v) {
+QString Stummschalter::speichere(const Vorher& v) {
     QJsonObject o{{QStringLiteral("geraet"), v.geraet}};
     if (v.stummModus) {
         o.insert(QStringLiteral("stumm"), v.warStumm);
@@ -119,11 +131,7 @@ void Stummschalter::speichere(const Vorher& v) {
         o.insert(QStringLiteral("gesetzt"), alsJson(v.gesetzt));
     }
     Pfade::erzeugePrivatenOrdner(QFileInfo(datei_).absolutePath());
-    QSaveFile f(datei_);
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(QJsonDocument(o).toJson(QJsonDocument::Compact));
-    f.commit();
+    return SichereDatei::ersetze(datei_, QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 std::optional<Stummschalter::Vorher> Stummschalter::ladeDatei() const {

@@ -14,8 +14,9 @@
 //
 // The saved state is also kept in a small file until it is restored, so that a run that
 // ends without restoring (a crash, a kill) does not leave the user's sound lowered: the
-// next start puts it back if the device still has exactly the value we set.
-// Main thread only.
+// next start puts it back if the device still has exactly the value we set. When that file
+// cannot be written (a full disk), the output is not lowered at all: a change nothing could
+// undo after a crash is worse than none. Main thread only.
 class Stummschalter {
 public:
     explicit Stummschalter(std::unique_ptr<Lautstaerke> ausgabe,
@@ -46,7 +47,8 @@ private:
         bool warStumm = false;       // mute flag before
     };
 
-    void speichere(const Vorher& v);
+    // Empty on success, else why the file could not be written (the old one is kept).
+    QString speichere(const Vorher& v);
     std::optional<Vorher> ladeDatei() const;
     void loescheDatei();
     bool stelleHer(const Vorher& v);

@@ -219,6 +219,8 @@ public:
     }
 
     const QString& pfad() const { return pfad_; }
+    // Why this run writes nothing to the file; set only while loading.
+    const std::optional<QString>& nurLesen() const { return nurLesen_; }
 
 private:
     // Copies a killed writer left behind: ours by name, folder and owner, and open in no
@@ -256,7 +258,7 @@ private:
             const QString grund =
                 info.isDir() ? QStringLiteral("ist ein Ordner") : datei.errorString();
             // What could not be read is not replaced by what this run writes.
-            nurLesen_ = true;
+            nurLesen_ = grund;
             log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar (") + grund +
                            QStringLiteral("): ") + pfad_ +
                            QStringLiteral(" — Änderungen werden nicht gespeichert"));
@@ -264,7 +266,7 @@ private:
         }
         const QByteArray inhalt = datei.readAll();
         if (datei.error() != QFileDevice::NoError) {
-            nurLesen_ = true;
+            nurLesen_ = datei.errorString();
             log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar (") +
                            datei.errorString() + QStringLiteral("): ") + pfad_ +
                            QStringLiteral(" — Änderungen werden nicht gespeichert"));
@@ -289,6 +291,14 @@ private:
             else
                 fremd_.insert(it.key(), it.value()); // kept as it stands, never dropped
         }
+        // The owner's choice holds for root too, who could write it anyway.
+        if (!(QFileInfo(info.canonicalFilePath()).permissions() & QFileDevice::WriteOwner)) {
+            nurLesen_ = QString::fromUtf8(SichereDatei::schreibgeschuetzt);
+            log().schreibe(QStringLiteral("FEHLER: Einstellungsdatei ist schreibgeschützt: ") +
+                           pfad_ +
+                           QStringLiteral(" — Änderungen werden nicht gespeichert, bis sie "
+                                          "wieder beschreibbar ist"));
+        }
     }
 
     void stelleBeiseite(const QString& grund) {
@@ -303,7 +313,7 @@ private:
                        (ok ? QStringLiteral("beiseitegelegt als ") + ziel
                            : QStringLiteral("konnte nicht beiseitegelegt werden (") + warum +
                                  QStringLiteral("): ") + pfad_));
-        if (!ok) nurLesen_ = true;
+        if (!ok) nurLesen_ = QStringLiteral("beiseitelegen: ") + warum;
     }
 
     // Hands a snapshot to the writer thread; the maps are shared, not copied, until the
@@ -322,7 +332,7 @@ private:
     QString pfad_;
     QVariantMap werte_;
     QJsonObject fremd_;
-    bool nurLesen_ = false;
+    std::optional<QString> nurLesen_;
 };
 
 std::shared_ptr<Speicher> Speicher::oeffne(const QString& suite) {
@@ -537,7 +547,12 @@ QString Speicher::dateipfad() const {
 
 std::optional<QString> Speicher::schreibfehler() const {
     if (backend_->pfad().isEmpty()) return std::nullopt;
+    if (backend_->nurLesen()) return backend_->nurLesen();
     return SpeicherSchreiber::instanz().fehler(backend_->pfad());
+}
+
+bool Speicher::sichereZumEnde(int ms) {
+    return SpeicherSchreiber::instanz().schliesseAb(ms);
 }
 
 bool Speicher::warteAufSchreiber(int ms) {

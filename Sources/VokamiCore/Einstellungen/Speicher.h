@@ -24,7 +24,8 @@ public:
     class Backend;
 
     // The suite's file; a corrupt file is moved aside (and logged), never overwritten, and
-    // one that cannot be read is left alone: the suite then keeps changes in memory only.
+    // one that cannot be read, or that its owner made read-only, is left alone: the suite
+    // then keeps changes in memory only, and says so in the log and in schreibfehler().
     // Temporary copies a killed writer left beside the file are removed on opening.
     static std::shared_ptr<Speicher> oeffne(const QString& suite);
     // The application's own suite.
@@ -76,12 +77,17 @@ public:
 
     // The file behind the suite; empty for an in-memory suite.
     QString dateipfad() const;
-    // Why the newest write of the file failed (its changes are only in memory); nullopt
-    // when it succeeded or none failed. SpeicherSchreiber::fehlerGeaendert tells when.
+    // Why the newest write of the file failed (its changes are only in memory), or why
+    // changes are not written at all (a file its owner made read-only, one that could not be
+    // read); nullopt when it succeeded or none failed. SpeicherSchreiber::fehlerGeaendert
+    // tells when a write's outcome changes.
     std::optional<QString> schreibfehler() const;
     // Blocks until every change handed over so far is on disk or failed: at quit, and in
     // tests that read the file. False when `ms` passed first; -1 waits as long as it takes.
     static bool warteAufSchreiber(int ms = -1);
+    // At quit: writes every suite's pending changes, failed ones included, once more; what
+    // still cannot be written is logged. False when `ms` passed first.
+    static bool sichereZumEnde(int ms = -1);
 
 private:
     std::shared_ptr<Backend> backend_;

@@ -9,7 +9,11 @@
 #include <chrono>
 
 SpeicherSchreiber::SpeicherSchreiber()
-    : faden_([this] { laufe(); }) {}
+    : SpeicherSchreiber(Abstaende{}) {}
+
+SpeicherSchreiber::SpeicherSchreiber(Abstaende abstaende)
+    : abstaende_(abstaende)
+    , faden_([this] { laufe(); }) {}
 
 SpeicherSchreiber::~SpeicherSchreiber() {
     {
@@ -32,8 +36,44 @@ void SpeicherSchreiber::reiche(const QString& pfad, Inhalt inhalt) {
         std::lock_guard lock(sperre_);
         auto [eintrag, neu] = wartend_.insert_or_assign(pfad, std::move(inhalt));
         if (neu) reihe_.push_back(pfad);
+        nachholen_.erase(pfad); // the newer content holds everything the failed one did
     }
     arbeit_.notify_one();
+}
+
+bool SpeicherSchreiber::schliesseAb(int ms) {
+    std::unique_lock lock(sperre_);
+    abschluss_ = true;
+    arbeit_.notify_one();
+    const auto fertig = [this] {
+        return reihe_.empty() && nachholen_.empty() && schreibt_.isEmpty();
+    };
+    if (ms < 0) {
+        leer_.wait(lock, fertig);
+        return true;
+    }
+    return leer_.wait_for(lock, std::chrono::milliseconds(ms), fertig);
+}
+
+std::chrono::milliseconds SpeicherSchreiber::abstand(int fehlversuche) const {
+    auto a = abstaende_.erster;
+    for (int i = 1; i < fehlversuche && a < abstaende_.hoechster; ++i)
+        a *= 2;
+    return std::min(a, abstaende_.hoechster);
+}
+
+// Contents whose time has come (all of them when quitting) join the queue; a newer content
+// of the file, queued meanwhile, has already taken their place.
+void SpeicherSchreiber::holeNach(std::chrono::steady_clock::time_point jetzt) {
+    for (auto it = nachholen_.begin(); it != nachholen_.end();) {
+        if (!abschluss_ && !ende_ && it->second.wann > jetzt) {
+            ++it;
+            continue;
+        }
+        if (wartend_.emplace(it->first, std::move(it->second.inhalt)).second)
+            reihe_.push_back(it->first);
+        it = nachholen_.erase(it);
+    }
 }
 
 bool SpeicherSchreiber::warte(int ms) {
@@ -65,9 +105,24 @@ std::optional<QString> SpeicherSchreiber::fehler(const QString& pfad) const {
 
 void SpeicherSchreiber::laufe() {
     std::unique_lock lock(sperre_);
+    const auto bereit = [this] {
+        return ende_ || !reihe_.empty() || (abschluss_ && !nachholen_.empty());
+    };
     for (;;) {
-        arbeit_.wait(lock, [this] { return ende_ || !reihe_.empty(); });
-        if (reihe_.empty()) return; // ending, and everything is written
+        if (nachholen_.empty()) {
+            arbeit_.wait(lock, bereit);
+        } else {
+            auto naechster = std::chrono::steady_clock::time_point::max();
+            for (const auto& [p, n] : nachholen_)
+                naechster = std::min(naechster, n.wann);
+            arbeit_.wait_until(lock, naechster, bereit);
+        }
+        holeNach(std::chrono::steady_clock::now());
+        if (reihe_.empty()) {
+            if (ende_) return; // everything is written or given up
+            leer_.notify_all();
+            continue;
+        }
         const QString pfad = reihe_.front();
         reihe_.pop_front();
         Inhalt inhalt = std::move(wartend_.at(pfad));
@@ -84,7 +139,7 @@ void SpeicherSchreiber::laufe() {
         } catch (...) {
             grund = QStringLiteral("unbekannter Fehler");
         }
-        inhalt = nullptr; // the snapshot goes as soon as it is on disk
+        if (grund.isEmpty()) inhalt = nullptr; // the snapshot goes as soon as it is on disk
 
         lock.lock();
         const auto alt = fehler_.find(pfad);
@@ -99,8 +154,14 @@ void SpeicherSchreiber::laufe() {
             }
         } else {
             fehler_[pfad] = grund;
-            ++fehlversuche_[pfad];
+            const int n = ++fehlversuche_[pfad];
+            // Kept for another try unless a newer content waits already.
+            if (!wartend_.contains(pfad) && !abschluss_ && !ende_)
+                nachholen_[pfad] = {std::move(inhalt),
+                                    std::chrono::steady_clock::now() + abstand(n)};
         }
+        const bool verloren = !grund.isEmpty() && (abschluss_ || ende_) && !wartend_.contains(pfad);
+        inhalt = nullptr;
         if (melden) {
             lock.unlock();
             if (grund.isEmpty())
@@ -112,9 +173,17 @@ void SpeicherSchreiber::laufe() {
                 log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht gespeichert (") + grund +
                                QStringLiteral("): ") + pfad +
                                QStringLiteral(" — die Datei bleibt, wie sie war; die Änderungen "
-                                              "bleiben im Speicher und werden mit dem nächsten "
-                                              "Schreiben nachgeholt"));
+                                              "bleiben im Speicher und werden nachgeholt, "
+                                              "sobald das Schreiben wieder gelingt"));
             emit fehlerGeaendert(pfad);
+            lock.lock();
+        }
+        if (verloren) {
+            lock.unlock();
+            log().schreibe(QStringLiteral("FEHLER: Beim Beenden nicht gespeichert (") + grund +
+                           QStringLiteral("): ") + pfad +
+                           QStringLiteral(" — die Änderungen seit dem letzten erfolgreichen "
+                                          "Schreiben gehen verloren"));
             lock.lock();
         }
         // Only now: a waiter that reads the log or the failure finds this write's.

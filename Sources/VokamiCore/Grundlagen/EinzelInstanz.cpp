@@ -7,14 +7,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QThread>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -57,7 +59,40 @@ EinzelInstanz::EinzelInstanz(QString einstellungsOrdner)
     , name_(name(ordner_)) {}
 
 EinzelInstanz::~EinzelInstanz() {
+    gibFrei();
+}
+
+void EinzelInstanz::gibFrei() {
     if (fd_ >= 0) ::close(fd_);
+    if (sperre_ >= 0) ::close(sperre_); // closing lets the flock go
+    fd_ = sperre_ = -1;
+    gehalten_ = false;
+}
+
+// True while this object holds the flock, or when there is no file to lock (then the
+// socket alone decides, as before).
+bool EinzelInstanz::sperre() {
+    if (sperre_ >= 0) return true;
+    Pfade::erzeugePrivatenOrdner(ordner_);
+    const QByteArray pfad = QFile::encodeName(ordner_ + QStringLiteral("/vokami.instanz"));
+    const int fd = ::open(pfad.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (std::exchange(ohneSperrdatei_, true)) return true;
+        log().schreibe(QStringLiteral("FEHLER: Instanz-Sperrdatei nicht zu öffnen (") +
+                       QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("): ") +
+                       QFile::decodeName(pfad) +
+                       QStringLiteral(" — nur der Socket schützt vor einem zweiten Start"));
+        return true;
+    }
+    int r = 0;
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+        ::close(fd);
+        return false;
+    }
+    sperre_ = fd;
+    return true;
 }
 
 QString EinzelInstanz::name(const QString& einstellungsOrdner) {
@@ -91,25 +126,28 @@ EinzelInstanz::Ausgang EinzelInstanz::binde() {
     // Nothing answers: the holder is just going (or binding); try again.
     if (uid < 0 || uid == long(::geteuid())) return Ausgang::belegt;
     log().schreibe(QStringLiteral("FEHLER: Instanzsperre %1 gehört Benutzer %2, nicht uns — "
-                                  "nehme die Sperrdatei im Einstellungsordner")
+                                  "nur die Sperrdatei im Einstellungsordner gilt")
                        .arg(name_)
                        .arg(uid));
     return Ausgang::fremd;
 }
 
 bool EinzelInstanz::versuche(int wartenMs) {
-    if (fd_ >= 0 || (ersatz_ && ersatz_->isLocked())) return true;
+    if (gehalten_) return true;
     const QDeadlineTimer frist(std::max(0, wartenMs));
     for (;;) {
-        const Ausgang a = binde();
-        if (a == Ausgang::gehalten) return true;
-        if (a == Ausgang::fremd) {
-            Pfade::erzeugePrivatenOrdner(ordner_);
-            ersatz_ = std::make_unique<QLockFile>(ordner_ + QStringLiteral("/vokami.lock"));
-            ersatz_->setStaleLockTime(0); // only a dead owner makes a lock stale
-            return ersatz_->tryLock(int(std::max<qint64>(0, frist.remainingTime())));
+        if (sperre()) {
+            const Ausgang a = binde();
+            // A name another user holds leaves the flock alone to keep one instance.
+            if (a == Ausgang::gehalten || (a == Ausgang::fremd && sperre_ >= 0)) {
+                gehalten_ = true;
+                return true;
+            }
         }
-        if (frist.hasExpired()) return false;
+        if (frist.hasExpired()) {
+            gibFrei();
+            return false;
+        }
         QThread::msleep(wiederholungMs);
     }
 }

@@ -2,16 +2,14 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
-// One running Vokami per user and settings folder: an abstract unix socket named by the
-// user id and a hash of the settings folder. Its place depends on no environment folder
-// (XDG_RUNTIME_DIR may be missing in one start and set in the next), and it goes with its
-// process, so a crashed run leaves no stale lock. The holder listens on it: a second start
-// reaches the running program there (InstanzRuf). A name another user's process holds is
-// logged, and a lock file in the private settings folder takes its place.
+// One running Vokami per user and settings folder: an flock on "vokami.instanz" in the
+// settings folder, which every start sees whatever network namespace it runs in, and an
+// abstract unix socket named by the user id and a hash of the settings folder. Neither
+// depends on an environment folder (XDG_RUNTIME_DIR may be missing in one start and set in
+// the next), and both go with their process, so a crashed run leaves no stale lock. The
+// holder listens on the socket: a second start reaches the running program there
+// (InstanzRuf). A name another user's process holds is logged; the flock alone keeps one
+// instance then.
 class EinzelInstanz {
 public:
     EinzelInstanz();
@@ -28,15 +26,19 @@ public:
     // True when this process now holds the lock; waits up to wartenMs for a running owner
     // to let go (a relaunch starts while the old process still shuts down).
     bool versuche(int wartenMs = 0);
-    // The held socket, listening; -1 without it (not held, or held through the lock file).
+    // The held socket, listening; -1 without it (not held, or another user holds the name).
     int deskriptor() const { return fd_; }
 
 private:
     enum class Ausgang { gehalten, belegt, fremd };
     Ausgang binde();
+    bool sperre();
+    void gibFrei();
 
     QString ordner_;
     QString name_;
     int fd_ = -1;
-    std::unique_ptr<QLockFile> ersatz_;
+    int sperre_ = -1; // the flocked file; -1 when not held
+    bool gehalten_ = false;
+    bool ohneSperrdatei_ = false; // told once that the file cannot be opened
 };

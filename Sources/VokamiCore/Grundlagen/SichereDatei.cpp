@@ -14,7 +14,8 @@ namespace SichereDatei {
 namespace {
 
 QString grund(const char* schritt, int fehler) {
-    return QString::fromLatin1(schritt) + QStringLiteral(": ") +
+    // The step names are UTF-8 source text ("öffnen", "schließen").
+    return QString::fromUtf8(schritt) + QStringLiteral(": ") +
            QString::fromLocal8Bit(std::strerror(fehler));
 }
 
@@ -53,6 +54,11 @@ QString endziel(const QString& pfad) {
 QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus) {
     const QString ziel = endziel(pfad);
     const QByteArray zielName = QFile::encodeName(ziel);
+    // A rename ignores the old file's mode: a file its owner made read-only is kept as the
+    // owner wants it (root included).
+    struct stat alt {};
+    if (::stat(zielName.constData(), &alt) == 0 && S_ISREG(alt.st_mode) && !(alt.st_mode & S_IWUSR))
+        return QString::fromUtf8(schreibgeschuetzt);
     QByteArray kopie = zielName + QByteArrayLiteral(".XXXXXX");
     const int fd = ::mkostemp(kopie.data(), O_CLOEXEC);
     if (fd < 0) return grund("anlegen", errno);
@@ -75,6 +81,23 @@ QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus) {
     const int s = ::fsync(o) == 0 ? 0 : errno;
     ::close(o);
     if (s != 0) return grund("Ordner sync", s);
+    return {};
+}
+
+QString legeNeuAn(const QString& pfad, const QByteArray& inhalt, mode_t modus) {
+    const QByteArray name = QFile::encodeName(pfad);
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, modus);
+    if (fd < 0) return grund("anlegen", errno);
+    const auto scheitert = [&](const char* schritt, int fehler, bool offen) {
+        if (offen) ::close(fd);
+        ::unlink(name.constData());
+        return grund(schritt, fehler);
+    };
+    if (const int f = schreibeAlles(fd, inhalt.constData(), inhalt.size()))
+        return scheitert("schreiben", f, true);
+    if (::fsync(fd) != 0) return scheitert("sync", errno, true);
+    if (::close(fd) != 0) return scheitert("schließen", errno, false);
     return {};
 }
 

@@ -9,10 +9,25 @@
 // the sync and the close are checked. Each function returns an empty text on success,
 // else the reason ("schreiben: No space left on device"). Thread-safe.
 namespace SichereDatei {
+// The reason ersetze() gives for a file its owner made read-only.
+inline constexpr const char* schreibgeschuetzt = "schreibgeschützt";
+// The steps a reason can name, as "<step>: <system message>", for translating the step.
+struct Schritt {
+    const char* name; // as the reason has it
+    const char* id;   // for a translation key
+};
+inline constexpr Schritt schritte[] = {{"anlegen", "anlegen"},        {"Rechte", "rechte"},
+                                       {"schreiben", "schreiben"},    {"sync", "sync"},
+                                       {"schließen", "schliessen"},   {"umbenennen", "umbenennen"},
+                                       {"Ordner sync", "ordnerSync"}, {"öffnen", "oeffnen"}};
 // Replaces the file with `inhalt` atomically: a copy "<name>.XXXXXX" beside it (mode
 // `modus`), synced, renamed over the file, the folder synced. On failure the old file is
-// unchanged and the copy removed. A symlink is followed to its final target.
+// unchanged and the copy removed. A symlink is followed to its final target. A file without
+// its owner's write right is left alone (the reason is `schreibgeschuetzt`).
 QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus = 0600);
+// Makes a new file with `inhalt` (never one that exists: "anlegen: File exists"), synced;
+// on failure nothing of it is left.
+QString legeNeuAn(const QString& pfad, const QByteArray& inhalt, mode_t modus = 0600);
 // Appends one whole line (O_APPEND, created with `modus`); a line cut short by a full disk
 // is taken back, so the file never holds half a line.
 QString haengeAn(const QString& pfad, const QByteArray& zeile, mode_t modus = 0600);

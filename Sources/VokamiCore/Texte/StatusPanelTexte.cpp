@@ -1,6 +1,8 @@
 #include "VokamiCore/Texte/StatusPanelTexte.h"
 
 #include "VokamiCore/Grundlagen/Leerraum.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QTextBoundaryFinder>
 
@@ -23,6 +25,22 @@ QString kuerze(const QString& text, int max) {
     }
     if (schnitt >= getrimmt.size()) return getrimmt;
     return Leerraum::ohneRandBlanks(getrimmt.left(schnitt)) + QStringLiteral("…");
+}
+
+QString speicherfehler(const QString& grund) {
+    QString anzeige = grund;
+    if (grund == QString::fromUtf8(SichereDatei::schreibgeschuetzt)) {
+        anzeige = Texte::text(QStringLiteral("datei.schreibgeschuetzt"));
+    } else {
+        for (const auto& s : SichereDatei::schritte) {
+            const QString name = QString::fromUtf8(s.name) + QStringLiteral(": ");
+            if (!grund.startsWith(name)) continue;
+            const QString schluessel = QStringLiteral("datei.schritt.") + QLatin1String(s.id);
+            anzeige = Texte::text(schluessel) + QStringLiteral(": ") + grund.mid(name.size());
+            break;
+        }
+    }
+    return Texte::text(QStringLiteral("panel.nichtGespeichert")).arg(anzeige);
 }
 
 } // namespace StatusPanelTexte

@@ -14,4 +14,9 @@ QString statusLabel(AppZustand zustand);
 // their ends dropped, then "…".
 QString kuerze(const QString& text, int max);
 
+// The line saying the settings were not saved, in the run's interface language: the step
+// that failed ("schreiben: No space left on device") or a read-only file told in words; the
+// system's own message stays as it is.
+QString speicherfehler(const QString& grund);
+
 } // namespace StatusPanelTexte

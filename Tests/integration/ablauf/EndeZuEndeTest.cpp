@@ -3,6 +3,7 @@
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/VokamiProzess.h"
+#include "Hilfen/Warnfarbe.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/X11Test.h"
 #include "Hilfen/XTastatur.h"
@@ -287,21 +288,21 @@ QRect panelAufDemSchirm() {
     return {};
 }
 
-// Pixels of the warning colour (amber text on the dark panel) in a part of the screen.
-int amberPunkte(const QRect& bereich) {
-    const QImage bild = X11Test::bildschirm(bereich);
-    int n = 0;
-    for (int y = 0; y < bild.height(); ++y)
-        for (int x = 0; x < bild.width(); ++x) {
-            const QColor c = bild.pixelColor(x, y);
-            n += c.red() > 110 && c.red() > c.green() + 20 && c.green() > c.blue() + 30;
-        }
-    return n;
-}
-
 QByteArray dateiInhalt(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The file once the writes of the start are done: when it stays as it is.
+QByteArray stillerInhalt(const QString& datei) {
+    QByteArray vorher = dateiInhalt(datei);
+    for (int i = 0; i < 20; ++i) {
+        warteBis([] { return false; }, 500);
+        const QByteArray jetzt = dateiInhalt(datei);
+        if (jetzt == vorher) break;
+        vorher = jetzt;
+    }
+    return vorher;
 }
 
 // Whether the program's history (its settings below `konfiguration`) holds the text.
@@ -343,14 +344,7 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     starteMitSenke(true);
     if (HasFatalFailure()) return;
     const QString datei = pfad(QStringLiteral("config/vokami/vokami.json"));
-    // The writes of the start are done once the file stays as it is.
-    QByteArray vorher = dateiInhalt(datei);
-    for (int i = 0; i < 20; ++i) {
-        warteBis([] { return false; }, 500);
-        const QByteArray jetzt = dateiInhalt(datei);
-        if (jetzt == vorher) break;
-        vorher = jetzt;
-    }
+    QByteArray vorher = stillerInhalt(datei);
     ASSERT_TRUE(platte.fuelle());
     // What is on disk once nothing fits any more; a write that was under way as the disk
     // filled has landed or failed by now.
@@ -390,7 +384,7 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     EXPECT_EQ(dateiInhalt(datei), vorher);
     EXPECT_EQ(logText().count(meldung), 1) << "one line for one reason";
 
-    // Space again: the next change writes everything.
+    // Space again: the writer's own next try or the next change writes everything.
     platte.leere();
     ASSERT_TRUE(
         Xdotool::klicke(panel.topLeft() + l.ziel(StatusPanelZiel::solide).center().toPoint()));
@@ -398,9 +392,15 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
         [&] { return logText().contains(QStringLiteral("Einstellungen wieder gespeichert")); },
         30000))
         << logText().toStdString();
+    const auto glas = [&] {
+        return QJsonDocument::fromJson(dateiInhalt(datei))
+            .object()
+            .value(QStringLiteral("glasEffektAktiv"))
+            .toObject()
+            .value(QStringLiteral("b"));
+    };
+    EXPECT_TRUE(warteBis([&] { return glas() == QJsonValue(false); }, 30000));
     const QJsonObject o = QJsonDocument::fromJson(dateiInhalt(datei)).object();
-    EXPECT_EQ(o.value(QStringLiteral("glasEffektAktiv")).toObject().value(QStringLiteral("b")),
-              QJsonValue(false));
     EXPECT_EQ(o.value(QStringLiteral("dsgvoModus")).toObject().value(QStringLiteral("b")),
               QJsonValue(false));
     EXPECT_TRUE(verlaufEnthaelt(pfad(QStringLiteral("config")), backend.chatAntwort))
@@ -408,6 +408,38 @@ TEST_F(Ablauf, VollePlatteBehaeltDieEinstellungenUndSagtEs) {
     // The line goes once the settings are saved.
     EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) == 0; }, 30000));
     beendeSauber();
+}
+
+// A dictation on a full settings disk, space back, and the user logs out at once: the
+// quit writes what is still unsaved, so the dictation is in the history file after a
+// clean end, and nothing is reported lost.
+TEST_F(Ablauf, VollePlatteDannPlatzUndBeendenSichertDasDiktat) {
+    KleinesDateisystem platte(pfad(QStringLiteral("config")), 256);
+    if (!platte.laeuft()) GTEST_SKIP() << platte.fehler().toStdString();
+    starteMitSenke(true);
+    if (HasFatalFailure()) return;
+    stillerInhalt(pfad(QStringLiteral("config/vokami/vokami.json")));
+    ASSERT_TRUE(platte.fuelle());
+
+    XTastatur tastatur;
+    diktiere(tastatur);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(senke->warteAufText(backend.chatAntwort, 30000)) << "the dictation itself works";
+    EXPECT_TRUE(warteBis(
+        [&] {
+            return logText().contains(QStringLiteral("FEHLER: Einstellungen nicht gespeichert"));
+        },
+        30000))
+        << logText().toStdString();
+    EXPECT_FALSE(verlaufEnthaelt(pfad(QStringLiteral("config")), backend.chatAntwort))
+        << "not on disk while it is full";
+
+    platte.leere();
+    beendeSauber();
+    EXPECT_TRUE(verlaufEnthaelt(pfad(QStringLiteral("config")), backend.chatAntwort))
+        << logText().toStdString();
+    EXPECT_FALSE(logText().contains(QStringLiteral("Beim Beenden nicht gespeichert")))
+        << logText().toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Hilfen/GeschriebenesLog.h"
+#include "Hilfen/Warten.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -116,4 +117,63 @@ TEST(SpeicherDatei, VerwaisteKopienWeg) {
         << neu.toStdString();
     halter.kill();
     halter.waitForFinished();
+}
+
+namespace {
+
+QByteArray geschuetztGelesen(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A settings file its owner made read-only is respected, root's run included: read, never
+// replaced, with its reason in the log and in schreibfehler(). One made read-only while the
+// program runs is left alone from then on, and written again once it is writable again.
+TEST(SpeicherDatei, SchreibgeschuetzteDateiBleibtWieSieIst) {
+    const QFileDevice::Permissions nurLesbar = QFileDevice::ReadOwner;
+    const auto beschreibbar = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The owner's, group's and others' bits (the "user" ones repeat the owner's for us).
+    const auto eigentuemerUndAndere = QFileDevice::Permissions::fromInt(0x7077);
+    {
+        SCOPED_TRACE("schon beim Öffnen schreibgeschützt");
+        const QString suite = neueSuite();
+        const QString pfad = pfadVon(suite);
+        const QByteArray inhalt = R"({"name":{"s":"alt"}})";
+        ASSERT_TRUE(schreibe(pfad, inhalt));
+        ASSERT_TRUE(QFile::setPermissions(pfad, nurLesbar));
+        const qint64 ab = loggroesse();
+        auto s = Speicher::oeffne(suite);
+        EXPECT_EQ(s->text(QStringLiteral("name")), QStringLiteral("alt"));
+        s->setzeText(QStringLiteral("name"), QStringLiteral("neu"));
+        ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+        EXPECT_EQ(s->text(QStringLiteral("name")), QStringLiteral("neu")) << "kept in memory";
+        EXPECT_EQ(geschuetztGelesen(pfad), inhalt);
+        EXPECT_EQ(QFileInfo(pfad).permissions() & eigentuemerUndAndere, nurLesbar);
+        EXPECT_EQ(s->schreibfehler(), QStringLiteral("schreibgeschützt"));
+        const QString neu = logAb(ab);
+        EXPECT_TRUE(
+            neu.contains(QStringLiteral("FEHLER: Einstellungsdatei ist schreibgeschützt: ") + pfad))
+            << neu.toStdString();
+    }
+    {
+        SCOPED_TRACE("während des Laufs schreibgeschützt");
+        const QString suite = neueSuite();
+        auto s = Speicher::oeffne(suite);
+        const QString pfad = s->dateipfad();
+        s->setzeText(QStringLiteral("name"), QStringLiteral("eins"));
+        ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+        const QByteArray vorher = geschuetztGelesen(pfad);
+        ASSERT_TRUE(QFile::setPermissions(pfad, nurLesbar));
+        s->setzeText(QStringLiteral("name"), QStringLiteral("zwei"));
+        ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+        EXPECT_EQ(geschuetztGelesen(pfad), vorher);
+        EXPECT_EQ(QFileInfo(pfad).permissions() & eigentuemerUndAndere, nurLesbar);
+        EXPECT_EQ(s->schreibfehler(), QStringLiteral("schreibgeschützt"));
+
+        ASSERT_TRUE(QFile::setPermissions(pfad, beschreibbar));
+        EXPECT_TRUE(warteBis([&] { return geschuetztGelesen(pfad).contains("zwei"); }, 60000));
+        EXPECT_TRUE(warteBis([&] { return !s->schreibfehler().has_value(); }, 60000));
+    }
 }

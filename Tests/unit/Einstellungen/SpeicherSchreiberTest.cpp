@@ -1,15 +1,20 @@
 #include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
 
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/TestUmgebung.h"
+#include "Hilfen/Warten.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 
 // While one file is being written, handing over never waits: the files are written in the
 // order they were handed over, and of the contents of one file that queued up meanwhile
@@ -71,4 +76,91 @@ TEST(SpeicherSchreiber, InDerReiheUndNurDasNeuesteJeDatei) {
     EXPECT_EQ(lies(b), QByteArray("b1"));
     EXPECT_FALSE(schreiber.fehler(a).has_value());
     EXPECT_FALSE(schreiber.fehler(b).has_value());
+}
+
+namespace {
+
+QByteArray schreiberDatei(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString schreiberLogAb(qint64 ab) {
+    QFile f(geschriebenesLog());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    f.seek(ab);
+    return QString::fromUtf8(f.readAll());
+}
+
+// A content that fails its first `fehlschlaege` makings (as a full disk fails the write),
+// then gives `text`; counts how often it was made.
+struct SchreibStoerung {
+    std::atomic<int> versuche{0};
+    int fehlschlaege = 0;
+    SpeicherSchreiber::Inhalt inhalt(const char* text) {
+        return [this, text] {
+            if (versuche.fetch_add(1) < fehlschlaege) throw std::runtime_error("Platte voll");
+            return QByteArray(text);
+        };
+    }
+};
+
+} // namespace
+
+// A failed write is tried again on its own, with no further change handed over, until it
+// succeeds; a newer content of the file takes the failed one's place.
+TEST(SpeicherSchreiber, HoltEinenFehlgeschlagenenSchreibvorgangNach) {
+    using namespace std::chrono_literals;
+    // Made before the writer, so they outlive it whatever happens.
+    SchreibStoerung stoerung;
+    stoerung.fehlschlaege = 3;
+    SchreibStoerung immer;
+    immer.fehlschlaege = 1000000;
+    SchreibStoerung neuer;
+    SpeicherSchreiber schreiber({.erster = 10ms, .hoechster = 40ms});
+    const QString pfad = TestUmgebung::wurzel() + QStringLiteral("/nachholen.json");
+    schreiber.reiche(pfad, stoerung.inhalt("nachgeholt"));
+    ASSERT_TRUE(schreiber.warte(60000));
+    EXPECT_TRUE(schreiber.fehler(pfad).has_value());
+    EXPECT_TRUE(warteBis([&] { return schreiberDatei(pfad) == "nachgeholt"; }, 60000));
+    EXPECT_EQ(stoerung.versuche, 4);
+    EXPECT_TRUE(warteBis([&] { return !schreiber.fehler(pfad).has_value(); }, 60000));
+
+    schreiber.reiche(pfad, immer.inhalt("nie"));
+    ASSERT_TRUE(warteBis([&] { return immer.versuche >= 2; }, 60000)) << "tried again";
+    schreiber.reiche(pfad, neuer.inhalt("neuer"));
+    EXPECT_TRUE(warteBis([&] { return schreiberDatei(pfad) == "neuer"; }, 60000));
+    const int danach = immer.versuche;
+    schreiber.reiche(TestUmgebung::wurzel() + QStringLiteral("/nachholen-b.json"),
+                     neuer.inhalt("b"));
+    ASSERT_TRUE(schreiber.warte(60000));
+    EXPECT_EQ(immer.versuche, danach) << "the failed content was dropped for the newer one";
+}
+
+// At quit, what waits for another try is written at once (no waiting out the pause); what
+// still fails is logged with its file, and the quit does not hang on it.
+TEST(SpeicherSchreiber, AbschlussSchreibtWasWartetUndNenntWasVerlorenGeht) {
+    using namespace std::chrono_literals;
+    SchreibStoerung einmal;
+    einmal.fehlschlaege = 1;
+    SchreibStoerung immer;
+    immer.fehlschlaege = 1000000;
+    SpeicherSchreiber schreiber({.erster = 1h, .hoechster = 1h});
+    const QString gelingt = TestUmgebung::wurzel() + QStringLiteral("/abschluss-a.json");
+    const QString scheitert = TestUmgebung::wurzel() + QStringLiteral("/abschluss-b.json");
+    schreiber.reiche(gelingt, einmal.inhalt("gesichert"));
+    schreiber.reiche(scheitert, immer.inhalt("nie"));
+    ASSERT_TRUE(schreiber.warte(60000));
+    EXPECT_TRUE(schreiberDatei(gelingt).isEmpty()) << "the next try is an hour away";
+
+    const qint64 ab = QFileInfo(geschriebenesLog()).size();
+    ASSERT_TRUE(schreiber.schliesseAb(60000));
+    EXPECT_EQ(schreiberDatei(gelingt), "gesichert");
+    EXPECT_FALSE(schreiber.fehler(gelingt).has_value());
+    EXPECT_EQ(immer.versuche, 2) << "tried once more at the end";
+    EXPECT_FALSE(QFileInfo::exists(scheitert));
+    const QString log = schreiberLogAb(ab);
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("FEHLER: Beim Beenden nicht gespeichert (Platte voll): ") + scheitert))
+        << log.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "Hilfen/TestUmgebung.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +12,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -23,25 +26,46 @@ QString ordner(const char* name) {
     return TestUmgebung::wurzel() + QStringLiteral("/instanz-") + QString::fromLatin1(name);
 }
 
-// A child process that holds the abstract name, optionally as another user; ends with
-// the object.
+// A child process that holds the abstract name, optionally as another user, or only the
+// flock on the settings folder's lock file (what a running instance in another network
+// namespace shows of itself); ends with the object.
 class Halter {
 public:
+    struct NurSperrdatei {
+        QString ordner;
+    };
+    explicit Halter(const NurSperrdatei& s) {
+        QDir().mkpath(s.ordner);
+        const QByteArray pfad = QFile::encodeName(s.ordner + QStringLiteral("/vokami.instanz"));
+        starte([pfad] {
+            const int fd = ::open(pfad.constData(), O_RDONLY | O_CREAT, 0600);
+            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        });
+    }
     Halter(const QString& name, uid_t uid) {
-        int rohr[2];
-        if (::pipe(rohr) != 0) return;
         const QByteArray n = name.toUtf8();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(rohr[0]);
-            if (uid != ::geteuid() && (::setgid(uid) != 0 || ::setuid(uid) != 0)) ::_exit(3);
+        starte([n, uid] {
+            if (uid != ::geteuid() && (::setgid(uid) != 0 || ::setuid(uid) != 0)) return false;
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un a{};
             a.sun_family = AF_UNIX;
             std::memcpy(a.sun_path + 1, n.constData(), size_t(n.size()));
             const auto laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n.size());
-            if (::bind(fd, reinterpret_cast<sockaddr*>(&a), laenge) != 0 || ::listen(fd, 4) != 0)
-                ::_exit(4);
+            return ::bind(fd, reinterpret_cast<sockaddr*>(&a), laenge) == 0 && ::listen(fd, 4) == 0;
+        });
+    }
+    ~Halter() { toete(); }
+    bool bereit() const { return bereit_; }
+
+private:
+    // Forks a child that runs `halte` (system calls only) and then waits to be killed.
+    template <typename F> void starte(F halte) {
+        int rohr[2];
+        if (::pipe(rohr) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(rohr[0]);
+            if (!halte()) ::_exit(4);
             [[maybe_unused]] const auto w = ::write(rohr[1], "1", 1);
             for (;;)
                 ::pause();
@@ -51,8 +75,8 @@ public:
         bereit_ = ::read(rohr[0], &c, 1) == 1;
         ::close(rohr[0]);
     }
-    ~Halter() { toete(); }
-    bool bereit() const { return bereit_; }
+
+public:
     void toete() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
@@ -132,4 +156,22 @@ TEST(EinzelInstanz, NameEinesAnderenBenutzers) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     f.seek(ab);
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("gehört Benutzer 65534")));
+}
+
+// Abstract sockets are private to a network namespace: a start under `unshare -n` does not
+// see the running instance's name. The flock on the lock file in the settings folder holds
+// across namespaces, and it goes with its holder.
+TEST(EinzelInstanz, SperrdateiHaeltUeberNetzwerkNamensraeumeHinweg) {
+    const QString o = ordner("namensraum");
+    auto anderswo = std::make_unique<Halter>(Halter::NurSperrdatei{o});
+    ASSERT_TRUE(anderswo->bereit());
+    EinzelInstanz zweite(o);
+    EXPECT_FALSE(zweite.versuche());
+    EXPECT_EQ(zweite.deskriptor(), -1) << "the name is not taken while the lock is elsewhere";
+
+    anderswo.reset();
+    EXPECT_TRUE(zweite.versuche());
+    EXPECT_GE(zweite.deskriptor(), 0);
+    EinzelInstanz dritte(o);
+    EXPECT_FALSE(dritte.versuche());
 }

@@ -89,6 +89,42 @@ TEST(StatusPanelTexte, KuerzeNachGraphemen) {
     }
 }
 
+// The line about unsaved settings speaks the interface language throughout: the failed
+// step and a read-only file are translated, the system's own message and text that is no
+// known step stay as they are.
+TEST(StatusPanelTexte, SpeicherfehlerInDerOberflaechensprache) {
+    struct Fall {
+        const char* sprache;
+        const char* grund;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"en", "schreiben: No space left on device",
+         "Settings not saved: write: No space left on device"},
+        {"de", "schreiben: No space left on device",
+         "Einstellungen nicht gespeichert: schreiben: No space left on device"},
+        {"en", "schließen: Input/output error", "Settings not saved: close: Input/output error"},
+        {"en", "Ordner sync: Input/output error",
+         "Settings not saved: sync folder: Input/output error"},
+        {"fr", "umbenennen: Permission denied",
+         "Réglages non enregistrés : renommage: Permission denied"},
+        {"es", "anlegen: Permission denied", "Ajustes no guardados: crear: Permission denied"},
+        {"ja", "schreibgeschützt", "設定を保存できません: ファイルは読み取り専用です"},
+        {"zh", "schreibgeschützt", "设置未保存：文件为只读"},
+        {"en", "schreibgeschützt", "Settings not saved: the file is read-only"},
+        {"en", "Platte voll", "Settings not saved: Platte voll"},
+        {"en", "schreibenX: a", "Settings not saved: schreibenX: a"},
+    };
+    const QString vorher = Texte::sprache();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::string(f.sprache) + " " + f.grund);
+        Texte::setzeSprache(QString::fromLatin1(f.sprache));
+        EXPECT_EQ(StatusPanelTexte::speicherfehler(QString::fromUtf8(f.grund)),
+                  QString::fromUtf8(f.erwartet));
+    }
+    Texte::setzeSprache(vorher);
+}
+
 TEST(Tastennamen, NamenUndSymbole) {
     struct Fall {
         quint16 code;

@@ -10,6 +10,7 @@
 #include "VokamiCore/Einstellungen/Schreibstil.h"
 #include "VokamiCore/Groq/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/Berechtigung.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Statistik/Erfolge.h"
 #include "VokamiCore/Texte/Lokalisierung.h"
 #include "VokamiCore/Texte/StatusPanelTexte.h"
@@ -76,6 +77,9 @@ QMap<QString, QString> berechneteSchluessel() {
         alle.insert(h.titelKey(), QStringLiteral("HUDStil::titelKey"));
     for (const Berechtigung& b : Berechtigung::alle())
         alle.insert(b.meldungsSchluessel(), QStringLiteral("Berechtigung::meldungsSchluessel"));
+    for (const auto& s : SichereDatei::schritte)
+        alle.insert(QStringLiteral("datei.schritt.") + QLatin1String(s.id),
+                    QStringLiteral("SichereDatei::schritte"));
     for (AppZustand z : {AppZustand::idle, AppZustand::aufnehmend, AppZustand::transkribierend,
                          AppZustand::einfuegend})
         alle.insert(StatusPanelTexte::statusLabel(z), QStringLiteral("StatusPanelTexte"));

@@ -20,7 +20,8 @@ struct WortBandEintrag {
 };
 
 // The band of the newest words: right-aligned in a fixed width, clipped, its leftmost
-// 14 % fading out; "…" in half-transparent white while there are no words.
+// 14 % fading out; "…" in half-transparent white while there are no words. Words are drawn
+// as sichtbar() cuts them.
 struct WortBand {
     QList<WortBandEintrag> eintraege;
     bool leer = true; // no words in the model: show the ellipsis
@@ -32,6 +33,11 @@ struct WortBand {
     static constexpr double abstand = 7;
 
     static double hoehe(double groesse);
+    // What of a word the band can show: the band is right-aligned and clipped, so of a word
+    // wider than it only the right end is seen. A long word is cut to its shortest end at
+    // least as wide as the band (never inside a surrogate pair), so that laying out,
+    // drawing and blurring it costs no more than the band itself, however long the word.
+    static QString sichtbar(const QString& text, double breite, double groesse);
     // Left edges of the words laid out right-aligned in the width (oldest first).
     static QList<double> positionen(const QList<QString>& texte, double breite, double groesse);
     // The colour sweep's phase at a time: one sweep every 2.6 s.

@@ -23,24 +23,26 @@ double WortBandVerlauf::x(const Wort& w, double jetzt) const {
 }
 
 void WortBandVerlauf::aktualisiere(const QList<LiveBoxModel::Wort>& tail, double jetzt) {
+    // Only what the band can show is kept: a huge word costs no more than the band.
     QStringList texte;
     for (const auto& w : tail)
-        texte.append(w.text);
+        texte.append(WortBand::sichtbar(w.text, breite_, groesse_));
     const QList<double> ziele = WortBand::positionen(texte, breite_, groesse_);
 
     QList<Wort> neu;
     const qsizetype n = tail.size();
     for (qsizetype k = 0; k < n; ++k) {
         const auto& wort = tail[k];
+        const QString& text = texte[k];
         auto alt = std::find_if(woerter_.begin(), woerter_.end(),
                                 [&](const Wort& w) { return w.id == wort.id && !w.geht; });
         Wort w;
         if (alt != woerter_.end()) {
             w = *alt;
-            if (w.text != wort.text) {
+            if (w.text != text) {
                 w.alterText = w.text;
                 w.textSeit = jetzt;
-                w.text = wort.text;
+                w.text = text;
             }
             if (w.xZiel != ziele[k]) {
                 w.xVon = x(w, jetzt);
@@ -49,7 +51,7 @@ void WortBandVerlauf::aktualisiere(const QList<LiveBoxModel::Wort>& tail, double
             }
         } else {
             w.id = wort.id;
-            w.text = wort.text;
+            w.text = text;
             w.eintrittSeit = jetzt;
             w.xVon = w.xZiel = ziele[k];
         }
