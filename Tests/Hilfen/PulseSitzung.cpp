@@ -135,10 +135,7 @@ void PulseSitzung::spieleAb(const QString& wav) {
     if (wiedergabe_) beende(*wiedergabe_);
     wiedergabe_ = std::make_unique<QProcess>();
     wiedergabe_->setProcessEnvironment(umgebung());
-    // A second of buffer: with less, a busy machine starves the player and the sink fills
-    // the gaps with silence, in the middle of words (bench_aufnahme shows it; the capture
-    // itself loses nothing).
-    wiedergabe_->start(QStringLiteral("paplay"), {QStringLiteral("--latency-msec=1000"),
+    wiedergabe_->start(QStringLiteral("paplay"), {QStringLiteral("--latency-msec=30"),
                                                   QStringLiteral("--device=micsink"), wav});
     wiedergabe_->waitForStarted(5000);
 }

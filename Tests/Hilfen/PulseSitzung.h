@@ -37,8 +37,7 @@ public:
     std::vector<quint32> senkenLautstaerke(const QString& senke) const;
     bool senkeStumm(const QString& senke) const;
 
-    // Plays a WAV into "micsink" in real time, with a player buffer that outlasts a busy
-    // machine's pauses; returns once paplay runs.
+    // Plays a WAV into "micsink" in real time; returns once paplay runs.
     void spieleAb(const QString& wav);
     // Waits until the last playback has ended; false on a failure or time-out.
     bool warteAufWiedergabe(int maxMs = 20000);
