@@ -35,24 +35,31 @@ protected:
         ASSERT_TRUE(senke.laeuft());
         ASSERT_TRUE(senke.aktiviere());
     }
-    Tastenergebnis fuegeEin(const QString& text) {
-        return warteAufAufgabe(TextInserter::fuegeEin(z, text, false, false))
+    Tastenergebnis fuegeEin(const QString& text, Fremdzugriff* zugriff = nullptr) {
+        return warteAufAufgabe(TextInserter::fuegeEin(zugriff ? *zugriff : z, text, false, false),
+                               30000)
             .value_or(Tastenergebnis{false, 0, "Zeitablauf"});
     }
     // Every pending restore has run (the clipboard is back or left to the user).
     bool zurueckgegeben() {
-        return warteBis([&] { return echt.leihe.ausstehend() == 0; }, 5000);
+        return warteBis([&] { return echt.leihe.ausstehend() == 0; }, 30000);
     }
     QString ablage() { return QString::fromUtf8(Xclip::lies()); }
     // Another program copies; returns once this process has noticed.
     bool kopiere(const QByteArray& daten, const QString& ziel = QStringLiteral("UTF8_STRING")) {
         const quint64 stand = echt.ablage.stand();
-        return Xclip::setze(daten, ziel) && warteBis([&] { return echt.ablage.stand() != stand; });
+        return Xclip::setze(daten, ziel) &&
+               warteBis([&] { return echt.ablage.stand() != stand; }, 30000);
     }
 
     FakeBarrierefreiheit ax;
     EchterFremdzugriff echt{ax};
     Fremdzugriff& z = echt.zugriff;
+    // The same services on a fake clock: the paste's limit and the clipboard's return run
+    // only when the test moves it, not when a busy machine happens to be slow.
+    FakePlaner uhr;
+    Fremdzugriff mitUhr{echt.injektor, echt.ablage, echt.leihe, echt.front,
+                        echt.foto,     ax,          uhr,        &echt.kontext};
     QtSenkeProzess senke{QtSenkeProzess::Art::zeile};
 };
 } // namespace
@@ -73,9 +80,6 @@ TEST_F(AblageTest, EinfuegenUndDieAlteAblageKommtZurueck) {
 // lets it paste, and the paste's clock is a fake one that moves only when the test says:
 // what ends the paste is known, whatever the machine's load.
 TEST_F(AblageTest, AbrufDesZielsBeendetDasEinfuegen) {
-    FakePlaner uhr;
-    Fremdzugriff mitUhr{echt.injektor, echt.ablage, echt.leihe, echt.front,
-                        echt.foto,     ax,          uhr,        &echt.kontext};
     ASSERT_TRUE(kopiere("vorher"));
     senke.fuegeSpaetEin();
     for (const bool holtAb : {true, false}) {
@@ -132,9 +136,12 @@ TEST_F(AblageTest, NurEinAbrufDesTextesZaehlt) {
 
 TEST_F(AblageTest, KopieDesNutzersDazwischenUeberlebt) {
     ASSERT_TRUE(kopiere("vorher"));
-    EXPECT_TRUE(fuegeEin("Diktat").ausgefuehrt);
+    EXPECT_TRUE(fuegeEin("Diktat", &mitUhr).ausgefuehrt);
     ASSERT_TRUE(senke.warteAufText("Diktat"));
+    // The user copies before the clipboard's return is due, however long the copy took.
     ASSERT_TRUE(kopiere("vom Nutzer"));
+    EXPECT_EQ(echt.leihe.ausstehend(), 1);
+    uhr.vorspulen(20000);
     ASSERT_TRUE(zurueckgegeben());
     EXPECT_EQ(ablage(), "vom Nutzer");
 }
@@ -151,11 +158,12 @@ TEST_F(AblageTest, BildInDerAblageUeberlebt) {
 
 TEST_F(AblageTest, UeberlappendeEinfuegungenStellenDasOriginalWiederHer) {
     ASSERT_TRUE(kopiere("Original"));
-    EXPECT_TRUE(fuegeEin("eins ").ausgefuehrt);
+    EXPECT_TRUE(fuegeEin("eins ", &mitUhr).ausgefuehrt);
     ASSERT_TRUE(senke.warteAufText("eins ")); // the application has read the clipboard
     EXPECT_EQ(echt.leihe.ausstehend(), 1);    // but its restore is still pending
-    EXPECT_TRUE(fuegeEin("zwei").ausgefuehrt);
+    EXPECT_TRUE(fuegeEin("zwei", &mitUhr).ausgefuehrt);
     EXPECT_TRUE(senke.warteAufText("eins zwei")) << senke.text().toStdString();
+    uhr.vorspulen(20000);
     ASSERT_TRUE(zurueckgegeben());
     EXPECT_EQ(ablage(), "Original");
 }
