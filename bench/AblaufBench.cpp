@@ -17,6 +17,7 @@
 #include "Hilfen/Warten.h"
 #include "Hilfen/XTastatur.h"
 #include "Hilfen/XvfbSitzung.h"
+#include "Last.h"
 #include "Vokami/Fremdzugriff/TextInserter.h"
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
@@ -24,22 +25,17 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <optional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -170,44 +166,6 @@ struct Umgebung {
 };
 
 std::unique_ptr<Umgebung> dieUmgebung; // made and torn down by main, inside the app's life
-
-// A busy machine: a disk writer syncing 1 MiB pieces into `ordner` and two busy
-// processes per core; ended with the object. The load runs as a session of its own, as a
-// build started in a terminal does; the scheduler then weighs it against the desktop's
-// processes as one group. VOKAMI_LAST_SITZUNG=geteilt runs it inside the bench's own
-// session instead, where every busy process weighs as much as the X server, the target
-// and the program.
-class Last {
-public:
-    // VOKAMI_LAST=platte or =rechner keeps only that half, to tell their effects apart.
-    explicit Last(const QString& ordner) {
-        const QByteArray nur = qgetenv("VOKAMI_LAST");
-        QString skript;
-        if (nur != "rechner")
-            skript += QStringLiteral("while :; do dd if=/dev/zero of='%1/last.bin' bs=1M "
-                                     "count=64 oflag=dsync status=none; done & ")
-                          .arg(ordner);
-        if (nur != "platte")
-            skript += QStringLiteral("for i in $(seq %1); do sha256sum /dev/zero & done; ")
-                          .arg(2 * QThread::idealThreadCount());
-        skript += QStringLiteral("wait");
-        if (qgetenv("VOKAMI_LAST_SITZUNG") != "geteilt")
-            prozess_.setChildProcessModifier([] { ::setsid(); });
-        else
-            prozess_.setChildProcessModifier([] { ::setpgid(0, 0); });
-        prozess_.start(QStringLiteral("sh"), {QStringLiteral("-c"), skript});
-        prozess_.waitForStarted();
-    }
-    ~Last() {
-        // The shell leads the group its workers run in.
-        if (const auto pid = static_cast<pid_t>(prozess_.processId()); pid > 0)
-            ::kill(-pid, SIGKILL);
-        prozess_.waitForFinished(5000);
-    }
-
-private:
-    QProcess prozess_;
-};
 
 // What one dictation took, in milliseconds.
 struct Messung {

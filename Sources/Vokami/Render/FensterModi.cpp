@@ -49,8 +49,8 @@ struct Flaeche {
     Maler male = nullptr; // used when baue is null
 };
 
-Konto* neuesKonto(QObject* halter) {
-    return demoKonto(halter);
+Konto* neuesKonto(const Kontext& k) {
+    return demoKonto(k.halter, k.token);
 }
 
 std::unique_ptr<QWidget> panel(const Kontext& k) {
@@ -65,7 +65,7 @@ std::unique_ptr<QWidget> panel(const Kontext& k) {
 }
 
 std::unique_ptr<QWidget> login(const Kontext& k) {
-    Konto* konto = neuesKonto(k.halter);
+    Konto* konto = neuesKonto(k);
     return std::make_unique<LoginView>(*konto, Einstellungen(k.nutzer).glasEffektAktiv());
 }
 
@@ -77,7 +77,7 @@ std::unique_ptr<QWidget> setup(const Kontext& k) {
     const qint64 schritt = k.umgebung.ganzzahl(QStringLiteral("VOKAMI_RENDER_STEP"), 0);
     model->setzeSchritt(int(std::clamp<qint64>(schritt, std::numeric_limits<int>::min(),
                                                std::numeric_limits<int>::max())));
-    return std::make_unique<SetupView>(*model, *neuesKonto(k.halter), k.nutzer);
+    return std::make_unique<SetupView>(*model, *neuesKonto(k), k.nutzer);
 }
 
 std::unique_ptr<QWidget> glasverlauf(const Kontext& k) {
@@ -204,9 +204,17 @@ std::shared_ptr<Speicher> panelVerlauf(const QString& sprache) {
     return s;
 }
 
-Konto* demoKonto(QObject* halter) {
+std::function<std::shared_ptr<TokenSpeicher>()> einmaligerToken() {
+    auto speicher = std::make_shared<std::shared_ptr<TokenSpeicher>>();
+    return [speicher] {
+        if (!*speicher) *speicher = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
+        return *speicher;
+    };
+}
+
+Konto* demoKonto(QObject* halter, const std::function<std::shared_ptr<TokenSpeicher>()>& token) {
     Konto::Dienste d;
-    d.token = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
+    d.token = token ? token() : std::make_shared<TokenSpeicher>(nullptr);
     d.basis = [] { return QUrl(); };
     return new Konto(std::move(d), halter);
 }

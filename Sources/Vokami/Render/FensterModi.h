@@ -15,6 +15,7 @@ class QWidget;
 class RenderUmgebung;
 class Speicher;
 class StatistikSpeicher;
+class TokenSpeicher;
 enum class RenderArt;
 
 // The render modes of the widget surfaces (status panel, login view, and the windows
@@ -30,7 +31,14 @@ struct Kontext {
     std::shared_ptr<Speicher> nutzer; // the user's settings: read, never written
     QColor akzent;                    // the harness accent, sRGB (0.49, 0.84, 1.0)
     QObject* halter;
+    // The run's one view of the stored account token: the keyring is asked at the first
+    // call only, so a run without one reports that once, not once per surface.
+    std::function<std::shared_ptr<TokenSpeicher>()> token;
 };
+
+// A token source that reads the keyring once, at its first call, and then hands out the
+// same store.
+std::function<std::shared_ptr<TokenSpeicher>()> einmaligerToken();
 
 // The fixed clock of the demo data: 2025-01-01 12:00 UTC.
 QDateTime demoUhr();
@@ -47,9 +55,9 @@ std::shared_ptr<Speicher> panelVerlauf(const QString& sprache);
 // with the three actions in the run's language.
 std::shared_ptr<Speicher> glasverlaufVerlauf(const QString& sprache);
 
-// A new account object as the program would make it, a child of halter: signed in when a
-// token is stored.
-Konto* demoKonto(QObject* halter);
+// A new account object as the program would make it, a child of halter: signed in when the
+// token source holds a token (no source: signed out, the keyring untouched).
+Konto* demoKonto(QObject* halter, const std::function<std::shared_ptr<TokenSpeicher>()>& token);
 
 // The widget of a widget surface as its mode builds it, not yet shown; null for surfaces
 // drawn by a painter alone.

@@ -62,16 +62,17 @@ int laufe(int argc, char** argv, const RenderAuftrag& auftrag, const RenderUmgeb
     if (const auto v = u.wert(QStringLiteral("VOKAMI_RENDER_UILANG"))) sprache = *v;
     Texte::setzeSprache(sprache);
 
+    const auto token = FensterModi::einmaligerToken();
     bool ok = false;
     if (auftrag.art == RenderArt::textpruefung) {
-        ok = TextpruefungModus::laufe(u, nutzer, auftrag.pfad);
+        ok = TextpruefungModus::laufe(u, nutzer, token, auftrag.pfad);
     } else if (const Modus modus = painterModus(auftrag.art)) {
         ok = modus(u, auftrag.pfad);
     } else if (FensterModi::gibt(auftrag.art)) {
         QObject halter;
-        ok = FensterModi::rendere(auftrag.art,
-                                  {u, sprache, nutzer, Farben::srgb(0.49, 0.84, 1.0), &halter},
-                                  auftrag.pfad);
+        ok = FensterModi::rendere(
+            auftrag.art, {u, sprache, nutzer, Farben::srgb(0.49, 0.84, 1.0), &halter, token},
+            auftrag.pfad);
     } else {
         QTextStream(stderr) << "Render-Modus " << auftrag.variable
                             << " ist in diesem Build nicht verfügbar.\n";

@@ -25,7 +25,6 @@
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QWidget>
 
 #include <functional>
@@ -71,8 +70,8 @@ std::vector<Flaeche> flaechen(const FensterModi::Kontext& basis) {
     // Signed out and signed in, in privacy mode and in fast mode.
     for (const bool drin : {false, true}) {
         const QString zustand = drin ? QStringLiteral("-angemeldet") : QString();
-        const auto konto = [drin](QObject& halter) {
-            return drin ? angemeldet(halter) : FensterModi::demoKonto(&halter);
+        const auto konto = [drin, token = basis.token](QObject& halter) {
+            return drin ? angemeldet(halter) : FensterModi::demoKonto(&halter, token);
         };
         f.push_back({QStringLiteral("login") + zustand,
                      [konto](QObject& halter) -> std::unique_ptr<QWidget> {
@@ -139,14 +138,23 @@ QStringList pruefe(const Flaeche& flaeche) {
 
 } // namespace
 
-bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer, const QString& pfad) {
+bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer,
+           std::function<std::shared_ptr<TokenSpeicher>()> token, const QString& pfad) {
+    // The report's place is checked before the minutes of work; it appears whole or not
+    // at all, so an empty file always means a check without findings.
+    const QString vorab =
+        pfad.isEmpty() ? QStringLiteral("leerer Pfad") : SichereDatei::pruefeErsetzbar(pfad);
+    if (!vorab.isEmpty()) {
+        RenderSchreiber::meldeFehler(pfad, QStringLiteral("Bericht nicht schreibbar: ") + vorab);
+        return false;
+    }
     QStringList bericht;
     const QString vorher = Texte::sprache();
     for (const QString& sprache : Lokalisierung::sprachen()) {
         Texte::setzeSprache(sprache);
         QObject halter;
         const FensterModi::Kontext basis{umgebung, sprache, nutzer, Farben::srgb(0.49, 0.84, 1.0),
-                                         &halter};
+                                         &halter,  token};
         for (const Flaeche& f : flaechen(basis))
             for (const QString& zeile : pruefe(f))
                 bericht.append(sprache + u' ' + f.name + QStringLiteral(": ") + zeile);

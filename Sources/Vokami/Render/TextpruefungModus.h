@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class RenderUmgebung;
 class Speicher;
+class TokenSpeicher;
 
 // The render harness's text check: every widget surface (status panel, login, each step
 // of the wizard, the permission window, each page of the settings window, the history,
@@ -15,7 +17,10 @@ class Speicher;
 // "<language> <surface>: <finding>"; an empty report means none.
 namespace TextpruefungModus {
 
-// Writes the report to pfad; true when it could be written and is empty.
-bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer, const QString& pfad);
+// Writes the report to pfad; true when it could be written and is empty. A report that
+// cannot be written fails the run before any surface is built. token: the run's account
+// token source (FensterModi::Kontext::token).
+bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer,
+           std::function<std::shared_ptr<TokenSpeicher>()> token, const QString& pfad);
 
 } // namespace TextpruefungModus

@@ -84,6 +84,23 @@ QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus) {
     return {};
 }
 
+QString pruefeErsetzbar(const QString& pfad) {
+    const QString ziel = endziel(pfad);
+    const QByteArray zielName = QFile::encodeName(ziel);
+    struct stat alt {};
+    if (::stat(zielName.constData(), &alt) == 0) {
+        if (S_ISDIR(alt.st_mode)) return grund("umbenennen", EISDIR);
+        if (S_ISREG(alt.st_mode) && !(alt.st_mode & S_IWUSR))
+            return QString::fromUtf8(schreibgeschuetzt);
+    }
+    QByteArray kopie = zielName + QByteArrayLiteral(".XXXXXX");
+    const int fd = ::mkostemp(kopie.data(), O_CLOEXEC);
+    if (fd < 0) return grund("anlegen", errno);
+    ::close(fd);
+    ::unlink(kopie.constData());
+    return {};
+}
+
 QString legeNeuAn(const QString& pfad, const QByteArray& inhalt, mode_t modus) {
     const QByteArray name = QFile::encodeName(pfad);
     const int fd =

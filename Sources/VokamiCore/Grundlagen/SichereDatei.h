@@ -25,6 +25,9 @@ inline constexpr Schritt schritte[] = {{"anlegen", "anlegen"},        {"Rechte",
 // unchanged and the copy removed. A symlink is followed to its final target. A file without
 // its owner's write right is left alone (the reason is `schreibgeschuetzt`).
 QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus = 0600);
+// Whether ersetze() could start here, tried without touching the file: for work that takes
+// long and should fail before it begins. Empty when the copy beside the file can be made.
+QString pruefeErsetzbar(const QString& pfad);
 // Makes a new file with `inhalt` (never one that exists: "anlegen: File exists"), synced;
 // on failure nothing of it is left.
 QString legeNeuAn(const QString& pfad, const QByteArray& inhalt, mode_t modus = 0600);

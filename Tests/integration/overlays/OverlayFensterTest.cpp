@@ -53,6 +53,8 @@ public:
     ~KompositorAttrappe() {
         if (!anzeige_) return;
         XDestroyWindow(anzeige_, besitzer_);
+        // Once the server has done it, no later request of any client sees a compositor.
+        XSync(anzeige_, False);
         XCloseDisplay(anzeige_);
     }
     KompositorAttrappe(const KompositorAttrappe&) = delete;
@@ -191,6 +193,7 @@ TEST(OverlayFenster, KompositorErkennung) {
     EXPECT_FALSE(hud.fenster()->solide());
     EXPECT_TRUE(hud.fenster()->mask().isEmpty());
     XDestroyWindow(d, besitzer);
+    XSync(d, False);
     XCloseDisplay(d);
     EXPECT_TRUE(warteBis([&] { return !k.aktiv(); }));
 }

@@ -200,9 +200,17 @@ TEST(RenderProgramm, FehlerSindLaut) {
         {"leerer Ordner Folge", "VOKAMI_RENDER_ANIM", ""},
         {"leerer Ordner Pille", "VOKAMI_RENDER_LIVEBOX", ""},
         {"Pfad ist ein Ordner", "VOKAMI_RENDER_PANEL", lauf.pfad("bilder")},
+        // The text check finds out before its work: no surface is built, so nothing but
+        // the error line is logged.
+        {"Bericht ohne Ordner", "VOKAMI_RENDER_TEXTPRUEFUNG", lauf.pfad("fehlt/bericht.txt")},
+        {"Bericht ist ein Ordner", "VOKAMI_RENDER_TEXTPRUEFUNG", lauf.pfad("bilder")},
     };
     // Permissions do not stop root.
-    if (!root) faelle.append({"nur lesbar", "VOKAMI_RENDER_HUDSTIL", lauf.pfad("nurlesen/x.png")});
+    if (!root) {
+        faelle.append({"nur lesbar", "VOKAMI_RENDER_HUDSTIL", lauf.pfad("nurlesen/x.png")});
+        faelle.append(
+            {"Bericht nur lesbar", "VOKAMI_RENDER_TEXTPRUEFUNG", lauf.pfad("nurlesen/b.txt")});
+    }
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
         const auto e = lauf.starte({{f.variable, f.pfad}});
@@ -256,4 +264,7 @@ TEST(RenderProgramm, TextpruefungAllerFlaechenInSechsSprachen) {
     EXPECT_TRUE(befunde.isEmpty()) << befunde.toStdString();
     EXPECT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
     EXPECT_TRUE(e.logZeilen.join(u'\n').contains(QStringLiteral("Textprüfung: 0 Befunde")));
+    // The run has no session bus: the keyring is asked once, not once per surface.
+    EXPECT_LE(e.logZeilen.filter(QStringLiteral("Schlüsselbund")).size(), 1)
+        << e.logZeilen.join(u'\n').toStdString();
 }
