@@ -44,7 +44,10 @@ void maleKopfKnopf(QPainter& p, const QRectF& r, const QString& symbol, double f
 
 } // namespace
 
-Layout layout(const GlasVerlaufBild& b) {
+namespace {
+
+// Everything but the entries' cards.
+Layout rahmen(const GlasVerlaufBild& b) {
     Layout l;
     l.karte = QRectF(
         QPointF((fenster.width() - karte.width()) / 2.0, (fenster.height() - karte.height()) / 2.0),
@@ -62,6 +65,11 @@ Layout layout(const GlasVerlaufBild& b) {
         y += StatistikKarte::hoehe;
     }
     l.liste = QRectF(l.karte.left(), y, l.karte.width(), l.karte.bottom() - y);
+    return l;
+}
+
+// The entries' cards, laid out below the strip (their text makes this the costly part).
+void fuelleKarten(Layout& l, const GlasVerlaufBild& b) {
     const double breite = l.karte.width() - 32;
     double inhalt = 14;
     for (const VerlaufEintrag& e : b.eintraege) {
@@ -72,7 +80,18 @@ Layout layout(const GlasVerlaufBild& b) {
     }
     l.inhalt = b.eintraege.isEmpty() ? 0 : inhalt - 10 + 14;
     l.maxScroll = std::max(0.0, l.inhalt - l.liste.height());
+}
+
+} // namespace
+
+Layout layout(const GlasVerlaufBild& b) {
+    Layout l = rahmen(b);
+    fuelleKarten(l, b);
     return l;
+}
+
+std::optional<QRectF> statistik(const GlasVerlaufBild& b) {
+    return rahmen(b).statistik;
 }
 
 std::optional<GlasVerlaufBild::Ziel> ziel(const Layout& l, QPointF punkt) {
@@ -114,7 +133,11 @@ QRectF rechteck(const Layout& l, const GlasVerlaufBild::Ziel& z) {
 }
 
 void male(QPainter& p, const GlasVerlaufBild& b) {
-    const Layout l = layout(b);
+    Layout l = rahmen(b);
+    // A paint of the statistics strip alone (its breath) leaves the list and the tooltip
+    // as they are on screen.
+    const bool alles = b.bereich.isEmpty() || b.bereich.intersects(l.liste) || b.hover;
+    if (alles) fuelleKarten(l, b);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // Entrance: from 90 % about the bottom centre, 22 points lower, transparent.
@@ -127,7 +150,7 @@ void male(QPainter& p, const GlasVerlaufBild& b) {
     p.scale(s, s);
     p.translate(-anker);
 
-    PanelGlasKarte::male(p, l.karte, b.solide);
+    PanelGlasKarte::male(p, l.karte, b.solide, b.bereich);
     p.save();
     p.setClipPath(PanelGlasKarte::form(l.karte));
 
@@ -153,7 +176,7 @@ void male(QPainter& p, const GlasVerlaufBild& b) {
     if (l.statistik)
         StatistikKarte::male(p, *l.statistik, b.werte, b.akzent, b.statistikAn, b.statistikAtem);
 
-    if (b.eintraege.isEmpty()) {
+    if (alles && b.eintraege.isEmpty()) {
         // Empty state: orb, title and text, centred in the remaining space.
         const QRectF r = l.liste.adjusted(30, 30, -30, -30);
         const QFont titel = Schrift::system(17, Schrift::Gewicht::halbfett);
@@ -175,7 +198,7 @@ void male(QPainter& p, const GlasVerlaufBild& b) {
         p.drawText(QRectF(r.left(), y, r.width(), t2.groesse().height() + 2),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    Texte::text(QStringLiteral("verlauf.leer.text")));
-    } else {
+    } else if (alles) {
         p.save();
         p.setClipRect(l.liste, Qt::IntersectClip);
         for (const auto& k : l.karten) {

@@ -30,6 +30,8 @@ struct Layout {
 };
 
 Layout layout(const GlasVerlaufBild& b);
+// The statistics strip alone, without laying out the entries.
+std::optional<QRectF> statistik(const GlasVerlaufBild& b);
 std::optional<GlasVerlaufBild::Ziel> ziel(const Layout& l, QPointF punkt);
 // The rectangle of a target in window coordinates (empty when absent).
 QRectF rechteck(const Layout& l, const GlasVerlaufBild::Ziel& z);

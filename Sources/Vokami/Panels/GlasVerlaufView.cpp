@@ -62,8 +62,10 @@ GlasVerlaufView::GlasVerlaufView(VerlaufStore& verlauf, GlasVerlaufModel& model,
     });
     atemTakt_.setInterval(atemIntervallMs);
     connect(&atemTakt_, &QTimer::timeout, this, [this] {
-        if (const auto r = GlasVerlaufMaler::layout(bild_).statistik)
-            update(r->toAlignedRect().adjusted(-atemRand, -atemRand, atemRand, atemRand));
+        // The strip is drawn inside the card's clip: its glow never reaches beyond the
+        // card's sides.
+        if (const auto r = GlasVerlaufMaler::statistik(bild_))
+            update(r->toAlignedRect().adjusted(0, -atemRand, 0, atemRand));
         pruefeTakt();
     });
     connect(&verlauf, &VerlaufStore::eintraegeGeaendert, this, &GlasVerlaufView::folgeStores);
@@ -121,7 +123,7 @@ void GlasVerlaufView::pruefeTakt() {
     // The entrance moves the whole card; afterwards only the strip's breath moves.
     const bool eingang = sichtbar && jetzt - eingangStart_ < verlaufFeder.dauer();
     const bool atmet = sichtbar && !eingang && statistikKarte_.bewegtSich(jetzt) &&
-                       bild_.werte.diktate >= 1 && GlasVerlaufMaler::layout(bild_).statistik;
+                       bild_.werte.diktate >= 1 && GlasVerlaufMaler::statistik(bild_);
     Takt::schalte(takt_, eingang);
     // The last frame shows the rest state.
     if (!atmet && atemTakt_.isActive()) update();
@@ -260,10 +262,12 @@ void GlasVerlaufView::tippe(const GlasVerlaufBild::Ziel& ziel) {
     }
 }
 
-void GlasVerlaufView::paintEvent(QPaintEvent*) {
+void GlasVerlaufView::paintEvent(QPaintEvent* ereignis) {
     aktualisiereZeit();
+    bild_.bereich = ereignis->rect() == rect() ? QRectF() : QRectF(ereignis->rect());
     QPainter p(this);
     GlasVerlaufMaler::male(p, bild_);
+    bild_.bereich = QRectF();
 }
 
 void GlasVerlaufView::mousePressEvent(QMouseEvent* ereignis) {
