@@ -217,12 +217,13 @@ TEST_F(MitKompositor, EinstellungsfensterBleibtDeckend) {
 
     // A place of the bright window beside the settings window tells when the screen no
     // longer shows it.
-    const QRect hellGanz = hell.geometrie();
+    const QRect hellSichtbar = hell.geometrie().intersected(QRect(0, 0, 1440, 900));
     QRect daneben;
     for (const QPoint p :
-         {hellGanz.topLeft() + QPoint(10, 60), hellGanz.bottomLeft() + QPoint(10, -30),
-          hellGanz.bottomRight() + QPoint(-30, -30)})
-        if (!f.geometrie.adjusted(-20, -20, 20, 20).contains(p)) daneben = QRect(p, QSize(16, 16));
+         {hellSichtbar.topLeft() + QPoint(10, 40), hellSichtbar.bottomLeft() + QPoint(10, -30),
+          hellSichtbar.bottomRight() + QPoint(-30, -30)})
+        if (daneben.isEmpty() && !f.geometrie.adjusted(-20, -20, 20, 20).contains(p))
+            daneben = QRect(p, QSize(16, 16));
     ASSERT_FALSE(daneben.isEmpty());
     const QImage hellDaneben = X11Test::bildschirm(daneben);
     hell.verstecke();
