@@ -18,6 +18,8 @@ namespace GlasVerlaufMaler {
 namespace {
 
 constexpr double kopfHoehe = 50;
+// Room above the first entry's card and below the last.
+constexpr double listenRand = 14;
 constexpr double knopf = 16;
 
 QString hilfe(const GlasVerlaufBild::Ziel& z) {
@@ -71,14 +73,14 @@ Layout rahmen(const GlasVerlaufBild& b) {
 // The entries' cards, laid out below the strip (their text makes this the costly part).
 void fuelleKarten(Layout& l, const GlasVerlaufBild& b) {
     const double breite = l.karte.width() - 32;
-    double inhalt = 14;
+    double inhalt = listenRand;
     for (const VerlaufEintrag& e : b.eintraege) {
         Layout::Karte k{e.id, {}, VerlaufKarte::layout(e, b.karte(e.id), breite)};
         k.ort = QPointF(l.liste.left() + 16, l.liste.top() + inhalt - b.scroll);
         inhalt += k.l.groesse.height() + 10;
         l.karten.append(k);
     }
-    l.inhalt = b.eintraege.isEmpty() ? 0 : inhalt - 10 + 14;
+    l.inhalt = b.eintraege.isEmpty() ? 0 : inhalt - 10 + listenRand;
     l.maxScroll = std::max(0.0, l.inhalt - l.liste.height());
 }
 
@@ -134,9 +136,11 @@ QRectF rechteck(const Layout& l, const GlasVerlaufBild::Ziel& z) {
 
 void male(QPainter& p, const GlasVerlaufBild& b) {
     Layout l = rahmen(b);
-    // A paint of the statistics strip alone (its breath) leaves the list and the tooltip
-    // as they are on screen.
-    const bool alles = b.bereich.isEmpty() || b.bereich.intersects(l.liste) || b.hover;
+    // A paint of the statistics strip and its glow alone (its breath) reaches at most the
+    // room above the first card of an unscrolled list: the cards and the tooltip stay as
+    // they are on screen.
+    const bool alles = b.bereich.isEmpty() || b.hover || b.scroll > 0 ||
+                       b.bereich.bottom() > l.liste.top() + listenRand;
     if (alles) fuelleKarten(l, b);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

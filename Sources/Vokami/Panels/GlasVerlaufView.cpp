@@ -28,7 +28,7 @@ namespace {
 constexpr Kurven::Feder verlaufFeder{0.44, 0.74};
 // The statistics strip breathes slowly: a few frames a second are enough, and only the
 // strip is painted again.
-constexpr int atemIntervallMs = 66;
+constexpr int atemIntervallMs = 100;
 constexpr int atemRand = 14; // the glow and the float reach this far beyond the strip
 
 void kopiere(const QString& text) {

@@ -190,7 +190,26 @@ protected:
         ASSERT_TRUE(kompositor->laeuft()) << "xcompmgr läuft nicht";
     }
 
+    // Starts the program over a bright window filling the screen and opens the window a
+    // status-panel button opens; an empty one (id 0) on a failure.
+    Fenster oeffneUeberHellem(StatusPanelZiel knopf,
+                              const std::function<bool(const Fenster&)>& passt) {
+        hell = std::make_unique<HellesFenster>(x.display(), QRect(0, 0, 1440, 900));
+        EXPECT_TRUE(X11Test::warteBisAngekommen(hell->id()));
+        starte();
+        if (HasFatalFailure()) return {};
+        const Fenster panel = oeffneStatusPanel();
+        if (!panel.id) return {};
+        klickeImStatusPanel(panel, knopf);
+        if (HasFatalFailure()) return {};
+        const Fenster f = warteAufFenster(passt);
+        EXPECT_NE(f.id, 0u) << logText().toStdString();
+        EXPECT_TRUE(warteBisWeg(&istStatusPanel));
+        return f;
+    }
+
     std::unique_ptr<Kompositor> kompositor;
+    std::unique_ptr<HellesFenster> hell;
 };
 
 } // namespace
@@ -198,18 +217,11 @@ protected:
 // The settings window shows the same pixels over a bright window full of text as over the
 // empty desktop: nothing of the window behind shows through.
 TEST_F(MitKompositor, EinstellungsfensterBleibtDeckend) {
-    HellesFenster hell(x.display(), QRect(0, 0, 1440, 900));
-    ASSERT_TRUE(X11Test::warteBisAngekommen(hell.id()));
-    starte();
-    const Fenster panel = oeffneStatusPanel();
-    ASSERT_NE(panel.id, 0u);
-    klickeImStatusPanel(panel, StatusPanelZiel::einstellungen);
-    const Fenster f = warteAufFenster(&istEinstellungen);
-    ASSERT_NE(f.id, 0u) << logText().toStdString();
-    ASSERT_TRUE(warteBisWeg(&istStatusPanel));
+    const Fenster f = oeffneUeberHellem(StatusPanelZiel::einstellungen, &istEinstellungen);
+    ASSERT_NE(f.id, 0u);
 
     // The part of the settings window with the bright window behind it.
-    const QRect dahinter = f.geometrie.intersected(hell.geometrie());
+    const QRect dahinter = f.geometrie.intersected(hell->geometrie());
     ASSERT_GE(dahinter.width(), 400);
     ASSERT_GE(dahinter.height(), 400);
     const QRect teil = dahinter.translated(-f.geometrie.topLeft());
@@ -217,7 +229,7 @@ TEST_F(MitKompositor, EinstellungsfensterBleibtDeckend) {
 
     // A place of the bright window beside the settings window tells when the screen no
     // longer shows it.
-    const QRect hellSichtbar = hell.geometrie().intersected(QRect(0, 0, 1440, 900));
+    const QRect hellSichtbar = hell->geometrie().intersected(QRect(0, 0, 1440, 900));
     QRect daneben;
     for (const QPoint p :
          {hellSichtbar.topLeft() + QPoint(10, 40), hellSichtbar.bottomLeft() + QPoint(10, -30),
@@ -226,7 +238,7 @@ TEST_F(MitKompositor, EinstellungsfensterBleibtDeckend) {
             daneben = QRect(p, QSize(16, 16));
     ASSERT_FALSE(daneben.isEmpty());
     const QImage hellDaneben = X11Test::bildschirm(daneben);
-    hell.verstecke();
+    hell->verstecke();
     ASSERT_TRUE(warteBis([&] { return X11Test::bildschirm(daneben) != hellDaneben; }, frist));
     const QImage ueberLeer = warteAufRuhe(f, teil, frist, 300);
 
@@ -237,17 +249,10 @@ TEST_F(MitKompositor, EinstellungsfensterBleibtDeckend) {
 // The history panel's card takes clicks; a click on the shadow around it reaches the
 // window below.
 TEST_F(MitKompositor, PanelRandLaesstKlicksDurch) {
-    HellesFenster hell(x.display(), QRect(0, 0, 1440, 900));
-    ASSERT_TRUE(X11Test::warteBisAngekommen(hell.id()));
-    starte();
-    const Fenster status = oeffneStatusPanel();
-    ASSERT_NE(status.id, 0u);
-    klickeImStatusPanel(status, StatusPanelZiel::verlauf);
-    const Fenster f = warteAufFenster([](const Fenster& g) {
+    const Fenster f = oeffneUeberHellem(StatusPanelZiel::verlauf, [](const Fenster& g) {
         return g.ohneFensterManager && g.geometrie.size() == GlasVerlaufMaler::fenster;
     });
-    ASSERT_NE(f.id, 0u) << logText().toStdString();
-    ASSERT_TRUE(warteBisWeg(&istStatusPanel));
+    ASSERT_NE(f.id, 0u);
 
     const QSize rand = (GlasVerlaufMaler::fenster - GlasVerlaufMaler::karte) / 2;
     const QRect karte(QPoint(rand.width(), rand.height()), GlasVerlaufMaler::karte);
@@ -258,10 +263,10 @@ TEST_F(MitKompositor, PanelRandLaesstKlicksDurch) {
     EXPECT_FALSE(nimmt.contains(amRand));
     EXPECT_FALSE(nimmt.contains(QPoint(2, 2)));
 
-    ASSERT_TRUE(f.geometrie.intersects(hell.geometrie()));
-    const int vorher = hell.klicks();
+    ASSERT_TRUE(f.geometrie.intersects(hell->geometrie()));
+    const int vorher = hell->klicks();
     ASSERT_TRUE(Xdotool::klicke(f.geometrie.topLeft() + amRand));
-    EXPECT_TRUE(warteBis([&] { return hell.klicks() > vorher; }, frist))
+    EXPECT_TRUE(warteBis([&] { return hell->klicks() > vorher; }, frist))
         << "der Klick auf den Rand kam beim Fenster darunter nicht an";
     beendeSauber();
 }
