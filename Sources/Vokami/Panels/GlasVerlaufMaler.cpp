@@ -96,6 +96,15 @@ std::optional<QRectF> statistik(const GlasVerlaufBild& b) {
     return rahmen(b).statistik;
 }
 
+std::optional<QRect> atemBereich(const GlasVerlaufBild& b) {
+    // The glow and the float reach this far beyond the strip; downwards it stops short of
+    // the first card's rim, which an unscrolled list draws from one pixel above its top.
+    constexpr int atemRand = 14;
+    const auto s = statistik(b);
+    if (!s) return std::nullopt;
+    return s->toAlignedRect().adjusted(1, -atemRand, -1, int(listenRand) - 2);
+}
+
 std::optional<GlasVerlaufBild::Ziel> ziel(const Layout& l, QPointF punkt) {
     using Art = GlasVerlaufBild::Ziel::Art;
     if (l.schliessen && l.schliessen->contains(punkt))
@@ -140,7 +149,7 @@ void male(QPainter& p, const GlasVerlaufBild& b) {
     // room above the first card of an unscrolled list: the cards and the tooltip stay as
     // they are on screen.
     const bool alles = b.bereich.isEmpty() || b.hover || b.scroll > 0 ||
-                       b.bereich.bottom() > l.liste.top() + listenRand;
+                       b.bereich.bottom() > l.liste.top() + listenRand - 1;
     if (alles) fuelleKarten(l, b);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -29,7 +29,6 @@ constexpr Kurven::Feder verlaufFeder{0.44, 0.74};
 // The statistics strip breathes slowly: a few frames a second are enough, and only the
 // strip is painted again.
 constexpr int atemIntervallMs = 100;
-constexpr int atemRand = 14; // the glow and the float reach this far beyond the strip
 
 void kopiere(const QString& text) {
     auto* daten = new QMimeData;
@@ -62,10 +61,7 @@ GlasVerlaufView::GlasVerlaufView(VerlaufStore& verlauf, GlasVerlaufModel& model,
     });
     atemTakt_.setInterval(atemIntervallMs);
     connect(&atemTakt_, &QTimer::timeout, this, [this] {
-        // The strip is drawn inside the card's clip: its glow never reaches beyond the
-        // card's sides.
-        if (const auto r = GlasVerlaufMaler::statistik(bild_))
-            update(r->toAlignedRect().adjusted(0, -atemRand, 0, atemRand));
+        if (const auto r = GlasVerlaufMaler::atemBereich(bild_)) update(*r);
         pruefeTakt();
     });
     connect(&verlauf, &VerlaufStore::eintraegeGeaendert, this, &GlasVerlaufView::folgeStores);

@@ -20,11 +20,12 @@ void male(QPainter& p, const QRectF& karte, bool solide, const QRectF& bereich) 
     const QPainterPath f = form(karte);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    // Inside the card but for its rounded corners the card covers the shadow.
+    // Inside the card but for its rounded corners and its anti-aliased rim the card
+    // covers the shadow.
     const QTransform t = p.transform();
-    const bool bedeckt =
-        !bereich.isEmpty() && (t.mapRect(karte.adjusted(0, radius, 0, -radius)).contains(bereich) ||
-                               t.mapRect(karte.adjusted(radius, 0, -radius, 0)).contains(bereich));
+    const bool bedeckt = !bereich.isEmpty() &&
+                         (t.mapRect(karte.adjusted(1, radius, -1, -radius)).contains(bereich) ||
+                          t.mapRect(karte.adjusted(radius, 1, -radius, -1)).contains(bereich));
     if (!bedeckt) Schatten::male(p, f, Farben::srgb(0, 0, 0, 0.34), 30, QPointF(0, 14));
     const QColor flaeche = solide || istRenderModus()
                                ? Farben::srgb(0.05, 0.075, 0.11, 0.97)

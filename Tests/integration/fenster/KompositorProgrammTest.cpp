@@ -4,6 +4,7 @@
 // live pill fades out to the end after the key is released, and the last dictation's
 // diff leaves the screen when the next recording starts.
 #include "EchtesProgramm.h"
+#include "Hilfen/PixelAbweichung.h"
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
@@ -169,18 +170,6 @@ std::optional<double> deckkraft(quint64 fenster) {
     return wert;
 }
 
-// Largest difference of one channel between two pictures of the same size.
-int groessteAbweichung(const QImage& a, const QImage& b) {
-    int am = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            am = std::max({am, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                           std::abs(qBlue(p) - qBlue(q))});
-        }
-    return am;
-}
-
 class MitKompositor : public EchtesProgramm {
 protected:
     void SetUp() override {
@@ -242,7 +231,7 @@ TEST_F(MitKompositor, EinstellungsfensterBleibtDeckend) {
     ASSERT_TRUE(warteBis([&] { return X11Test::bildschirm(daneben) != hellDaneben; }, frist));
     const QImage ueberLeer = warteAufRuhe(f, teil, frist, 300);
 
-    EXPECT_LE(groessteAbweichung(ueberHell, ueberLeer), 2);
+    EXPECT_LE(PixelAbweichung::zwischen(ueberHell, ueberLeer).groesste, 2);
     beendeSauber();
 }
 
