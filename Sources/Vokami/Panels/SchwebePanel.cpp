@@ -1,7 +1,5 @@
 #include "Vokami/Panels/SchwebePanel.h"
 
-#include "Plattform/Eingabeform.h"
-
 #include <QEasingCurve>
 #include <QPainterPath>
 #include <QRegion>

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Plattform/Eingabeform.h"
 #include "Vokami/Malen/Fensterblende.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
-
-class Eingabeform;
 
 // The window of a floating panel (history, achievements, cheat sheet): frameless, above
 // other windows, outside the window manager, so it shows on every workspace and never
