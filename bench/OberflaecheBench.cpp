@@ -1,9 +1,12 @@
 // What the real program costs while nothing happens: CPU in per cent of one core and
 // wake-ups of its main thread per second, idle after the start, idle after a dozen
 // dictations, and with each window open and left alone once its animations have settled
-// (opened as a user without a tray does: a second start, then the status panel's buttons).
-// Private X server with openbox, private sound server, loopback backend. Each figure is
-// taken over ten seconds.
+// (opened as a user without a tray does: a second start, then the status panel's buttons),
+// the settings window in front on its HUD page (whose preview animates), and the floating
+// panels over their first twenty seconds (entrance included). Private X server with
+// openbox, private sound server, loopback backend. Each figure is taken over ten seconds
+// unless its name says otherwise.
+#include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/ProgrammFenster.h"
 #include "Hilfen/PulseSitzung.h"
@@ -12,9 +15,18 @@
 #include "Hilfen/VokamiProzess.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/XTastatur.h"
+#include "Hilfen/Xdotool.h"
 #include "Hilfen/XvfbSitzung.h"
+#include "Vokami/Einstellungsfenster/NavZeile.h"
+#include "Vokami/Einstellungsfenster/SettingsModel.h"
+#include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Konto/Konto.h"
+#include "VokamiCore/Konto/TokenSpeicher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +43,8 @@ constexpr int messMs = 10000;
 // After the entrance (0.44 s) and the statistics strip's three breaths (7.2 s): the window
 // shows nothing new from then on.
 constexpr int beruhigtMs = 8000;
+constexpr int ersteSekundenMs = 20000;
+const QSize einstellungsGroesse(1000, 780);
 
 // Voluntary context switches of the program's main thread: each is one sleep after a
 // wake-up.
@@ -99,14 +113,17 @@ struct Umgebung {
     }
 
     // CPU and wake-ups over the measuring time, into the state's counters.
-    void miss(benchmark::State& state) {
+    void miss(benchmark::State& state, int ms = messMs) {
         const qint64 pid = vokami.pid();
         double cpu = 0, proSekunde = 0;
         for (auto _ : state) {
             const qint64 vorher = weckungen(pid);
-            cpu = vokami.cpuProzent(messMs);
-            proSekunde = double(weckungen(pid) - vorher) * 1000.0 / messMs;
+            cpu = vokami.cpuProzent(ms);
+            proSekunde = double(weckungen(pid) - vorher) * 1000.0 / ms;
         }
+        state.counters["Threads"] = double(QDir(QStringLiteral("/proc/%1/task").arg(pid))
+                                               .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                               .size());
         state.counters["CPU_%"] = cpu;
         state.counters["Weckungen_pro_s"] = proSekunde;
         state.counters["Diktate"] = diktate;
@@ -124,6 +141,31 @@ struct Umgebung {
 };
 
 std::unique_ptr<Umgebung> dieUmgebung;
+
+// Where the settings window shows a page's sidebar row: learnt from a copy of the same view
+// built here (offscreen), as the window tests do.
+QPoint navPunkt(Kategorie kategorie) {
+    SchluesselTresor::installiere(std::make_unique<FakeGeheimnisSpeicher>());
+    QPoint punkt;
+    {
+        SettingsModel model(Speicher::oeffne(QStringLiteral("kopie")), nullptr,
+                            [] { return false; });
+        Konto konto{{std::make_shared<TokenSpeicher>(std::make_unique<FakeGeheimnisSpeicher>()),
+                     [] { return QUrl(QStringLiteral("http://127.0.0.1:9")); },
+                     nullptr,
+                     {}}};
+        SettingsView view{model, konto, [] {}, {}};
+        view.resize(einstellungsGroesse);
+        view.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        const NavZeile* zeile = view.navZeile(kategorie);
+        punkt = zeile->mapTo(&view, zeile->rect().center());
+    }
+    SchluesselTresor::installiere(nullptr);
+    return punkt;
+}
 
 void LeerlaufNachDemStart(benchmark::State& state) {
     warteBis([] { return false; }, 3000);
@@ -179,6 +221,45 @@ BENCHMARK(FensterOffen)
     ->Arg(int(StatusPanelZiel::cheat))
     ->Arg(int(StatusPanelZiel::einstellungen))
     ->Arg(int(StatusPanelZiel::handbuch))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The settings window in front on the HUD page, its preview moving, left alone.
+void HUDSeiteVorn(benchmark::State& state) {
+    auto& u = *dieUmgebung;
+    const auto punkt = navPunkt(Kategorie::hud);
+    if (!ProgrammFenster::klicke(u.vokami, StatusPanelZiel::einstellungen)) {
+        state.SkipWithError("Statuspanel nicht geöffnet");
+        return;
+    }
+    const auto fenster = ProgrammFenster::mitGroesse(u.vokami, einstellungsGroesse);
+    if (!fenster || !Xdotool::klicke(fenster->geometrie.topLeft() + punkt)) {
+        state.SkipWithError("HUD-Seite nicht geöffnet");
+        return;
+    }
+    warteBis([] { return false; }, beruhigtMs);
+    u.miss(state);
+    u.schliesse(einstellungsGroesse);
+    warteBis([] { return false; }, 1000);
+}
+BENCHMARK(HUDSeiteVorn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A floating panel over its first twenty seconds, from the click on its button; arguments:
+// the button.
+void PanelErsteSekunden(benchmark::State& state) {
+    auto& u = *dieUmgebung;
+    if (!ProgrammFenster::klicke(u.vokami, static_cast<StatusPanelZiel>(state.range(0)))) {
+        state.SkipWithError("Statuspanel nicht geöffnet");
+        return;
+    }
+    u.miss(state, ersteSekundenMs);
+    u.tastatur.tippe(u.tastatur.keycode("Escape"));
+    warteBis([] { return false; }, 1000);
+}
+BENCHMARK(PanelErsteSekunden)
+    ->ArgName("fenster")
+    ->Arg(int(StatusPanelZiel::verlauf))
+    ->Arg(int(StatusPanelZiel::erfolge))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

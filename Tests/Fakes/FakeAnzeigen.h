@@ -29,6 +29,7 @@ public:
     bool hudSichtbar = false;
     std::vector<std::shared_ptr<Live>> lives;
     std::vector<QList<WortDiff::Segment>> diffs;
+    bool diffSichtbar = false;
     QStringList klaenge;
 
     HUDModel& hud() override { return model; }
@@ -38,6 +39,10 @@ public:
         lives.push_back(std::make_shared<Live>());
         return lives.back();
     }
-    void zeigeDiff(const QList<WortDiff::Segment>& s, double) override { diffs.push_back(s); }
+    void zeigeDiff(const QList<WortDiff::Segment>& s, double) override {
+        diffs.push_back(s);
+        diffSichtbar = true;
+    }
+    void schliesseDiff() override { diffSichtbar = false; }
     void spiele(const QString& name) override { klaenge << name; }
 };

@@ -22,6 +22,8 @@ public:
     // Not shown yet.
     virtual std::shared_ptr<LiveAnzeige> baueLiveAnzeige(const QString& stil) = 0;
     virtual void zeigeDiff(const QList<WortDiff::Segment>& segmente, double dauer) = 0;
+    // Takes a shown diff off the screen at once; harmless when none shows.
+    virtual void schliesseDiff() = 0;
     // A sound by name; a sound still playing restarts. A missing one is skipped.
     virtual void spiele(const QString& name) = 0;
 };

@@ -226,6 +226,8 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
     hud.morphZiel = 0;
     hud.morphStart = HUDModel::fernVergangen;
     hud.setzeZustand(AppZustand::aufnehmend);
+    // The last dictation's diff sits where the new recording's HUD and live display show.
+    d_.anzeigen->schliesseDiff();
     d_.anzeigen->zeigeHUD();
     log().schreibe(QStringLiteral("[DBG-AUFNAHME-START] frontmost=") +
                    s->vordergrundBundle.value_or(QStringLiteral("nil")) +

@@ -45,6 +45,10 @@ void QtAnzeigen::zeigeDiff(const QList<WortDiff::Segment>& segmente, double daue
     diff_->zeige(segmente, dauer);
 }
 
+void QtAnzeigen::schliesseDiff() {
+    diff_->schliesse();
+}
+
 void QtAnzeigen::spiele(const QString& name) {
     if (!klaenge_) return;
     const QString pfad = QStringLiteral(":/klaenge/") + name + QStringLiteral(".wav");

@@ -25,6 +25,7 @@ public:
     void versteckeHUD() override;
     std::shared_ptr<LiveAnzeige> baueLiveAnzeige(const QString& stil) override;
     void zeigeDiff(const QList<WortDiff::Segment>& segmente, double dauer) override;
+    void schliesseDiff() override;
     void spiele(const QString& name) override;
 
     // The sound names that ship as resources.

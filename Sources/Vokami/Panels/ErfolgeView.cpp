@@ -24,7 +24,7 @@ constexpr double pulsDauer = 1.8;
 constexpr int pulsRunden = 4;
 // After the entrance only the statistics strip and the reached tiles move, slowly: a few
 // frames a second are enough, and only they are painted again.
-constexpr int erfolgeAtemIntervallMs = 66;
+constexpr int erfolgeAtemIntervallMs = 100;
 constexpr int erfolgeAtemRand = 14; // glow and float beyond the strip and the tiles
 
 } // namespace

@@ -33,6 +33,8 @@ struct GlasVerlaufBild {
     double statistikAn = 1;
     double statistikAtem = 1;
     std::optional<Ziel> hover;
+    // The part a paint renews (empty: all): what lies wholly outside it may be skipped.
+    QRectF bereich;
 
     VerlaufKarte::Zustand karte(const QUuid& id) const { return karten.value(id); }
 };

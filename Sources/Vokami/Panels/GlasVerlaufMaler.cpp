@@ -18,6 +18,8 @@ namespace GlasVerlaufMaler {
 namespace {
 
 constexpr double kopfHoehe = 50;
+// Room above the first entry's card and below the last.
+constexpr double listenRand = 14;
 constexpr double knopf = 16;
 
 QString hilfe(const GlasVerlaufBild::Ziel& z) {
@@ -44,7 +46,10 @@ void maleKopfKnopf(QPainter& p, const QRectF& r, const QString& symbol, double f
 
 } // namespace
 
-Layout layout(const GlasVerlaufBild& b) {
+namespace {
+
+// Everything but the entries' cards.
+Layout rahmen(const GlasVerlaufBild& b) {
     Layout l;
     l.karte = QRectF(
         QPointF((fenster.width() - karte.width()) / 2.0, (fenster.height() - karte.height()) / 2.0),
@@ -62,17 +67,42 @@ Layout layout(const GlasVerlaufBild& b) {
         y += StatistikKarte::hoehe;
     }
     l.liste = QRectF(l.karte.left(), y, l.karte.width(), l.karte.bottom() - y);
+    return l;
+}
+
+// The entries' cards, laid out below the strip (their text makes this the costly part).
+void fuelleKarten(Layout& l, const GlasVerlaufBild& b) {
     const double breite = l.karte.width() - 32;
-    double inhalt = 14;
+    double inhalt = listenRand;
     for (const VerlaufEintrag& e : b.eintraege) {
         Layout::Karte k{e.id, {}, VerlaufKarte::layout(e, b.karte(e.id), breite)};
         k.ort = QPointF(l.liste.left() + 16, l.liste.top() + inhalt - b.scroll);
         inhalt += k.l.groesse.height() + 10;
         l.karten.append(k);
     }
-    l.inhalt = b.eintraege.isEmpty() ? 0 : inhalt - 10 + 14;
+    l.inhalt = b.eintraege.isEmpty() ? 0 : inhalt - 10 + listenRand;
     l.maxScroll = std::max(0.0, l.inhalt - l.liste.height());
+}
+
+} // namespace
+
+Layout layout(const GlasVerlaufBild& b) {
+    Layout l = rahmen(b);
+    fuelleKarten(l, b);
     return l;
+}
+
+std::optional<QRectF> statistik(const GlasVerlaufBild& b) {
+    return rahmen(b).statistik;
+}
+
+std::optional<QRect> atemBereich(const GlasVerlaufBild& b) {
+    // The glow and the float reach this far beyond the strip; downwards it stops short of
+    // the first card's rim, which an unscrolled list draws from one pixel above its top.
+    constexpr int atemRand = 14;
+    const auto s = statistik(b);
+    if (!s) return std::nullopt;
+    return s->toAlignedRect().adjusted(1, -atemRand, -1, int(listenRand) - 2);
 }
 
 std::optional<GlasVerlaufBild::Ziel> ziel(const Layout& l, QPointF punkt) {
@@ -114,7 +144,13 @@ QRectF rechteck(const Layout& l, const GlasVerlaufBild::Ziel& z) {
 }
 
 void male(QPainter& p, const GlasVerlaufBild& b) {
-    const Layout l = layout(b);
+    Layout l = rahmen(b);
+    // A paint of the statistics strip and its glow alone (its breath) reaches at most the
+    // room above the first card of an unscrolled list: the cards and the tooltip stay as
+    // they are on screen.
+    const bool alles = b.bereich.isEmpty() || b.hover || b.scroll > 0 ||
+                       b.bereich.bottom() > l.liste.top() + listenRand - 1;
+    if (alles) fuelleKarten(l, b);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // Entrance: from 90 % about the bottom centre, 22 points lower, transparent.
@@ -127,7 +163,7 @@ void male(QPainter& p, const GlasVerlaufBild& b) {
     p.scale(s, s);
     p.translate(-anker);
 
-    PanelGlasKarte::male(p, l.karte, b.solide);
+    PanelGlasKarte::male(p, l.karte, b.solide, b.bereich);
     p.save();
     p.setClipPath(PanelGlasKarte::form(l.karte));
 
@@ -153,7 +189,7 @@ void male(QPainter& p, const GlasVerlaufBild& b) {
     if (l.statistik)
         StatistikKarte::male(p, *l.statistik, b.werte, b.akzent, b.statistikAn, b.statistikAtem);
 
-    if (b.eintraege.isEmpty()) {
+    if (alles && b.eintraege.isEmpty()) {
         // Empty state: orb, title and text, centred in the remaining space.
         const QRectF r = l.liste.adjusted(30, 30, -30, -30);
         const QFont titel = Schrift::system(17, Schrift::Gewicht::halbfett);
@@ -175,7 +211,7 @@ void male(QPainter& p, const GlasVerlaufBild& b) {
         p.drawText(QRectF(r.left(), y, r.width(), t2.groesse().height() + 2),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                    Texte::text(QStringLiteral("verlauf.leer.text")));
-    } else {
+    } else if (alles) {
         p.save();
         p.setClipRect(l.liste, Qt::IntersectClip);
         for (const auto& k : l.karten) {

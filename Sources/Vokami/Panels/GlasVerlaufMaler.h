@@ -30,6 +30,11 @@ struct Layout {
 };
 
 Layout layout(const GlasVerlaufBild& b);
+// The statistics strip alone, without laying out the entries.
+std::optional<QRectF> statistik(const GlasVerlaufBild& b);
+// What a breath of the strip renews: the strip with its glow above and below, inside the
+// card's rim (the strip is drawn in the card's clip).
+std::optional<QRect> atemBereich(const GlasVerlaufBild& b);
 std::optional<GlasVerlaufBild::Ziel> ziel(const Layout& l, QPointF punkt);
 // The rectangle of a target in window coordinates (empty when absent).
 QRectF rechteck(const Layout& l, const GlasVerlaufBild::Ziel& z);

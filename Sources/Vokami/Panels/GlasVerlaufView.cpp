@@ -28,8 +28,7 @@ namespace {
 constexpr Kurven::Feder verlaufFeder{0.44, 0.74};
 // The statistics strip breathes slowly: a few frames a second are enough, and only the
 // strip is painted again.
-constexpr int atemIntervallMs = 66;
-constexpr int atemRand = 14; // the glow and the float reach this far beyond the strip
+constexpr int atemIntervallMs = 100;
 
 void kopiere(const QString& text) {
     auto* daten = new QMimeData;
@@ -62,8 +61,7 @@ GlasVerlaufView::GlasVerlaufView(VerlaufStore& verlauf, GlasVerlaufModel& model,
     });
     atemTakt_.setInterval(atemIntervallMs);
     connect(&atemTakt_, &QTimer::timeout, this, [this] {
-        if (const auto r = GlasVerlaufMaler::layout(bild_).statistik)
-            update(r->toAlignedRect().adjusted(-atemRand, -atemRand, atemRand, atemRand));
+        if (const auto r = GlasVerlaufMaler::atemBereich(bild_)) update(*r);
         pruefeTakt();
     });
     connect(&verlauf, &VerlaufStore::eintraegeGeaendert, this, &GlasVerlaufView::folgeStores);
@@ -121,7 +119,7 @@ void GlasVerlaufView::pruefeTakt() {
     // The entrance moves the whole card; afterwards only the strip's breath moves.
     const bool eingang = sichtbar && jetzt - eingangStart_ < verlaufFeder.dauer();
     const bool atmet = sichtbar && !eingang && statistikKarte_.bewegtSich(jetzt) &&
-                       bild_.werte.diktate >= 1 && GlasVerlaufMaler::layout(bild_).statistik;
+                       bild_.werte.diktate >= 1 && GlasVerlaufMaler::statistik(bild_);
     Takt::schalte(takt_, eingang);
     // The last frame shows the rest state.
     if (!atmet && atemTakt_.isActive()) update();
@@ -260,10 +258,12 @@ void GlasVerlaufView::tippe(const GlasVerlaufBild::Ziel& ziel) {
     }
 }
 
-void GlasVerlaufView::paintEvent(QPaintEvent*) {
+void GlasVerlaufView::paintEvent(QPaintEvent* ereignis) {
     aktualisiereZeit();
+    bild_.bereich = ereignis->rect() == rect() ? QRectF() : QRectF(ereignis->rect());
     QPainter p(this);
     GlasVerlaufMaler::male(p, bild_);
+    bild_.bereich = QRectF();
 }
 
 void GlasVerlaufView::mousePressEvent(QMouseEvent* ereignis) {

@@ -104,7 +104,7 @@ void male(QPainter& p, const Bild& b, QSizeF groesse) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF alles(QPointF(0, 0), groesse);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(alles, GlasFlaeche::fuellung(GlasFlaeche::Material::unterFenster, b.glas));
+    p.fillRect(alles, GlasFlaeche::deckend(GlasFlaeche::Material::unterFenster, b.glas));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     // Sidebar.

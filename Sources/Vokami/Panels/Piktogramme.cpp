@@ -1,7 +1,9 @@
 #include "Vokami/Panels/Piktogramme.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -75,7 +77,7 @@ namespace {
 
 // The symbol in one colour on a transparent image of that many pixels, or a null image.
 // The files draw in currentColor: rendered, then coloured through their coverage.
-QImage bild(const QString& symbol, QSize pixel, const QColor& farbe) {
+QImage zeichne(const QString& symbol, QSize pixel, const QColor& farbe) {
     const QString pfad = datei(symbol);
     if (pfad.isEmpty()) return {};
     QSvgRenderer svg(pfad);
@@ -88,6 +90,27 @@ QImage bild(const QString& symbol, QSize pixel, const QColor& farbe) {
     q.setCompositionMode(QPainter::CompositionMode_SourceIn);
     q.fillRect(bild.rect(), farbe);
     return bild;
+}
+
+// The same, kept: a panel paints its symbols in every frame, and reading and rendering a
+// file costs more than the rest of its card. Few symbols, sizes and colours are in use; a
+// panel may paint on any thread.
+QImage bild(const QString& symbol, QSize pixel, const QColor& farbe) {
+    static QMutex sperre;
+    static QHash<QString, QImage> vorrat;
+    const QString schluessel = symbol + QLatin1Char('|') + QString::number(pixel.width()) +
+                               QLatin1Char('x') + QString::number(pixel.height()) +
+                               QLatin1Char('|') + QString::number(quint64(farbe.rgba64()));
+    {
+        const QMutexLocker halter(&sperre);
+        const auto gefunden = vorrat.constFind(schluessel);
+        if (gefunden != vorrat.constEnd()) return *gefunden;
+    }
+    QImage neu = zeichne(symbol, pixel, farbe);
+    const QMutexLocker halter(&sperre);
+    if (vorrat.size() >= 512) vorrat.clear();
+    vorrat.insert(schluessel, neu);
+    return neu;
 }
 
 } // namespace

@@ -4,10 +4,11 @@
 #include <QPainterPath>
 #include <QRegion>
 
-SchwebePanel::SchwebePanel(QWidget* inhalt)
+SchwebePanel::SchwebePanel(QWidget* inhalt, std::unique_ptr<Eingabeform> eingabe)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::NoDropShadowWindowHint)
-    , inhalt_(inhalt) {
+    , inhalt_(inhalt)
+    , eingabe_(eingabe ? std::move(eingabe) : erzeugeEingabeform()) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     inhalt_->setParent(this);
@@ -17,14 +18,18 @@ SchwebePanel::SchwebePanel(QWidget* inhalt)
 
 SchwebePanel::~SchwebePanel() = default;
 
-void SchwebePanel::setzeOpak(const QRectF& karte, double radius) {
-    if (karte.isEmpty()) {
-        clearMask();
-        return;
-    }
+void SchwebePanel::setzeKarte(const QRectF& karte, double radius, bool opak) {
     QPainterPath form;
     form.addRoundedRect(karte, radius, radius);
-    setMask(QRegion(form.toFillPolygon().toPolygon(), Qt::WindingFill));
+    const QRegion region(form.toFillPolygon().toPolygon(), Qt::WindingFill);
+    if (opak) {
+        // The window's shape: it bounds what shows and what takes clicks alike.
+        setMask(region);
+        eingabe_->setze(winId(), {});
+    } else {
+        clearMask();
+        eingabe_->setze(winId(), region);
+    }
 }
 
 void SchwebePanel::blende(double ziel, int ms, std::function<void()> fertig) {

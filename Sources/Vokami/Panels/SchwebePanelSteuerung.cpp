@@ -53,14 +53,10 @@ void SchwebePanelSteuerung::bringe() {
     ++generation_;
     positioniere();
     const bool weich = mitKompositor();
-    if (weich) {
-        fenster_->setzeOpak({}, 0);
-    } else {
-        const QSizeF f(masse_.fenster), k(masse_.karte);
-        fenster_->setzeOpak(
-            QRectF(QPointF((f.width() - k.width()) / 2, (f.height() - k.height()) / 2), k),
-            PanelGlasKarte::radius);
-    }
+    const QSizeF f(masse_.fenster), k(masse_.karte);
+    fenster_->setzeKarte(
+        QRectF(QPointF((f.width() - k.width()) / 2, (f.height() - k.height()) / 2), k),
+        PanelGlasKarte::radius, !weich);
     fenster_->setWindowOpacity(0);
     fenster_->show();
     fenster_->raise();

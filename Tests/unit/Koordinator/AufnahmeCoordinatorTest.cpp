@@ -381,6 +381,20 @@ TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {
     EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::aufnehmend);
 }
 
+// The last dictation's diff leaves the screen as the next recording starts, where the new
+// HUD and live display show.
+TEST(AufnahmeCoordinator, NaechsteAufnahmeSchliesstDenDiff) {
+    Umgebung u;
+    u.spreche(u.taste1, sprachton(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(u.leerlauf());
+    ASSERT_EQ(u.anzeigen.diffs.size(), 1u);
+    ASSERT_TRUE(u.anzeigen.diffSichtbar);
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    EXPECT_FALSE(u.anzeigen.diffSichtbar);
+    EXPECT_TRUE(u.anzeigen.hudSichtbar);
+}
+
 TEST(AufnahmeCoordinator, KurzesDiktatOhneCleanupUndOhneDiff) {
     Umgebung u;
     u.spreche(u.taste1, sprachton(1.0));

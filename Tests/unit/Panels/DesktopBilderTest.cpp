@@ -1,6 +1,7 @@
 // Reference pictures of the status panel, the history window and the settings window on
-// a light and on a dark desktop, with a compositor (the translucent glass blended over the
-// desktop, as the compositor does) and without one (opaque).
+// a light and on a dark desktop, with a compositor (the window blended over the desktop, as
+// the compositor does: the status panel's glass shows the desktop, the settings window and
+// the history card are opaque, only the card's shadow is translucent) and without one.
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/BildVergleich.h"
 #include "Hilfen/VerlaufBeispiel.h"

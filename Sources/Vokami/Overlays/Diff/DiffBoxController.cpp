@@ -30,6 +30,14 @@ void DiffBoxController::zeige(const QList<WortDiff::Segment>& segmente, double d
     });
 }
 
+void DiffBoxController::schliesse() {
+    ausblender_ = 0;
+    if (!fenster_) return;
+    DiffBoxView* panel = fenster_.release();
+    panel->hide();
+    panel->deleteLater();
+}
+
 void DiffBoxController::verstecke() {
     ausblender_ = 0;
     if (!fenster_) return;

@@ -21,6 +21,9 @@ public:
 
     void zeige(const QList<WortDiff::Segment>& segmente, double dauer);
     void verstecke();
+    // Takes the panel off the screen at once, without a fade: the next recording's HUD
+    // and live display show where it stands.
+    void schliesse();
 
     DiffBoxView* fenster() const { return fenster_.get(); }
     bool ausblenderAusstehend() const { return ausblender_ != 0; }

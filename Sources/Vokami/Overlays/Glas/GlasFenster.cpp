@@ -1,21 +1,18 @@
 #include "Vokami/Overlays/Glas/GlasFenster.h"
 
-#include "Plattform/Anzeige/Kompositor.h"
 #include "Vokami/Overlays/Glas/GlasStil.h"
-#include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QPalette>
 #include <QWidget>
 
 namespace GlasFenster {
 
-void anwenden(QWidget* fenster, const Einstellungen& einstellungen, const Kompositor& kompositor) {
+void anwenden(QWidget* fenster, const Einstellungen&, const Kompositor&) {
     if (!fenster) return;
-    const bool glas = einstellungen.glasEffektAktiv() && kompositor.aktiv();
-    fenster->setAttribute(Qt::WA_TranslucentBackground, glas);
-    fenster->setAutoFillBackground(!glas);
+    fenster->setAttribute(Qt::WA_TranslucentBackground, false);
+    fenster->setAutoFillBackground(true);
     QPalette palette = fenster->palette();
-    palette.setColor(QPalette::Window, glas ? QColor(Qt::transparent) : GlasStil::fenster());
+    palette.setColor(QPalette::Window, GlasStil::fenster());
     fenster->setPalette(palette);
 }
 

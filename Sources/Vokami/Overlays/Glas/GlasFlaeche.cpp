@@ -27,8 +27,18 @@ QColor GlasFlaeche::fuellung(Material, bool aktiv) {
     return Farben::mitDeckkraft(GlasStil::fenster(), Farben::glasDeckkraft);
 }
 
+QColor GlasFlaeche::deckend(Material material, bool aktiv) {
+    const QColor oben = fuellung(material, aktiv);
+    const QColor sockel = GlasStil::fenster();
+    const double a = oben.alphaF();
+    const auto kanal = [a](double o, double s) { return o * a + s * (1 - a); };
+    return QColor::fromRgbF(float(kanal(oben.redF(), sockel.redF())),
+                            float(kanal(oben.greenF(), sockel.greenF())),
+                            float(kanal(oben.blueF(), sockel.blueF())));
+}
+
 void GlasFlaeche::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(rect(), fuellung(material_, aktiv_));
+    p.fillRect(rect(), deckend(material_, aktiv_));
 }

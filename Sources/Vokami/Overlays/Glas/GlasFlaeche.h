@@ -3,11 +3,12 @@
 #include <QWidget>
 
 // The background surface of the ordinary windows (settings, login, first run, manual,
-// status panel): glass (a translucent tint the compositor blends with what lies behind
-// the window) or the solid window colour. Under the render harness it is always solid, so
-// pictures do not depend on what lies behind. It takes input like any widget: a window
-// built on it (the settings view) must, and as a lowered background it only sees the
-// clicks that no control above it took, which go on to its parent.
+// status panel): glass (a translucent tint) or the solid window colour. The ordinary
+// windows are opaque, so their glass is the tint laid over the solid window colour: text
+// behind the window never shows through and mixes with the window's own. Under the render
+// harness it is always solid, so pictures do not depend on what lies behind. It takes input like
+// any widget: a window built on it (the settings view) must, and as a lowered background it only
+// sees the clicks that no control above it took, which go on to its parent.
 class GlasFlaeche : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ public:
     static bool erzwingeSolide();
     // The surface's fill for a look: solid window colour, or its translucent tint.
     static QColor fuellung(Material material, bool aktiv);
+    // The same fill laid over the solid window colour: what an opaque window shows.
+    static QColor deckend(Material material, bool aktiv);
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;

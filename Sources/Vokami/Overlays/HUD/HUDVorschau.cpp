@@ -21,8 +21,8 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     setFixedHeight(hoehe);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
-    takt_.setInterval(16);
-    takt_.setTimerType(Qt::PreciseTimer);
+    // Half the HUD's rate: a preview shows the look, not the live level.
+    takt_.setInterval(bildIntervallMs);
     connect(&takt_, &QTimer::timeout, this, [this] {
         // Scrolled out of its page: no frames until a paint shows it again.
         if (visibleRegion().isEmpty())
@@ -61,38 +61,57 @@ double HUDVorschau::progress(double t) {
 
 void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe,
                        double groesse, double t) {
+    Zwischenbilder einmalig;
+    male(p, bereich, stil, farbe, groesse, t, einmalig);
+}
+
+void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe,
+                       double groesse, double t, Zwischenbilder& zwischen) {
     const QRectF rahmen(QPointF(0, 0), bereich);
     QPainterPath form;
     form.setFillRule(Qt::WindingFill);
     form.addRoundedRect(rahmen, eckRadius, eckRadius);
+    const Zwischenbild::Schluessel flaeche{bereich.width(), bereich.height()};
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setClipPath(form);
-    p.fillPath(form, Farben::srgb(0, 0, 0, 0.28));
+    zwischen.platte.male(p, rahmen, flaeche,
+                         [&](QPainter& m) { m.fillPath(form, Farben::srgb(0, 0, 0, 0.28)); });
 
-    // The drawing fills the whole preview, scaled about its centre; no edge masks here.
-    p.save();
-    const QPointF mitte = rahmen.center();
-    p.translate(mitte);
-    p.scale(groesse, groesse);
-    p.translate(-mitte);
-    const HUDPalette palette(farbe);
-    if (stil == HUDStil::energie)
-        EnergyViz{progress(t), level(t), t, palette}.male(p, bereich);
-    else
-        HUDAltViz{stil, progress(t), level(t), t, palette}.male(p, bereich);
-    p.restore();
+    // The drawing fills the whole preview, scaled about its centre; no edge masks here. It
+    // goes through a layer kept inside the rounded plate by the plate's stored coverage: a
+    // clip path would make every fill of the frame a clipped one.
+    {
+        Ebene ebene(p, rahmen);
+        QPainter& m = ebene.maler();
+        const QPointF mitte = rahmen.center();
+        m.translate(mitte);
+        m.scale(groesse, groesse);
+        m.translate(-mitte);
+        const HUDPalette palette(farbe);
+        if (stil == HUDStil::energie)
+            EnergyViz{progress(t), level(t), t, palette}.male(m, bereich, &zwischen.glut);
+        else
+            HUDAltViz{stil, progress(t), level(t), t, palette}.male(m, bereich, &zwischen.stil);
+        ebene.beschneide(form, zwischen.form, flaeche);
+        ebene.setzeAuf(p);
+    }
 
-    // The outline is centred on the edge, so its outer half is clipped away.
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(Farben::srgb(1, 1, 1, 0.08), 1));
-    p.drawPath(form);
+    // The inner half of a one-pixel outline centred on the edge.
+    zwischen.rand.male(p, rahmen, flaeche, [&](QPainter& m) {
+        QPainterPath innen;
+        innen.setFillRule(Qt::WindingFill);
+        innen.addRoundedRect(rahmen.adjusted(0.25, 0.25, -0.25, -0.25), eckRadius - 0.25,
+                             eckRadius - 0.25);
+        m.setBrush(Qt::NoBrush);
+        m.setPen(QPen(Farben::srgb(1, 1, 1, 0.08), 0.5));
+        m.drawPath(innen);
+    });
     p.restore();
 }
 
 void HUDVorschau::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt());
+    male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt(), zwischen_);
     if (!takt_.isActive()) pruefeTakt();
 }
 

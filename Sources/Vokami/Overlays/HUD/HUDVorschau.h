@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Zwischenbild.h"
+#include "Vokami/Overlays/HUD/HUDAltViz.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
 
 #include <QColor>
@@ -9,8 +12,10 @@
 // A live preview of the HUD's level visualisation for the settings: the chosen style in
 // the chosen colour and scale, with a simulated level and a morph that swings between the
 // wave look and the ring look. It draws through the same painters as the HUD and keeps
-// nothing between frames. It animates only while it is visible in the window in front;
-// elsewhere it keeps its last frame and repaints only for a changed value.
+// only the images of what stays still between frames (plate, outline, the clip's coverage,
+// the energy style's centre glow). It animates at 30 frames a second, only while it is
+// visible in the window in front; elsewhere it keeps its last frame and repaints only for
+// a changed value. Every frame is drawn on the GUI thread as the HUD draws its own.
 class HUDVorschau final : public QWidget {
     Q_OBJECT
 public:
@@ -34,9 +39,22 @@ public:
     static double level(double t);    // 0.32…0.66, period about 2.7 s
     static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
 
+    static constexpr int bildIntervallMs = 33;
+
+    // The images kept from frame to frame by whoever paints the frames.
+    struct Zwischenbilder {
+        Zwischenbild platte;
+        Zwischenbild rand;
+        Zwischenbild glut;
+        Ebene::Maske form;
+        HUDAltViz::Erfahrung stil;
+    };
+
     // One frame into a rectangle of the given size at the origin.
     static void male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe, double groesse,
                      double t);
+    static void male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe, double groesse,
+                     double t, Zwischenbilder& zwischen);
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
@@ -51,4 +69,5 @@ private:
     QColor farbe_;
     double groesse_;
     QTimer takt_;
+    Zwischenbilder zwischen_;
 };

@@ -2,6 +2,7 @@
 
 #include "Vokami/Overlays/Live/LiveAnzeige.h"
 #include "Vokami/Overlays/Live/LiveBoxModel.h"
+#include "Vokami/Overlays/Live/LiveFenster.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@ class LiveBoxView;
 
 // The default live display: a click-through glass pill near the bottom of the primary
 // screen with the newest words. The panel is built at a show and torn down when a
-// fade-out completes without a newer show in between (the generation count decides).
+// fade-out completes without a newer show in between (LiveFenster), also when the display
+// itself goes first.
 class LiveBoxController : public QObject, public LiveAnzeige {
     Q_OBJECT
 public:
@@ -25,9 +27,9 @@ public:
     void pegel(double wert) override;
     void verstecke() override;
 
-    LiveBoxModel& model() { return model_; }
-    LiveBoxView* fenster() const { return fenster_.get(); }
-    qint64 gen() const { return gen_; }
+    LiveBoxModel& model() { return *model_; }
+    LiveBoxView* fenster() const;
+    qint64 gen() const { return fenster_.gen(); }
 
     static constexpr int einblendMs = 250;
     static constexpr int ausblendMs = 300;
@@ -38,7 +40,6 @@ private:
 
     Einstellungen einstellungen_;
     std::shared_ptr<const Kompositor> kompositor_;
-    LiveBoxModel model_;
-    std::unique_ptr<LiveBoxView> fenster_;
-    qint64 gen_ = 0;
+    std::shared_ptr<LiveBoxModel> model_ = std::make_shared<LiveBoxModel>();
+    LiveFenster fenster_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vokami/Overlays/Live/LiveAnzeige.h"
+#include "Vokami/Overlays/Live/LiveFenster.h"
 #include "Vokami/Overlays/Live/PegelModel.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 
@@ -14,7 +15,7 @@ class OrbPilleView;
 // The live display without text: a glass capsule near the bottom of the primary screen
 // with the pulsing orb and a wave of the newest microphone levels. It ignores the
 // transcript. The panel is built at a show and torn down when a fade-out completes without
-// a newer show in between.
+// a newer show in between (LiveFenster), also when the display itself goes first.
 class OrbPilleController : public QObject, public LiveAnzeige {
     Q_OBJECT
 public:
@@ -26,9 +27,9 @@ public:
     void pegel(double wert) override;
     void verstecke() override;
 
-    PegelModel& model() { return model_; }
-    OrbPilleView* fenster() const { return fenster_.get(); }
-    qint64 gen() const { return gen_; }
+    PegelModel& model() { return *model_; }
+    OrbPilleView* fenster() const;
+    qint64 gen() const { return fenster_.gen(); }
 
     static constexpr int einblendMs = 250;
     static constexpr int ausblendMs = 300;
@@ -37,7 +38,6 @@ public:
 private:
     Einstellungen einstellungen_;
     std::shared_ptr<const Kompositor> kompositor_;
-    PegelModel model_;
-    std::unique_ptr<OrbPilleView> fenster_;
-    qint64 gen_ = 0;
+    std::shared_ptr<PegelModel> model_ = std::make_shared<PegelModel>();
+    LiveFenster fenster_;
 };
