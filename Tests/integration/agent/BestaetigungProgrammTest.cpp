@@ -26,6 +26,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegion>
 #include <QTemporaryDir>
 
@@ -401,12 +403,12 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     const QString gezeigt = QStringLiteral("Gruß an Anna") + QString(12, QChar(0x00B7)) +
                             QStringLiteral("(nur Text)↵\nrm -rf ~/Dokumente");
     const QString abgelehnt = QStringLiteral("Vom Nutzer abgebrochen.");
-    bool genug = false;
+    const auto genug = std::make_shared<bool>(false);
     // Asks to type until the test has what it needs; a cancelled question is asked again.
-    zug = [&](const QJsonArray& n, int ergebnisse) {
+    zug = [genug, tippText, abgelehnt](const QJsonArray& n, int ergebnisse) {
         const bool nochmal =
             ergebnisse == 0 || n.last().toObject().value("content").toString() == abgelehnt;
-        if (genug || !nochmal) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
+        if (*genug || !nochmal) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
         const QString argumente = QString::fromUtf8(
             QJsonDocument(QJsonObject{{"text", tippText}}).toJson(QJsonDocument::Compact));
         return QJsonObject{
@@ -430,20 +432,39 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
         return std::nullopt;
     };
 
+    // What the panel for this text looks like, and where its Cancel button lies in it.
+    BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Text eintippen:"), tippText),
+                              std::make_shared<FakeKompositor>(false));
+    vorlage.move(0, 0);
+    vorlage.show();
+    ASSERT_TRUE(warteBis([&] { return vorlage.isVisible() && vorlage.scharf(); }));
+    const QPushButton* abbrechenVorlage = vorlage.abbrechenKnopf();
+    const QPoint abbrechenMitte =
+        abbrechenVorlage->mapTo(&vorlage, abbrechenVorlage->rect().center());
+    const QLabel* block = vorlage.findChild<QLabel*>(QStringLiteral("block"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->text(), gezeigt);
+    const QRect blockOrt(block->mapTo(&vorlage, QPoint(0, 0)), block->size());
+    const QImage soll =
+        vorlage.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(blockOrt);
+    const QSize groesse = vorlage.size();
+    vorlage.hide();
+
     sprichAktion();
     if (HasFatalFailure()) return;
-    // Cancel is clicked the moment the tree shows it. On a slow machine the click may land
-    // after the panel armed its buttons: then it answered, which the log must show after
-    // the arming, and the model asks again.
+    // Cancel is clicked the moment the panel's window shows. On a slow machine the click may
+    // land after the panel armed its buttons: then it answered, which the log must show
+    // after the arming, and the model asks once more.
     bool frueh = false;
     qsizetype antworten = 0;
-    for (int versuch = 0; versuch < 3 && !frueh; ++versuch) {
-        std::optional<Zugaengliches> knopf;
-        ASSERT_TRUE(warteBis([&] { return (knopf = abbrechen(false)).has_value(); }, 60000))
+    QString voriges;
+    std::optional<std::pair<QString, QRect>> p;
+    for (int versuch = 0; versuch < 2 && !frueh; ++versuch) {
+        ASSERT_TRUE(warteBis([&] { return (p = panel(voriges)).has_value(); }, 60000))
             << fenster() << log();
         const qsizetype ignorierteVorher = zaehle(ignoriert);
         antworten = zaehle(beantwortet);
-        ASSERT_TRUE(klicke(knopf->ort.center()));
+        ASSERT_TRUE(klicke(p->second.topLeft() + abbrechenMitte));
         ASSERT_TRUE(warteBis(
             [&] { return zaehle(ignoriert) > ignorierteVorher || zaehle(beantwortet) > antworten; },
             30000))
@@ -453,14 +474,15 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
             const QString l = vokami.logText();
             EXPECT_LT(l.lastIndexOf(QStringLiteral("Bestätigung: Knöpfe bereit")),
                       l.lastIndexOf(beantwortet));
-            // The answered panel fades out before the next question shows.
-            warteBis([&] { return !abbrechen(false).has_value(); }, 5000);
+            voriges = p->first;
         }
     }
     ASSERT_TRUE(frueh) << "kein Klick kam vor der Freigabe an\n" << log();
+    EXPECT_EQ(p->second.size(), groesse);
     // The early click answered nothing: the same question arms and still waits.
     ASSERT_TRUE(warteBis([&] { return abbrechen(true).has_value(); }, 30000)) << log();
     EXPECT_EQ(zaehle(beantwortet), antworten);
+    EXPECT_TRUE(gibt(p->first));
 
     // The whole text in the tree: the hidden line, and the blanks as marks.
     QStringList texte;
@@ -470,21 +492,6 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     EXPECT_TRUE(texte.contains(QStringLiteral("Text eintippen:")));
 
     // And on screen: the block shows what a panel with this text shows.
-    const std::optional<std::pair<QString, QRect>> p = panel();
-    ASSERT_TRUE(p.has_value());
-    BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Text eintippen:"), tippText),
-                              std::make_shared<FakeKompositor>(false));
-    vorlage.move(0, 0);
-    vorlage.show();
-    ASSERT_TRUE(warteBis([&] { return vorlage.isVisible() && vorlage.scharf(); }));
-    EXPECT_EQ(p->second.size(), vorlage.size());
-    const QLabel* block = vorlage.findChild<QLabel*>(QStringLiteral("block"));
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->text(), gezeigt);
-    const QRect blockOrt(block->mapTo(&vorlage, QPoint(0, 0)), block->size());
-    const QImage soll =
-        vorlage.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(blockOrt);
-    vorlage.hide();
     int abweichend = 0;
     const bool gleich = warteBis(
         [&] {
@@ -505,7 +512,7 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     EXPECT_TRUE(gleich) << abweichend << " Pixel weichen ab (bildvergleich/tippen-*.png)";
 
     // Cancel once armed: nothing is typed, the run ends.
-    genug = true;
+    *genug = true;
     const std::optional<Zugaengliches> knopf = abbrechen(true);
     ASSERT_TRUE(knopf.has_value());
     ASSERT_TRUE(klicke(knopf->ort.center()));

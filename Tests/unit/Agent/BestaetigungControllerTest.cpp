@@ -130,9 +130,9 @@ TEST(BestaetigungController, UeberlangeWorteBrechenInnerhalbDerKarte) {
     }
     // Only break chances were added, and words that fit stay whole.
     const QString block = p.findChild<QLabel*>("block")->text();
-    EXPECT_EQ(QString(block).remove(QChar(0x200B)), "echo " + wort + ";rm -rf ~/Dokumente\nkurz");
+    EXPECT_EQ(QString(block).remove(QChar(0x200B)), "echo " + wort + ";rm -rf ~/Dokumente↵\nkurz");
     EXPECT_TRUE(block.startsWith("echo a\u200Ba"));
-    EXPECT_TRUE(block.endsWith(" -rf ~/Dokumente\nkurz"));
+    EXPECT_TRUE(block.endsWith(" -rf ~/Dokumente↵\nkurz"));
 }
 
 // At quit every open question is answered no and the panel goes, while the event loop
@@ -282,6 +282,7 @@ TEST(BestaetigungController, ZuGrosseFrageOhnePanel) {
     ASSERT_NE(wartePanel(c), nullptr);
     EXPECT_EQ(gezeigt, 1);
     c.verneineAlle();
+    ASSERT_TRUE(warteBis([&] { return passt.antwort.has_value(); }));
 }
 
 // The card is rounded: with a compositor its corners are transparent, without one the
