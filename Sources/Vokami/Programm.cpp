@@ -131,7 +131,7 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     AktionsDienste a;
     a.speicher = std::move(speicher);
     a.kontext = [&zugriff] { return aktionsKontext(zugriff); };
-    a.fensterShot = [&zugriff] { return Aktionen::fensterShotKompakt(zugriff); };
+    a.fensterShot = [&zugriff] { return Aktionen::fensterfoto(zugriff); };
     a.seitentext = [&zugriff] { return BrowserText::seitentext(zugriff); };
     a.oeffneURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     // The window class is the name the user knows the application by here.
@@ -381,7 +381,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     d.absenken = [&stummschalter](int prozent) { stummschalter.absenken(prozent); };
     d.wiederherstellen = [&stummschalter] { stummschalter.wiederherstellen(); };
     AktionsPipeline aktionen(aktionsDienste(speicher, zugriff, mcp, einfueger));
-    BestaetigungController bestaetigung;
+    BestaetigungController bestaetigung(&planer);
     d.aktion = [&aktionen](QString befehl, std::shared_ptr<Diktatsitzung> sitzung,
                            AssistentSession* assistent, Bestaetiger frage,
                            QPointer<QObject> waechter) {

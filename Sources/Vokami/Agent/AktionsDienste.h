@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vokami/Agent/Werkzeugumfeld.h"
+#include "Vokami/Fremdzugriff/Fensterfoto.h"
 #include "VokamiCore/Agent/Werkzeug.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 
@@ -31,8 +32,8 @@ struct AktionsDienste {
     // The text the instruction applies to: the focused element's selection or text, else
     // the selection copied with the keyboard; "" when none.
     std::function<QCoro::Task<QString>()> kontext;
-    // A compact JPEG of the front window, nothing when it cannot be taken.
-    std::function<QCoro::Task<std::optional<QByteArray>>()> fensterShot;
+    // A compact JPEG of the front window, or why there is none.
+    std::function<QCoro::Task<Fensterfoto>()> fensterShot;
     // The text of the page in the front browser window, "" when none.
     std::function<QCoro::Task<QString>()> seitentext;
     // Hands a web address to the default browser; false when refused.

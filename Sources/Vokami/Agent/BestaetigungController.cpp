@@ -1,14 +1,16 @@
 #include "Vokami/Agent/BestaetigungController.h"
 
 #include "Vokami/Agent/BestaetigungPanel.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QPropertyAnimation>
 
 #include <chrono>
 #include <utility>
 
-BestaetigungController::BestaetigungController(QObject* parent)
-    : QObject(parent) {}
+BestaetigungController::BestaetigungController(Planer* planer, QObject* parent)
+    : QObject(parent)
+    , planer_(planer) {}
 
 BestaetigungController::~BestaetigungController() {
     verneineAlle();
@@ -21,6 +23,12 @@ void BestaetigungController::verneineAlle() {
 }
 
 QCoro::Task<bool> BestaetigungController::frage(Bestaetigungsfrage frage) {
+    if (frage.zuGross()) {
+        log().schreibe(QStringLiteral("FEHLER: Bestätigung: Rückfrage zu groß (%1 Bytes), "
+                                      "nicht gezeigt")
+                           .arg(frage.bytes()));
+        co_return false;
+    }
     Zusage<bool> antwort;
     schlange_.push_back({std::move(frage), antwort});
     if (schlange_.size() == 1) zeigeNaechste();
@@ -33,7 +41,7 @@ QCoro::Task<bool> BestaetigungController::frage(Bestaetigungsfrage frage) {
 
 void BestaetigungController::zeigeNaechste() {
     if (schlange_.empty() || panel_) return;
-    auto* panel = new BestaetigungPanel(schlange_.front().frage);
+    auto* panel = new BestaetigungPanel(schlange_.front().frage, nullptr, planer_);
     panel_ = panel;
     QPointer<BestaetigungController> self(this);
     panel->beiAntwort = [self, panel](bool ja) {

@@ -10,15 +10,19 @@
 
 #include <deque>
 
+class Planer;
+
 // Asks the user before the agent changes something: shows the confirmation panel and
 // resumes the asking task with the answer (true for OK). No time-out, no keyboard; only
-// the two buttons answer, each question exactly once. A question asked while another is
-// open waits its turn. When the controller goes away, open questions are answered no.
-// Main thread.
+// the two buttons answer, each question exactly once, and only once the panel has armed
+// them. A question asked while another is open waits its turn; one too large to show is
+// answered no without a panel. When the controller goes away, open questions are
+// answered no. Main thread.
 class BestaetigungController : public QObject {
     Q_OBJECT
 public:
-    explicit BestaetigungController(QObject* parent = nullptr);
+    // planer: the clock of the panels' arming delay; nullptr: the real one.
+    explicit BestaetigungController(Planer* planer = nullptr, QObject* parent = nullptr);
     ~BestaetigungController() override;
 
     QCoro::Task<bool> frage(Bestaetigungsfrage frage);
@@ -43,6 +47,7 @@ private:
     void zeigeNaechste();
     void schliesse();
 
+    Planer* planer_;
     std::deque<Offen> schlange_; // front: the question on screen
     QPointer<BestaetigungPanel> panel_;
 };

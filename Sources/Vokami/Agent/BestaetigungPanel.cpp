@@ -2,6 +2,8 @@
 
 #include "Plattform/Anzeige/Kompositor.h"
 #include "Vokami/Agent/SichtbarerText.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QFontDatabase>
@@ -9,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -111,11 +114,16 @@ QPainterPath kartenForm(const QRectF& r) {
 } // namespace
 
 BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
-                                     std::shared_ptr<const Kompositor> kompositor)
+                                     std::shared_ptr<const Kompositor> kompositor, Planer* planer)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
                            Qt::NoDropShadowWindowHint)
-    , kompositor_(std::move(kompositor)) {
+    , kompositor_(std::move(kompositor))
+    , planer_(planer) {
+    if (!planer_) {
+        static QtPlaner echt;
+        planer_ = &echt;
+    }
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
@@ -204,8 +212,11 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
     abbrechen_->setObjectName(QStringLiteral("abbrechen"));
     ok_ = knopf(Texte::text(QStringLiteral("bestaetigung.ok")), okFuellung, Qt::black);
     ok_->setObjectName(QStringLiteral("ok"));
-    // Until everything has been in view.
+    // Until armed, and OK until everything has been in view.
     ok_->setEnabled(false);
+    abbrechen_->setEnabled(false);
+    ok_->installEventFilter(this);
+    abbrechen_->installEventFilter(this);
     knoepfe->addWidget(abbrechen_);
     knoepfe->addWidget(ok_);
     spalte->addLayout(knoepfe);
@@ -244,11 +255,25 @@ void BestaetigungPanel::platziere() {
 }
 
 void BestaetigungPanel::antworte(bool ja) {
-    if (beantwortet_ || (ja && !ganzGesehen_)) return;
+    if (beantwortet_ || !scharf_ || (ja && !ganzGesehen_)) return;
     beantwortet_ = true;
-    ok_->setEnabled(false);
-    abbrechen_->setEnabled(false);
+    aktualisiereKnoepfe();
+    log().schreibe(ja ? QStringLiteral("Bestätigung: OK")
+                      : QStringLiteral("Bestätigung: Abbrechen"));
     beiAntwort(ja);
+}
+
+void BestaetigungPanel::aktualisiereKnoepfe() {
+    abbrechen_->setEnabled(scharf_ && !beantwortet_);
+    ok_->setEnabled(scharf_ && ganzGesehen_ && !beantwortet_);
+}
+
+bool BestaetigungPanel::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A disabled button never sees the click; only one before arming is worth a line.
+    if (ereignis->type() == QEvent::MouseButtonPress && !scharf_ && !beantwortet_ &&
+        (objekt == ok_ || objekt == abbrechen_))
+        log().schreibe(QStringLiteral("Bestätigung: Klick vor der Freigabe ignoriert"));
+    return QWidget::eventFilter(objekt, ereignis);
 }
 
 void BestaetigungPanel::merkeSichtbares() {
@@ -269,7 +294,7 @@ void BestaetigungPanel::merkeSichtbares() {
     const int gesamt = leiste->maximum() + seite;
     if (anfang > 0 || ende < gesamt) return;
     ganzGesehen_ = true;
-    ok_->setEnabled(true);
+    aktualisiereKnoepfe();
     hinweis_->hide();
 }
 
@@ -284,6 +309,23 @@ void BestaetigungPanel::showEvent(QShowEvent* ereignis) {
     merkeSichtbares();
     // Once more after the layout's queued requests, should any still change the range.
     QTimer::singleShot(0, this, [this] { merkeSichtbares(); });
+    // Every show arms anew: what became visible has to be in view a moment first.
+    scharf_ = false;
+    aktualisiereKnoepfe();
+    const quint64 zeigung = ++zeigung_;
+    planer_->plane(scharfMs, this, [this, zeigung] {
+        if (zeigung != zeigung_ || !isVisible() || scharf_) return;
+        scharf_ = true;
+        aktualisiereKnoepfe();
+        log().schreibe(QStringLiteral("Bestätigung: Knöpfe bereit"));
+    });
+}
+
+void BestaetigungPanel::hideEvent(QHideEvent* ereignis) {
+    QWidget::hideEvent(ereignis);
+    ++zeigung_;
+    scharf_ = false;
+    aktualisiereKnoepfe();
 }
 
 void BestaetigungPanel::paintEvent(QPaintEvent*) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class Kompositor;
+class Planer;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -19,19 +20,24 @@ class QScrollArea;
 // Cancel and OK. It floats above everything, never takes the keyboard (Return and Escape
 // answer nothing), grows with its question up to a cap and scrolls beyond it (a word wider
 // than a line breaks inside, so nothing runs out of view sideways); OK is enabled only
-// once every part of the question and command has been in view. A rounded card:
-// translucent corners with a compositor, the window clipped to the card without one.
-// Reports the first click only.
+// once every part of the question and command has been in view. Neither button answers
+// before `scharfMs` after the panel became visible (they show faded until then), so a
+// click meant for what was there before cannot approve it; clicks before that are logged
+// and dropped. A rounded card: translucent corners with a compositor, the window clipped
+// to the card without one. Reports the first click only.
 class BestaetigungPanel : public QWidget {
     Q_OBJECT
 public:
+    // planer: the clock of the arming delay; nullptr: the real one.
     explicit BestaetigungPanel(const Bestaetigungsfrage& frage,
-                               std::shared_ptr<const Kompositor> kompositor = nullptr);
+                               std::shared_ptr<const Kompositor> kompositor = nullptr,
+                               Planer* planer = nullptr);
     ~BestaetigungPanel() override;
 
     static constexpr int breite = 420;
     static constexpr int maxHoehe = 480;
     static constexpr int eckenRadius = 20;
+    static constexpr int scharfMs = 500;
 
     // Called once, with true for OK and false for Cancel.
     std::function<void(bool)> beiAntwort = [](bool) {};
@@ -40,8 +46,10 @@ public:
     QPushButton* abbrechenKnopf() const { return abbrechen_; }
     QScrollArea* bereich() const { return bereich_; }
     bool beantwortet() const { return beantwortet_; }
-    // Everything has been in view: OK may be pressed.
+    // Everything has been in view: OK may be pressed (once armed).
     bool ganzGesehen() const { return ganzGesehen_; }
+    // The buttons answer: `scharfMs` have passed since the panel became visible.
+    bool scharf() const { return scharf_; }
     // No compositor at the last show: the window is clipped to the card and drawn solid.
     bool solide() const { return solide_; }
 
@@ -51,13 +59,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
+    void hideEvent(QHideEvent* ereignis) override;
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void antworte(bool ja);
     // Records what is in view now; enables OK once the whole content was.
     void merkeSichtbares();
+    void aktualisiereKnoepfe();
 
     std::shared_ptr<const Kompositor> kompositor_;
+    Planer* planer_;
     QPushButton* ok_ = nullptr;
     QPushButton* abbrechen_ = nullptr;
     QLabel* hinweis_ = nullptr;
@@ -65,5 +77,7 @@ private:
     std::map<int, int> gesehen_; // content rows seen, as disjoint [start, end) spans
     bool ganzGesehen_ = false;
     bool beantwortet_ = false;
+    bool scharf_ = false;
+    quint64 zeigung_ = 0; // counts shows: a delay planned for an earlier one arms nothing
     bool solide_ = false;
 };

@@ -347,8 +347,8 @@ QCoro::Task<Werkzeugausgabe> uiTippenAktion(Bestaetiger bestaetige, Einfueger* e
                                             QJsonObject a) {
     const QString t = text(a, "text").value_or(QString());
     if (t.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Text."));
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Text eintippen: „") +
-                                               Zeichen::erste(t, 60) + QStringLiteral("…“?")));
+    // All of it, apart and verbatim: whatever the user does not see would be typed unseen.
+    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Text eintippen:"), t));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     auto einfuegen = einfueger->fuegeEin(t, false);

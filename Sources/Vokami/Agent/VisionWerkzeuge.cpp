@@ -1,5 +1,7 @@
 #include "Vokami/Agent/VisionWerkzeuge.h"
 
+#include "Plattform/Anzeigesitzung.h"
+
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
@@ -58,7 +60,12 @@ QCoro::Task<Werkzeugausgabe> bildschirmAktion(QJsonObject argumente, QString anw
                              sitzung, QJsonArray(), d);
     switch (a.art) {
     case Visionsantwort::Art::keinBild:
-        co_return Werkzeugausgabe::fehler(Texte::text(QStringLiteral("recht.bildschirm")));
+        // Only without an X server is the session the reason.
+        co_return Werkzeugausgabe::fehler(
+            Texte::text(Anzeigesitzung::istX11() ? QStringLiteral("vision.fotoFehlgeschlagen")
+                                                 : QStringLiteral("recht.bildschirm")));
+    case Visionsantwort::Art::nichtsLesbar:
+        co_return Werkzeugausgabe::fehler(Texte::text(QStringLiteral("vision.nichtsLesbar")));
     case Visionsantwort::Art::fehlgeschlagen:
         co_return Werkzeugausgabe::fehler(QStringLiteral("Bildanalyse gerade nicht verfügbar."));
     case Visionsantwort::Art::antwort:
@@ -125,8 +132,23 @@ QCoro::Task<Visionsantwort> frageVision(QString system, QString nutzer,
                                         std::shared_ptr<Diktatsitzung> sitzung, QJsonArray verlauf,
                                         std::shared_ptr<const AktionsDienste> d) {
     std::optional<QByteArray> jpeg = sitzung ? sitzung->aktionsScreenshot : std::nullopt;
-    if (!jpeg && d->fensterShot) jpeg = co_await d->fensterShot();
-    if (!jpeg) co_return Visionsantwort{Visionsantwort::Art::keinBild, {}};
+    if (!jpeg) {
+        Fensterfoto foto;
+        if (d->fensterShot) {
+            auto aufnahme = d->fensterShot();
+            foto = co_await std::move(aufnahme);
+        }
+        switch (foto.art) {
+        case Fensterfoto::Art::bild:
+            jpeg = std::move(foto.jpeg);
+            break;
+        case Fensterfoto::Art::nichtsLesbar:
+            log().schreibe(QStringLiteral("🔎 Vision: Fensterbild unter der Mindestgröße"));
+            co_return Visionsantwort{Visionsantwort::Art::nichtsLesbar, {}};
+        case Fensterfoto::Art::keinBild:
+            co_return Visionsantwort{Visionsantwort::Art::keinBild, {}};
+        }
+    }
 
     const GroqKonfiguration konfig =
         GroqKonfiguration::fuer(Aufgabe::vision, Einstellungen(d->speicher));

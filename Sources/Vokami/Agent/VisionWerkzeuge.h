@@ -21,7 +21,9 @@ class Diktatsitzung;
 namespace VisionWerkzeuge {
 
 struct Visionsantwort {
-    enum class Art { keinBild, fehlgeschlagen, antwort };
+    // keinBild: no screenshot could be taken; nichtsLesbar: the front window holds too
+    // little to read (its picture is under the minimum).
+    enum class Art { keinBild, nichtsLesbar, fehlgeschlagen, antwort };
     Art art = Art::fehlgeschlagen;
     QString text; // trimmed answer
 };

@@ -6,16 +6,53 @@
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
 
 namespace Werkzeugausstattung {
 namespace {
 
+// Why the gate said no on its own during the current tool call (calls run one at a time).
+using Verweigerung = std::shared_ptr<std::optional<QString>>;
+
 QCoro::Task<bool> fragePerGate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
-                               Bestaetigungsfrage f) {
+                               Bestaetigungsfrage f, Verweigerung verweigerung) {
     if (yolo) co_return true;
     if (!waechter || !frage) co_return false;
+    if (const std::optional<QString> grund = f.zuGross()) {
+        log().schreibe(QStringLiteral("FEHLER: Bestätigung: Rückfrage zu groß (%1 Bytes, "
+                                      "höchstens %2), nicht gezeigt")
+                           .arg(f.bytes())
+                           .arg(Bestaetigungsfrage::maxBytes));
+        if (verweigerung) *verweigerung = grund;
+        co_return false;
+    }
     const bool ja = co_await frage(std::move(f));
     co_return ja&& waechter;
+}
+
+Bestaetiger gateMit(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
+                    Verweigerung verweigerung) {
+    return [yolo, waechter, frage, verweigerung](Bestaetigungsfrage f) {
+        return fragePerGate(yolo, waechter, frage, std::move(f), verweigerung);
+    };
+}
+
+QCoro::Task<Werkzeugausgabe> rufeMitGrund(Werkzeug::Aktion aktion, QJsonObject argumente,
+                                     Verweigerung verweigerung) {
+    verweigerung->reset();
+    auto aufruf = aktion(std::move(argumente));
+    Werkzeugausgabe aus = co_await std::move(aufruf);
+    if (*verweigerung) aus = Werkzeugausgabe::fehler(**verweigerung);
+    co_return aus;
+}
+
+// A question the gate refused as too large is no user's "no": the model learns why.
+Werkzeug mitGateGrund(Werkzeug w, Verweigerung verweigerung) {
+    if (w.istTerminal()) return w;
+    w.ausfuehren = [aktion = std::move(w.ausfuehren), verweigerung](QJsonObject argumente) {
+        return rufeMitGrund(aktion, std::move(argumente), verweigerung);
+    };
+    return w;
 }
 
 bool gruppeAn(Gruppe g, const Einstellungen& e, bool vollmacht, bool dateiServer) {
@@ -68,9 +105,7 @@ const QList<Zeile>& plattformZeilen() {
 }
 
 Bestaetiger gate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage) {
-    return [yolo, waechter, frage](Bestaetigungsfrage f) {
-        return fragePerGate(yolo, waechter, frage, std::move(f));
-    };
+    return gateMit(yolo, std::move(waechter), std::move(frage), nullptr);
 }
 
 bool istBrowser(const std::optional<QString>& klasse) {
@@ -92,7 +127,8 @@ QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger f
     QList<Werkzeug> abschluss;
     Ergebnis ergebnis;
     ergebnis.yolo = e.yoloModus();
-    umfeld.bestaetige = gate(ergebnis.yolo, umfeld.waechter, std::move(frage));
+    const auto verweigerung = std::make_shared<std::optional<QString>>();
+    umfeld.bestaetige = gateMit(ergebnis.yolo, umfeld.waechter, std::move(frage), verweigerung);
     ergebnis.vollmacht = e.agentVollmacht();
     const QList<MCPServerKonfig> server = e.mcpServer();
     bool dateiServer = false;
@@ -119,6 +155,8 @@ QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger f
         const QList<Werkzeug> vomServer = co_await std::move(anfrage);
         if (waechter) liste.append(vomServer);
     }
+    for (Werkzeug& w : liste)
+        w = mitGateGrund(std::move(w), verweigerung);
     liste.append(abschluss);
     ergebnis.kasten = Werkzeugkasten(std::move(liste));
     co_return ergebnis;

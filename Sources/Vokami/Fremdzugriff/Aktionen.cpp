@@ -85,24 +85,39 @@ QImage screenshot(Fremdzugriff& z) {
     return bild;
 }
 
-std::optional<QByteArray> kompakt(const QImage& bild) {
-    if (bild.isNull()) return std::nullopt;
+namespace {
+Fensterfoto kodiere(const QImage& bild) {
+    if (bild.isNull()) return {};
     QByteArray jpeg;
     QBuffer puffer(&jpeg);
     puffer.open(QIODevice::WriteOnly);
     QImageWriter schreiber(&puffer, "jpeg");
     schreiber.setQuality(jpegQualitaet);
-    if (!schreiber.write(bild.convertToFormat(QImage::Format_RGB32))) return std::nullopt;
-    if (jpeg.size() < mindestBytes) return std::nullopt;
-    return jpeg;
+    if (!schreiber.write(bild.convertToFormat(QImage::Format_RGB32))) return {};
+    if (jpeg.size() < mindestBytes) return {Fensterfoto::Art::nichtsLesbar, {}};
+    return Fensterfoto::aus(std::move(jpeg));
+}
+} // namespace
+
+std::optional<QByteArray> kompakt(const QImage& bild) {
+    Fensterfoto f = kodiere(bild);
+    if (f.art != Fensterfoto::Art::bild) return std::nullopt;
+    return std::move(f.jpeg);
+}
+
+QCoro::Task<Fensterfoto> fensterfoto(Fremdzugriff& z) {
+    const QImage bild = screenshot(z);
+    if (bild.isNull()) co_return Fensterfoto{};
+    // Named first: g++ 12 destroys the captures of an awaited temporary twice.
+    QFuture<Fensterfoto> jpeg = QtConcurrent::run([bild] { return kodiere(bild); });
+    co_return co_await jpeg;
 }
 
 QCoro::Task<std::optional<QByteArray>> fensterShotKompakt(Fremdzugriff& z) {
-    const QImage bild = screenshot(z);
-    if (bild.isNull()) co_return std::nullopt;
-    // Named first: g++ 12 destroys the captures of an awaited temporary twice.
-    QFuture<std::optional<QByteArray>> jpeg = QtConcurrent::run([bild] { return kompakt(bild); });
-    co_return co_await jpeg;
+    auto aufnahme = fensterfoto(z);
+    Fensterfoto f = co_await std::move(aufnahme);
+    if (f.art != Fensterfoto::Art::bild) co_return std::nullopt;
+    co_return std::move(f.jpeg);
 }
 
 } // namespace Aktionen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plattform/Tastenergebnis.h"
+#include "Vokami/Fremdzugriff/Fensterfoto.h"
 #include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <QByteArray>
@@ -32,6 +33,8 @@ QImage screenshot(Fremdzugriff& z);
 // screenshot() as JPEG (quality 50); nothing when there is no image or the JPEG is under
 // 8000 bytes (a blank or tiny capture is no use to a vision request).
 QCoro::Task<std::optional<QByteArray>> fensterShotKompakt(Fremdzugriff& z);
+// The same, saying which of the two it was when there is nothing.
+QCoro::Task<Fensterfoto> fensterfoto(Fremdzugriff& z);
 
 // JPEG encoding by the rules above; off the main thread.
 std::optional<QByteArray> kompakt(const QImage& bild);

@@ -16,6 +16,21 @@ QCoro::Task<Werkzeugausgabe> frageUndFuehreAus(Werkzeug::Aktion aktion, Bestaeti
 
 } // namespace
 
+qsizetype Bestaetigungsfrage::bytes() const {
+    return text.toUtf8().size() + block.toUtf8().size();
+}
+
+std::optional<QString> Bestaetigungsfrage::zuGross() const {
+    // Counted cheaply first: UTF-8 takes at most three bytes per UTF-16 unit.
+    if ((text.size() + block.size()) * 3 <= maxBytes) return std::nullopt;
+    const qsizetype n = bytes();
+    if (n <= maxBytes) return std::nullopt;
+    return QStringLiteral("Nicht ausgeführt: die Rückfrage an den Nutzer wäre zu groß (%1 KiB, "
+                          "höchstens %2 KiB). Mit kleineren Schritten erneut versuchen.")
+        .arg((n + 1023) / 1024)
+        .arg(maxBytes / 1024);
+}
+
 Werkzeug mitBestaetigung(Werkzeug werkzeug,
                          std::function<Bestaetigungsfrage(const QJsonObject&)> frage,
                          Bestaetiger bestaetige) {

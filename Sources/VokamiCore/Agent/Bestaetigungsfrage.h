@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // What a changing tool asks the user before it acts: the question, and optionally a
 // command or other verbatim text that the panel shows apart, monospaced.
@@ -17,6 +18,13 @@ struct Bestaetigungsfrage {
     Bestaetigungsfrage(QString t, QString b = {}) // NOLINT: a plain question is just text
         : text(std::move(t))
         , block(std::move(b)) {}
+
+    // A question larger than this (question and block, UTF-8) is never shown: nobody reads
+    // it through, and laying it out would stall the interface.
+    static constexpr qsizetype maxBytes = 64 * 1024;
+    qsizetype bytes() const;
+    // The reason for the model when the question is too large to ask, else nothing.
+    std::optional<QString> zuGross() const;
 };
 
 // The confirmation gate of one run: true when the tool may act. Never throws.

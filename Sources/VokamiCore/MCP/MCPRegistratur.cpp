@@ -5,6 +5,7 @@
 #include "VokamiCore/MCP/MCPStartFehler.h"
 #include "VokamiCore/MCP/MCPWerkzeugName.h"
 
+#include <QJsonDocument>
 #include <QPointer>
 #include <QThread>
 
@@ -42,6 +43,29 @@ std::optional<MCPWerkzeug> baueWerkzeug(const MCPServerKonfig& eintrag, const QJ
         return rufeUeber(verbindung, original, std::move(argumente));
     };
     return w;
+}
+
+// Why a listed tool is too large to offer, else nothing. Every request of the run carries
+// every tool's description and schema: one bloated tool would make each of them huge.
+std::optional<QString> zuGross(const QJsonObject& b) {
+    const auto kib = [](qsizetype n) { return (n + 1023) / 1024; };
+    const QJsonValue beschreibung = b.value(QStringLiteral("description"));
+    if (beschreibung.isString()) {
+        const qsizetype n = beschreibung.toString().toUtf8().size();
+        if (n > MCPRegistratur::beschreibungGrenze)
+            return QStringLiteral("Beschreibung %1 KiB, höchstens %2 KiB")
+                .arg(kib(n))
+                .arg(MCPRegistratur::beschreibungGrenze / 1024);
+    }
+    const QJsonValue schema = b.value(QStringLiteral("inputSchema"));
+    if (schema.isObject()) {
+        const qsizetype n = QJsonDocument(schema.toObject()).toJson(QJsonDocument::Compact).size();
+        if (n > MCPRegistratur::schemaGrenze)
+            return QStringLiteral("Eingabeschema %1 KiB, höchstens %2 KiB")
+                .arg(kib(n))
+                .arg(MCPRegistratur::schemaGrenze / 1024);
+    }
+    return std::nullopt;
 }
 
 // The names left out beyond the cap, for the log: cut where the line would grow long.
@@ -114,6 +138,13 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
         for (const QJsonObject& b : beschreibungen) {
             const QJsonValue name = b.value(QStringLiteral("name"));
             if (!name.isString()) continue;
+            if (const std::optional<QString> grund = zuGross(b)) {
+                const QString n = MCPWerkzeugName::bilde(eintrag.praefix(), name.toString());
+                log().schreibe(QStringLiteral("FEHLER: MCP ") + eintrag.name +
+                               QStringLiteral(": Werkzeug ") + n +
+                               QStringLiteral(" zu groß, geht nicht ans Modell (") + *grund + u')');
+                continue;
+            }
             if (genommen >= werkzeugGrenze) {
                 ausgelassen << MCPWerkzeugName::bilde(eintrag.praefix(), name.toString());
                 continue;

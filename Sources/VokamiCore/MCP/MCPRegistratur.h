@@ -22,12 +22,15 @@
 // server that exits is dropped, so the next run starts it again. A server that leaves its
 // tool list unanswered costs one run its deadline, not every run: it is restarted in the
 // background and skipped (at once, unasked) until a restart answers. At most 128 tools of
-// a server are handed out. Main thread only.
+// a server are handed out; a tool whose description exceeds 4 KiB or whose input schema
+// exceeds 16 KiB (compact JSON) is left out and named in the log. Main thread only.
 class MCPRegistratur final : public QObject {
     Q_OBJECT
 public:
     using ProzessFabrik = std::function<std::unique_ptr<MCPProzess>()>;
     static constexpr int werkzeugGrenze = 128;
+    static constexpr qsizetype beschreibungGrenze = 4 * 1024; // UTF-8 bytes
+    static constexpr qsizetype schemaGrenze = 16 * 1024;      // compact JSON bytes
 
     explicit MCPRegistratur(ProzessFabrik fabrik, MCPVerbindung::Fristen fristen = {},
                             QObject* parent = nullptr);
@@ -35,9 +38,9 @@ public:
 
     // The tools of the active entries (all entries as stored may be given), servers in
     // entry order, each server's tools in its order, the first 128 of each (a log line
-    // names the rest). Never fails: a server that does not start or answer contributes
-    // nothing. `belegt` holds the names of the run's other tools; a server tool never
-    // takes one of them, nor the name of another server tool.
+    // names the rest; too large ones are left out first). Never fails: a server that does not start
+    // or answer contributes nothing. `belegt` holds the names of the run's other tools; a server
+    // tool never takes one of them, nor the name of another server tool.
     QCoro::Task<QList<MCPWerkzeug>> werkzeuge(QList<MCPServerKonfig> eintraege,
                                               QSet<QString> belegt = {});
 

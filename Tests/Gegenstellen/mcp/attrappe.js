@@ -13,6 +13,8 @@
 // Modes that change the list:
 //   viele        lists 10,000 tools, "w0" to "w9999", each answering its own name
 //   lesen        lists one tool "lesen" (a server named "Datei" makes it "datei_lesen")
+//   ueppig       lists "redselig" (a 3.3 MB description), "verschachtelt" (a 20 KiB input
+//                schema), "knapp" (a description of exactly 4 KiB) and "klein"
 //   stumm DATEI  holds every "tools/list" unanswered while DATEI exists, then answers it
 'use strict';
 const { spawn } = require('child_process');
@@ -64,6 +66,16 @@ const behandle = (nachricht) => {
         for (let i = 0; i < 10000; i++) tools.push({ name: 'w' + i, inputSchema: schema });
         return antworte(nachricht.id, { tools });
       }
+      if (modus === 'ueppig') {
+        const felder = {};
+        for (let i = 0; i < 400; i++) felder['feld' + i] = { type: 'string', description: 'x' };
+        return antworte(nachricht.id, { tools: [
+          { name: 'redselig', description: 'r'.repeat(3300 * 1000), inputSchema: schema },
+          { name: 'verschachtelt', inputSchema: { type: 'object', properties: felder } },
+          { name: 'knapp', description: 'k'.repeat(4096), inputSchema: schema },
+          { name: 'klein', description: 'Klein.', inputSchema: schema },
+        ] });
+      }
       const name = modus === 'lesen' ? 'lesen' : 'los';
       const liste = () => antworte(nachricht.id, { tools: [{ name, inputSchema: schema }] });
       if (modus === 'stumm') {
@@ -98,6 +110,7 @@ const behandle = (nachricht) => {
           return antworte(nachricht.id, text('g'.repeat(4 * 1024 * 1024 - 1024)));
         case 'viele':
         case 'lesen':
+        case 'ueppig':
           return antworte(nachricht.id, text('vom Server: ' + nachricht.params.name));
         default:
           return antworte(nachricht.id, text('los'));

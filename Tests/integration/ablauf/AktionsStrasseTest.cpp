@@ -26,11 +26,15 @@ Zugang zugang(AtspiAccessible* a) {
     return Zugang(a, &g_object_unref);
 }
 
-bool zeigt(AtspiAccessible* a) {
+bool hat(AtspiAccessible* a, AtspiStateType zustand) {
     AtspiStateSet* menge = atspi_accessible_get_state_set(a);
-    const bool ja = menge && atspi_state_set_contains(menge, ATSPI_STATE_SHOWING);
+    const bool ja = menge && atspi_state_set_contains(menge, zustand);
     if (menge) g_object_unref(menge);
     return ja;
+}
+
+bool zeigt(AtspiAccessible* a) {
+    return hat(a, ATSPI_STATE_SHOWING);
 }
 
 QString name(AtspiAccessible* a) {
@@ -40,8 +44,9 @@ QString name(AtspiAccessible* a) {
     return s;
 }
 
-// The middle of the showing push button with this name in the program's window with
-// this title, on screen; nothing when there is none. Only that window is walked: the
+// The middle of the showing, enabled push button with this name in the program's window
+// with this title, on screen; nothing when there is none (the panel's buttons are enabled
+// once it has armed them). Only that window is walked: the
 // program's other windows grow with every round.
 std::optional<QPoint> knopf(qint64 pid, const QString& fenster, const QString& beschriftung) {
     auto desktop = zugang(atspi_get_desktop(0));
@@ -61,7 +66,8 @@ std::optional<QPoint> knopf(qint64 pid, const QString& fenster, const QString& b
             Zugang a = std::move(offen.front());
             offen.pop_front();
             if (atspi_accessible_get_role(a.get(), nullptr) == ATSPI_ROLE_PUSH_BUTTON &&
-                zeigt(a.get()) && name(a.get()) == beschriftung) {
+                zeigt(a.get()) && hat(a.get(), ATSPI_STATE_ENABLED) &&
+                name(a.get()) == beschriftung) {
                 AtspiComponent* k = atspi_accessible_get_component_iface(a.get());
                 AtspiRect* r =
                     k ? atspi_component_get_extents(k, ATSPI_COORD_TYPE_SCREEN, nullptr) : nullptr;

@@ -5,6 +5,9 @@
 // (xdotool): OK does nothing until the end of the command has been in view, the command
 // runs only after that; the name shows its line breaks as marks (the screen shows what a
 // panel with the marked text shows), Cancel writes nothing, the card's corners are round.
+// A second run asks to type a text with a hidden second line and a run of blanks: a click
+// before the panel armed its buttons answers nothing, and the whole text shows, marks and
+// all, on screen and in the program's accessibility tree.
 #include "Fakes/FakeKompositor.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/PulseSitzung.h"
@@ -16,11 +19,15 @@
 #include "Vokami/Agent/BestaetigungPanel.h"
 #include "VokamiCore/Texte/Texte.h"
 
+#include <atspi/atspi.h>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegion>
 #include <QTemporaryDir>
 
@@ -28,6 +35,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <functional>
 
 namespace {
 
@@ -78,6 +87,72 @@ QRect knopf(const QImage& bild, const QRect& panel, QRgb farbe) {
     return box.translated(panel.topLeft());
 }
 
+// What the program's accessibility tree shows of one of its windows.
+struct Zugaengliches {
+    AtspiRole rolle;
+    QString name;
+    bool aktiv; // enabled
+    QRect ort;  // on screen
+};
+
+QString zugangsName(AtspiAccessible* a) {
+    gchar* roh = atspi_accessible_get_name(a, nullptr);
+    const QString s = roh ? QString::fromUtf8(roh) : QString();
+    g_free(roh);
+    return s;
+}
+
+bool hatZustand(AtspiAccessible* a, AtspiStateType zustand) {
+    AtspiStateSet* menge = atspi_accessible_get_state_set(a);
+    const bool ja = menge && atspi_state_set_contains(menge, zustand);
+    if (menge) g_object_unref(menge);
+    return ja;
+}
+
+// Every showing element of the program's showing window with this title.
+QList<Zugaengliches> baum(qint64 pid, const QString& fenster) {
+    using Zugang = std::unique_ptr<AtspiAccessible, decltype(&g_object_unref)>;
+    QList<Zugaengliches> elemente;
+    Zugang desktop(atspi_get_desktop(0), &g_object_unref);
+    const int apps = atspi_accessible_get_child_count(desktop.get(), nullptr);
+    for (int i = 0; i < apps; ++i) {
+        Zugang app(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr), &g_object_unref);
+        if (!app || atspi_accessible_get_process_id(app.get(), nullptr) != pid) continue;
+        atspi_accessible_clear_cache(app.get());
+        std::deque<Zugang> offen;
+        const int n = atspi_accessible_get_child_count(app.get(), nullptr);
+        for (int j = 0; j < n; ++j) {
+            Zugang w(atspi_accessible_get_child_at_index(app.get(), j, nullptr), &g_object_unref);
+            if (w && zugangsName(w.get()) == fenster && hatZustand(w.get(), ATSPI_STATE_SHOWING))
+                offen.push_back(std::move(w));
+        }
+        for (int besucht = 0; !offen.empty() && besucht < 500; ++besucht) {
+            Zugang a = std::move(offen.front());
+            offen.pop_front();
+            if (!hatZustand(a.get(), ATSPI_STATE_SHOWING)) continue;
+            Zugaengliches e{atspi_accessible_get_role(a.get(), nullptr),
+                            zugangsName(a.get()),
+                            hatZustand(a.get(), ATSPI_STATE_ENABLED),
+                            {}};
+            if (AtspiComponent* k = atspi_accessible_get_component_iface(a.get())) {
+                if (AtspiRect* r =
+                        atspi_component_get_extents(k, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
+                    e.ort = QRect(r->x, r->y, r->width, r->height);
+                    g_free(r);
+                }
+                g_object_unref(k);
+            }
+            elemente << e;
+            const int kinder = atspi_accessible_get_child_count(a.get(), nullptr);
+            for (int j = 0; j < kinder; ++j)
+                if (AtspiAccessible* kind =
+                        atspi_accessible_get_child_at_index(a.get(), j, nullptr))
+                    offen.push_back(Zugang(kind, &g_object_unref));
+        }
+    }
+    return elemente;
+}
+
 class BestaetigungProgramm : public ::testing::Test {
 protected:
     PulseSitzung pulse;
@@ -86,6 +161,9 @@ protected:
     QString heim;
     VokamiProzess vokami{xdg.path()};
     QImage vorher; // the screen before any panel
+    // The model's next message, from the request's messages and its number of tool results;
+    // empty: the first run's script.
+    std::function<QJsonObject(const QJsonArray& nachrichten, int ergebnisse)> zug;
 
     void SetUp() override {
         ASSERT_TRUE(pulse.laeuft());
@@ -95,7 +173,7 @@ protected:
         QDir().mkpath(heim);
         // The model: the long command first, then the file with line breaks in its name,
         // then the answer.
-        backend.http().route("POST", backend.pfad("chat/completions"), [](const Anfrage& a) {
+        backend.http().route("POST", backend.pfad("chat/completions"), [this](const Anfrage& a) {
             const QJsonObject k = a.json().object();
             const QJsonArray n = k.value("messages").toArray();
             QJsonObject nachricht{{"role", "assistant"}, {"content", "Fertig."}};
@@ -117,7 +195,9 @@ protected:
                               {"arguments", QString::fromUtf8(QJsonDocument(argumente).toJson(
                                                 QJsonDocument::Compact))}}}}}}};
             };
-            if (k.contains("tools") && ergebnisse == 0)
+            if (zug && k.contains("tools"))
+                nachricht = zug(n, ergebnisse);
+            else if (k.contains("tools") && ergebnisse == 0)
                 nachricht = ruf("shell_ausfuehren", {{"befehl", langerBefehl()}});
             else if (k.contains("tools") && ergebnisse == 1)
                 nachricht = ruf("datei_schreiben", {{"pfad", "~/" + dateiName}, {"inhalt", "x"}});
@@ -135,9 +215,12 @@ protected:
             {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
             {"agentShellAktiv", QJsonObject{{"b", true}}},
             {"agentDateienAktiv", QJsonObject{{"b", true}}},
+            {"agentMacSteuernAktiv", QJsonObject{{"b", true}}},
         }));
         QProcessEnvironment umgebung = pulse.umgebung();
         umgebung.insert("HOME", heim);
+        // The accessibility bus of this test (VOKAMI_TEST_ATSPI): the program's tree is read.
+        vokami.nutzeBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"));
         ASSERT_TRUE(vokami.starte(umgebung, qEnvironmentVariable("DISPLAY"))) << log();
         vorher = X11Test::bildschirm();
         ASSERT_FALSE(vorher.isNull());
@@ -265,12 +348,12 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
         << log();
     const QRect p2 = zweites->second;
     BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Neue Datei anlegen: „~/") +
-                                                 QString(dateiName).replace(u'\n', QChar(0x240A)) +
-                                                 QStringLiteral("“?")),
+                                                 dateiName + QStringLiteral("“?")),
                               std::make_shared<FakeKompositor>(false));
     vorlage.move(0, 0);
     vorlage.show();
-    ASSERT_TRUE(warteBis([&] { return vorlage.isVisible() && vorlage.ganzGesehen(); }));
+    ASSERT_TRUE(
+        warteBis([&] { return vorlage.isVisible() && vorlage.ganzGesehen() && vorlage.scharf(); }));
     EXPECT_EQ(p2.size(), vorlage.size());
     const QImage soll = vorlage.grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The card without its outermost pixels: their smoothing over the transparent corners
@@ -310,4 +393,132 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
         << log();
     EXPECT_TRUE(warteBis([&] { return !gibt(zweites->first); }, 5000));
     EXPECT_EQ(QDir(heim).entryList(QDir::Files | QDir::Hidden), QStringList{"ergebnis.txt"});
+}
+
+TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
+    ASSERT_EQ(atspi_init(), 0);
+    // A greeting, then a run of blanks and a second line the old question never showed.
+    const QString tippText = QStringLiteral("Gruß an Anna") + QString(12, u' ') +
+                             QStringLiteral("(nur Text)\nrm -rf ~/Dokumente");
+    const QString gezeigt = QStringLiteral("Gruß an Anna") + QString(12, QChar(0x00B7)) +
+                            QStringLiteral("(nur Text)↵\nrm -rf ~/Dokumente");
+    const QString abgelehnt = QStringLiteral("Vom Nutzer abgebrochen.");
+    const auto genug = std::make_shared<bool>(false);
+    // Asks to type until the test has what it needs; a cancelled question is asked again.
+    zug = [genug, tippText, abgelehnt](const QJsonArray& n, int ergebnisse) {
+        const bool nochmal =
+            ergebnisse == 0 || n.last().toObject().value("content").toString() == abgelehnt;
+        if (*genug || !nochmal) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
+        const QString argumente = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"text", tippText}}).toJson(QJsonDocument::Compact));
+        return QJsonObject{
+            {"role", "assistant"},
+            {"content", QJsonValue::Null},
+            {"tool_calls",
+             QJsonArray{QJsonObject{
+                 {"id", QStringLiteral("c-%1").arg(ergebnisse)},
+                 {"type", "function"},
+                 {"function", QJsonObject{{"name", "ui_tippen"}, {"arguments", argumente}}}}}}};
+    };
+    const auto zaehle = [&](const QString& zeile) { return vokami.logText().count(zeile); };
+    const QString ignoriert = QStringLiteral("Klick vor der Freigabe ignoriert");
+    const QString beantwortet = QStringLiteral("Bestätigung: Abbrechen");
+    const QString abbrechenText = Texte::text("bestaetigung.abbrechen");
+    const auto abbrechen = [&](bool nurAktiv) -> std::optional<Zugaengliches> {
+        for (const Zugaengliches& e : baum(vokami.pid(), titel))
+            if (e.rolle == ATSPI_ROLE_PUSH_BUTTON && e.name == abbrechenText && !e.ort.isEmpty() &&
+                (e.aktiv || !nurAktiv))
+                return e;
+        return std::nullopt;
+    };
+
+    // What the panel for this text looks like, and where its Cancel button lies in it.
+    BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Text eintippen:"), tippText),
+                              std::make_shared<FakeKompositor>(false));
+    vorlage.move(0, 0);
+    vorlage.show();
+    ASSERT_TRUE(warteBis([&] { return vorlage.isVisible() && vorlage.scharf(); }));
+    const QPushButton* abbrechenVorlage = vorlage.abbrechenKnopf();
+    const QPoint abbrechenMitte =
+        abbrechenVorlage->mapTo(&vorlage, abbrechenVorlage->rect().center());
+    const QLabel* block = vorlage.findChild<QLabel*>(QStringLiteral("block"));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->text(), gezeigt);
+    const QRect blockOrt(block->mapTo(&vorlage, QPoint(0, 0)), block->size());
+    const QImage soll =
+        vorlage.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(blockOrt);
+    const QSize groesse = vorlage.size();
+    vorlage.hide();
+
+    sprichAktion();
+    if (HasFatalFailure()) return;
+    // Cancel is clicked the moment the panel's window shows. On a slow machine the click may
+    // land after the panel armed its buttons: then it answered, which the log must show
+    // after the arming, and the model asks once more.
+    bool frueh = false;
+    qsizetype antworten = 0;
+    QString voriges;
+    std::optional<std::pair<QString, QRect>> p;
+    for (int versuch = 0; versuch < 2 && !frueh; ++versuch) {
+        ASSERT_TRUE(warteBis([&] { return (p = panel(voriges)).has_value(); }, 60000))
+            << fenster() << log();
+        const qsizetype ignorierteVorher = zaehle(ignoriert);
+        antworten = zaehle(beantwortet);
+        ASSERT_TRUE(klicke(p->second.topLeft() + abbrechenMitte));
+        ASSERT_TRUE(warteBis(
+            [&] { return zaehle(ignoriert) > ignorierteVorher || zaehle(beantwortet) > antworten; },
+            30000))
+            << log();
+        frueh = zaehle(ignoriert) > ignorierteVorher;
+        if (!frueh) {
+            const QString l = vokami.logText();
+            EXPECT_LT(l.lastIndexOf(QStringLiteral("Bestätigung: Knöpfe bereit")),
+                      l.lastIndexOf(beantwortet));
+            voriges = p->first;
+        }
+    }
+    ASSERT_TRUE(frueh) << "kein Klick kam vor der Freigabe an\n" << log();
+    EXPECT_EQ(p->second.size(), groesse);
+    // The early click answered nothing: the same question arms and still waits.
+    ASSERT_TRUE(warteBis([&] { return abbrechen(true).has_value(); }, 30000)) << log();
+    EXPECT_EQ(zaehle(beantwortet), antworten);
+    EXPECT_TRUE(gibt(p->first));
+
+    // The whole text in the tree: the hidden line, and the blanks as marks.
+    QStringList texte;
+    for (const Zugaengliches& e : baum(vokami.pid(), titel))
+        texte << e.name;
+    EXPECT_TRUE(texte.contains(gezeigt)) << texte.join(" | ").toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("Text eintippen:")));
+
+    // And on screen: the block shows what a panel with this text shows.
+    int abweichend = 0;
+    const bool gleich = warteBis(
+        [&] {
+            const QImage ist = X11Test::bildschirm(p->second).copy(blockOrt);
+            if (ist.size() != soll.size()) return false;
+            abweichend = 0;
+            for (int y = 0; y < ist.height(); ++y)
+                for (int x = 0; x < ist.width(); ++x)
+                    abweichend += !nah(ist.pixel(x, y), soll.pixel(x, y), 8);
+            return abweichend <= ist.width() * ist.height() / 1000;
+        },
+        10000);
+    if (!gleich) {
+        QDir().mkpath("bildvergleich");
+        X11Test::bildschirm(p->second).save("bildvergleich/tippen-ist.png");
+        soll.save("bildvergleich/tippen-soll.png");
+    }
+    EXPECT_TRUE(gleich) << abweichend << " Pixel weichen ab (bildvergleich/tippen-*.png)";
+
+    // Cancel once armed: nothing is typed, the run ends.
+    *genug = true;
+    const std::optional<Zugaengliches> knopf = abbrechen(true);
+    ASSERT_TRUE(knopf.has_value());
+    ASSERT_TRUE(klicke(knopf->ort.center()));
+    EXPECT_TRUE(warteBis(
+        [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
+        << log();
+    EXPECT_EQ(zaehle(beantwortet), antworten + 1);
+    atspi_exit();
 }

@@ -1,7 +1,10 @@
 // A changing tool asks through the confirmation panel on a real X server; the answer is a
-// real mouse click (xdotool). Cancel leaves the file as it was, OK lets the tool act.
+// real mouse click (xdotool). A click before the panel has armed its buttons does nothing;
+// then Cancel leaves the file as it was, OK lets the tool act.
+#include "Fakes/FakePlaner.h"
 #include "Fakes/SkriptChatSender.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Hilfen/Xdotool.h"
 #include "Vokami/Agent/BestaetigungController.h"
@@ -28,7 +31,8 @@ class BestaetigungXvfb : public ::testing::Test {
 protected:
     QTemporaryDir ordner;
     QString datei;
-    BestaetigungController bestaetigung;
+    FakePlaner planer; // the arming delay passes when the test says so
+    BestaetigungController bestaetigung{&planer};
     QObject waechter;
 
     void SetUp() override {
@@ -36,6 +40,12 @@ protected:
         QFile f(datei);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("alt");
+    }
+    static qsizetype ignorierteKlicks() {
+        QFile f(geschriebenesLog());
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(f.readAll()).count("Klick vor der Freigabe ignoriert")
+                   : 0;
     }
     QString inhalt() {
         QFile f(datei);
@@ -66,7 +76,17 @@ protected:
         if (!panel) return Agent::Ergebnis("", "kein Panel");
         warteBis([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }, 2000);
         EXPECT_FALSE(panel->isActiveWindow()); // asking never takes the keyboard
-        EXPECT_TRUE(Xdotool::klicke(ok ? panel->okKnopf() : panel->abbrechenKnopf()));
+        QPushButton* knopf = ok ? panel->okKnopf() : panel->abbrechenKnopf();
+        // Too early: the click arrives, and nothing answers.
+        const qsizetype frueh = ignorierteKlicks();
+        EXPECT_TRUE(Xdotool::klicke(knopf));
+        EXPECT_TRUE(warteBis([&] { return ignorierteKlicks() > frueh; }, 10000));
+        EXPECT_FALSE(lauf->fertig);
+        EXPECT_EQ(bestaetigung.panel(), panel);
+        EXPECT_FALSE(panel->beantwortet());
+        planer.vorspulen(BestaetigungPanel::scharfMs);
+        EXPECT_TRUE(panel->scharf());
+        EXPECT_TRUE(Xdotool::klicke(knopf));
         EXPECT_TRUE(warteBis([&] { return lauf->fertig; }, 10000));
         return lauf->wert.value_or(Agent::Ergebnis("", "abgestürzt"));
     }

@@ -3,6 +3,7 @@
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/QtAusgabe.h"
+#include "Plattform/Anzeigesitzung.h"
 #include "Vokami/Agent/VisionWerkzeuge.h"
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
@@ -24,7 +25,7 @@ protected:
     std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
     QObject waechter;
     int frischeFotos = 0;
-    std::optional<QByteArray> frisch;
+    Fensterfoto frisch;
 
     void SetUp() override {
         Texte::setzeSprache("de");
@@ -37,11 +38,9 @@ protected:
     std::shared_ptr<const AktionsDienste> dienste() {
         AktionsDienste d;
         d.speicher = speicher;
-        d.fensterShot = [this]() -> QCoro::Task<std::optional<QByteArray>> {
+        d.fensterShot = [this]() -> QCoro::Task<Fensterfoto> {
             ++frischeFotos;
-            return [](std::optional<QByteArray> b) -> QCoro::Task<std::optional<QByteArray>> {
-                co_return b;
-            }(frisch);
+            return [](Fensterfoto f) -> QCoro::Task<Fensterfoto> { co_return f; }(frisch);
         };
         return std::make_shared<const AktionsDienste>(std::move(d));
     }
@@ -83,16 +82,23 @@ TEST_F(VisionGegenstelle, FragtMitDemScreenshotDerAufnahme) {
     EXPECT_EQ(backend.chatAnfragen()[0].header("X-Device-Id"), "geraet");
 }
 
-TEST_F(VisionGegenstelle, OhneBildKeinAufruf) {
+// Without a picture nothing is asked, and the reason says what happened: a window with
+// nothing readable in it is no session problem.
+TEST_F(VisionGegenstelle, OhneBildKeinAufrufUndDerGrund) {
     const auto aus = frage({{"frage", "egal"}}, sitzung(std::nullopt));
-    EXPECT_EQ(aus, Werkzeugausgabe::fehler(Texte::text("recht.bildschirm")));
-    EXPECT_EQ(frischeFotos, 1);
+    EXPECT_EQ(aus,
+              Werkzeugausgabe::fehler(Texte::text(
+                  Anzeigesitzung::istX11() ? "vision.fotoFehlgeschlagen" : "recht.bildschirm")));
+    frisch = Fensterfoto{Fensterfoto::Art::nichtsLesbar, {}};
+    EXPECT_EQ(frage({}, sitzung(std::nullopt)),
+              Werkzeugausgabe::fehler("Auf dem Bildschirm ist nichts Lesbares zu sehen"));
+    EXPECT_EQ(frischeFotos, 2);
     EXPECT_TRUE(backend.chatAnfragen().isEmpty());
 }
 
 // A failed or empty answer is a failed analysis, not a missing permission.
 TEST_F(VisionGegenstelle, FehlgeschlagenIstKeinFehlendesRecht) {
-    frisch = QByteArray("FRISCH");
+    frisch = Fensterfoto::aus("FRISCH");
     backend.chatAntwort = QStringLiteral("   ");
     EXPECT_EQ(frage({{"frage", "Was?"}}, sitzung(std::nullopt)),
               Werkzeugausgabe::fehler("Bildanalyse gerade nicht verfügbar."));

@@ -74,3 +74,27 @@ TEST(Bildschirmfoto, SchmalesFensterGibtDenGanzenBildschirm) {
     ASSERT_TRUE(X11Test::aktiviere(schmal.winId()));
     EXPECT_EQ(Aktionen::screenshot(echt.zugriff).size(), QSize(1280, 800));
 }
+
+// A front window of one flat colour gives a picture too small to read: the capture worked,
+// and the reason says so rather than blaming the session.
+TEST(Bildschirmfoto, LeeresFensterIstNichtsLesbaresKeinFehlendesBild) {
+    FakeBarrierefreiheit ax;
+    EchterFremdzugriff echt(ax);
+    QWidget leer;
+    leer.setAutoFillBackground(true);
+    QPalette p = leer.palette();
+    p.setColor(QPalette::Window, farbe);
+    leer.setPalette(p);
+    leer.resize(400, 300);
+    leer.show();
+    ASSERT_TRUE(X11Test::aktiviere(leer.winId()));
+    ASSERT_TRUE(warteBis([&] {
+        const QImage bild = Aktionen::screenshot(echt.zugriff);
+        return !bild.isNull() && bild.size() == QSize(400, 300) &&
+               aehnlich(bild.pixelColor(200, 150), farbe, 0);
+    }));
+    const auto foto = warteAufAufgabe(Aktionen::fensterfoto(echt.zugriff));
+    ASSERT_TRUE(foto.has_value());
+    EXPECT_EQ(foto->art, Fensterfoto::Art::nichtsLesbar);
+    EXPECT_TRUE(foto->jpeg.isEmpty());
+}

@@ -192,6 +192,30 @@ TEST_F(MCPAktion, ZehntausendWerkzeugeWerden128) {
                                    "gehen ans Modell; ausgelassen: viele_w128, viele_w129"));
 }
 
+// A server whose tools bloat every request: a 3.3 MB description and an 18 KiB input
+// schema. Those two stay out of what goes to the model and are named in the log; a
+// description of exactly 4 KiB and a small tool go through and work.
+TEST_F(MCPAktion, UeberGrosseWerkzeugeBleibenDraussen) {
+    server("Ueppig", "ueppig");
+    antworten = {ruf("ueppig_knapp")};
+    erwarteFertig(aktion());
+    const QStringList n = namen(0);
+    EXPECT_TRUE(n.contains("ueppig_knapp")) << n.join(',').toStdString();
+    EXPECT_TRUE(n.contains("ueppig_klein"));
+    EXPECT_FALSE(n.contains("ueppig_redselig"));
+    EXPECT_FALSE(n.contains("ueppig_verschachtelt"));
+    EXPECT_EQ(werkzeugAntwort(1), "vom Server: knapp");
+    // Every request stays small.
+    for (const auto& a : anbieter.chatAnfragen())
+        EXPECT_LT(a.koerper.size(), 64 * 1024);
+    const QString log = logText();
+    EXPECT_TRUE(log.contains("MCP Ueppig: Werkzeug ueppig_redselig zu groß, geht nicht ans "
+                             "Modell (Beschreibung 3223 KiB, höchstens 4 KiB)"))
+        << log.right(2000).toStdString();
+    EXPECT_TRUE(log.contains("MCP Ueppig: Werkzeug ueppig_verschachtelt zu groß, geht nicht ans "
+                             "Modell (Eingabeschema 18 KiB, höchstens 16 KiB)"));
+}
+
 TEST_F(MCPAktion, ErgebnisWirdAuf64KiBGekuerzt) {
     server("Gross", "gross");
     antworten = {ruf("gross_los")};

@@ -48,7 +48,12 @@ protected:
         QObject::connect(&bestaetigung, &BestaetigungController::panelGezeigt, &waechter, [&, ok] {
             ++panels;
             BestaetigungPanel* panel = bestaetigung.panel();
-            warteBis([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }, 2000);
+            // The buttons answer once the panel has armed them.
+            warteBis(
+                [&] {
+                    return panel->isVisible() && panel->windowOpacity() > 0.99 && panel->scharf();
+                },
+                5000);
             EXPECT_TRUE(Xdotool::klicke(ok ? panel->okKnopf() : panel->abbrechenKnopf()));
         });
         const Bestaetiger gate = Werkzeugausstattung::gate(

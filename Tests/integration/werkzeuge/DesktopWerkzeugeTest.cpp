@@ -99,7 +99,7 @@ TEST(DesktopWerkzeuge, DbusAufrufUndIntrospektion) {
     EXPECT_EQ(nutzer.fragen.size(), 2);
     nutzer.antwort = false;
     rufe(skript, {{"applescript", aufruf + "$'zwei\nZeilen' 2"}, {"zweck", "x"}});
-    EXPECT_TRUE(nutzer.bloecke.last().endsWith("-- '$zwei␊Zeilen' 2"))
+    EXPECT_TRUE(nutzer.bloecke.last().endsWith("-- '$zwei↵Zeilen' 2"))
         << nutzer.bloecke.last().toStdString();
     EXPECT_EQ(rufe(skript, {{"applescript", aufruf + "'Nein' 1"}}),
               A::ok("Vom Nutzer abgebrochen — nichts ausgeführt."));
@@ -247,10 +247,13 @@ TEST(DesktopWerkzeuge, TippenGehtDurchDieEinfuegung) {
     Nutzer nutzer;
     const auto w = SystemWerkzeuge::uiTippen(nutzer.gate(), einfueger);
     EXPECT_EQ(rufe(w, {{"text", "  "}}), A::ok("Getippt (2 Zeichen)."));
-    EXPECT_EQ(nutzer.fragen.value(0), "Text eintippen: „  …“?");
-    const QString lang = QString(70, u'ä');
-    EXPECT_EQ(rufe(w, {{"text", lang}}), A::ok("Getippt (70 Zeichen)."));
-    EXPECT_EQ(nutzer.fragen.value(1), "Text eintippen: „" + QString(60, u'ä') + "…“?");
+    EXPECT_EQ(nutzer.fragen.value(0), "Text eintippen:");
+    EXPECT_EQ(nutzer.bloecke.value(0), "  ");
+    // The question shows everything that is typed, the line after a break too.
+    const QString lang = QString(70, u'ä') + "\nrm -rf ~/Dokumente\n";
+    EXPECT_EQ(rufe(w, {{"text", lang}}), A::ok("Getippt (90 Zeichen)."));
+    EXPECT_EQ(nutzer.fragen.value(1), "Text eintippen:");
+    EXPECT_EQ(nutzer.bloecke.value(1), lang);
     EXPECT_EQ(einfueger.ereignisse, (QStringList{"paste:  ", "paste:" + lang}));
     einfueger.pasteGelingt = false;
     EXPECT_EQ(rufe(w, {{"text", "x"}}), A::fehler("Eintippen fehlgeschlagen."));

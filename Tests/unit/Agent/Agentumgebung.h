@@ -47,5 +47,7 @@ struct Agentumgebung {
     }
 
     static QCoro::Task<QString> text(QString t) { co_return t; }
-    static QCoro::Task<std::optional<QByteArray>> bild(std::optional<QByteArray> b) { co_return b; }
+    static QCoro::Task<Fensterfoto> bild(std::optional<QByteArray> b) {
+        co_return b ? Fensterfoto::aus(*b) : Fensterfoto{};
+    }
 };

@@ -1,8 +1,10 @@
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Agentumgebung.h"
+#include "Fakes/FakeEinfueger.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
+#include "Vokami/Agent/SystemWerkzeuge.h"
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
@@ -31,6 +33,7 @@ struct Pipeline {
     Agentumgebung u;
     AssistentSession assistent{QDateTime(QDate(2026, 12, 14), QTime(9, 0)), 12, 1200};
     QStringList fragen;
+    QHash<QString, WerkzeugFabrik> plattform; // the platform tools, when a test needs some
 
     Pipeline() {
         QFile::remove(geschriebenesLog());
@@ -38,7 +41,9 @@ struct Pipeline {
     }
     Aktionsausgang laufe(const QString& befehl, std::shared_ptr<Diktatsitzung> s = {}) {
         if (!s) s = u.sitzung(QStringLiteral("firefox"));
-        AktionsPipeline p(u.dienste());
+        AktionsDienste d = u.dienste();
+        if (!plattform.isEmpty()) d.plattformWerkzeuge = plattform;
+        AktionsPipeline p(std::move(d));
         Bestaetiger frage = [this](Bestaetigungsfrage f) -> QCoro::Task<bool> {
             fragen << f.text;
             return [](bool a) -> QCoro::Task<bool> { co_return a; }(false);
@@ -247,4 +252,27 @@ TEST(AktionsPipeline, StatusAufDerLiveAnzeige) {
     EXPECT_EQ(p.u.live->texte,
               QStringList({Texte::text("agent.denkt"), Texte::text("agent.steuert")}));
     EXPECT_EQ(p.u.geoeffnet, QList<QUrl>({QUrl("https://example.org")}));
+}
+
+// A model answer that asks to type 700,000 characters: nobody is asked (the panel is never
+// built), nothing is typed, and the model is told why, then carries on.
+TEST(AktionsPipeline, RiesigeRueckfrageWirdNichtGestellt) {
+    Pipeline p;
+    p.u.einst.setzeAgentMacSteuernAktiv(true);
+    FakeEinfueger einfueger;
+    p.plattform.insert("ui_tippen", [&einfueger](const Werkzeugumfeld& u) {
+        return SystemWerkzeuge::uiTippen(u.bestaetige, einfueger);
+    });
+    p.u.sender->antworte(SkriptChatSender::aufrufe({SkriptChatSender::aufruf(
+        "t", "ui_tippen", {{"text", "ls\n" + QString(700 * 1000, u'x')}})}));
+    p.u.sender->antworte(SkriptChatSender::aufrufe(
+        {SkriptChatSender::aufruf("a", "antworte", {{"text", "Ging nicht."}})}));
+    const auto aus = p.laufe("tipp das");
+    EXPECT_EQ(aus.art, Aktionsausgang::Art::fertig);
+    EXPECT_TRUE(p.fragen.isEmpty());
+    EXPECT_TRUE(einfueger.ereignisse.isEmpty());
+    ASSERT_EQ(p.anfragen().size(), 2u);
+    EXPECT_TRUE(p.nutzer(1).contains("Rückfrage an den Nutzer wäre zu groß"))
+        << p.nutzer(1).toStdString();
+    EXPECT_FALSE(p.nutzer(1).contains(abgelehntText));
 }

@@ -1,6 +1,8 @@
 #include "Vokami/Agent/BestaetigungController.h"
 #include "Fakes/FakeKompositor.h"
+#include "Fakes/FakePlaner.h"
 #include "Hilfen/Warten.h"
+#include "Vokami/Render/Textpruefung.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -33,12 +35,15 @@ BestaetigungPanel* wartePanel(BestaetigungController& c) {
 } // namespace
 
 TEST(BestaetigungController, EinKlickEineAntwort) {
-    BestaetigungController c;
+    FakePlaner planer;
+    BestaetigungController c(&planer);
     Frage f(c, Bestaetigungsfrage("Datei überschreiben: „a.txt“?"));
     BestaetigungPanel* p = wartePanel(c);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isVisible());
     EXPECT_TRUE(p->testAttribute(Qt::WA_ShowWithoutActivating));
+    planer.vorspulen(BestaetigungPanel::scharfMs);
+    ASSERT_TRUE(p->scharf());
     // The keyboard answers nothing.
     QTest::keyClick(p, Qt::Key_Return);
     QTest::keyClick(p, Qt::Key_Escape);
@@ -57,16 +62,23 @@ TEST(BestaetigungController, EinKlickEineAntwort) {
 
 // A second question waits until the first is answered; each gets its own answer.
 TEST(BestaetigungController, ZweiteFrageWartet) {
-    BestaetigungController c;
+    FakePlaner planer;
+    BestaetigungController c(&planer);
     Frage a(c, Bestaetigungsfrage("erste"));
     Frage b(c, Bestaetigungsfrage("zweite"));
     BestaetigungPanel* p = wartePanel(c);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->findChild<QLabel*>("frage")->text(), "erste");
     EXPECT_EQ(c.offen(), 2);
+    planer.vorspulen(BestaetigungPanel::scharfMs);
     QTest::mouseClick(p->abbrechenKnopf(), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return c.panel() != nullptr; }));
     EXPECT_EQ(c.panel()->findChild<QLabel*>("frage")->text(), "zweite");
+    // The next question arms anew: the time the first one was up does not count.
+    EXPECT_FALSE(c.panel()->scharf());
+    QTest::mouseClick(c.panel()->okKnopf(), Qt::LeftButton);
+    EXPECT_EQ(c.offen(), 1);
+    planer.vorspulen(BestaetigungPanel::scharfMs);
     QTest::mouseClick(c.panel()->okKnopf(), Qt::LeftButton);
     ASSERT_TRUE(warteBis([&] { return b.antwort.has_value(); }));
     EXPECT_EQ(a.antwort, false);
@@ -92,7 +104,7 @@ TEST(BestaetigungController, GroesseBlockUndSichtbareZeichen) {
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->textFormat(), Qt::PlainText);
     EXPECT_EQ(block->font().family(), "DejaVu Sans Mono");
-    EXPECT_EQ(block->text(), "rm -rf ~/alt⟨U+202E⟩gpj.sh␛");
+    EXPECT_EQ(block->text(), "rm -rf ~/alt⟨U+202E⟩gpj.sh⟨U+001B⟩");
     const QLabel* frage = mittel.findChild<QLabel*>("frage");
     EXPECT_EQ(frage->textFormat(), Qt::PlainText);
     BestaetigungPanel html(Bestaetigungsfrage("<b>fett</b>"));
@@ -118,9 +130,9 @@ TEST(BestaetigungController, UeberlangeWorteBrechenInnerhalbDerKarte) {
     }
     // Only break chances were added, and words that fit stay whole.
     const QString block = p.findChild<QLabel*>("block")->text();
-    EXPECT_EQ(QString(block).remove(QChar(0x200B)), "echo " + wort + ";rm -rf ~/Dokumente\nkurz");
+    EXPECT_EQ(QString(block).remove(QChar(0x200B)), "echo " + wort + ";rm -rf ~/Dokumente↵\nkurz");
     EXPECT_TRUE(block.startsWith("echo a\u200Ba"));
-    EXPECT_TRUE(block.endsWith(" -rf ~/Dokumente\nkurz"));
+    EXPECT_TRUE(block.endsWith(" -rf ~/Dokumente↵\nkurz"));
 }
 
 // At quit every open question is answered no and the panel goes, while the event loop
@@ -163,11 +175,13 @@ QString langerBefehl() {
 // OK answers only once every row of the command has been in view, however the area was
 // scrolled; a jump to the end past rows never shown does not count.
 TEST(BestaetigungController, OkErstWennAllesGesehen) {
+    FakePlaner planer;
     BestaetigungPanel p(Bestaetigungsfrage("Shell-Befehl ausführen:", langerBefehl()),
-                        std::make_shared<FakeKompositor>(true));
+                        std::make_shared<FakeKompositor>(true), &planer);
     std::optional<bool> antwort;
     p.beiAntwort = [&](bool a) { antwort = a; };
     p.show();
+    planer.vorspulen(BestaetigungPanel::scharfMs);
     QScrollBar* leiste = p.bereich()->verticalScrollBar();
     ASSERT_TRUE(warteBis([&] { return leiste->maximum() > 0; }));
     ASSERT_GT(leiste->maximum(), leiste->pageStep()); // a middle between start and end
@@ -190,20 +204,85 @@ TEST(BestaetigungController, OkErstWennAllesGesehen) {
     EXPECT_EQ(antwort, true);
 
     // What fits needs no scrolling.
-    BestaetigungPanel kurz(Bestaetigungsfrage("Kurz?", "ls"), std::make_shared<FakeKompositor>());
+    BestaetigungPanel kurz(Bestaetigungsfrage("Kurz?", "ls"), std::make_shared<FakeKompositor>(),
+                           &planer);
     kurz.show();
+    planer.vorspulen(BestaetigungPanel::scharfMs);
     EXPECT_TRUE(kurz.okKnopf()->isEnabled());
     EXPECT_TRUE(kurz.findChild<QLabel*>("hinweis")->isHidden());
 }
 
 // A name with line breaks stays inside its line of the question; the command block keeps
-// its own lines.
+// its own lines and marks where each ends. Every mark is drawn with a glyph the panel's
+// fonts have: an empty box would hide what it stands for.
 TEST(BestaetigungController, UmbruecheInDerFrageSindZeichen) {
-    BestaetigungPanel p(
-        Bestaetigungsfrage("Neue Datei anlegen: „~/a.txt“?\n\n(nur lesen)\r.txt“?", "a\nb"));
-    EXPECT_EQ(p.findChild<QLabel*>("frage")->text(),
-              "Neue Datei anlegen: „~/a.txt“?␊␊(nur lesen)␍.txt“?");
-    EXPECT_EQ(p.findChild<QLabel*>("block")->text(), "a\nb");
+    BestaetigungPanel p(Bestaetigungsfrage(
+        "Neue Datei anlegen: „~/a.txt“?\n\n(nur lesen)\r.txt" + QString(70, u' ') + "“?",
+        QString("a\tb\nrm -rf ~/Dokumente\n") + QChar(0x200B) + QString(3, QChar(0x3000))));
+    // Without the break chances a word wider than the card gets.
+    EXPECT_EQ(p.findChild<QLabel*>("frage")->text().remove(QChar(0x200B)),
+              "Neue Datei anlegen: „~/a.txt“?↵↵(nur lesen)⟨U+000D⟩.txt" + QString(70, u'·') + "“?");
+    EXPECT_EQ(p.findChild<QLabel*>("block")->text(),
+              "a⇥b↵\nrm -rf ~/Dokumente↵\n⟨U+200B⟩⟨U+3000×3⟩");
+    p.show();
+    for (const Textpruefung::Befund& b : Textpruefung::pruefe(p))
+        EXPECT_NE(b.art, Textpruefung::Befund::Art::fehlendesZeichen)
+            << b.beschreibung().toStdString();
+}
+
+// Neither button answers until the panel has been visible for half a second: a click
+// meant for what was under the pointer before cannot approve what just appeared. Every
+// show arms anew, and a delay planned for an earlier show arms nothing.
+TEST(BestaetigungController, KnoepfeErstNachDerFreigabe) {
+    FakePlaner planer;
+    BestaetigungPanel p(Bestaetigungsfrage("Kurz?", "ls"), std::make_shared<FakeKompositor>(),
+                        &planer);
+    std::optional<bool> antwort;
+    p.beiAntwort = [&](bool a) { antwort = a; };
+    p.show();
+    ASSERT_TRUE(p.ganzGesehen());
+    planer.vorspulen(BestaetigungPanel::scharfMs - 1);
+    EXPECT_FALSE(p.scharf());
+    EXPECT_FALSE(p.okKnopf()->isEnabled());
+    EXPECT_FALSE(p.abbrechenKnopf()->isEnabled());
+    QTest::mouseClick(p.okKnopf(), Qt::LeftButton);
+    QTest::mouseClick(p.abbrechenKnopf(), Qt::LeftButton);
+    EXPECT_FALSE(antwort.has_value());
+
+    p.hide();
+    p.show();
+    planer.vorspulen(1); // the first show's delay is up: it arms nothing
+    EXPECT_FALSE(p.scharf());
+    planer.vorspulen(BestaetigungPanel::scharfMs - 2);
+    EXPECT_FALSE(p.scharf());
+    planer.vorspulen(1);
+    EXPECT_TRUE(p.scharf());
+    EXPECT_TRUE(p.okKnopf()->isEnabled());
+    EXPECT_TRUE(p.abbrechenKnopf()->isEnabled());
+    QTest::mouseClick(p.abbrechenKnopf(), Qt::LeftButton);
+    EXPECT_EQ(antwort, false);
+}
+
+// A question too large to read through is answered no at once, without a panel (laying it
+// out would stall the interface); one at the limit is shown.
+TEST(BestaetigungController, ZuGrosseFrageOhnePanel) {
+    FakePlaner planer;
+    BestaetigungController c(&planer);
+    int gezeigt = 0;
+    QObject::connect(&c, &BestaetigungController::panelGezeigt, [&] { ++gezeigt; });
+    // Two bytes per character in UTF-8: the limit counts bytes, not characters.
+    const QString grenze(Bestaetigungsfrage::maxBytes / 2 - 1, u'ä'); // with "x?": the limit
+    Frage zuGross(c, Bestaetigungsfrage("x?", grenze + "b"));
+    ASSERT_TRUE(warteBis([&] { return zuGross.antwort.has_value(); }));
+    EXPECT_EQ(zuGross.antwort, false);
+    EXPECT_EQ(gezeigt, 0);
+    EXPECT_EQ(c.panel(), nullptr);
+
+    Frage passt(c, Bestaetigungsfrage("x?", grenze));
+    ASSERT_NE(wartePanel(c), nullptr);
+    EXPECT_EQ(gezeigt, 1);
+    c.verneineAlle();
+    ASSERT_TRUE(warteBis([&] { return passt.antwort.has_value(); }));
 }
 
 // The card is rounded: with a compositor its corners are transparent, without one the

@@ -1,7 +1,12 @@
 #include "Vokami/Agent/Werkzeugausstattung.h"
 #include "Agentumgebung.h"
+#include "Fakes/FakeEinfueger.h"
 #include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/GeschriebenesLog.h"
+#include "Vokami/Agent/SystemWerkzeuge.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +20,9 @@ QCoro::Task<Werkzeugausgabe> ok(QString t) {
 // says so, and then records that it acted.
 struct Plattform {
     QStringList gehandelt;
+    std::optional<QHash<QString, WerkzeugFabrik>> ersatz; // instead of the recording tools
     QHash<QString, WerkzeugFabrik> fabriken() {
+        if (ersatz) return *ersatz;
         QHash<QString, WerkzeugFabrik> f;
         for (const auto& z : Werkzeugausstattung::plattformZeilen()) {
             const QString name = QString::fromLatin1(z.name);
@@ -251,4 +258,36 @@ TEST(Werkzeugausstattung, GateSagtNeinWennDerBesitzerWeg) {
     waechter.reset();
     EXPECT_EQ(warteAufAufgabe(gate(Bestaetigungsfrage("b?"))), false);
     EXPECT_EQ(gefragt, 1);
+}
+
+// A question too large to show is refused by the gate itself: the user is not asked, the
+// tool does not act, and the model learns why rather than that the user said no. The next
+// call asks as usual.
+TEST(Werkzeugausstattung, ZuGrosseRueckfrageIstEinFehlerFuerDasModell) {
+    Aufbau a;
+    a.u.einst.setzeAgentVollmacht(true);
+    FakeEinfueger einfueger;
+    auto fabriken = a.plattform.fabriken();
+    fabriken.insert("ui_tippen", [&einfueger](const Werkzeugumfeld& u) {
+        return SystemWerkzeuge::uiTippen(u.bestaetige, einfueger);
+    });
+    a.plattform.ersatz = fabriken;
+    const auto e = a.baue();
+    const Werkzeug* tippen = e.kasten.finde("ui_tippen");
+    ASSERT_NE(tippen, nullptr);
+    const QString riesig = "echo hallo\n" + QString(700 * 1000, u'x');
+    const auto aus = warteAufAufgabe(tippen->ausfuehren({{"text", riesig}}));
+    ASSERT_TRUE(aus.has_value());
+    EXPECT_EQ(aus->art, Werkzeugausgabe::Art::fehler);
+    EXPECT_TRUE(aus->text.contains("zu groß")) << aus->text.toStdString();
+    EXPECT_TRUE(aus->text.contains("höchstens 64 KiB")) << aus->text.toStdString();
+    EXPECT_TRUE(a.fragen.isEmpty());
+    EXPECT_TRUE(einfueger.ereignisse.isEmpty());
+    QFile log(geschriebenesLog());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("Rückfrage zu groß"));
+
+    EXPECT_EQ(warteAufAufgabe(tippen->ausfuehren({{"text", "kurz"}})),
+              Werkzeugausgabe::ok("Vom Nutzer abgebrochen."));
+    EXPECT_EQ(a.fragen, QStringList{"Text eintippen:"});
 }
