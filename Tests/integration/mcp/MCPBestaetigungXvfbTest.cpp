@@ -48,7 +48,8 @@ protected:
         QObject::connect(&bestaetigung, &BestaetigungController::panelGezeigt, &waechter, [&, ok] {
             ++panels;
             BestaetigungPanel* panel = bestaetigung.panel();
-            warteBis([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }, 2000);
+            EXPECT_TRUE(warteBis(
+                [&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }, 60000));
             EXPECT_TRUE(Xdotool::klicke(ok ? panel->okKnopf() : panel->abbrechenKnopf()));
         });
         const Bestaetiger gate = Werkzeugausstattung::gate(
