@@ -60,6 +60,9 @@ struct Fall {
     const char* log = "Gerendert nach ";
 };
 
+// The diff box's size follows its text layout: measured once the application runs.
+constexpr QSize diffBox(-2, -2);
+
 const Fall modi[] = {
     {"render-hud", {}, "VOKAMI_RENDER", {880, 540}},
     {"render-hud-ring-klar",
@@ -87,7 +90,7 @@ const Fall modi[] = {
       {"VOKAMI_RENDER_T", "nan"}},
      "VOKAMI_RENDER_FRAME",
      {880, 540}},
-    {"render-diff", {}, "VOKAMI_RENDER_DIFF", diffGroesse()},
+    {"render-diff", {}, "VOKAMI_RENDER_DIFF", diffBox},
     {"render-demo", {{"VOKAMI_RENDER_DEMO_I", "36"}}, "VOKAMI_RENDER_DEMO", {1920, 1200}},
     {"render-panel", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_PANEL", {}},
     {"render-login", {}, "VOKAMI_RENDER_LOGIN", {}, "Login gerendert nach "},
@@ -146,8 +149,9 @@ TEST_P(JederModus, ZweimalGleichUndWieFreigegeben) {
         bilder[lauf_] = lies(pfad);
         ASSERT_FALSE(bilder[lauf_].isNull());
     }
-    if (!f.pixel.isEmpty()) {
-        EXPECT_EQ(bilder[0].size(), f.pixel);
+    const QSize pixel = f.pixel == diffBox ? diffGroesse() : f.pixel;
+    if (!pixel.isEmpty()) {
+        EXPECT_EQ(bilder[0].size(), pixel);
     }
     EXPECT_EQ(bilder[0], bilder[1]);
     const auto e = BildVergleich::pruefe(bilder[0], QString::fromUtf8(f.name));
