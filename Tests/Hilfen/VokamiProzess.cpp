@@ -192,7 +192,8 @@ VokamiProzess::Ausgang VokamiProzess::starteNochmal(const QMap<QString, QString>
     Ausgang a;
     if (!zweiter.waitForStarted(5000)) return a;
     // The running program answers the call meanwhile: keep the caller's loop going too.
-    if (!warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 30000)) {
+    // A sanitizer build starts slowly on a loaded machine.
+    if (!warteBis([&] { return zweiter.state() == QProcess::NotRunning; }, 120000)) {
         zweiter.kill();
         zweiter.waitForFinished(2000);
     } else if (zweiter.exitStatus() == QProcess::NormalExit) {

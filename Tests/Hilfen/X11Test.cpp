@@ -131,6 +131,22 @@ bool sichtbar(quint64 fenster) {
     return da;
 }
 
+QRect geometrie(quint64 fenster) {
+    Verbindung v;
+    if (!v.d) return {};
+    const auto alt = XSetErrorHandler(ignoriere);
+    XWindowAttributes a;
+    QRect ort;
+    int x = 0, y = 0;
+    Window kind = None;
+    if (XGetWindowAttributes(v.d, Window(fenster), &a) &&
+        XTranslateCoordinates(v.d, Window(fenster), DefaultRootWindow(v.d), 0, 0, &x, &y, &kind))
+        ort = QRect(x, y, a.width, a.height);
+    XSync(v.d, False);
+    XSetErrorHandler(alt);
+    return ort;
+}
+
 QRegion eingabeFlaeche(quint64 fenster) {
     QRegion flaeche;
     Verbindung v;

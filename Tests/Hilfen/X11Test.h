@@ -33,6 +33,8 @@ struct Fenster {
 QList<Fenster> fensterVon(qint64 pid);
 // Whether the window is still mapped and viewable.
 bool sichtbar(quint64 fenster);
+// Where the window is now, in root coordinates; empty once it is gone.
+QRect geometrie(quint64 fenster);
 // Where the window takes pointer input, in its own coordinates: its input shape (X SHAPE),
 // which is the whole window unless the program cut it, and empty for a window that lets
 // every click through.

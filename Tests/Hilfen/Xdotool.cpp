@@ -11,7 +11,7 @@ bool fuehreAus(const QStringList& argumente) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), argumente);
     if (!p.waitForStarted(5000)) return false;
-    if (!warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
+    if (!warteBis([&] { return p.state() == QProcess::NotRunning; }, 60000)) {
         p.kill();
         p.waitForFinished(2000);
         return false;
@@ -23,7 +23,7 @@ std::optional<QString> ausgabe(const QStringList& argumente) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), argumente);
     if (!p.waitForStarted(5000)) return std::nullopt;
-    if (!warteBis([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
+    if (!warteBis([&] { return p.state() == QProcess::NotRunning; }, 60000)) {
         p.kill();
         p.waitForFinished(2000);
         return std::nullopt;

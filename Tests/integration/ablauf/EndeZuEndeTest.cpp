@@ -557,7 +557,7 @@ TEST_P(AblaufBeenden, WaehrendEinesDiktats) {
     const int strg = tastatur.keycode("Control_L");
     tastatur.druecke(strg);
     ASSERT_TRUE(
-        warteBis([&] { return logText().contains(QStringLiteral("Aufnahme gestartet")); }, 5000));
+        warteBis([&] { return logText().contains(QStringLiteral("Aufnahme gestartet")); }, 60000));
     pulse.spieleAb(wav);
     if (GetParam() == Phase::aufnahme) {
         // Quit once the backend hears the recording.

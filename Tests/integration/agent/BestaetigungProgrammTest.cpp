@@ -320,7 +320,10 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
         ASSERT_TRUE(Xdotool::fuehreAus({"mousemove", QString::number(p1.center().x()),
                                         QString::number(p1.center().y()), "click", "5"}));
         const QImage alt = stand;
-        warteBis([&] { return (stand = X11Test::bildschirm(p1)) != alt; }, 3000);
+        // The first turn must move the list: it may take long on a loaded machine. Later
+        // turns may find the end of the list, where nothing moves.
+        warteBis([&] { return (stand = X11Test::bildschirm(p1)) != alt; },
+                 ersteDrehung ? 60000 : 3000);
         if (ersteDrehung) {
             ersteDrehung = false;
             EXPECT_NE(stand, alt) << "das Rad bewegt nichts";
@@ -391,7 +394,7 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
     EXPECT_TRUE(warteBis(
         [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
         << log();
-    EXPECT_TRUE(warteBis([&] { return !gibt(zweites->first); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return !gibt(zweites->first); }, 60000));
     EXPECT_EQ(QDir(heim).entryList(QDir::Files | QDir::Hidden), QStringList{"ergebnis.txt"});
 }
 

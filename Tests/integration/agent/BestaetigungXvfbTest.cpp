@@ -71,10 +71,11 @@ protected:
         sender->antworte(SkriptChatSender::text("Erledigt."));
         const Agent agent(sender, Werkzeugkasten({w, Werkzeuge::antworte()}), 5, 2, {});
         auto lauf = starte(agent.fuehreAusMitKanal({}));
-        EXPECT_TRUE(warteBis([&] { return bestaetigung.panel() != nullptr; }, 5000));
+        EXPECT_TRUE(warteBis([&] { return bestaetigung.panel() != nullptr; }, 60000));
         BestaetigungPanel* panel = bestaetigung.panel();
         if (!panel) return Agent::Ergebnis("", "kein Panel");
-        warteBis([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }, 2000);
+        EXPECT_TRUE(
+            warteBis([&] { return panel->isVisible() && panel->windowOpacity() > 0.99; }, 60000));
         EXPECT_FALSE(panel->isActiveWindow()); // asking never takes the keyboard
         QPushButton* knopf = ok ? panel->okKnopf() : panel->abbrechenKnopf();
         // Too early: the click arrives, and nothing answers.

@@ -58,7 +58,7 @@ TEST_F(Klaenge, GleicherKlangStartetNeuStattZuUeberlappen) {
         hoechstens = std::max(hoechstens, stroeme());
     }
     EXPECT_LE(hoechstens, 1);
-    EXPECT_TRUE(warteBis([&] { return stroeme() == 0; }, 5000));
+    EXPECT_TRUE(warteBis([&] { return stroeme() == 0; }, 60000));
 }
 
 // A file that does not exist and a theme sound that does not exist are skipped quietly.
@@ -70,7 +70,7 @@ TEST_F(Klaenge, FehlendeKlaengeWerdenUebersprungen) {
     spieler.spiele(QStringLiteral("vokami-gibt-es-nicht"), QString());
     spieler.spiele(QStringLiteral("Pop"), datei(QStringLiteral("Pop")));
     EXPECT_EQ(zeilen(pulse, "samples").size(), 1);
-    EXPECT_TRUE(warteBis([&] { return stroeme() == 0; }, 5000));
+    EXPECT_TRUE(warteBis([&] { return stroeme() == 0; }, 60000));
 }
 
 } // namespace

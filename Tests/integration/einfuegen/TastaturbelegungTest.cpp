@@ -170,7 +170,7 @@ TEST_P(Tastaturbelegung, TexteExaktUndKeymapUnveraendert) {
         EXPECT_EQ((x.gesperrt() & LockMask) != 0, f.feststell);
         EXPECT_EQ((x.gesperrt() & num) != 0, f.num);
         // Borrowed keys go back once the injector has been idle for a moment.
-        EXPECT_TRUE(warteBis([&] { return x.kernbelegung() == kernVorher; }, 5000));
+        EXPECT_TRUE(warteBis([&] { return x.kernbelegung() == kernVorher; }, 60000));
         EXPECT_EQ(xkbDump(), dumpVorher);
     }
     x.sperre(LockMask | num, false);

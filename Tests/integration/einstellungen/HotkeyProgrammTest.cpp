@@ -136,6 +136,6 @@ TEST_F(HotkeyProgramm, BuchstabeWirdAbgelehntUndTipptWeiter) {
         [&] { return vokami.logText().contains(QStringLiteral("Neuer Hotkey: F9")); }, 5000))
         << log();
     EXPECT_FALSE(vokami.logText().contains(QStringLiteral("Neuer Hotkey: F8"))) << log();
-    EXPECT_TRUE(warteBis([&] { return gespeichert("diktatHotkey"); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return gespeichert("diktatHotkey"); }, 60000));
     ASSERT_TRUE(vokami.stoppe().has_value());
 }

@@ -136,7 +136,15 @@ void EchtesProgramm::pruefeEingabe(const Fenster& f) {
         << " Rechteck(en) an";
 }
 
-void EchtesProgramm::klicke(const Fenster& f, QPointF ort, int knopf) {
+EchtesProgramm::Fenster EchtesProgramm::heute(const Fenster& f) {
+    Fenster jetzt = f;
+    const QRect ort = X11Test::geometrie(f.id);
+    if (!ort.isEmpty()) jetzt.geometrie = ort;
+    return jetzt;
+}
+
+void EchtesProgramm::klicke(const Fenster& gefunden, QPointF ort, int knopf) {
+    const Fenster f = heute(gefunden);
     const QPoint punkt = ort.toPoint();
     ASSERT_TRUE(QRect(QPoint(), f.geometrie.size()).contains(punkt))
         << "(" << punkt.x() << ", " << punkt.y() << ") liegt nicht im Fenster "
@@ -159,14 +167,13 @@ void EchtesProgramm::klickeUnten(const Fenster& f, const QWidget* kopie, const Q
     ASSERT_TRUE(teil->isVisibleTo(kopie)) << teil->metaObject()->className();
     // The window grows once the probe has answered: its size counts when it holds still.
     warteAufRuhe(f, {}, frist, 500);
-    Fenster jetzt = f;
-    for (const Fenster& g : fenster())
-        if (g.id == f.id) jetzt = g;
+    const Fenster jetzt = heute(f);
     const QPoint mitte = teil->mapTo(kopie, teil->rect().center());
     klicke(jetzt, QPointF(mitte.x(), mitte.y() - kopie->height() + jetzt.geometrie.height()));
 }
 
-QImage EchtesProgramm::bild(const Fenster& f, const QRect& teil) {
+QImage EchtesProgramm::bild(const Fenster& gefunden, const QRect& teil) {
+    const Fenster f = heute(gefunden);
     const QRect bereich = teil.isEmpty() ? QRect(QPoint(), f.geometrie.size()) : teil;
     return X11Test::bildschirm(bereich.translated(f.geometrie.topLeft()));
 }

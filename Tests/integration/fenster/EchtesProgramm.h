@@ -30,7 +30,8 @@ class EchtesProgramm : public ::testing::Test {
 protected:
     using Fenster = X11Test::Fenster;
     // How long a step may take on a loaded two-core machine under the sanitizers.
-    static constexpr int frist = 20000;
+    // Each wait ends as soon as its event comes.
+    static constexpr int frist = 120000;
 
     EchtesProgramm();
     ~EchtesProgramm() override;
@@ -49,9 +50,9 @@ protected:
 
     // The first viewable window of the program that `passt` accepts, once its place has
     // settled; an empty one (id 0) after maxMs.
-    Fenster warteAufFenster(const std::function<bool(const Fenster&)>& passt, int maxMs = 30000);
+    Fenster warteAufFenster(const std::function<bool(const Fenster&)>& passt, int maxMs = frist);
     // Until no viewable window of the program is `passt`.
-    bool warteBisWeg(const std::function<bool(const Fenster&)>& passt, int maxMs = 20000);
+    bool warteBisWeg(const std::function<bool(const Fenster&)>& passt, int maxMs = frist);
     QList<Fenster> fenster() const;
 
     // The program's icon in the tray.
@@ -72,6 +73,10 @@ protected:
     // follows content the copy may lack (what a probe of this desktop found).
     void klickeUnten(const Fenster& f, const QWidget* kopie, const QWidget* teil);
 
+    // The window where it is now: the program or the window manager may still move or
+    // resize it after it was found, and a slow machine shows that late.
+    static Fenster heute(const Fenster& f);
+
     // The whole window's input shape covers it.
     static void pruefeEingabe(const Fenster& f);
 
@@ -79,7 +84,7 @@ protected:
     static QImage bild(const Fenster& f, const QRect& teil = {});
     // Until the part shows something other than `vorher`, and then holds still.
     static bool warteAufAnderesBild(const Fenster& f, const QRect& teil, const QImage& vorher,
-                                    int maxMs = 20000);
+                                    int maxMs = frist);
     // Until the part shows the same picture for `ruheMs` (entrances and fades are over).
     static QImage warteAufRuhe(const Fenster& f, const QRect& teil = {}, int maxMs = 10000,
                                int ruheMs = 60);
@@ -88,7 +93,7 @@ protected:
     // typed entry), undefined when absent.
     QJsonValue einstellung(const QString& schluessel) const;
     bool warteAufEinstellung(const QString& schluessel, const QJsonValue& wert,
-                             int maxMs = 20000) const;
+                             int maxMs = frist) const;
     // The settings file read back by the program's own store, for typed values.
     std::shared_ptr<Speicher> gespeichert() const;
 

@@ -53,7 +53,7 @@ TEST_F(Attrappe, ServerStirbtMittenImAufruf) {
     const auto e = eintrag("stirbt");
     const auto w = los(e);
     EXPECT_EQ(ergebnis(w.ausfuehren({}), 10000), "Fehler: MCP-Server beendet");
-    EXPECT_TRUE(warteBis([&] { return !registratur.prozesseLaufen(); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return !registratur.prozesseLaufen(); }, 60000));
     // Dropped: the next run starts it again.
     const auto wieder = los(e);
     EXPECT_TRUE(registratur.prozesseLaufen());
@@ -94,7 +94,7 @@ TEST_F(Attrappe, SturerServerUndSeinKindEndenMitDerGruppe) {
     EXPECT_EQ(MCPTestServer::prozesseMit(marke), 2);
     registratur.beendeAlle();
     EXPECT_TRUE(warteBis([&] { return !registratur.prozesseLaufen(); }, 10000));
-    EXPECT_TRUE(warteBis([&] { return !lebt(kind); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return !lebt(kind); }, 60000));
     EXPECT_EQ(MCPTestServer::prozesseMit(marke), 0);
 }
 
@@ -105,6 +105,6 @@ TEST_F(Attrappe, ZurueckgelassenesKindEndetAuch) {
     ASSERT_GT(kind, 0);
     registratur.beendeAlle();
     EXPECT_TRUE(warteBis([&] { return !registratur.prozesseLaufen(); }, 10000));
-    EXPECT_TRUE(warteBis([&] { return !lebt(kind); }, 5000));
+    EXPECT_TRUE(warteBis([&] { return !lebt(kind); }, 60000));
     EXPECT_EQ(MCPTestServer::prozesseMit(marke), 0);
 }

@@ -49,11 +49,11 @@ protected:
             ++panels;
             BestaetigungPanel* panel = bestaetigung.panel();
             // The buttons answer once the panel has armed them.
-            warteBis(
+            EXPECT_TRUE(warteBis(
                 [&] {
                     return panel->isVisible() && panel->windowOpacity() > 0.99 && panel->scharf();
                 },
-                5000);
+                60000));
             EXPECT_TRUE(Xdotool::klicke(ok ? panel->okKnopf() : panel->abbrechenKnopf()));
         });
         const Bestaetiger gate = Werkzeugausstattung::gate(

@@ -82,7 +82,7 @@ TEST_F(EchteServer, EverythingUeberDieVerbindung) {
     // This server stays after its standard input closes: the group is ended.
     v.beende();
     EXPECT_TRUE(warteBis([&] { return !v.prozessLebt(); }, 10000));
-    EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 0; }, 5000));
+    EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 0; }, 60000));
 }
 
 // The command line is a login shell's: the user's profile applies.

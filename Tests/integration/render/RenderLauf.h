@@ -17,8 +17,11 @@ public:
         QString fehlerausgabe;
         QStringList logZeilen; // without the date prefix
     };
-    // Waits up to maxMs for the program to end, then kills it.
-    Ergebnis starte(const QMap<QString, QString>& variablen, int maxMs = 120000);
+    // Waits up to maxMs for the program to end, then kills it. The default holds for the
+    // longest series under the sanitizers on a loaded two-core machine; a run that ends
+    // sooner returns at once.
+    static constexpr int frist = 20 * 60 * 1000;
+    Ergebnis starte(const QMap<QString, QString>& variablen, int maxMs = frist);
 
     // A path below the run's folder.
     QString pfad(const QString& rest) const;

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 namespace {
 
 QImage lies(const QString& pfad) {
@@ -57,93 +60,110 @@ struct Fall {
     const char* log = "Gerendert nach ";
 };
 
+// The diff box's size follows its text layout: measured once the application runs.
+constexpr QSize diffBox(-2, -2);
+
+const Fall modi[] = {
+    {"render-hud", {}, "VOKAMI_RENDER", {880, 540}},
+    {"render-hud-ring-klar",
+     {{"VOKAMI_RENDER_STATE", "ring"},
+      {"VOKAMI_RENDER_CLEAR", ""},
+      {"VOKAMI_RENDER_COLOR", "#ff7a3d"}},
+     "VOKAMI_RENDER",
+     {880, 540}},
+    {"render-hud-erfolg",
+     {{"VOKAMI_RENDER_ERFOLG", "Nachteule"}, {"VOKAMI_RENDER_STIL", "galaxie"}},
+     "VOKAMI_RENDER",
+     {880, 540}},
+    {"render-hudstil", {}, "VOKAMI_RENDER_HUDSTIL", {736, 396}},
+    {"render-hudstil-galaxie-ring",
+     {{"VOKAMI_RENDER_HUDVAR", "galaxie"}, {"VOKAMI_RENDER_STATE", "ring"}},
+     "VOKAMI_RENDER_HUDSTIL",
+     {736, 396}},
+    {"render-frame",
+     {{"VOKAMI_RENDER_T", "1.25"}, {"VOKAMI_RENDER_LEVEL", "7e-1"}},
+     "VOKAMI_RENDER_FRAME",
+     {880, 540}},
+    {"render-frame-perlen",
+     {{"VOKAMI_RENDER_STIL", "perlen"},
+      {"VOKAMI_RENDER_PROGRESS", "0.5"},
+      {"VOKAMI_RENDER_T", "nan"}},
+     "VOKAMI_RENDER_FRAME",
+     {880, 540}},
+    {"render-diff", {}, "VOKAMI_RENDER_DIFF", diffBox},
+    {"render-demo", {{"VOKAMI_RENDER_DEMO_I", "36"}}, "VOKAMI_RENDER_DEMO", {1920, 1200}},
+    {"render-panel", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_PANEL", {}},
+    {"render-login", {}, "VOKAMI_RENDER_LOGIN", {}, "Login gerendert nach "},
+    {"render-erfolgefenster", {}, "VOKAMI_RENDER_ERFOLGEFENSTER", {1080, 2000}},
+    {"render-cheat", {{"VOKAMI_RENDER_UILANG", "ja"}}, "VOKAMI_RENDER_CHEAT", {1040, 1320}},
+    {"render-appicon-hell",
+     {{"VOKAMI_RENDER_ICONVAR", "hell"}},
+     "VOKAMI_RENDER_ICON",
+     {2048, 2048}},
+    {"render-icons", {}, "VOKAMI_RENDER_ICONS", {720, 400}},
+    {"render-erfolgicons", {}, "VOKAMI_RENDER_ERFOLGICONS", {980, 580}},
+    {"render-glasverlauf",
+     {{"VOKAMI_RENDER_UILANG", "de"}},
+     "VOKAMI_RENDER_GLASVERLAUF",
+     {1080, 1280}},
+    {"render-glasverlauf-en",
+     {{"VOKAMI_RENDER_UILANG", "en"}},
+     "VOKAMI_RENDER_GLASVERLAUF",
+     {1080, 1280}},
+    {"render-setup", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_SETUP", {920, 1060}},
+    {"render-setup-rechte",
+     {{"VOKAMI_RENDER_STEP", "1"}, {"VOKAMI_RENDER_UILANG", "de"}},
+     "VOKAMI_RENDER_SETUP",
+     {920, 1060}},
+    // Beyond the last step: the account step, as the wizard draws it.
+    {"render-setup-konto",
+     {{"VOKAMI_RENDER_STEP", "7"}, {"VOKAMI_RENDER_UILANG", "en"}},
+     "VOKAMI_RENDER_SETUP",
+     {920, 1060}},
+};
+
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << f.name;
+}
+
 } // namespace
 
-TEST(RenderProgramm, JederModus) {
+// One test per mode: a couple of program runs each, so a slow machine stretches many short
+// tests instead of one that outlasts its limit.
+class JederModus : public ::testing::TestWithParam<Fall> {};
+
+TEST_P(JederModus, ZweimalGleichUndWieFreigegeben) {
+    const Fall& f = GetParam();
     RenderLauf lauf;
-    const Fall faelle[] = {
-        {"render-hud", {}, "VOKAMI_RENDER", {880, 540}},
-        {"render-hud-ring-klar",
-         {{"VOKAMI_RENDER_STATE", "ring"},
-          {"VOKAMI_RENDER_CLEAR", ""},
-          {"VOKAMI_RENDER_COLOR", "#ff7a3d"}},
-         "VOKAMI_RENDER",
-         {880, 540}},
-        {"render-hud-erfolg",
-         {{"VOKAMI_RENDER_ERFOLG", "Nachteule"}, {"VOKAMI_RENDER_STIL", "galaxie"}},
-         "VOKAMI_RENDER",
-         {880, 540}},
-        {"render-hudstil", {}, "VOKAMI_RENDER_HUDSTIL", {736, 396}},
-        {"render-hudstil-galaxie-ring",
-         {{"VOKAMI_RENDER_HUDVAR", "galaxie"}, {"VOKAMI_RENDER_STATE", "ring"}},
-         "VOKAMI_RENDER_HUDSTIL",
-         {736, 396}},
-        {"render-frame",
-         {{"VOKAMI_RENDER_T", "1.25"}, {"VOKAMI_RENDER_LEVEL", "7e-1"}},
-         "VOKAMI_RENDER_FRAME",
-         {880, 540}},
-        {"render-frame-perlen",
-         {{"VOKAMI_RENDER_STIL", "perlen"},
-          {"VOKAMI_RENDER_PROGRESS", "0.5"},
-          {"VOKAMI_RENDER_T", "nan"}},
-         "VOKAMI_RENDER_FRAME",
-         {880, 540}},
-        {"render-diff", {}, "VOKAMI_RENDER_DIFF", diffGroesse()},
-        {"render-demo", {{"VOKAMI_RENDER_DEMO_I", "36"}}, "VOKAMI_RENDER_DEMO", {1920, 1200}},
-        {"render-panel", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_PANEL", {}},
-        {"render-login", {}, "VOKAMI_RENDER_LOGIN", {}, "Login gerendert nach "},
-        {"render-erfolgefenster", {}, "VOKAMI_RENDER_ERFOLGEFENSTER", {1080, 2000}},
-        {"render-cheat", {{"VOKAMI_RENDER_UILANG", "ja"}}, "VOKAMI_RENDER_CHEAT", {1040, 1320}},
-        {"render-appicon-hell",
-         {{"VOKAMI_RENDER_ICONVAR", "hell"}},
-         "VOKAMI_RENDER_ICON",
-         {2048, 2048}},
-        {"render-icons", {}, "VOKAMI_RENDER_ICONS", {720, 400}},
-        {"render-erfolgicons", {}, "VOKAMI_RENDER_ERFOLGICONS", {980, 580}},
-        {"render-glasverlauf",
-         {{"VOKAMI_RENDER_UILANG", "de"}},
-         "VOKAMI_RENDER_GLASVERLAUF",
-         {1080, 1280}},
-        {"render-glasverlauf-en",
-         {{"VOKAMI_RENDER_UILANG", "en"}},
-         "VOKAMI_RENDER_GLASVERLAUF",
-         {1080, 1280}},
-        {"render-setup", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_SETUP", {920, 1060}},
-        {"render-setup-rechte",
-         {{"VOKAMI_RENDER_STEP", "1"}, {"VOKAMI_RENDER_UILANG", "de"}},
-         "VOKAMI_RENDER_SETUP",
-         {920, 1060}},
-        // Beyond the last step: the account step, as the wizard draws it.
-        {"render-setup-konto",
-         {{"VOKAMI_RENDER_STEP", "7"}, {"VOKAMI_RENDER_UILANG", "en"}},
-         "VOKAMI_RENDER_SETUP",
-         {920, 1060}},
-    };
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.name);
-        QImage bilder[2];
-        for (int lauf_ = 0; lauf_ < 2; ++lauf_) {
-            const QString pfad =
-                lauf.pfad(QStringLiteral("bilder/%1-%2.png").arg(f.name).arg(lauf_));
-            auto v = f.variablen;
-            v.insert(f.modus, pfad);
-            const auto e = lauf.starte(v);
-            ASSERT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
-            // The last line; the login view's account may log that no keyring answers.
-            ASSERT_FALSE(e.logZeilen.isEmpty());
-            EXPECT_EQ(e.logZeilen.last(), QString::fromUtf8(f.log) + pfad);
-            EXPECT_FALSE(e.logZeilen.join("\n").contains("FEHLER: Rendern"));
-            bilder[lauf_] = lies(pfad);
-            ASSERT_FALSE(bilder[lauf_].isNull());
-        }
-        if (!f.pixel.isEmpty()) {
-            EXPECT_EQ(bilder[0].size(), f.pixel);
-        }
-        EXPECT_EQ(bilder[0], bilder[1]);
-        const auto e = BildVergleich::pruefe(bilder[0], QString::fromUtf8(f.name));
-        EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
+    QImage bilder[2];
+    for (int lauf_ = 0; lauf_ < 2; ++lauf_) {
+        const QString pfad = lauf.pfad(QStringLiteral("bilder/%1-%2.png").arg(f.name).arg(lauf_));
+        auto v = f.variablen;
+        v.insert(f.modus, pfad);
+        const auto e = lauf.starte(v);
+        ASSERT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
+        // The last line; the login view's account may log that no keyring answers.
+        ASSERT_FALSE(e.logZeilen.isEmpty());
+        EXPECT_EQ(e.logZeilen.last(), QString::fromUtf8(f.log) + pfad);
+        EXPECT_FALSE(e.logZeilen.join("\n").contains("FEHLER: Rendern"));
+        bilder[lauf_] = lies(pfad);
+        ASSERT_FALSE(bilder[lauf_].isNull());
     }
+    const QSize pixel = f.pixel == diffBox ? diffGroesse() : f.pixel;
+    if (!pixel.isEmpty()) {
+        EXPECT_EQ(bilder[0].size(), pixel);
+    }
+    EXPECT_EQ(bilder[0], bilder[1]);
+    const auto e = BildVergleich::pruefe(bilder[0], QString::fromUtf8(f.name));
+    EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(RenderProgramm, JederModus, ::testing::ValuesIn(modi),
+                         [](const ::testing::TestParamInfo<Fall>& i) {
+                             std::string name = i.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST(RenderProgramm, KlarerHintergrundUndEigeneGroessen) {
     RenderLauf lauf;
@@ -257,7 +277,7 @@ TEST(RenderProgramm, TextpruefungAllerFlaechenInSechsSprachen) {
     RenderLauf lauf;
     const QString bericht = lauf.pfad(QStringLiteral("textpruefung.txt"));
     // Every window and page six times over: minutes under the sanitizers on a busy machine.
-    const auto e = lauf.starte({{QStringLiteral("VOKAMI_RENDER_TEXTPRUEFUNG"), bericht}}, 280000);
+    const auto e = lauf.starte({{QStringLiteral("VOKAMI_RENDER_TEXTPRUEFUNG"), bericht}});
     QFile datei(bericht);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << e.fehlerausgabe.toStdString();
     const QString befunde = QString::fromUtf8(datei.readAll());

@@ -25,6 +25,23 @@ QImage liesBild(const QString& pfad) {
     return QImageReader(pfad).read();
 }
 
+// One anim run into its own folder: the files the count gives, the log line, the frame size.
+void pruefeAnim(RenderLauf& lauf, const char* frames, int anzahl) {
+    SCOPED_TRACE(frames);
+    const QString ordner = lauf.pfad(QStringLiteral("anim-%1/neu").arg(frames));
+    const auto e = lauf.starte({{"VOKAMI_RENDER_ANIM", ordner}, {"VOKAMI_RENDER_FRAMES", frames}});
+    EXPECT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
+    // The folder is made, with its parents.
+    EXPECT_TRUE(QDir(ordner).exists());
+    EXPECT_EQ(dateien(ordner), namen(anzahl));
+    EXPECT_EQ(e.logZeilen,
+              QStringList{
+                  QStringLiteral("HUD-Anim gerendert: %1 Frames nach %2").arg(anzahl).arg(ordner)});
+    if (anzahl > 0) {
+        EXPECT_EQ(liesBild(ordner + "/frame_0000.png").size(), QSize(880, 540));
+    }
+}
+
 } // namespace
 
 TEST(RenderSequenz, HudAnimZahlDerFrames) {
@@ -32,30 +49,20 @@ TEST(RenderSequenz, HudAnimZahlDerFrames) {
     struct Fall {
         const char* frames;
         int dateien;
-        int gemeldet;
     };
-    const Fall faelle[] = {
-        {"0", 0, 0}, {"1", 1, 1}, {"12", 12, 12}, {"-3", 0, 0}, {"abc", 180, 180}};
-    for (const auto& f : faelle) {
-        SCOPED_TRACE(f.frames);
-        const QString ordner = lauf.pfad(QStringLiteral("anim-%1/neu").arg(f.frames));
-        const auto e =
-            lauf.starte({{"VOKAMI_RENDER_ANIM", ordner}, {"VOKAMI_RENDER_FRAMES", f.frames}});
-        EXPECT_EQ(e.code, 0) << e.fehlerausgabe.toStdString();
-        // The folder is made, with its parents.
-        EXPECT_TRUE(QDir(ordner).exists());
-        EXPECT_EQ(dateien(ordner), namen(f.dateien));
-        EXPECT_EQ(e.logZeilen, QStringList{QStringLiteral("HUD-Anim gerendert: %1 Frames nach %2")
-                                               .arg(f.gemeldet)
-                                               .arg(ordner)});
-        if (f.dateien > 0) {
-            EXPECT_EQ(liesBild(ordner + "/frame_0000.png").size(), QSize(880, 540));
-        }
-    }
+    const Fall faelle[] = {{"0", 0}, {"1", 1}, {"12", 12}, {"-3", 0}};
+    for (const auto& f : faelle)
+        pruefeAnim(lauf, f.frames, f.dateien);
     // One frame: waves at level 0.5, the same as its approved picture.
     const auto e =
         BildVergleich::pruefe(liesBild(lauf.pfad("anim-1/neu/frame_0000.png")), "render-anim-0000");
     EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
+}
+
+// A count that is no number gives the default series, the longest run here: a test of its own.
+TEST(RenderSequenz, HudAnimOhneZahlDieStandardfolge) {
+    RenderLauf lauf;
+    pruefeAnim(lauf, "abc", 180);
     // The ring in the middle of the default series.
     const auto r = BildVergleich::pruefe(liesBild(lauf.pfad("anim-abc/neu/frame_0120.png")),
                                          "render-anim-0120");

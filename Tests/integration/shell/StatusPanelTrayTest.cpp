@@ -58,11 +58,12 @@ protected:
 
     bool panelOffen() const { return tray.panel() && tray.panel()->isVisible(); }
     // The tray host may still be embedding the icon when it first reports its place: a
-    // click that lands too early is repeated, as a user would.
+    // click that lands too early is repeated, as a user would. Each click gets long enough
+    // to open the panel on a loaded machine: a repeat while it opens would close it again.
     bool oeffneMitKlick() {
         for (int versuch = 0; versuch < 5; ++versuch) {
             if (!Xdotool::klicke(tray.geometrie().center())) return false;
-            if (warteBis([this] { return panelOffen(); }, 1500)) return true;
+            if (warteBis([this] { return panelOffen(); }, 15000)) return true;
             warteBis([] { return false; }, 400);
         }
         return false;

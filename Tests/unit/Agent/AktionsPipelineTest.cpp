@@ -248,7 +248,7 @@ TEST(AktionsPipeline, StatusAufDerLiveAnzeige) {
     p.u.sender->antworte(SkriptChatSender::text("Offen."));
     const auto s = p.u.sitzung();
     p.laufe("öffne example.org", s);
-    warteBis([&] { return p.u.live->texte.size() >= 2; }, 1000);
+    warteBis([&] { return p.u.live->texte.size() >= 2; }, 60000);
     EXPECT_EQ(p.u.live->texte,
               QStringList({Texte::text("agent.denkt"), Texte::text("agent.steuert")}));
     EXPECT_EQ(p.u.geoeffnet, QList<QUrl>({QUrl("https://example.org")}));

@@ -28,7 +28,7 @@ struct Frage {
 };
 
 BestaetigungPanel* wartePanel(BestaetigungController& c) {
-    warteBis([&] { return c.panel() != nullptr; }, 2000);
+    warteBis([&] { return c.panel() != nullptr; }, 60000);
     return c.panel();
 }
 

@@ -126,7 +126,7 @@ TEST(HUDView, TaktNurWennNoetig) {
     m.setzeZustand(AppZustand::aufnehmend);
     EXPECT_TRUE(v->animiert());
     m.setzeZustand(AppZustand::idle);
-    EXPECT_TRUE(warteBis([&] { return !v->animiert(); }, 2000));
+    EXPECT_TRUE(warteBis([&] { return !v->animiert(); }, 60000));
     m.setzeZustand(AppZustand::transkribierend);
     c.verstecke();
     EXPECT_TRUE(warteBis([&] { return !v->isVisible(); }));

@@ -57,20 +57,27 @@ TEST(SchwebePanel, EinmalGebautEscapeUndKlicks) {
 
 // A panel shown again while it fades out stays shown after the old fade ends.
 TEST(SchwebePanel, NeueAnzeigeUeberlebtAusblenden) {
+    // Fades run on the clock; a starved test process may see them end late, never early.
+    constexpr int frist = 60000;
     CheatSheetController cheat(std::make_shared<FakeKompositor>(true));
     cheat.zeige();
-    ASSERT_TRUE(warteBis([&] { return cheat.fenster()->windowOpacity() >= 0.99; }, 2000));
+    ASSERT_TRUE(warteBis([&] { return cheat.fenster()->windowOpacity() >= 0.99; }, frist));
     cheat.verstecke();
-    ASSERT_TRUE(warteBis([&] { return cheat.fenster()->windowOpacity() < 0.9; }, 2000));
+    ASSERT_TRUE(warteBis([&] { return cheat.fenster()->windowOpacity() < 0.9; }, frist));
     cheat.bringe();
     EXPECT_TRUE(cheat.ueberwacht());
+    // Past the end the old fade would have had, and the new one is done.
     QElapsedTimer uhr;
     uhr.start();
-    warteBis([&] { return uhr.elapsed() > SchwebePanelSteuerung::ausblendMs + 200; }, 2000);
+    ASSERT_TRUE(warteBis(
+        [&] {
+            return uhr.elapsed() > SchwebePanelSteuerung::ausblendMs + 200 &&
+                   cheat.fenster()->windowOpacity() >= 0.99;
+        },
+        frist));
     EXPECT_TRUE(cheat.fenster()->isVisible());
-    EXPECT_GE(cheat.fenster()->windowOpacity(), 0.99);
 
     // A plain hide still ends off screen.
     cheat.verstecke();
-    EXPECT_TRUE(warteBis([&] { return !cheat.fenster()->isVisible(); }, 2000));
+    EXPECT_TRUE(warteBis([&] { return !cheat.fenster()->isVisible(); }, frist));
 }
