@@ -37,7 +37,9 @@ bool aufHauptfaden() {
 }
 
 [[noreturn]] void beendeProzess() {
-    Speicher::warteAufSchreiber(5000);
+    // As a quit does: a write that failed before is tried once more, and the log reaches disk.
+    Speicher::sichereZumEnde(5000);
+    log().warte(2000);
     Prozessende::ohneBibliotheksabbau(0);
 }
 
