@@ -11,6 +11,8 @@
 #include "Hilfen/XvfbSitzung.h"
 #include "Vokami/Panels/StatusPanelMaler.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
+#include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QDir>
@@ -328,8 +330,12 @@ TEST_F(Ablauf, ZweiterStartOhneLaufzeitordnerOeffnetDasPanel) {
     const auto zweiter = vokami.starteNochmal(
         {{QStringLiteral("XDG_RUNTIME_DIR"), pfad(QStringLiteral("runtime"))}});
     EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();
-    EXPECT_TRUE(zweiter.fehlerausgabe.contains(QStringLiteral("das Statusfenster ist geöffnet")))
-        << zweiter.fehlerausgabe.toStdString();
+    // In the interface language: none is stored, so the system's.
+    const QString vorher = Texte::sprache();
+    Texte::setzeSprache(Sprache::system().code());
+    const QString antwort = Texte::text(QStringLiteral("start.laeuftPanel"));
+    Texte::setzeSprache(vorher);
+    EXPECT_TRUE(zweiter.fehlerausgabe.contains(antwort)) << zweiter.fehlerausgabe.toStdString();
     EXPECT_TRUE(warteBis([] { return !panelAufDemSchirm().isEmpty(); }, 30000));
     EXPECT_EQ(logText().count(QStringLiteral("▶︎ Vokami gestartet")), 1) << "one instance";
     beendeSauber();

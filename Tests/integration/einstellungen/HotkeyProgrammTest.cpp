@@ -101,7 +101,8 @@ TEST_F(HotkeyProgramm, BuchstabeWirdAbgelehntUndTipptWeiter) {
     tastatur.tippe(a);
     ASSERT_TRUE(warteBis(
         [&] {
-            return vokami.logText().contains(QStringLiteral("Hotkey abgelehnt, tippt Text: A"));
+            return vokami.logText().contains(
+                QStringLiteral("Hotkey abgelehnt, tippt oder bearbeitet Text: A"));
         },
         5000))
         << log();
