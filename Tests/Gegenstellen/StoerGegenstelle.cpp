@@ -151,6 +151,17 @@ private:
             QTimer::singleShot(100, socket_, [s = socket_] { s->disconnectFromHost(); });
             return;
         }
+        case Verhalten::stromEndeSpaet:
+        case Verhalten::stromOhneSchluss:
+            // Kept open: the end marker in one write, the body's end (if ever) in another.
+            schreibe(strom + "Transfer-Encoding: chunked\r\n\r\n" + chunk(delta(ersterTeil())) +
+                     chunk("data: [DONE]\n\n"));
+            if (regel_.verhalten == Verhalten::stromEndeSpaet)
+                QTimer::singleShot(300, socket_, [this] {
+                    schreibe("0\r\n\r\n");
+                    beantwortet_ = false;
+                });
+            return;
         case Verhalten::chunkAbgebrochen:
         case Verhalten::chunkGanz:
             // Body and close at once: Qt then sees the close with the last bytes still unread.

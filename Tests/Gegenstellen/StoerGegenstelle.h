@@ -23,6 +23,8 @@ public:
         kurz,             // Content-Length 1000, ten bytes, connection closed
         stromAbgebrochen, // event stream, two deltas, then closed inside the chunked body
         stromOhneEnde,    // event stream, two deltas, a proper end of body but no end marker
+        stromEndeSpaet,   // event stream, whole with "[DONE]"; its last chunk 300 ms later
+        stromOhneSchluss, // event stream, whole with "[DONE]"; the body never ends
         chunkAbgebrochen, // chunked body: one whole chunk, then closed inside the next one
         chunkGanz,        // chunked body with its last chunk, then closed
         tropfen,          // 200 with a length of 1 MB, then one byte per tropfenMs

@@ -10,10 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace {
 // Qt pauses reading from the socket while this much is unread.
 constexpr qint64 lesepufferBytes = 256 * 1024;
+// How long a complete stream's body may take to end on its own before it is cut off.
+constexpr int nachlaufMs = 2000;
 } // namespace
 
 SSEStrom::SSEStrom(QNetworkReply* reply, AntwortWaechter* waechter, std::stop_token stop)
@@ -34,7 +37,21 @@ SSEStrom::~SSEStrom() {
     // The line is written while the reply still exists; a verdict given before stands.
     if (waechter_) waechter_->urteile(AntwortWaechter::Urteil::offen);
     if (!reply_) return;
-    if (!reply_->isFinished()) reply_->abort();
+    if (reply_->isFinished()) {
+        reply_->deleteLater();
+        return;
+    }
+    // The end marker often comes a moment before the body's own end. Aborting then would
+    // close a connection the next request could use: the body may end on its own first.
+    if (vollstaendig_ && !abgebrochen_) {
+        QNetworkReply* reply = reply_.data();
+        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        QTimer::singleShot(nachlaufMs, reply, [reply] {
+            if (!reply->isFinished()) reply->abort();
+        });
+        return;
+    }
+    reply_->abort();
     reply_->deleteLater();
 }
 
@@ -110,6 +127,7 @@ void SSEStrom::verwirfUngueltig() {
 }
 
 void SSEStrom::urteile(AntwortWaechter::Urteil urteil) {
+    if (urteil == AntwortWaechter::Urteil::vollstaendig) vollstaendig_ = true;
     if (waechter_) waechter_->urteile(urteil);
 }
 

@@ -12,7 +12,8 @@
 class QNetworkReply;
 
 // The payloads of one streamed answer, read as they arrive. Dropping the stream (or the
-// stop token) aborts the request. A stream counts as complete only when its end marker
+// stop token) aborts the request; a complete one gets a moment to end its body, so that its
+// connection stays open for the next request. A stream counts as complete only when its end marker
 // arrived ("[DONE]" or the Messages API's "message_stop") or a choice reported a finish
 // reason: a body that ends before that is an invalid answer, never a shorter whole one. The
 // stream gives the door's log line its verdict: complete, cut, or cancelled.
@@ -50,5 +51,6 @@ private:
     SSEZeilenLeser leser_;
     qint64 gelesen_ = 0;
     bool endeGemeldet_ = false;
+    bool vollstaendig_ = false;
     bool abgebrochen_ = false;
 };

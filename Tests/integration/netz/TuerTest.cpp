@@ -580,6 +580,42 @@ TEST_F(Tuer, LogzeileSagtWasAusDerAntwortWurde) {
     }
 }
 
+// A complete stream keeps its connection for the next request even when its body ends a
+// moment after the end marker (a server's last chunk often comes in a segment of its own);
+// a body that never ends after it neither holds up the answer nor the next request.
+TEST_F(Tuer, GanzerStromLaesstSeineVerbindungOffen) {
+    const QString pfad = QStringLiteral("/v1/chat/completions");
+    const QString danach = QStringLiteral("/danach");
+    peer.setze(danach, V::gut, "gut", "text/plain");
+    struct Fall {
+        const char* name;
+        V verhalten;
+        int neueVerbindungen; // for the request that follows
+    };
+    const Fall faelle[] = {
+        {"letztes Stück später", V::stromEndeSpaet, 0},
+        {"Körper endet nie", V::stromOhneSchluss, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QNetworkAccessManager nam;
+        peer.setze(pfad, f.verhalten, {}, "text/event-stream");
+        GroqChat chat(verbindung(&nam, langMs));
+        EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000),
+                  StoerGegenstelle::ersterTeil());
+        const int vorher = peer.verbindungen();
+        // Until the answer's transfer has ended, on its own or cut off.
+        EXPECT_TRUE(warteBis([&] { return nam.findChildren<QNetworkReply*>().isEmpty(); }, 10000));
+        HttpAnfrage a;
+        a.netz.setUrl(QUrl(basis() + danach));
+        HttpTor::Grenzen g;
+        g.fristMs = langMs;
+        EXPECT_EQ(ergebnis(HttpTor::sende(std::move(a), g, {}, &nam), langMs + 5000).koerper,
+                  "gut");
+        EXPECT_EQ(peer.verbindungen() - vorher, f.neueVerbindungen);
+    }
+}
+
 // The program ends while an answer still streams in on the shared network manager: its
 // network thread is still handling data when the application goes. A thread that outlives
 // the application's event delivery drops its last events, and with them the deletion of its
