@@ -44,8 +44,10 @@ class Sammler {
 public:
     QList<SichtbarerText> texte;
 
-    void nimm(const QWidget& w, const QString& wo, const QString& text) {
-        const QString t = gelesen(text);
+    // reich: the widget shows rich text as such (a label or a tooltip); elsewhere "<b>"
+    // is what the user reads.
+    void nimm(const QWidget& w, const QString& wo, const QString& text, bool reich = false) {
+        const QString t = reich ? gelesen(text) : text.simplified();
         if (!t.isEmpty()) texte.append({t, Textpruefung::name(&w) + wo});
     }
 
@@ -61,7 +63,8 @@ private:
                 const QModelIndex i = m.index(z, s, eltern);
                 const QString wo = QStringLiteral(" Eintrag %1").arg(z);
                 nimm(w, wo, m.data(i, Qt::DisplayRole).toString());
-                nimm(w, wo + QStringLiteral(" Tooltip"), m.data(i, Qt::ToolTipRole).toString());
+                nimm(w, wo + QStringLiteral(" Tooltip"), m.data(i, Qt::ToolTipRole).toString(),
+                     true);
                 if (s == 0) zeilen(w, m, i);
             }
     }
@@ -76,9 +79,9 @@ QList<SichtbarerText> sammle(QWidget& wurzel) {
     alle += wurzel.findChildren<QWidget*>();
     for (QWidget* w : alle) {
         if (w != &wurzel && (!w->isVisibleTo(&wurzel) || w->isWindow())) continue;
-        s.nimm(*w, QStringLiteral(" Tooltip"), w->toolTip());
+        s.nimm(*w, QStringLiteral(" Tooltip"), w->toolTip(), true);
         if (const auto* l = qobject_cast<QLabel*>(w)) {
-            s.nimm(*w, {}, l->textFormat() == Qt::PlainText ? l->text().simplified() : l->text());
+            s.nimm(*w, {}, l->text(), l->textFormat() != Qt::PlainText);
         } else if (const auto* b = qobject_cast<QAbstractButton*>(w)) {
             s.nimm(*w, {}, ohneKuerzel(b->text()));
         } else if (const auto* g = qobject_cast<QGroupBox*>(w)) {
@@ -86,7 +89,7 @@ QList<SichtbarerText> sammle(QWidget& wurzel) {
         } else if (const auto* t = qobject_cast<QTabBar*>(w)) {
             for (int i = 0; i < t->count(); ++i) {
                 s.nimm(*w, QStringLiteral(" Reiter %1").arg(i), ohneKuerzel(t->tabText(i)));
-                s.nimm(*w, QStringLiteral(" Reiter %1 Tooltip").arg(i), t->tabToolTip(i));
+                s.nimm(*w, QStringLiteral(" Reiter %1 Tooltip").arg(i), t->tabToolTip(i), true);
             }
         } else if (const auto* c = qobject_cast<QComboBox*>(w)) {
             for (int i = 0; i < c->count(); ++i)
@@ -167,7 +170,7 @@ QList<Befund> pruefe(QWidget& wurzel, const QList<Textpruefung::Lauf>& gemalt,
         return false;
     };
     for (const Textpruefung::Lauf& l : gemalt) {
-        const QString t = gelesen(l.text);
+        const QString t = l.text.simplified();
         if (!t.isEmpty() && !schonDa(t)) texte.append({t, l.wo + QStringLiteral(" gemalt")});
     }
     return pruefe(texte, sprache, tabellen);
