@@ -28,6 +28,7 @@ public:
 
     QString wo;
     QList<Befund>* befunde = nullptr;
+    QList<Lauf>* gemalt = nullptr;
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -51,6 +52,7 @@ public:
 
     void drawTextItem(const QPointF& punkt, const QTextItem& item) override {
         const QString text = item.text();
+        merke(punkt, text, item.width());
         if (text.trimmed().isEmpty() || !befunde) return;
         const QRectF run(punkt.x(), punkt.y() - item.ascent(), item.width(),
                          item.ascent() + item.descent());
@@ -77,6 +79,26 @@ public:
                           lauf.right() > box->right() + toleranz ||
                           lauf.height() > box->height() + toleranz;
         if (raus) befunde->append({Befund::Art::abgeschnitten, text, wo, lauf, *box});
+    }
+
+private:
+    double grundlinie_ = 0;
+    double ende_ = 0;
+
+    // A change of script or font splits one line into runs that follow each other on the
+    // same baseline ("操作" and "を" of one Japanese line): joined, they are the line.
+    void merke(const QPointF& punkt, const QString& text, qreal breite) {
+        const QPainter* p = painter();
+        if (!gemalt || !p) return;
+        const QTransform t = p->deviceTransform();
+        const QPointF anfang = t.map(punkt);
+        if (!gemalt->isEmpty() && gemalt->last().wo == wo && qAbs(anfang.y() - grundlinie_) < 0.5 &&
+            qAbs(anfang.x() - ende_) < 0.5)
+            gemalt->last().text += text;
+        else
+            gemalt->append({text, wo});
+        grundlinie_ = anfang.y();
+        ende_ = t.map(QPointF(punkt.x() + breite, punkt.y())).x();
     }
 };
 
@@ -128,13 +150,13 @@ bool istTextfeld(const QWidget* w) {
            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
 }
 
+} // namespace
+
 QString name(const QWidget* w) {
     QString n = QString::fromLatin1(w->metaObject()->className());
     if (!w->objectName().isEmpty()) n += u'#' + w->objectName();
     return n;
 }
-
-} // namespace
 
 QString Befund::beschreibung() const {
     const auto r = [](const QRectF& x) {
@@ -163,10 +185,11 @@ bool alleZeichenDa(const QString& text, const QFont& schrift) {
 }
 
 QList<Befund> pruefe(QSize groesse, const QString& name,
-                     const std::function<void(QPainter&)>& maler) {
+                     const std::function<void(QPainter&)>& maler, QList<Lauf>* gemalt) {
     QList<Befund> befunde;
     Aufzeichner geraet(groesse);
     geraet.motor.befunde = &befunde;
+    geraet.motor.gemalt = gemalt;
     geraet.motor.wo = name;
     QPainter p(&geraet);
     maler(p);
@@ -174,7 +197,7 @@ QList<Befund> pruefe(QSize groesse, const QString& name,
     return befunde;
 }
 
-QList<Befund> pruefe(QWidget& wurzel) {
+QList<Befund> pruefe(QWidget& wurzel, QList<Lauf>* gemalt) {
     QList<Befund> befunde;
     QList<QWidget*> alle{&wurzel};
     alle += wurzel.findChildren<QWidget*>();
@@ -182,11 +205,14 @@ QList<Befund> pruefe(QWidget& wurzel) {
         if (w != &wurzel && !w->isVisibleTo(&wurzel)) continue;
         if (w->isWindow() && w != &wurzel) continue;
         if (istTextfeld(w) || w->size().isEmpty()) continue;
-        befunde += pruefe(w->size(), name(w), [&](QPainter& p) {
-            // Each widget alone, scrolled into view or not: its text is checked against
-            // the boxes it paints into, its children come on their own.
-            w->render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
-        });
+        befunde += pruefe(
+            w->size(), name(w),
+            [&](QPainter& p) {
+                // Each widget alone, scrolled into view or not: its text is checked against
+                // the boxes it paints into, its children come on their own.
+                w->render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
+            },
+            gemalt);
     }
     return befunde;
 }

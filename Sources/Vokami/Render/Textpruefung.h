@@ -29,12 +29,21 @@ struct Befund {
     QString beschreibung() const;
 };
 
+// A run of glyphs as it was painted: one line of a text, or a part of a line in one font.
+struct Lauf {
+    QString text;
+    QString wo;
+};
+
 // Paints the widget and every visible descendant, each on its own at its laid-out size,
-// also those scrolled out of view.
-QList<Befund> pruefe(QWidget& wurzel);
+// also those scrolled out of view. gemalt, when given, gets every run painted.
+QList<Befund> pruefe(QWidget& wurzel, QList<Lauf>* gemalt = nullptr);
 // Runs maler on a canvas of that size (96 dpi).
 QList<Befund> pruefe(QSize groesse, const QString& name,
-                     const std::function<void(QPainter&)>& maler);
+                     const std::function<void(QPainter&)>& maler, QList<Lauf>* gemalt = nullptr);
+
+// How a finding names a widget: its class and object name.
+QString name(const QWidget* w);
 
 // Whether every character of the text has a glyph in the font or its fallbacks.
 bool alleZeichenDa(const QString& text, const QFont& schrift);

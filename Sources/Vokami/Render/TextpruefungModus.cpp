@@ -12,6 +12,7 @@
 #include "Vokami/Render/LeereRechtepruefung.h"
 #include "Vokami/Render/RenderSchreiber.h"
 #include "Vokami/Render/RenderWahl.h"
+#include "Vokami/Render/Sprachpruefung.h"
 #include "Vokami/Render/Textpruefung.h"
 #include "VokamiCore/Einrichtung/OnboardingModel.h"
 #include "VokamiCore/Einrichtung/SetupModel.h"
@@ -119,10 +120,11 @@ std::vector<Flaeche> flaechen(const FensterModi::Kontext& basis) {
     return f;
 }
 
-QStringList pruefe(const Flaeche& flaeche) {
+QStringList pruefe(const Flaeche& flaeche, const Eingriff& eingriff) {
     QObject halter;
     std::unique_ptr<QWidget> w = flaeche.baue(halter);
     if (!w) return {QStringLiteral("nicht gebaut")};
+    if (eingriff.nachBau) eingriff.nachBau(flaeche.name, *w);
     w->setAttribute(Qt::WA_DontShowOnScreen);
     if (!flaeche.groesse.isEmpty()) w->setFixedSize(flaeche.groesse);
     w->show();
@@ -130,7 +132,11 @@ QStringList pruefe(const Flaeche& flaeche) {
     // Lets queued layout requests settle, as before a picture.
     QCoreApplication::processEvents();
     QStringList zeilen;
-    for (const auto& b : Textpruefung::pruefe(*w))
+    QList<Textpruefung::Lauf> gemalt;
+    for (const auto& b : Textpruefung::pruefe(*w, &gemalt))
+        zeilen.append(b.beschreibung());
+    for (const auto& b :
+         Sprachpruefung::pruefe(*w, gemalt, Texte::sprache(), Lokalisierung::tabellen()))
         zeilen.append(b.beschreibung());
     zeilen.removeDuplicates();
     return zeilen;
@@ -139,7 +145,8 @@ QStringList pruefe(const Flaeche& flaeche) {
 } // namespace
 
 bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer,
-           std::function<std::shared_ptr<TokenSpeicher>()> token, const QString& pfad) {
+           std::function<std::shared_ptr<TokenSpeicher>()> token, const QString& pfad,
+           const Eingriff& eingriff) {
     // The report's place is checked before the minutes of work; it appears whole or not
     // at all, so an empty file always means a check without findings.
     const QString vorab =
@@ -155,9 +162,11 @@ bool laufe(const RenderUmgebung& umgebung, std::shared_ptr<Speicher> nutzer,
         QObject halter;
         const FensterModi::Kontext basis{umgebung, sprache, nutzer, Farben::srgb(0.49, 0.84, 1.0),
                                          &halter,  token};
-        for (const Flaeche& f : flaechen(basis))
-            for (const QString& zeile : pruefe(f))
+        for (const Flaeche& f : flaechen(basis)) {
+            if (eingriff.nur && !eingriff.nur(f.name)) continue;
+            for (const QString& zeile : pruefe(f, eingriff))
                 bericht.append(sprache + u' ' + f.name + QStringLiteral(": ") + zeile);
+        }
     }
     Texte::setzeSprache(vorher);
     const QByteArray inhalt =
