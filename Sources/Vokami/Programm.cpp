@@ -99,6 +99,10 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 // Xlib last: its macros clash with Qt's headers.
 #include <X11/Xlib.h>
@@ -243,6 +247,419 @@ QString uiSpracheOhneSpeicher() {
     return Sprache::system().code();
 }
 
+// Account, prompt and sample requests share one root; only its host gets the token.
+std::function<QUrl()> kontoBasis(std::shared_ptr<Speicher> speicher) {
+    return [speicher] { return AuthClient::proxyBasis(Einstellungen(speicher).proxyURL()); };
+}
+
+// A hotkey's press, release and lock reach the coordinator while it exists.
+void verdrahte(AufnahmeCoordinator& coordinator, HotkeyManager* m, Aufnahmemodus modus) {
+    QPointer<AufnahmeCoordinator> c(&coordinator);
+    m->beiStart = [c, m, modus] {
+        if (c) c->starteAufnahme(modus, m);
+    };
+    m->beiStop = [c, m] {
+        if (c) c->stoppeAufnahme(m);
+    };
+    m->beiLock = [c, m] {
+        if (c) c->setzeGesperrt(m);
+    };
+}
+
+// What a run builds, in the order it builds it. The members end in reverse order, so each
+// part outlives what was built after it and may use it.
+struct Teile {
+    std::shared_ptr<Speicher> speicher;
+    std::optional<Einstellungen> einst;
+    std::optional<Beendigungssignale> signale;
+    std::shared_ptr<TokenSpeicher> token;
+    std::optional<Konto> konto;
+    std::optional<QAUpload> qaUpload;
+
+    std::optional<QtPlaner> planer;
+    std::optional<Stummschalter> stummschalter;
+    std::optional<EigeneEingabe> eigeneEingabe;
+    std::unique_ptr<Injektor> injektor;
+    std::unique_ptr<Zwischenablage> ablage;
+    std::optional<AblageLeihe> leihe;
+    std::unique_ptr<Frontanwendung> front;
+    std::unique_ptr<Bildschirmfoto> foto;
+    std::unique_ptr<Barrierefreiheit> ax;
+    std::optional<QObject> kontext;
+    std::optional<Fremdzugriff> zugriff;
+
+    std::optional<VerlaufStore> verlauf;
+    std::optional<StatistikSpeicher> statistik;
+    std::shared_ptr<const Kompositor> kompositor;
+    std::optional<QtAnzeigen> anzeigen;
+    std::optional<TextEinfueger> einfueger;
+    std::optional<GroqChatDienst> chat;
+    std::optional<MCPRegistratur> mcp;
+    std::optional<Trayicon> tray;
+
+    std::optional<AktionsPipeline> aktionen;
+    std::optional<BestaetigungController> bestaetigung;
+    std::optional<SchwebePanels> panels;
+    std::optional<AufnahmeCoordinator> coordinator;
+    std::optional<VerbindungsWaermer> waermer;
+
+    std::unique_ptr<HotkeyManager> hotkeys;
+    std::unique_ptr<HotkeyManager> aktionHotkeys;
+    std::unique_ptr<HotkeyManager> lockHotkeys;
+    std::unique_ptr<HotkeyManager> rohtextHotkeys;
+    std::optional<HotkeyTap> tap;
+
+    std::unique_ptr<Mikrofone> mikrofone;
+    std::optional<SettingsModel> einstellungsModel;
+    std::optional<FensterController> fenster;
+    std::optional<InstanzRuf> ruf;
+
+    std::optional<GameModeMonitor> gameMode;
+    std::optional<Updater> updater;
+    std::optional<PromptSync> promptSync;
+};
+
+void richteAnwendungEin(const Programm::Bauwerte& bau) {
+    QApplication::setApplicationName(QStringLiteral("vokami"));
+    QApplication::setOrganizationDomain(QStringLiteral("orvane.com"));
+    QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
+    if (!bau.version.isEmpty()) QApplication::setApplicationVersion(bau.version);
+    QApplication::setQuitOnLastWindowClosed(false);
+    // After the application object, whose xcb connection installs a handler of its own, and
+    // before the first thread of ours opens a display.
+    XVerbindungsverlust::installiere();
+    // Qt's own dialogs and message boxes follow the dark windows.
+    Palette::wendeAn();
+}
+
+// Another instance holds the lock. Returns the exit code.
+int rufeLaufendeInstanz(const EinzelInstanz& instanz) {
+    // Desktops without a tray reach the panel by starting Vokami again.
+    Texte::setzeSprache(uiSpracheOhneSpeicher());
+    const bool gerufen = InstanzRuf::rufe(instanz.name());
+    QTextStream(stderr) << Texte::text(gerufen ? QStringLiteral("start.laeuftPanel")
+                                               : QStringLiteral("start.laeuft"))
+                        << u'\n';
+    return 1;
+}
+
+// Settings, the interface language and the first log lines.
+void baueGrundlagen(Teile& t) {
+    t.speicher = Speicher::standard();
+    Einstellungen& einst = t.einst.emplace(t.speicher);
+    Texte::setzeSprache(einst.uiSprache());
+    if (qEnvironmentVariableIsSet("VOKAMI_RENDER_UILANG"))
+        Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
+
+    log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
+    // The fallback to the built-in backend is kept, but never silent.
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+        log().schreibe(
+            QStringLiteral("Backend-Adresse abgelehnt: ") + *abgelehnt +
+            QStringLiteral(" (unverschlüsseltes http nur zu diesem Rechner) — es gilt ") +
+            GroqKonfiguration::proxyBasis().toString());
+    // A logout or Ctrl+C ends the event loop normally, so the destructors of the parts run.
+    t.signale.emplace();
+}
+
+// Secrets, the account and the quality samples.
+void baueKonto(Teile& t) {
+    SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
+    // The account token is read from the secret store once, before the first request.
+    t.token = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
+    const auto token = t.token;
+    GroqKonfiguration::tokenQuelle = [token] { return token->lese(); };
+    GroqKonfiguration::geraeteIDQuelle = [] { return std::optional<QString>(Geraet::id()); };
+    t.konto.emplace(Konto::Dienste{token, kontoBasis(t.speicher), GroqVerbindung::geteilteSession(),
+                                   Geraet::id()});
+    t.qaUpload.emplace(QAUpload::Quellen{[token] { return token->lese(); },
+                                         kontoBasis(t.speicher),
+                                         Geraet::id(),
+                                         GroqVerbindung::geteilteSession(),
+                                         {}});
+}
+
+// The scheduler, the output volume and what reaches other applications.
+void baueZugriff(Teile& t) {
+    QtPlaner& planer = t.planer.emplace();
+    // Undoes a lowering a crashed run left behind; restores its own one at the end.
+    t.stummschalter.emplace(erzeugeLautstaerke());
+    t.stummschalter->raeumeAuf();
+
+    EigeneEingabe& eigeneEingabe = t.eigeneEingabe.emplace();
+    t.injektor = erzeugeInjektor(eigeneEingabe);
+    t.ablage = erzeugeZwischenablage();
+    t.leihe.emplace(*t.ablage);
+    t.front = erzeugeFrontanwendung();
+    t.foto = erzeugeBildschirmfoto();
+    t.ax = erzeugeBarrierefreiheit();
+    QObject& kontext = t.kontext.emplace();
+    t.zugriff.emplace(
+        Fremdzugriff{*t.injektor, *t.ablage, *t.leihe, *t.front, *t.foto, *t.ax, planer, &kontext});
+}
+
+// History, statistics, the overlays, insertion, the clean-up model, tool servers, the tray.
+void baueDienste(Teile& t, QApplication& app) {
+    const auto& speicher = t.speicher;
+    t.verlauf.emplace(speicher);
+    t.statistik.emplace(speicher, StatistikSpeicher::Rolle::erfassend);
+    t.kompositor = erzeugeKompositor();
+    t.anzeigen.emplace(speicher, *t.planer, t.kompositor);
+    t.einfueger.emplace(*t.zugriff, speicher);
+    t.chat.emplace(speicher);
+    // Tool servers live for the whole run; the agent's tool box asks it for their tools.
+    t.mcp.emplace(&erzeugeMCPProzess);
+
+    Trayicon& tray = t.tray.emplace();
+    QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);
+    tray.aktualisiereMenuIcon(t.einst->dsgvoModus());
+    tray.zeige();
+    // Seam for the permission prompts: Linux has none; trust is logged once the run is up.
+}
+
+// The coordinator's services that are there before the action road and the panels.
+AufnahmeDienste aufnahmeDienste(Teile& t) {
+    const auto& speicher = t.speicher;
+    const auto token = t.token;
+    Fremdzugriff& zugriff = *t.zugriff;
+
+    AufnahmeDienste d;
+    d.speicher = speicher;
+    d.planer = &*t.planer;
+    d.verlauf = &*t.verlauf;
+    d.statistik = &*t.statistik;
+    d.anzeigen = &*t.anzeigen;
+    d.einfueger = &*t.einfueger;
+    d.chat = &*t.chat;
+    d.recorder = [] { return erzeugeAudioRecorder(); };
+    d.stream = []() -> std::unique_ptr<StreamDienst> {
+        return std::make_unique<EUStreamDienst>(
+            std::make_unique<EUStreamClient>(EUStreamClient::Quellen::standard()));
+    };
+    d.transkribiere = [speicher](QByteArray wav, QString sprache, QString vokabular,
+                                 std::stop_token stop) {
+        return transkribiere(speicher, std::move(wav), std::move(sprache), std::move(vokabular),
+                             stop);
+    };
+    d.auswahl = [&zugriff] { return Markierung::lies(zugriff); };
+    d.frontAnwendung = [&front = t.front]() -> std::optional<QString> {
+        const auto f = front->aktiv();
+        if (!f || f->klasse.isEmpty()) return std::nullopt;
+        return f->klasse;
+    };
+    d.online = [] { return Netzwerk::geteilt().istOnline(); };
+    d.tokenVorhanden = [token] { return token->lese().has_value(); };
+    d.probeSenden = [&qaUpload = *t.qaUpload](const QARecord& r, std::optional<QByteArray> audio,
+                                              std::optional<QByteArray> screenshot) {
+        qaUpload.sende(r, std::move(audio), std::move(screenshot));
+    };
+    d.absenken = [&stummschalter = *t.stummschalter](int prozent) {
+        stummschalter.absenken(prozent);
+    };
+    d.wiederherstellen = [&stummschalter = *t.stummschalter] { stummschalter.wiederherstellen(); };
+    return d;
+}
+
+// The recording coordinator with what it works with: the action road, the confirmation
+// panel and the floating panels. The stream and the clean-up's connection are warmed.
+void baueAufnahme(Teile& t) {
+    const auto& speicher = t.speicher;
+    QtPlaner& planer = *t.planer;
+    Fremdzugriff& zugriff = *t.zugriff;
+    TextEinfueger& einfueger = *t.einfueger;
+
+    AufnahmeDienste d = aufnahmeDienste(t);
+    AktionsPipeline& aktionen =
+        t.aktionen.emplace(aktionsDienste(speicher, zugriff, *t.mcp, einfueger));
+    BestaetigungController& bestaetigung = t.bestaetigung.emplace(&planer);
+    d.aktion = [&aktionen](QString befehl, std::shared_ptr<Diktatsitzung> sitzung,
+                           AssistentSession* assistent, Bestaetiger frage,
+                           QPointer<QObject> waechter) {
+        return aktionen.verarbeite(std::move(befehl), std::move(sitzung), assistent,
+                                   std::move(frage), std::move(waechter));
+    };
+    d.bestaetigung = [b = QPointer<BestaetigungController>(&bestaetigung)](
+                         Bestaetigungsfrage frage) { return frageNutzer(b, std::move(frage)); };
+    d.fensterShot = [&zugriff] { return Aktionen::fensterShotKompakt(zugriff); };
+    // The floating panels; the history panel receives the action results.
+    SchwebePanels& panels = t.panels.emplace(SchwebePanels::Dienste{
+        &*t.verlauf, &*t.statistik, speicher, t.kompositor, &einfueger, &planer});
+    d.zeigeNeuesErgebnis = [&panels](const QString& text) { panels.zeigeNeuesErgebnis(text); };
+    d.debugOrdner = Pfade::laufzeit();
+    d.latenzPfad = LatenzDatei::standardPfad();
+    AufnahmeCoordinator& coordinator = t.coordinator.emplace(std::move(d));
+    panels.feiere = [c = QPointer<AufnahmeCoordinator>(&coordinator)](const Erfolg& erfolg) {
+        if (c) c->feiereErfolg(erfolg);
+    };
+
+    planer.plane(1000, &coordinator, [&coordinator] { coordinator.waermeStreamVor(); });
+    // Warms what the clean-up will use: the backend or the user's own provider.
+    t.waermer.emplace(VerbindungsWaermer::ausEinstellungen());
+    t.waermer->starte();
+}
+
+// The four hotkeys and the key listener that drives them.
+void baueHotkeys(Teile& t) {
+    const auto& speicher = t.speicher;
+    QtPlaner& planer = *t.planer;
+    AufnahmeCoordinator& coordinator = *t.coordinator;
+    t.hotkeys =
+        baueManager([](const Einstellungen& e) { return e.diktatHotkey(); }, speicher, planer);
+    t.aktionHotkeys =
+        baueManager([](const Einstellungen& e) { return e.aktionHotkey(); }, speicher, planer);
+    t.lockHotkeys =
+        baueManager([](const Einstellungen& e) { return e.lockHotkey(); }, speicher, planer);
+    t.rohtextHotkeys = baueManager(
+        [](const Einstellungen& e) {
+            if (auto h = e.rohtextHotkey()) return *h;
+            Hotkey keiner;
+            keiner.keyCode = -1; // matches no key
+            return keiner;
+        },
+        speicher, planer);
+    verdrahte(coordinator, t.hotkeys.get(), Aufnahmemodus::diktat);
+    verdrahte(coordinator, t.aktionHotkeys.get(), Aufnahmemodus::aktion);
+    t.lockHotkeys->nurToggle = true;
+    verdrahte(coordinator, t.lockHotkeys.get(), Aufnahmemodus::diktat);
+    t.rohtextHotkeys->nurAusloesen = true;
+    t.rohtextHotkeys->beiAusloesen = [c = QPointer<AufnahmeCoordinator>(&coordinator)] {
+        if (c) c->revertZuRohtext();
+    };
+    HotkeyTap& tap =
+        t.tap.emplace(std::vector<HotkeyManager*>{t.hotkeys.get(), t.aktionHotkeys.get(),
+                                                  t.lockHotkeys.get(), t.rohtextHotkeys.get()},
+                      erzeugeTastenlauscher(*t.eigeneEingabe), speicher, erzeugeBildschirmsperre());
+    QObject::connect(&tap, &HotkeyTap::escapeGedrueckt, &coordinator,
+                     &AufnahmeCoordinator::escapeGedrueckt);
+    tap.starte();
+}
+
+// The window controller with the settings model, the first-run wizard, the manual and the
+// status panel; the tray icon follows the mode, and a second start opens the panel.
+void baueOberflaeche(Teile& t, const EinzelInstanz& instanz) {
+    const auto& speicher = t.speicher;
+    const auto& kompositor = t.kompositor;
+    HotkeyTap& tap = *t.tap;
+    SchwebePanels& panels = *t.panels;
+    Trayicon& tray = *t.tray;
+    // The settings window's model lives as long as the window controller that shows it.
+    t.mikrofone = erzeugeMikrofone();
+    SettingsModel& einstellungsModel =
+        t.einstellungsModel.emplace(speicher, t.mikrofone.get(), &Autostart::istAktiv);
+    FensterController& fenster =
+        t.fenster.emplace(FensterController::Hotkeys{t.hotkeys.get(), t.aktionHotkeys.get(),
+                                                     t.lockHotkeys.get(), t.rohtextHotkeys.get()},
+                          &tap, speicher, kompositor);
+    EinstellungsFenster::verdrahteHotkeyAufnahme(fenster, einstellungsModel);
+    // The wizard and the permission window probe this desktop with the run's own workers.
+    LinuxRechtepruefung::Dienste pruefDienste;
+    pruefDienste.injektor = t.injektor.get();
+    pruefDienste.foto = t.foto.get();
+    pruefDienste.ax = t.ax.get();
+    Erstlauf::registriere(fenster, *t.konto, speicher,
+                          std::make_shared<LinuxRechtepruefung>(std::move(pruefDienste)));
+    QObject::connect(&tap, &HotkeyTap::escapeGedrueckt, &panels, &SchwebePanels::escape);
+    panels.beobachteKlicks(erzeugeKlickwaechter());
+    fenster.registriere(FensterController::Fenster::handbuch,
+                        {.baue = [speicher]() -> std::unique_ptr<QWidget> {
+                            return std::make_unique<HandbuchView>(
+                                Handbuch::abschnitte(Texte::sprache()), 0, speicher);
+                        }});
+    verdrahteStatusPanel(tray, fenster, panels, *t.verlauf, *t.statistik, t.anzeigen->hud(),
+                         einstellungsModel, speicher, kompositor);
+    // The one place that draws the tray icon for the mode, whoever changed it.
+    QObject::connect(&einstellungsModel, &SettingsModel::geaendert, &tray,
+                     [&tray, &einstellungsModel](SettingsModel::Feld feld) {
+                         if (feld == SettingsModel::Feld::dsgvoModus)
+                             tray.aktualisiereMenuIcon(
+                                 einstellungsModel.flag(SettingsModel::Feld::dsgvoModus));
+                     });
+    InstanzRuf& ruf = t.ruf.emplace();
+    ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
+    ruf.lausche(instanz.deskriptor());
+}
+
+// Game mode, the network watch, updates and the prompt sync.
+void baueHintergrund(Teile& t, const Programm::Bauwerte& bau) {
+    const auto& speicher = t.speicher;
+    AufnahmeCoordinator& coordinator = *t.coordinator;
+    GameModeMonitor& gameMode = t.gameMode.emplace(erzeugeFensterlage());
+    gameMode.onChange = [&tap = *t.tap](bool an) { tap.setzeGameMode(an); };
+    gameMode.starte();
+
+    log().schreibe(QStringLiteral("App gestartet. Bedienungshilfen vertraut: ") +
+                   (t.injektor->bereit() ? QStringLiteral("true") : QStringLiteral("false")));
+    Netzwerk::geteilt().starte();
+    UpdaterDienste updateDienste;
+    updateDienste.vertrauen =
+        UpdateVertrauen::ausBase64(bau.archivSchluessel, bau.releaseSchluessel);
+    updateDienste.installation = erzeugeInstallation(bau.updateAlsRoot);
+    updateDienste.basis = [speicher] {
+        return GroqKonfiguration::backendBasis(Einstellungen(speicher).proxyURL());
+    };
+    updateDienste.beschaeftigt = [&coordinator] { return coordinator.laeuft(); };
+    updateDienste.neustart = [](const QString& programm) { Neustart::starteNeu(programm); };
+    updateDienste.planer = &*t.planer;
+    updateDienste.version = QCoreApplication::applicationVersion();
+    Updater& updater = t.updater.emplace(std::move(updateDienste));
+    updater.starteAutomatik();
+    t.einst->migriereCleanupPrompt();
+    PromptSync& promptSync =
+        t.promptSync.emplace(speicher, kontoBasis(speicher), GroqVerbindung::geteilteSession());
+    promptSync.starteAutomatik();
+}
+
+// The login window and the settings window, built on first use and kept; then the account
+// and the first-run wizard.
+void baueFenster(Teile& t) {
+    FensterController& fenster = *t.fenster;
+    Konto& konto = *t.konto;
+    Updater& updater = *t.updater;
+    fenster.registriere(FensterController::Fenster::login,
+                        {.baue = [&konto, &einst = *t.einst, &kompositor = t.kompositor] {
+                            return std::make_unique<LoginFenster>(konto, einst, *kompositor);
+                        }});
+    const QPointer<FensterController> fensterZeiger(&fenster);
+    fenster.registriere(
+        FensterController::Fenster::einstellungen,
+        EinstellungsFenster::bauplan(
+            *t.einstellungsModel, konto,
+            [fensterZeiger] {
+                if (fensterZeiger) fensterZeiger->zeigeLogin();
+            },
+            {.pruefeUpdate = [&updater] { return updater.pruefeUndAktualisiere(); },
+             .version = [&updater] { return updater.aktuelleVersion(); },
+             .updateAus = [&updater] { return updater.ausGrund(); },
+             .frageNeustart = [] { Neustart::frageUndStarteNeu(); },
+             .bestaetigeSchnellmodus = [] { return SeitenAktionen::frageSchnellmodus(nullptr); }}));
+    // Restores the signed-in account, then opens the first-run wizard unless it or the
+    // permission window was finished before; never throws.
+    Erstlauf::starte(konto, &fenster, t.speicher);
+}
+
+// With the event loop the end waits for what it stops; without it (the X server is gone
+// and the process ends where it stands) it only asks.
+void beendeLaufendes(Teile& t, bool mitSchleife) {
+    AufnahmeCoordinator& coordinator = *t.coordinator;
+    MCPRegistratur& mcp = *t.mcp;
+    // A dictation in flight ends here, not halfway through the destructors: its coroutines
+    // still use the coordinator, the clients and the insertion. An action waiting for the
+    // user's answer gets a no.
+    coordinator.brichAllesAb();
+    t.bestaetigung->verneineAlle();
+    // Requests still running end now, while the objects their waiters use still exist.
+    HttpTor::brichAlleAb();
+    QDeadlineTimer frist(2000);
+    while (mitSchleife && coordinator.laeuft() && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    t.waermer->stoppe();
+    // No server process may outlive the program: wait until each has left.
+    mcp.beendeAlle();
+    frist.setRemainingTime(4000);
+    while (mitSchleife && mcp.prozesseLaufen() && !frist.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 } // namespace
 
 int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
@@ -256,30 +673,13 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     if (const auto auftrag = RenderWahl::waehle(renderUmgebung))
         return RenderHarness::laufe(argc, argv, *auftrag, renderUmgebung);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vokami"));
-    QApplication::setOrganizationDomain(QStringLiteral("orvane.com"));
-    QApplication::setApplicationVersion(QStringLiteral(VOKAMI_VERSION));
-    if (!bau.version.isEmpty()) QApplication::setApplicationVersion(bau.version);
-    QApplication::setQuitOnLastWindowClosed(false);
-    // After the application object, whose xcb connection installs a handler of its own, and
-    // before the first thread of ours opens a display.
-    XVerbindungsverlust::installiere();
-    // Qt's own dialogs and message boxes follow the dark windows.
-    Palette::wendeAn();
+    richteAnwendungEin(bau);
 
     // A relaunch starts while the old process still shuts down: it waits for the lock.
     const bool neustart = qEnvironmentVariableIsSet(Neustart::wartenVariable);
     qunsetenv(Neustart::wartenVariable);
     EinzelInstanz instanz;
-    if (!instanz.versuche(neustart ? 15000 : 0)) {
-        // Desktops without a tray reach the panel by starting Vokami again.
-        Texte::setzeSprache(uiSpracheOhneSpeicher());
-        const bool gerufen = InstanzRuf::rufe(instanz.name());
-        QTextStream(stderr) << Texte::text(gerufen ? QStringLiteral("start.laeuftPanel")
-                                                   : QStringLiteral("start.laeuft"))
-                            << u'\n';
-        return 1;
-    }
+    if (!instanz.versuche(neustart ? 15000 : 0)) return rufeLaufendeInstanz(instanz);
     // Runs after the destructors of everything below and before the lock goes: every way
     // the event loop ends (quit, SIGTERM, the display going) ends with the last settings
     // change, one that failed before included, and the last log line on disk.
@@ -287,269 +687,25 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         Speicher::sichereZumEnde();
         log().warte();
     });
-    auto speicher = Speicher::standard();
-    Einstellungen einst(speicher);
-    Texte::setzeSprache(einst.uiSprache());
-    if (qEnvironmentVariableIsSet("VOKAMI_RENDER_UILANG"))
-        Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
 
-    log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
-    // The fallback to the built-in backend is kept, but never silent.
-    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
-        log().schreibe(
-            QStringLiteral("Backend-Adresse abgelehnt: ") + *abgelehnt +
-            QStringLiteral(" (unverschlüsseltes http nur zu diesem Rechner) — es gilt ") +
-            GroqKonfiguration::proxyBasis().toString());
-    // A logout or Ctrl+C ends the event loop normally, so the destructors below run.
-    Beendigungssignale signale;
-    SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
-    // The account token is read from the secret store once, before the first request.
-    const auto token = std::make_shared<TokenSpeicher>(erzeugeGeheimnisSpeicher());
-    GroqKonfiguration::tokenQuelle = [token] { return token->lese(); };
-    GroqKonfiguration::geraeteIDQuelle = [] { return std::optional<QString>(Geraet::id()); };
-    // Account, prompt and sample requests share one root; only its host gets the token.
-    const auto kontoBasis = [speicher] {
-        return AuthClient::proxyBasis(Einstellungen(speicher).proxyURL());
-    };
-    Konto konto({token, kontoBasis, GroqVerbindung::geteilteSession(), Geraet::id()});
-    QAUpload qaUpload({[token] { return token->lese(); },
-                       kontoBasis,
-                       Geraet::id(),
-                       GroqVerbindung::geteilteSession(),
-                       {}});
+    Teile t;
+    baueGrundlagen(t);
+    baueKonto(t);
+    baueZugriff(t);
+    baueDienste(t, app);
+    baueAufnahme(t);
+    baueHotkeys(t);
+    baueOberflaeche(t, instanz);
+    baueHintergrund(t, bau);
+    baueFenster(t);
 
-    QtPlaner planer;
-    // Undoes a lowering a crashed run left behind; restores its own one at the end.
-    Stummschalter stummschalter(erzeugeLautstaerke());
-    stummschalter.raeumeAuf();
-
-    EigeneEingabe eigeneEingabe;
-    auto injektor = erzeugeInjektor(eigeneEingabe);
-    auto ablage = erzeugeZwischenablage();
-    AblageLeihe leihe(*ablage);
-    auto front = erzeugeFrontanwendung();
-    auto foto = erzeugeBildschirmfoto();
-    auto ax = erzeugeBarrierefreiheit();
-    QObject kontext;
-    Fremdzugriff zugriff{*injektor, *ablage, leihe, *front, *foto, *ax, planer, &kontext};
-
-    VerlaufStore verlauf(speicher);
-    StatistikSpeicher statistik(speicher, StatistikSpeicher::Rolle::erfassend);
-    std::shared_ptr<const Kompositor> kompositor(erzeugeKompositor());
-    QtAnzeigen anzeigen(speicher, planer, kompositor);
-    TextEinfueger einfueger(zugriff, speicher);
-    GroqChatDienst chat(speicher);
-    // Tool servers live for the whole run; the agent's tool box asks it for their tools.
-    MCPRegistratur mcp(&erzeugeMCPProzess);
-
-    Trayicon tray;
-    QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);
-    tray.aktualisiereMenuIcon(einst.dsgvoModus());
-    tray.zeige();
-    // Seam for the permission prompts: Linux has none; trust is logged below.
-
-    AufnahmeDienste d;
-    d.speicher = speicher;
-    d.planer = &planer;
-    d.verlauf = &verlauf;
-    d.statistik = &statistik;
-    d.anzeigen = &anzeigen;
-    d.einfueger = &einfueger;
-    d.chat = &chat;
-    d.recorder = [] { return erzeugeAudioRecorder(); };
-    d.stream = []() -> std::unique_ptr<StreamDienst> {
-        return std::make_unique<EUStreamDienst>(
-            std::make_unique<EUStreamClient>(EUStreamClient::Quellen::standard()));
-    };
-    d.transkribiere = [speicher](QByteArray wav, QString sprache, QString vokabular,
-                                 std::stop_token stop) {
-        return transkribiere(speicher, std::move(wav), std::move(sprache), std::move(vokabular),
-                             stop);
-    };
-    d.auswahl = [&zugriff] { return Markierung::lies(zugriff); };
-    d.frontAnwendung = [&front]() -> std::optional<QString> {
-        const auto f = front->aktiv();
-        if (!f || f->klasse.isEmpty()) return std::nullopt;
-        return f->klasse;
-    };
-    d.online = [] { return Netzwerk::geteilt().istOnline(); };
-    d.tokenVorhanden = [token] { return token->lese().has_value(); };
-    d.probeSenden = [&qaUpload](const QARecord& r, std::optional<QByteArray> audio,
-                                std::optional<QByteArray> screenshot) {
-        qaUpload.sende(r, std::move(audio), std::move(screenshot));
-    };
-    d.absenken = [&stummschalter](int prozent) { stummschalter.absenken(prozent); };
-    d.wiederherstellen = [&stummschalter] { stummschalter.wiederherstellen(); };
-    AktionsPipeline aktionen(aktionsDienste(speicher, zugriff, mcp, einfueger));
-    BestaetigungController bestaetigung(&planer);
-    d.aktion = [&aktionen](QString befehl, std::shared_ptr<Diktatsitzung> sitzung,
-                           AssistentSession* assistent, Bestaetiger frage,
-                           QPointer<QObject> waechter) {
-        return aktionen.verarbeite(std::move(befehl), std::move(sitzung), assistent,
-                                   std::move(frage), std::move(waechter));
-    };
-    d.bestaetigung = [b = QPointer<BestaetigungController>(&bestaetigung)](
-                         Bestaetigungsfrage frage) { return frageNutzer(b, std::move(frage)); };
-    d.fensterShot = [&zugriff] { return Aktionen::fensterShotKompakt(zugriff); };
-    // The floating panels; the history panel receives the action results.
-    SchwebePanels panels({&verlauf, &statistik, speicher, kompositor, &einfueger, &planer});
-    d.zeigeNeuesErgebnis = [&panels](const QString& text) { panels.zeigeNeuesErgebnis(text); };
-    d.debugOrdner = Pfade::laufzeit();
-    d.latenzPfad = LatenzDatei::standardPfad();
-    AufnahmeCoordinator coordinator(std::move(d));
-    panels.feiere = [c = QPointer<AufnahmeCoordinator>(&coordinator)](const Erfolg& erfolg) {
-        if (c) c->feiereErfolg(erfolg);
-    };
-
-    planer.plane(1000, &coordinator, [&coordinator] { coordinator.waermeStreamVor(); });
-    // Warms what the clean-up will use: the backend or the user's own provider.
-    VerbindungsWaermer waermer(VerbindungsWaermer::ausEinstellungen());
-    waermer.starte();
-
-    auto hotkeys =
-        baueManager([](const Einstellungen& e) { return e.diktatHotkey(); }, speicher, planer);
-    auto aktionHotkeys =
-        baueManager([](const Einstellungen& e) { return e.aktionHotkey(); }, speicher, planer);
-    auto lockHotkeys =
-        baueManager([](const Einstellungen& e) { return e.lockHotkey(); }, speicher, planer);
-    auto rohtextHotkeys = baueManager(
-        [](const Einstellungen& e) {
-            if (auto h = e.rohtextHotkey()) return *h;
-            Hotkey keiner;
-            keiner.keyCode = -1; // matches no key
-            return keiner;
-        },
-        speicher, planer);
-    const auto verdrahte = [&coordinator](HotkeyManager* m, Aufnahmemodus modus) {
-        QPointer<AufnahmeCoordinator> c(&coordinator);
-        m->beiStart = [c, m, modus] {
-            if (c) c->starteAufnahme(modus, m);
-        };
-        m->beiStop = [c, m] {
-            if (c) c->stoppeAufnahme(m);
-        };
-        m->beiLock = [c, m] {
-            if (c) c->setzeGesperrt(m);
-        };
-    };
-    verdrahte(hotkeys.get(), Aufnahmemodus::diktat);
-    verdrahte(aktionHotkeys.get(), Aufnahmemodus::aktion);
-    lockHotkeys->nurToggle = true;
-    verdrahte(lockHotkeys.get(), Aufnahmemodus::diktat);
-    rohtextHotkeys->nurAusloesen = true;
-    rohtextHotkeys->beiAusloesen = [c = QPointer<AufnahmeCoordinator>(&coordinator)] {
-        if (c) c->revertZuRohtext();
-    };
-    HotkeyTap tap({hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()},
-                  erzeugeTastenlauscher(eigeneEingabe), speicher, erzeugeBildschirmsperre());
-    QObject::connect(&tap, &HotkeyTap::escapeGedrueckt, &coordinator,
-                     &AufnahmeCoordinator::escapeGedrueckt);
-    tap.starte();
-    // The settings window's model lives as long as the window controller that shows it.
-    const auto mikrofone = erzeugeMikrofone();
-    SettingsModel einstellungsModel(speicher, mikrofone.get(), &Autostart::istAktiv);
-    FensterController fenster(
-        {hotkeys.get(), aktionHotkeys.get(), lockHotkeys.get(), rohtextHotkeys.get()}, &tap,
-        speicher, kompositor);
-    EinstellungsFenster::verdrahteHotkeyAufnahme(fenster, einstellungsModel);
-    // The wizard and the permission window probe this desktop with the run's own workers.
-    LinuxRechtepruefung::Dienste pruefDienste;
-    pruefDienste.injektor = injektor.get();
-    pruefDienste.foto = foto.get();
-    pruefDienste.ax = ax.get();
-    Erstlauf::registriere(fenster, konto, speicher,
-                          std::make_shared<LinuxRechtepruefung>(std::move(pruefDienste)));
-    QObject::connect(&tap, &HotkeyTap::escapeGedrueckt, &panels, &SchwebePanels::escape);
-    panels.beobachteKlicks(erzeugeKlickwaechter());
-    fenster.registriere(FensterController::Fenster::handbuch,
-                        {.baue = [speicher]() -> std::unique_ptr<QWidget> {
-                            return std::make_unique<HandbuchView>(
-                                Handbuch::abschnitte(Texte::sprache()), 0, speicher);
-                        }});
-    verdrahteStatusPanel(tray, fenster, panels, verlauf, statistik, anzeigen.hud(),
-                         einstellungsModel, speicher, kompositor);
-    // The one place that draws the tray icon for the mode, whoever changed it.
-    QObject::connect(&einstellungsModel, &SettingsModel::geaendert, &tray,
-                     [&tray, &einstellungsModel](SettingsModel::Feld feld) {
-                         if (feld == SettingsModel::Feld::dsgvoModus)
-                             tray.aktualisiereMenuIcon(
-                                 einstellungsModel.flag(SettingsModel::Feld::dsgvoModus));
-                     });
-    InstanzRuf ruf;
-    ruf.beiRuf = [&tray] { tray.oeffnePanel(); };
-    ruf.lausche(instanz.deskriptor());
-
-    GameModeMonitor gameMode(erzeugeFensterlage());
-    gameMode.onChange = [&tap](bool an) { tap.setzeGameMode(an); };
-    gameMode.starte();
-
-    log().schreibe(QStringLiteral("App gestartet. Bedienungshilfen vertraut: ") +
-                   (injektor->bereit() ? QStringLiteral("true") : QStringLiteral("false")));
-    Netzwerk::geteilt().starte();
-    UpdaterDienste updateDienste;
-    updateDienste.vertrauen =
-        UpdateVertrauen::ausBase64(bau.archivSchluessel, bau.releaseSchluessel);
-    updateDienste.installation = erzeugeInstallation(bau.updateAlsRoot);
-    updateDienste.basis = [speicher] {
-        return GroqKonfiguration::backendBasis(Einstellungen(speicher).proxyURL());
-    };
-    updateDienste.beschaeftigt = [&coordinator] { return coordinator.laeuft(); };
-    updateDienste.neustart = [](const QString& programm) { Neustart::starteNeu(programm); };
-    updateDienste.planer = &planer;
-    updateDienste.version = QCoreApplication::applicationVersion();
-    Updater updater(std::move(updateDienste));
-    updater.starteAutomatik();
-    einst.migriereCleanupPrompt();
-    PromptSync promptSync(speicher, kontoBasis, GroqVerbindung::geteilteSession());
-    promptSync.starteAutomatik();
-    // The login window and the settings window, built on first use and kept.
-    fenster.registriere(FensterController::Fenster::login, {.baue = [&] {
-                            return std::make_unique<LoginFenster>(konto, einst, *kompositor);
-                        }});
-    const QPointer<FensterController> fensterZeiger(&fenster);
-    fenster.registriere(
-        FensterController::Fenster::einstellungen,
-        EinstellungsFenster::bauplan(
-            einstellungsModel, konto,
-            [fensterZeiger] {
-                if (fensterZeiger) fensterZeiger->zeigeLogin();
-            },
-            {.pruefeUpdate = [&updater] { return updater.pruefeUndAktualisiere(); },
-             .version = [&updater] { return updater.aktuelleVersion(); },
-             .updateAus = [&updater] { return updater.ausGrund(); },
-             .frageNeustart = [] { Neustart::frageUndStarteNeu(); },
-             .bestaetigeSchnellmodus = [] { return SeitenAktionen::frageSchnellmodus(nullptr); }}));
-    // Restores the signed-in account, then opens the first-run wizard unless it or the
-    // permission window was finished before; never throws.
-    Erstlauf::starte(konto, &fenster, speicher);
-
-    // With the event loop the end waits for what it stops; without it (the X server is
-    // gone and the process ends where it stands) it only asks.
-    const auto beendeLaufendes = [&](bool mitSchleife) {
-        // A dictation in flight ends here, not halfway through the destructors below: its
-        // coroutines still use the coordinator, the clients and the insertion. An action
-        // waiting for the user's answer gets a no.
-        coordinator.brichAllesAb();
-        bestaetigung.verneineAlle();
-        // Requests still running end now, while the objects their waiters use still exist.
-        HttpTor::brichAlleAb();
-        QDeadlineTimer frist(2000);
-        while (mitSchleife && coordinator.laeuft() && !frist.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        waermer.stoppe();
-        // No server process may outlive the program: wait until each has left.
-        mcp.beendeAlle();
-        frist.setRemainingTime(4000);
-        while (mitSchleife && mcp.prozesseLaufen() && !frist.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    };
-    XVerbindungsverlust::setzeEnde([&] {
-        beendeLaufendes(false);
-        stummschalter.wiederherstellen();
+    XVerbindungsverlust::setzeEnde([&t] {
+        beendeLaufendes(t, false);
+        t.stummschalter->wiederherstellen();
     });
     const int code = app.exec();
     XVerbindungsverlust::setzeEnde(nullptr);
-    beendeLaufendes(true);
+    beendeLaufendes(t, true);
     SchluesselTresor::installiere(nullptr);
     GroqKonfiguration::tokenQuelle = nullptr;
     return code;

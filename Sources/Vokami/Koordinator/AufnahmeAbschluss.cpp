@@ -129,8 +129,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                                   lauf);
             }
         }
-        if (korrigiert && eingefuegt)
-            letzteEinfuegung_ = Einfuegung{*gesagt, d_.monotonMs(), schonGetippt, zielFenster};
+        if (korrigiert && eingefuegt) revert_.merke(*gesagt, schonGetippt, zielFenster);
     }
     if (fenster || !einfuegen) {
         if (d_.zeigeNeuesErgebnis) d_.zeigeNeuesErgebnis(text);
@@ -194,39 +193,5 @@ void AufnahmeCoordinator::feiereErfolg(const Erfolg& erfolg) {
 // ---- revert -------------------------------------------------------------------------
 
 void AufnahmeCoordinator::revertZuRohtext() {
-    if (!letzteEinfuegung_) return;
-    const qint64 vergangen = d_.monotonMs() - letzteEinfuegung_->zeitMs;
-    if (vergangen < 0 || vergangen > revertFensterMs) return;
-    Einfuegung e = *letzteEinfuegung_;
-    letzteEinfuegung_.reset();
-    revert(std::move(e));
-}
-
-QCoro::Task<> AufnahmeCoordinator::revert(Einfuegung e) {
-    QPointer self(this);
-    try {
-        auto auftrag = e.getippt < 1 ? d_.einfueger->simuliereCmdZ(e.fenster)
-                                     : d_.einfueger->loescheZeichen(e.getippt, e.fenster);
-        const auto r = co_await auftrag.warte(10s);
-        if (!self) co_return;
-        if (!r || !r->ausgefuehrt) {
-            log().schreibe(QStringLiteral("↩︎ Rohtext-Revert übersprungen: ") +
-                           (r ? r->grund : QStringLiteral("keine Antwort")));
-            co_return;
-        }
-        Einfueger* einfueger = d_.einfueger;
-        const QString roh = e.roh;
-        d_.planer->plane(revertPauseMs, this,
-                         [einfueger, roh] { fuegeEinLosgeloest(einfueger, roh); });
-        log().schreibe(QStringLiteral("↩︎ Rohtext-Revert eingefügt (") +
-                       QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Z.)"));
-        if (d_.statistik) {
-            if (auto erfolg =
-                    d_.statistik->markiereSpezial(QStringLiteral("spz_selbstkorrigierer")))
-                feiereErfolg(*erfolg);
-        }
-    } catch (...) {
-        log().schreibe(QStringLiteral("FEHLER: Rohtext-Revert: ") +
-                       Ausnahmetext::von(std::current_exception()));
-    }
+    revert_.revertiere();
 }

@@ -58,15 +58,12 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
     QString sauber;
     bool gefunden = false;
 
-    if (preemptiv_ && textGleich(preemptiv_->first, roh)) {
-        sauber = preemptiv_->second;
-        wiederverwendet = gefunden = true;
-    } else if (preemptivLaufend_ && textGleich(preemptivLaufend_->roh, roh)) {
-        auto ergebnis = preemptivLaufend_->ergebnis;
-        const auto antwort = co_await ergebnis->warte(std::chrono::milliseconds(130000));
+    {
+        auto frueh = preemptiv_.ergebnisFuer(roh, std::chrono::milliseconds(130000));
+        const std::optional<QString> vorab = co_await frueh;
         if (!self || s->abgebrochen) co_return;
-        if (antwort && *antwort) {
-            sauber = **antwort;
+        if (vorab) {
+            sauber = *vorab;
             wiederverwendet = gefunden = true;
         }
     }

@@ -42,6 +42,17 @@ using namespace Aufnahmeteile;
 AufnahmeCoordinator::AufnahmeCoordinator(AufnahmeDienste dienste, QObject* parent)
     : QObject(parent)
     , d_(std::move(dienste))
+    , preemptiv_(
+          d_.chat, [this] { return einst().effektiverCleanupPrompt(); },
+          [this] { return d_.monotonMs(); })
+    , revert_(
+          d_.einfueger, d_.planer, [this] { return d_.monotonMs(); },
+          [this] {
+              if (!d_.statistik) return;
+              if (auto erfolg =
+                      d_.statistik->markiereSpezial(QStringLiteral("spz_selbstkorrigierer")))
+                  feiereErfolg(*erfolg);
+          })
     , assistent_(d_.jetzt ? d_.jetzt() : QDateTime::currentDateTimeUtc(), assistentTurns,
                  assistentTimeoutSek) {
     if (!d_.monotonMs) {
@@ -87,6 +98,12 @@ AufnahmeCoordinator::laufVon(const std::shared_ptr<Diktatsitzung>& s) const {
     return l;
 }
 
+bool AufnahmeCoordinator::preemptivMoeglich(const Lauf& lauf) {
+    const auto& s = lauf.sitzung;
+    if (s->modus != Aufnahmemodus::diktat || s->abgebrochen) return false;
+    return !s->markiertCache || s->markiertCache->trimmed().isEmpty();
+}
+
 bool AufnahmeCoordinator::textGleich(const QString& a, const QString& b) {
     return vergleichsForm(a) == vergleichsForm(b);
 }
@@ -122,7 +139,7 @@ void AufnahmeCoordinator::brichAufnahmeAb(std::shared_ptr<Lauf> lauf) {
     const auto& s = lauf->sitzung;
     s->abgebrochen = true;
     s->abbruch.request_stop();
-    verwerfePreemptiv();
+    preemptiv_.verwirf();
     raeumeAuf(lauf);
     lauf->gestoppt.erfuelle(true);
 }
@@ -157,7 +174,7 @@ void AufnahmeCoordinator::abbrechen() {
         lauf->sitzung->abgebrochen = true;
         lauf->sitzung->abbruch.request_stop();
         if (lauf->stream) lauf->stream->brichAb();
-        verwerfePreemptiv();
+        preemptiv_.verwirf();
         lauf->sitzung->liveBox->verstecke();
     } else {
         return;
@@ -263,7 +280,7 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
             }
         }(QPointer(this), std::weak_ptr<Diktatsitzung>(s), d_.fensterShot);
     }
-    verwerfePreemptiv();
+    preemptiv_.verwirf();
 
     // The shared client, unless it still serves an older run; then one of its own.
     std::shared_ptr<StreamDienst> client;
@@ -281,12 +298,12 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
                 auto l = schwach.lock();
                 if (!self || !l) return;
                 l->sitzung->liveBox->aktualisiere(text);
-                self->erwaegePreemptivInterim(text, l);
+                if (preemptivMoeglich(*l)) self->preemptiv_.erwaegeZwischenstand(text);
             },
             [self, schwach](const QString& text) {
                 auto l = schwach.lock();
                 if (!self || !l) return;
-                self->startePreemptivesCleanup(text, l);
+                if (preemptivMoeglich(*l)) self->preemptiv_.starte(text);
             });
         if (client->starte(e.effektivesVokabular(), e.diktatSprache(), !e.dsgvoModus())) {
             lauf->stream = client;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "Vokami/Koordinator/AufnahmeDienste.h"
+#include "Vokami/Koordinator/PreemptivBereinigung.h"
+#include "Vokami/Koordinator/RohtextRevert.h"
 #include "VokamiCore/Audio/Aufnahmemodus.h"
 #include "VokamiCore/Audio/PegelGlaetter.h"
-#include "VokamiCore/Grundlagen/Zusage.h"
 #include "VokamiCore/Statistik/Erfolg.h"
 #include "VokamiCore/Verarbeitung/AssistentSession.h"
 
@@ -72,8 +73,8 @@ public:
     static constexpr int fehlerMs = 1800;
     static constexpr int erfolgMs = 2800;
     static constexpr double diffDauer = 5.0;
-    static constexpr int revertFensterMs = 10000;
-    static constexpr int revertPauseMs = 80;
+    static constexpr int revertFensterMs = RohtextRevert::fensterMs;
+    static constexpr int revertPauseMs = RohtextRevert::pauseMs;
     static constexpr int assistentTurns = 12;
     static constexpr double assistentTimeoutSek = 1200;
 
@@ -83,18 +84,6 @@ signals:
 
 private:
     using Lauf = AufnahmeLauf;
-    struct Einfuegung {
-        QString roh;
-        qint64 zeitMs = 0; // monotonic
-        int getippt = 0;
-        quint64 fenster = 0;
-    };
-    struct PreemptivLaufend {
-        QString roh;
-        std::shared_ptr<Zusage<std::optional<QString>>> ergebnis;
-        std::shared_ptr<std::stop_source> stop;
-    };
-
     Einstellungen einst() const;
     std::shared_ptr<Lauf> laufVon(const std::shared_ptr<Diktatsitzung>& s) const;
     void spiele(const QString& name);
@@ -117,18 +106,13 @@ private:
     QCoro::Task<> beende(QString text, QString art, bool einfuegen, bool fenster,
                          std::optional<QString> gesagt, std::shared_ptr<Lauf> lauf,
                          int schonGetippt, quint64 getipptIn);
-    QCoro::Task<> revert(Einfuegung e);
     void speichereDebugWAV(const QByteArray& wav);
     // Donates the run as a quality sample when the user opted in and is signed in.
     void spendeProbe(const QString& modus, const std::shared_ptr<Lauf>& lauf);
     void zeigeFehlerIntern(const QString& text, std::shared_ptr<Lauf> lauf);
 
-    void verwerfePreemptiv();
-    void erwaegePreemptivInterim(const QString& snapshot, const std::shared_ptr<Lauf>& lauf);
-    void startePreemptivesCleanup(const QString& snapshot, const std::shared_ptr<Lauf>& lauf);
-    QCoro::Task<> preemptivAufgabe(QString snapshot, quint64 generation,
-                                   std::shared_ptr<Zusage<std::optional<QString>>> ergebnis,
-                                   std::shared_ptr<std::stop_source> stop);
+    // A dictation, not aborted, with no selection to edit: its clean-up may start early.
+    static bool preemptivMoeglich(const Lauf& lauf);
 
     AufnahmeDienste d_;
     std::unique_ptr<AudioRecorder> recorder_;
@@ -138,13 +122,9 @@ private:
     bool arbeiterLaeuft_ = false;
     bool beendet_ = false; // brichAllesAb() ran: no new recording
     std::shared_ptr<StreamDienst> geteilterStream_;
-    std::optional<std::pair<QString, QString>> preemptiv_;
-    quint64 preemptivGeneration_ = 0;
-    std::optional<PreemptivLaufend> preemptivLaufend_;
-    std::optional<qint64> letzterPreemptivStart_;
-    int letzterPreemptivWortzahl_ = 0;
+    PreemptivBereinigung preemptiv_;
     bool escMonitor_ = false;
-    std::optional<Einfuegung> letzteEinfuegung_;
+    RohtextRevert revert_;
     PegelGlaetter glaetter_{0.5f, 0.12f};
     AssistentSession assistent_;
 };

@@ -1,5 +1,4 @@
-// The coordinator's finalisation: the queue of stopped recordings, each run to its text, and
-// the pre-emptive clean-up while the user still speaks.
+// The coordinator's finalisation: the queue of stopped recordings, each run to its text.
 #include "Vokami/Koordinator/AufnahmeCoordinator.h"
 #include "Vokami/Koordinator/AufnahmeLauf.h"
 
@@ -141,7 +140,8 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
         if (auto stream = lauf->stream) {
             stream->endeSignalisieren();
             const QDateTime t4 = d_.jetzt();
-            if (!stream->voll().isEmpty()) startePreemptivesCleanup(stream->voll(), lauf);
+            if (!stream->voll().isEmpty() && preemptivMoeglich(*lauf))
+                preemptiv_.starte(stream->voll());
             const QDateTime t5 = d_.jetzt();
             const std::optional<QString> finalText = co_await stream->beende();
             if (!self || s->abgebrochen) co_return;
@@ -227,61 +227,4 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
                        QStringLiteral("]: ") + Ausnahmetext::von(fehler));
         zeigeFehlerIntern(Texte::text(art.meldungKey()), lauf);
     }
-}
-
-// ---- pre-emptive clean-up -----------------------------------------------------------
-
-void AufnahmeCoordinator::verwerfePreemptiv() {
-    ++preemptivGeneration_;
-    if (preemptivLaufend_) {
-        preemptivLaufend_->stop->request_stop();
-        preemptivLaufend_->ergebnis->erfuelle(std::nullopt);
-        preemptivLaufend_.reset();
-    }
-    preemptiv_.reset();
-}
-
-void AufnahmeCoordinator::erwaegePreemptivInterim(const QString& snapshot,
-                                                  const std::shared_ptr<Lauf>& lauf) {
-    if (letzterPreemptivStart_ && d_.monotonMs() - *letzterPreemptivStart_ < 1200) return;
-    if (woerter(snapshot) >= letzterPreemptivWortzahl_ + 5)
-        startePreemptivesCleanup(snapshot, lauf);
-}
-
-void AufnahmeCoordinator::startePreemptivesCleanup(const QString& snapshot,
-                                                   const std::shared_ptr<Lauf>& lauf) {
-    const auto& s = lauf->sitzung;
-    if (!d_.chat || s->modus != Aufnahmemodus::diktat || s->abgebrochen) return;
-    if (s->markiertCache && !s->markiertCache->trimmed().isEmpty()) return;
-    const int anzahl = woerter(snapshot);
-    if (anzahl < 3) return;
-    const QString form = snapshot.normalized(QString::NormalizationForm_C);
-    if (preemptiv_ && preemptiv_->first.normalized(QString::NormalizationForm_C) == form) return;
-    if (preemptivLaufend_ &&
-        preemptivLaufend_->roh.normalized(QString::NormalizationForm_C) == form)
-        return;
-    const quint64 generation = ++preemptivGeneration_;
-    auto ergebnis = std::make_shared<Zusage<std::optional<QString>>>();
-    auto stop = std::make_shared<std::stop_source>();
-    preemptivLaufend_ = PreemptivLaufend{snapshot, ergebnis, stop};
-    letzterPreemptivStart_ = d_.monotonMs();
-    letzterPreemptivWortzahl_ = anzahl;
-    preemptivAufgabe(snapshot, generation, ergebnis, stop);
-}
-
-QCoro::Task<>
-AufnahmeCoordinator::preemptivAufgabe(QString snapshot, quint64 generation,
-                                      std::shared_ptr<Zusage<std::optional<QString>>> ergebnis,
-                                      std::shared_ptr<std::stop_source> stop) {
-    QPointer self(this);
-    std::optional<QString> antwort;
-    try {
-        const QString prompt = einst().effektiverCleanupPrompt();
-        antwort = co_await d_.chat->fuehreAus(prompt, snapshot, true, stop->get_token());
-    } catch (...) {
-        antwort.reset();
-    }
-    if (stop->stop_requested()) antwort.reset();
-    if (self && antwort && preemptivGeneration_ == generation) preemptiv_ = {snapshot, *antwort};
-    ergebnis->erfuelle(antwort);
 }
