@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include <pthread.h>
@@ -31,6 +32,9 @@ std::atomic<bool> endeBegonnen{false};
 pthread_t hauptfaden;
 std::function<void()> endeFn; // main thread only
 QtMessageHandler vorigerBehandler = nullptr;
+// Who met the loss first, for the log line: which end it took depends on it.
+std::mutex ersterSperre;
+QString ersterName;
 
 bool aufHauptfaden() {
     return pthread_equal(pthread_self(), hauptfaden) != 0;
@@ -43,10 +47,17 @@ bool aufHauptfaden() {
     Prozessende::ohneBibliotheksabbau(0);
 }
 
+QString merkeErsten(const QString& wer) {
+    std::lock_guard sperre(ersterSperre);
+    if (ersterName.isEmpty()) ersterName = wer;
+    return ersterName;
+}
+
 [[noreturn]] void endeAufHauptfaden(const QString& wer) {
     // An X call inside the end itself meets the dead connection again: straight to the exit.
     if (endeBegonnen.exchange(true)) beendeProzess();
-    log().schreibe(QStringLiteral("X-Verbindung verloren (%1): Vokami beendet sich").arg(wer));
+    log().schreibe(
+        QStringLiteral("X-Verbindung verloren (%1): Vokami beendet sich").arg(merkeErsten(wer)));
     if (auto ende = std::exchange(endeFn, nullptr)) ende();
     beendeProzess();
 }
@@ -54,8 +65,12 @@ bool aufHauptfaden() {
 // An I/O error handler must not return: Xlib would exit() right after it.
 [[noreturn]] void gesehen(const char* wer) {
     verlorenFlag.store(true);
-    const QString name = QString::fromLatin1(wer);
+    QString name = QString::fromLatin1(wer);
     if (aufHauptfaden()) endeAufHauptfaden(name);
+    char faden[16] = {};
+    if (pthread_getname_np(pthread_self(), faden, sizeof faden) == 0 && faden[0] != 0)
+        name += QStringLiteral(", ") + QString::fromLatin1(faden);
+    merkeErsten(name);
     const bool erster = !angefragt.exchange(true);
     if (erster) {
         if (auto* app = QCoreApplication::instance())

@@ -11,7 +11,8 @@ struct _XDisplay;
 // where it stands (no destructor runs under a thread that is parked in Xlib), writes the
 // settings and the log to disk and leaves with status 0. Every other thread that meets the
 // dead connection parks until the process is gone; should the main thread not come to it,
-// the first of them ends the process itself after a grace time, with the same flush.
+// the first of them ends the process itself after a grace time, with the same flush. The
+// log line names who met the loss first (Qt, or Xlib and the thread's name).
 namespace XVerbindungsverlust {
 
 // Main thread, after the application object (Qt installs its own handler there), before

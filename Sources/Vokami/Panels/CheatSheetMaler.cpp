@@ -13,6 +13,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace CheatSheetMaler {
 
@@ -106,14 +107,23 @@ QList<HandbuchAbschnitt> abschnitte(const QString& sprache) {
 
 Layout layout(const Bild& b) {
     Layout l;
-    l.karte = QRectF(QPointF(50, 50), QSizeF(karte));
+    l.inhalt = liste(nullptr, b, QPointF(), karte.width() - 36);
+    // Whole points, so the grown card's bottom edge stays as crisp as the panel's.
+    const double hoehe =
+        b.still ? std::max<double>(karte.height(), std::ceil(PanelKarte::kopfHoehe + 1 + l.inhalt))
+                : karte.height();
+    l.karte = QRectF(QPointF(50, 50), QSizeF(karte.width(), hoehe));
     l.kopf = PanelKarte::kopf(l.karte);
     l.schliessen = PanelKarte::schliessen(l.kopf, b.still);
     l.liste = QRectF(l.karte.left(), l.kopf.bottom() + 1, l.karte.width(),
                      l.karte.bottom() - l.kopf.bottom() - 1);
-    l.inhalt = liste(nullptr, b, QPointF(), l.karte.width() - 36);
     l.maxScroll = b.still ? 0 : std::max(0.0, l.inhalt - l.liste.height());
     return l;
+}
+
+QSize groesse(const Bild& b) {
+    const QRectF k = layout(b).karte;
+    return {fenster.width(), fenster.height() + int(k.height()) - karte.height()};
 }
 
 void male(QPainter& p, const Bild& b) {

@@ -13,7 +13,8 @@ class QPainter;
 
 // Layout and painting of the cheat sheet: a card of 440 × 580 centred in 540 × 680 with a
 // header (question mark, title, close) and every spoken example of the manual, grouped
-// under the titles of the sections that have one.
+// under the titles of the sections that have one. A still card grows downwards until it
+// holds the whole list, since a picture cannot scroll.
 namespace CheatSheetMaler {
 
 constexpr QSize fenster{540, 680};
@@ -41,6 +42,9 @@ struct Layout {
 };
 
 Layout layout(const Bild& b);
+// The view's size for the picture: the panel's, or the grown still card with the same
+// margins around it.
+QSize groesse(const Bild& b);
 void male(QPainter& p, const Bild& b);
 
 } // namespace CheatSheetMaler

@@ -20,7 +20,7 @@ CheatSheetView::CheatSheetView(QWidget* parent)
     bild_.still = istRenderModus();
     bild_.solide = bild_.still;
     bild_.abschnitte = CheatSheetMaler::abschnitte(Texte::sprache());
-    resize(CheatSheetMaler::fenster);
+    resize(CheatSheetMaler::groesse(bild_));
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
     takt_.setInterval(16);

@@ -38,8 +38,8 @@ using Bauer = std::unique_ptr<QWidget> (*)(const Kontext&);
 using Maler = void (*)(QPainter&, const Kontext&);
 
 // A surface of the table: a widget builder (laid out and centred in the canvas; empty
-// canvas: its own size) or a painter of the whole canvas, the background painted behind
-// it, and the log text of a success.
+// canvas: its own size, less the margin on every side) or a painter of the whole canvas,
+// the background painted behind it, and the log text of a success.
 struct Flaeche {
     RenderArt art;
     Bauer baue;
@@ -47,6 +47,7 @@ struct Flaeche {
     QColor hintergrund; // invalid: none
     const char* erfolg = "Gerendert nach ";
     Maler male = nullptr; // used when baue is null
+    double rand = 0;
 };
 
 Konto* neuesKonto(const Kontext& k) {
@@ -119,7 +120,8 @@ const Flaeche flaechen[] = {
     {RenderArt::setup, &setup, {}, {}},
     {RenderArt::glasverlauf, &glasverlauf, {540, 640}, {}},
     {RenderArt::erfolgeFenster, &erfolge, {540, 1000}, {}},
-    {RenderArt::cheat, &cheat, {520, 660}, {}},
+    // As tall as its content: the still card grows with the list it holds.
+    {RenderArt::cheat, &cheat, {}, {}, "Gerendert nach ", nullptr, 10},
     {RenderArt::appicon, &appicon, {}, {}},
     {RenderArt::icons,
      nullptr,
@@ -233,13 +235,16 @@ bool rendere(RenderArt art, const Kontext& k, const QString& nach) {
     const Flaeche* f = finde(art);
     if (!f) return false;
     const QColor hg = f->hintergrund;
+    QSizeF leinwand = f->leinwand;
     const auto hintergrund = [&](QPainter& p) {
-        if (hg.isValid()) p.fillRect(QRectF(QPointF(), f->leinwand), hg);
+        if (hg.isValid()) p.fillRect(QRectF(QPointF(), leinwand), hg);
     };
     QImage bild;
     if (f->baue) {
         std::unique_ptr<QWidget> w = f->baue(k);
-        bild = RenderSchreiber::widget(*w, f->leinwand, hintergrund);
+        if (leinwand.isEmpty() && f->rand > 0)
+            leinwand = QSizeF(w->size()).shrunkBy({f->rand, f->rand, f->rand, f->rand});
+        bild = RenderSchreiber::widget(*w, leinwand, hintergrund);
     } else {
         bild = RenderSchreiber::male(f->leinwand, [&](QPainter& p) {
             hintergrund(p);

@@ -16,6 +16,7 @@
 #include "Hilfen/X11Test.h"
 #include "Hilfen/XTastatur.h"
 #include "Hilfen/Xdotool.h"
+#include "Hilfen/Zugangsbaum.h"
 #include "Vokami/Agent/BestaetigungPanel.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -35,7 +36,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <functional>
 
 namespace {
@@ -87,71 +87,8 @@ QRect knopf(const QImage& bild, const QRect& panel, QRgb farbe) {
     return box.translated(panel.topLeft());
 }
 
-// What the program's accessibility tree shows of one of its windows.
-struct Zugaengliches {
-    AtspiRole rolle;
-    QString name;
-    bool aktiv; // enabled
-    QRect ort;  // on screen
-};
-
-QString zugangsName(AtspiAccessible* a) {
-    gchar* roh = atspi_accessible_get_name(a, nullptr);
-    const QString s = roh ? QString::fromUtf8(roh) : QString();
-    g_free(roh);
-    return s;
-}
-
-bool hatZustand(AtspiAccessible* a, AtspiStateType zustand) {
-    AtspiStateSet* menge = atspi_accessible_get_state_set(a);
-    const bool ja = menge && atspi_state_set_contains(menge, zustand);
-    if (menge) g_object_unref(menge);
-    return ja;
-}
-
-// Every showing element of the program's showing window with this title.
-QList<Zugaengliches> baum(qint64 pid, const QString& fenster) {
-    using Zugang = std::unique_ptr<AtspiAccessible, decltype(&g_object_unref)>;
-    QList<Zugaengliches> elemente;
-    Zugang desktop(atspi_get_desktop(0), &g_object_unref);
-    const int apps = atspi_accessible_get_child_count(desktop.get(), nullptr);
-    for (int i = 0; i < apps; ++i) {
-        Zugang app(atspi_accessible_get_child_at_index(desktop.get(), i, nullptr), &g_object_unref);
-        if (!app || atspi_accessible_get_process_id(app.get(), nullptr) != pid) continue;
-        atspi_accessible_clear_cache(app.get());
-        std::deque<Zugang> offen;
-        const int n = atspi_accessible_get_child_count(app.get(), nullptr);
-        for (int j = 0; j < n; ++j) {
-            Zugang w(atspi_accessible_get_child_at_index(app.get(), j, nullptr), &g_object_unref);
-            if (w && zugangsName(w.get()) == fenster && hatZustand(w.get(), ATSPI_STATE_SHOWING))
-                offen.push_back(std::move(w));
-        }
-        for (int besucht = 0; !offen.empty() && besucht < 500; ++besucht) {
-            Zugang a = std::move(offen.front());
-            offen.pop_front();
-            if (!hatZustand(a.get(), ATSPI_STATE_SHOWING)) continue;
-            Zugaengliches e{atspi_accessible_get_role(a.get(), nullptr),
-                            zugangsName(a.get()),
-                            hatZustand(a.get(), ATSPI_STATE_ENABLED),
-                            {}};
-            if (AtspiComponent* k = atspi_accessible_get_component_iface(a.get())) {
-                if (AtspiRect* r =
-                        atspi_component_get_extents(k, ATSPI_COORD_TYPE_SCREEN, nullptr)) {
-                    e.ort = QRect(r->x, r->y, r->width, r->height);
-                    g_free(r);
-                }
-                g_object_unref(k);
-            }
-            elemente << e;
-            const int kinder = atspi_accessible_get_child_count(a.get(), nullptr);
-            for (int j = 0; j < kinder; ++j)
-                if (AtspiAccessible* kind =
-                        atspi_accessible_get_child_at_index(a.get(), j, nullptr))
-                    offen.push_back(Zugang(kind, &g_object_unref));
-        }
-    }
-    return elemente;
-}
+using Zugangsbaum::baum;
+using Zugangsbaum::Zugaengliches;
 
 class BestaetigungProgramm : public ::testing::Test {
 protected:

@@ -5,8 +5,10 @@
 // edits text is refused as a hotkey of its own; the mode chosen here recolours the tray icon.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
+#include "Hilfen/DbusSitzung.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Hilfen/Zugangsbaum.h"
 #include "Vokami/Einstellungsfenster/HUDSeite.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
 #include "Vokami/Einstellungsfenster/ModusKnopf.h"
@@ -20,10 +22,14 @@
 #include "Vokami/Einstellungsfenster/TextbausteinSeite.h"
 #include "Vokami/Einstellungsfenster/VerhaltenSeite.h"
 #include "Vokami/Einstellungsfenster/VokabularSeite.h"
+#include "VokamiCore/Aktualisierung/UpdateAus.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
+#include "VokamiCore/Texte/Texte.h"
+
+#include <atspi/atspi.h>
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -36,6 +42,7 @@
 #include <QScrollBar>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -171,6 +178,37 @@ protected:
         rollen->verticalScrollBar()->setValue(0);
         QCoreApplication::processEvents();
     }
+};
+
+// The same window with the program on a session bus that carries the accessibility bus:
+// what a page says is read from the program's accessibility tree, as a screen reader
+// reads it.
+class EinstellungsfensterVorgelesen : public Einstellungsfenster {
+protected:
+    void SetUp() override {
+        Einstellungsfenster::SetUp();
+        ASSERT_TRUE(bus.laeuft());
+        ASSERT_NE(bus.starteAtspi(), nullptr);
+        ASSERT_EQ(atspi_init(), 0);
+        vokami.nutzeBus(bus.adresse());
+    }
+    void TearDown() override { atspi_exit(); }
+
+    // Every text the program's showing windows hold, once `fertig` accepts them.
+    QStringList texte(const std::function<bool(const QStringList&)>& fertig) {
+        QStringList gelesen;
+        warteBis(
+            [&] {
+                gelesen.clear();
+                for (const auto& e : Zugangsbaum::baum(vokami.pid()))
+                    gelesen << e.name;
+                return fertig(gelesen);
+            },
+            frist);
+        return gelesen;
+    }
+
+    DbusSitzung bus;
 };
 
 } // namespace
@@ -424,5 +462,38 @@ TEST_F(Einstellungsfenster, ModusFaerbtTraySymbol) {
     EXPECT_TRUE(warteAufEinstellung(QStringLiteral("dsgvoModus"), true)) << logText().toStdString();
     EXPECT_TRUE(warteBis([&] { return (gruen = gruenePunkte(bild(icon))) > 0; }, frist))
         << "das Symbol bleibt ohne Grün";
+    beendeSauber();
+}
+
+// With self-update off (this run says why in its log) the updates page does not promise a
+// check every twelve hours; its card says why updates are off instead.
+TEST_F(EinstellungsfensterVorgelesen, AktualisierungVersprichtKeineSucheWennAus) {
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    const QString praefix = QStringLiteral("Selbstaktualisierung aus: ");
+    const qsizetype stelle = logText().indexOf(praefix);
+    ASSERT_GE(stelle, 0) << logText().toStdString();
+    const QString logGrund = logText().mid(stelle + praefix.size()).section(u'\n', 0, 0).trimmed();
+    std::optional<UpdateAus> grund;
+    for (const UpdateAus g : {UpdateAus::keineSchluessel, UpdateAus::keineInstallation,
+                              UpdateAus::rechte, UpdateAus::root})
+        if (UpdateAusText::logText(g) == logGrund) grund = g;
+    ASSERT_TRUE(grund.has_value()) << logGrund.toStdString();
+
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::aktualisierung));
+
+    const QString wahr = Texte::text(UpdateAusText::textKey(*grund));
+    const QStringList gelesen = texte([&](const QStringList& t) { return t.contains(wahr); });
+    EXPECT_TRUE(gelesen.contains(wahr)) << gelesen.join(QStringLiteral(" | ")).toStdString();
+    // Its button is read too: the tree read is the updates page's.
+    EXPECT_TRUE(gelesen.contains(Texte::text(QStringLiteral("update.suchen"))))
+        << gelesen.join(QStringLiteral(" | ")).toStdString();
+    const QString versprechen = Texte::text(QStringLiteral("update.fuss"));
+    for (const QString& t : gelesen) {
+        EXPECT_FALSE(t.contains(versprechen)) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("12 Stunden"))) << t.toStdString();
+    }
     beendeSauber();
 }

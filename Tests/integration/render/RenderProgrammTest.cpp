@@ -95,7 +95,7 @@ const Fall modi[] = {
     {"render-panel", {{"VOKAMI_RENDER_UILANG", "de"}}, "VOKAMI_RENDER_PANEL", {}},
     {"render-login", {}, "VOKAMI_RENDER_LOGIN", {}, "Login gerendert nach "},
     {"render-erfolgefenster", {}, "VOKAMI_RENDER_ERFOLGEFENSTER", {1080, 2000}},
-    {"render-cheat", {{"VOKAMI_RENDER_UILANG", "ja"}}, "VOKAMI_RENDER_CHEAT", {1040, 1320}},
+    {"render-cheat", {{"VOKAMI_RENDER_UILANG", "ja"}}, "VOKAMI_RENDER_CHEAT", {1040, 2796}},
     {"render-appicon-hell",
      {{"VOKAMI_RENDER_ICONVAR", "hell"}},
      "VOKAMI_RENDER_ICON",

@@ -99,11 +99,38 @@ TEST(PanelBilder, Spickzettel) {
         b.still = true;
         b.solide = true;
         b.abschnitte = CheatSheetMaler::abschnitte(QString::fromLatin1(sprache));
-        QImage bild = leinwand(CheatSheetMaler::fenster);
+        QImage bild = leinwand(CheatSheetMaler::groesse(b));
         QPainter p(&bild);
         CheatSheetMaler::male(p, b);
         p.end();
         pruefe(bild, sprache == QLatin1String("de") ? "spickzettel-de" : "spickzettel-ja");
+    }
+}
+
+// A still picture cannot scroll: its card grows until the last example shows, in every
+// language; the panel keeps its size and scrolls instead.
+TEST(PanelBilder, SpickzettelStillZeigtAlleAbschnitte) {
+    for (const char* sprache : {"de", "en", "fr", "es", "ja", "zh"}) {
+        SCOPED_TRACE(sprache);
+        const PanelUmgebung u(sprache);
+        CheatSheetMaler::Bild b;
+        b.abschnitte = CheatSheetMaler::abschnitte(QString::fromLatin1(sprache));
+        ASSERT_GT(b.abschnitte.size(), 4);
+        const CheatSheetMaler::Layout panel = CheatSheetMaler::layout(b);
+        EXPECT_EQ(panel.karte.size(), QSizeF(CheatSheetMaler::karte));
+        EXPECT_EQ(CheatSheetMaler::groesse(b), CheatSheetMaler::fenster);
+        EXPECT_GT(panel.maxScroll, 0);
+
+        b.still = true;
+        const CheatSheetMaler::Layout still = CheatSheetMaler::layout(b);
+        EXPECT_GE(still.liste.height(), still.inhalt);
+        EXPECT_EQ(still.karte.topLeft(), panel.karte.topLeft());
+        EXPECT_EQ(still.karte.width(), panel.karte.width());
+        const QSize groesse = CheatSheetMaler::groesse(b);
+        EXPECT_EQ(groesse.width(), CheatSheetMaler::fenster.width());
+        // The same margin below the card as the panel has.
+        EXPECT_EQ(groesse.height() - still.karte.bottom(),
+                  CheatSheetMaler::fenster.height() - panel.karte.bottom());
     }
 }
 

@@ -17,7 +17,8 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     : QWidget(parent)
     , stil_(stil)
     , farbe_(std::move(farbe))
-    , groesse_(groesse) {
+    , groesse_(groesse)
+    , nullpunkt_(Zeit::jetzt()) {
     setFixedHeight(hoehe);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -111,7 +112,7 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
 
 void HUDVorschau::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt(), zwischen_);
+    male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt() - nullpunkt_, zwischen_);
     if (!takt_.isActive()) pruefeTakt();
 }
 

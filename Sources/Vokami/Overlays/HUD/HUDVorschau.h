@@ -35,7 +35,7 @@ public:
     static constexpr int hoehe = 130;
     static constexpr double eckRadius = 12;
 
-    // The simulated inputs at a time (seconds since 2001-01-01 UTC).
+    // The simulated inputs at a time (seconds of the preview's clock).
     static double level(double t);    // 0.32…0.66, period about 2.7 s
     static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
 
@@ -70,4 +70,7 @@ private:
     double groesse_;
     QTimer takt_;
     Zwischenbilder zwischen_;
+    // The preview's clock starts here: seconds since 2001 are so large that every sine of
+    // them took the slow path of argument reduction, frame after frame.
+    double nullpunkt_;
 };
