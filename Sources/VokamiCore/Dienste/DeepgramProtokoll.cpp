@@ -1,6 +1,6 @@
-#include "VokamiCore/Groq/DeepgramProtokoll.h"
+#include "VokamiCore/Dienste/DeepgramProtokoll.h"
 
-#include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Netz/Adressen.h"
 
 #include <QRegularExpression>
 

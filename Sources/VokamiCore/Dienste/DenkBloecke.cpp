@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/DenkBloecke.h"
+#include "VokamiCore/Dienste/DenkBloecke.h"
 
 #include <QRegularExpression>
 

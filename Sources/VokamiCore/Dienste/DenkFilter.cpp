@@ -1,6 +1,6 @@
-#include "VokamiCore/Groq/DenkFilter.h"
+#include "VokamiCore/Dienste/DenkFilter.h"
 
-#include "VokamiCore/Groq/DenkBloecke.h"
+#include "VokamiCore/Dienste/DenkBloecke.h"
 
 QString DenkFilter::fuettere(const QString& teil) {
     empfangen_ += teil;

@@ -1,13 +1,13 @@
-#include "VokamiCore/Groq/EUStreamClient.h"
+#include "VokamiCore/Dienste/EUStreamClient.h"
 
+#include "VokamiCore/Dienste/DeepgramProtokoll.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
-#include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/DeepgramProtokoll.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Groq/StreamSocket.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Netz/Adressen.h"
+#include "VokamiCore/Netz/StreamSocket.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

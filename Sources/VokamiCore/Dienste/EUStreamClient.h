@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Groq/StreamTranskript.h"
+#include "VokamiCore/Dienste/StreamTranskript.h"
 #include "VokamiCore/Grundlagen/Zusage.h"
 
 #include <QCoro/QCoroTask>

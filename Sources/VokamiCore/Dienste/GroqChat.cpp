@@ -1,9 +1,9 @@
-#include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Dienste/GroqChat.h"
 
-#include "VokamiCore/Groq/DenkBloecke.h"
-#include "VokamiCore/Groq/DenkFilter.h"
-#include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/Groq/SSEStrom.h"
+#include "VokamiCore/Dienste/DenkBloecke.h"
+#include "VokamiCore/Dienste/DenkFilter.h"
+#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/SSEStrom.h"
 
 #include <QJsonDocument>
 

@@ -1,6 +1,6 @@
-#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 
-#include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Netz/Adressen.h"
 #include "VokamiCore/Verarbeitung/BYOKProviderKatalog.h"
 #include "VokamiCore/Verarbeitung/KuratierteModelle.h"
 #include "VokamiCore/Verarbeitung/Modellwahl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Groq/KonfigEingaben.h"
+#include "VokamiCore/Dienste/KonfigEingaben.h"
 #include "VokamiCore/Verarbeitung/Aufgabe.h"
 
 #include <QJsonObject>

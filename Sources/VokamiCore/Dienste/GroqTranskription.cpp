@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/GroqTranskription.h"
+#include "VokamiCore/Dienste/GroqTranskription.h"
 
 namespace {
 void feld(QByteArray& koerper, const QByteArray& grenze, const char* name, const QString& wert) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 
 #include <QByteArray>
 #include <QString>

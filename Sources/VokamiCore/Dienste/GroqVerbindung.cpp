@@ -1,13 +1,13 @@
-#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 
-#include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/Groq/HttpTor.h"
-#include "VokamiCore/Groq/NetzWarten.h"
-#include "VokamiCore/Groq/VokamiFehler.h"
+#include "VokamiCore/Dienste/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/Adressen.h"
+#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/HttpTor.h"
+#include "VokamiCore/Netz/NetzWarten.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Groq/HttpAnfrage.h"
-#include "VokamiCore/Groq/SSEStrom.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
+#include "VokamiCore/Netz/HttpAnfrage.h"
+#include "VokamiCore/Netz/SSEStrom.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/KonfigEingaben.h"
+#include "VokamiCore/Dienste/KonfigEingaben.h"
 
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"

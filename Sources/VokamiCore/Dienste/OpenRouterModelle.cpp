@@ -1,7 +1,7 @@
-#include "VokamiCore/Groq/OpenRouterModelle.h"
+#include "VokamiCore/Dienste/OpenRouterModelle.h"
 
-#include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/HttpTor.h"
+#include "VokamiCore/Netz/Adressen.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

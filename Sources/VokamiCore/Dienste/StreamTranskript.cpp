@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/StreamTranskript.h"
+#include "VokamiCore/Dienste/StreamTranskript.h"
 
 #include "VokamiCore/Grundlagen/Leerraum.h"
 

@@ -1,9 +1,9 @@
-#include "VokamiCore/Groq/VerbindungsWaermer.h"
+#include "VokamiCore/Dienste/VerbindungsWaermer.h"
 
 #include "VokamiCore/Einstellungen/Einstellungen.h"
-#include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Grundlagen/Planer.h"
+#include "VokamiCore/Netz/Adressen.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 namespace {
 constexpr int ersteVerzoegerungMs = 2000;

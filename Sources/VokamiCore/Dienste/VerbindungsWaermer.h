@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
-#include "VokamiCore/Groq/VokamiFehler.h"
+#include "VokamiCore/Dienste/VokamiFehler.h"
 
-#include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include <iterator>
 

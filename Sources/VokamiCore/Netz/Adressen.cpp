@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/Adressen.h"
+#include "VokamiCore/Netz/Adressen.h"
 
 #include <QHostAddress>
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/AnfrageKoerper.h"
+#include "VokamiCore/Netz/AnfrageKoerper.h"
 
 #include <cstring>
 

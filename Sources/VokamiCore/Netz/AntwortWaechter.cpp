@@ -1,7 +1,7 @@
-#include "VokamiCore/Groq/AntwortWaechter.h"
+#include "VokamiCore/Netz/AntwortWaechter.h"
 
-#include "VokamiCore/Groq/Lesegrenze.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Netz/Lesegrenze.h"
 
 #include <QIODevice>
 #include <QNetworkReply>

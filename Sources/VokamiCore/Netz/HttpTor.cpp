@@ -1,10 +1,10 @@
-#include "VokamiCore/Groq/HttpTor.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
-#include "VokamiCore/Groq/AnfrageKoerper.h"
-#include "VokamiCore/Groq/AntwortWaechter.h"
-#include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/AnfrageKoerper.h"
+#include "VokamiCore/Netz/AntwortWaechter.h"
+#include "VokamiCore/Netz/NetzWarten.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

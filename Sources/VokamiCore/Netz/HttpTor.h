@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Groq/HttpAnfrage.h"
+#include "VokamiCore/Netz/HttpAnfrage.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>

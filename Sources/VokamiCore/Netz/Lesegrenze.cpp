@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/Lesegrenze.h"
+#include "VokamiCore/Netz/Lesegrenze.h"
 
 #include <QNetworkReply>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/NetzWarten.h"
+#include "VokamiCore/Netz/NetzWarten.h"
 
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/Zusage.h"

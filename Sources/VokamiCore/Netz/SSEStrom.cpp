@@ -1,10 +1,10 @@
-#include "VokamiCore/Groq/SSEStrom.h"
+#include "VokamiCore/Netz/SSEStrom.h"
 
-#include "VokamiCore/Groq/AntwortWaechter.h"
-#include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/AntwortWaechter.h"
+#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/NetzWarten.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

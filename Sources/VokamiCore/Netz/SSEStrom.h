@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VokamiCore/Groq/AntwortWaechter.h"
-#include "VokamiCore/Groq/SSEZeilenLeser.h"
+#include "VokamiCore/Netz/AntwortWaechter.h"
+#include "VokamiCore/Netz/SSEZeilenLeser.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

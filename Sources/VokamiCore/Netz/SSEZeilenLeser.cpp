@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/SSEZeilenLeser.h"
+#include "VokamiCore/Netz/SSEZeilenLeser.h"
 
 namespace {
 bool istBlank(char c) {

@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/StreamSocket.h"
+#include "VokamiCore/Netz/StreamSocket.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/WAVKodierer.h"
+#include "VokamiCore/Audio/WAVKodierer.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

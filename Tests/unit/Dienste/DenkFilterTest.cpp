@@ -1,5 +1,5 @@
-#include "VokamiCore/Groq/DenkFilter.h"
-#include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Dienste/DenkFilter.h"
+#include "VokamiCore/Dienste/GroqChat.h"
 
 #include "Hilfen/QtAusgabe.h"
 

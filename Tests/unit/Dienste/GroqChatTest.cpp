@@ -1,6 +1,6 @@
 // The pure parts of the chat client: bodies, answers, reasoning removal.
-#include "VokamiCore/Groq/GroqChat.h"
-#include "VokamiCore/Groq/GroqChatSender.h"
+#include "VokamiCore/Dienste/GroqChat.h"
+#include "VokamiCore/Dienste/GroqChatSender.h"
 
 #include "Hilfen/QtAusgabe.h"
 

@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Einstellungen/Speicher.h"

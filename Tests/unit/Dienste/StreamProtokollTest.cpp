@@ -1,6 +1,6 @@
-#include "VokamiCore/Groq/DeepgramProtokoll.h"
-#include "VokamiCore/Groq/EUStreamClient.h"
-#include "VokamiCore/Groq/StreamTranskript.h"
+#include "VokamiCore/Dienste/DeepgramProtokoll.h"
+#include "VokamiCore/Dienste/EUStreamClient.h"
+#include "VokamiCore/Dienste/StreamTranskript.h"
 
 #include "Hilfen/QtAusgabe.h"
 

@@ -1,6 +1,6 @@
-#include "VokamiCore/Groq/VokamiFehler.h"
-#include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Dienste/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include <QJsonParseError>
 

@@ -1,5 +1,5 @@
-#include "VokamiCore/Groq/SSEZeilenLeser.h"
-#include "VokamiCore/Groq/SSEStrom.h"
+#include "VokamiCore/Netz/SSEZeilenLeser.h"
+#include "VokamiCore/Netz/SSEStrom.h"
 
 #include <gtest/gtest.h>
 
