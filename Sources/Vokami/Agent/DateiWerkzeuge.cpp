@@ -1,15 +1,12 @@
-#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/DateiWerkzeuge.h"
 
 #include "Plattform/Aktualisierung/Verzeichnisse.h"
-#include "Plattform/Kalender.h"
 #include "Plattform/Pdf/PdfText.h"
 #include "Plattform/Unix/Dateiverschiebung.h"
 #include "Plattform/Unix/Kernpfad.h"
 #include "Plattform/Unix/Papierkorb.h"
 #include "Vokami/Agent/Dateipfade.h"
-#include "Vokami/Agent/SystemWerkzeuge.h"
 #include "Vokami/Agent/Werkzeugbau.h"
-#include "VokamiCore/Agent/IsoDatum.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
@@ -22,8 +19,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonValue>
-#include <QLocale>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -37,7 +32,7 @@
 #include <unistd.h>
 #include <variant>
 
-namespace MacWerkzeuge {
+namespace DateiWerkzeuge {
 namespace {
 
 constexpr int suchEintraege = 200'000;
@@ -495,167 +490,6 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     co_return Werkzeugausgabe::ok(zitat(eintrag.name) + QStringLiteral(" in den Papierkorb."));
 }
 
-constexpr int tageStandard = 7;
-constexpr int tageHoechstens = 30;
-constexpr int termineHoechstens = 30;
-constexpr int dauerStandard = 60;
-constexpr int kurzbefehlFristMs = 60'000;
-constexpr qsizetype kurzbefehlZeichen = 4000;
-
-// An integer argument; any other type counts as missing.
-std::optional<qint64> ganzzahl(const QJsonObject& a, const char* schluessel) {
-    const QJsonValue v = a.value(QLatin1String(schluessel));
-    if (!v.isDouble()) return std::nullopt;
-    const double d = v.toDouble();
-    if (d != static_cast<double>(static_cast<qint64>(d))) return std::nullopt;
-    return static_cast<qint64>(d);
-}
-
-QString langesDatum(const QDateTime& d) {
-    const QLocale l;
-    return l.toString(d.date(), QLocale::LongFormat) + u' ' +
-           l.toString(d.time(), QLocale::ShortFormat);
-}
-
-QString kurzesDatum(const QDateTime& d) {
-    const QLocale l;
-    return l.toString(d.date(), QLocale::ShortFormat) + u' ' +
-           l.toString(d.time(), QLocale::ShortFormat);
-}
-
-template <typename T, typename F> QCoro::Task<T> imFaden(F f) {
-    QFuture<T> zukunft = QtConcurrent::run(std::move(f));
-    co_return co_await zukunft;
-}
-
-QCoro::Task<Werkzeugausgabe> termine(std::shared_ptr<Kalender> kalender, QJsonObject a) {
-    const int tage = static_cast<int>(
-        std::clamp<qint64>(ganzzahl(a, "tage").value_or(tageStandard), 1, tageHoechstens));
-    const QDateTime jetzt = QDateTime::currentDateTime();
-    const QDateTime bis = jetzt.addSecs(qint64{tage} * 86'400);
-    auto lesen = imFaden<std::optional<QList<Termin>>>(
-        [kalender, jetzt, bis] { return kalender->termine(jetzt, bis); });
-    const std::optional<QList<Termin>> liste = co_await std::move(lesen);
-    if (!liste)
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Kalender-Zugriff nicht erteilt."));
-    if (liste->isEmpty())
-        co_return Werkzeugausgabe::ok(
-            QStringLiteral("Keine Termine in den nächsten %1 Tagen.").arg(tage));
-    QStringList zeilen;
-    const QLocale l;
-    for (const Termin& t : liste->mid(0, termineHoechstens))
-        zeilen << l.toString(t.start.toLocalTime(), QStringLiteral("ddd dd.MM. HH:mm")) +
-                      QStringLiteral(" — ") +
-                      (t.titel.isEmpty() ? QStringLiteral("(ohne Titel)") : t.titel);
-    co_return Werkzeugausgabe::ok(zeilen.join(u'\n'));
-}
-
-QCoro::Task<Werkzeugausgabe> terminNeu(Bestaetiger bestaetige, std::shared_ptr<Kalender> kalender,
-                                       QJsonObject a) {
-    const auto titel = text(a, "titel");
-    const auto startText = text(a, "start");
-    const std::optional<QDateTime> start =
-        startText ? IsoDatum::lies(*startText) : std::optional<QDateTime>();
-    if (!titel || !start)
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Titel/Startzeit unklar."));
-    const int minuten = static_cast<int>(
-        std::clamp<qint64>(ganzzahl(a, "dauer_minuten").value_or(dauerStandard), 5, 1440));
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Termin anlegen: ") + zitat(*titel) +
-                                               QStringLiteral(" am ") + langesDatum(*start) +
-                                               QStringLiteral(" (%1 Min)?").arg(minuten)));
-    const bool ja = co_await std::move(frage);
-    if (!ja)
-        co_return Werkzeugausgabe::ok(
-            QStringLiteral("Vom Nutzer abgebrochen — kein Termin angelegt."));
-    const QDateTime beginn = *start;
-    const QString t = *titel;
-    auto anlegen = imFaden<Kalender::Ergebnis>([kalender, t, beginn, minuten] {
-        return kalender->legeTerminAn(t, beginn, beginn.addSecs(qint64{minuten} * 60));
-    });
-    const Kalender::Ergebnis e = co_await std::move(anlegen);
-    if (e == Kalender::Ergebnis::keinZugang)
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Kalender-Zugriff nicht erteilt."));
-    if (e == Kalender::Ergebnis::fehlgeschlagen)
-        co_return Werkzeugausgabe::fehler(
-            QStringLiteral("Termin konnte nicht gespeichert werden."));
-    co_return Werkzeugausgabe::ok(QStringLiteral("Termin angelegt: ") + zitat(t) +
-                                  QStringLiteral(" am ") + kurzesDatum(beginn) +
-                                  QStringLiteral(" (%1 Min).").arg(minuten));
-}
-
-QCoro::Task<Werkzeugausgabe> aufgabeNeu(Bestaetiger bestaetige, std::shared_ptr<Kalender> kalender,
-                                        QJsonObject a) {
-    const QString titel = text(a, "titel").value_or(QString());
-    if (titel.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Titel."));
-    auto frage = bestaetige(
-        Bestaetigungsfrage(QStringLiteral("Erinnerung anlegen: ") + zitat(titel) + u'?'));
-    const bool ja = co_await std::move(frage);
-    if (!ja)
-        co_return Werkzeugausgabe::ok(
-            QStringLiteral("Vom Nutzer abgebrochen — keine Erinnerung angelegt."));
-    const std::optional<QDateTime> faellig = IsoDatum::lies(text(a, "faellig").value_or(QString()));
-    auto anlegen = imFaden<Kalender::Ergebnis>(
-        [kalender, titel, faellig] { return kalender->legeAufgabeAn(titel, faellig); });
-    const Kalender::Ergebnis e = co_await std::move(anlegen);
-    if (e == Kalender::Ergebnis::keinZugang)
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Erinnerungs-Zugriff nicht erteilt."));
-    if (e == Kalender::Ergebnis::fehlgeschlagen)
-        co_return Werkzeugausgabe::fehler(
-            QStringLiteral("Erinnerung konnte nicht gespeichert werden."));
-    co_return Werkzeugausgabe::ok(QStringLiteral("Erinnerung angelegt: ") + zitat(titel) + u'.');
-}
-
-// The shortcuts: executable files of the folder, by name, hidden ones left out.
-QStringList kurzbefehle() {
-    QStringList namen;
-    const QFileInfoList eintraege =
-        QDir(kurzbefehlOrdner())
-            .entryInfoList(QDir::Files | QDir::Executable | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& i : eintraege)
-        if (i.isFile() && i.isExecutable() && !i.fileName().startsWith(u'.')) namen << i.fileName();
-    return namen;
-}
-
-QString gekuerzt(const QByteArray& ausgabe) {
-    return Zeichen::erste(SystemWerkzeuge::ausgabeText(ausgabe), kurzbefehlZeichen);
-}
-
-QCoro::Task<Werkzeugausgabe> kurzbefehlAus(Bestaetiger bestaetige, QJsonObject a) {
-    const QString name = Leerraum::ohneRandBlanks(text(a, "name").value_or(QString()));
-    if (name.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Shortcut-Name."));
-    // Only a listed name: never a path the model makes up.
-    if (!kurzbefehle().contains(name))
-        co_return Werkzeugausgabe::fehler(
-            QStringLiteral("Shortcut ") + zitat(name) +
-            QStringLiteral(" nicht gefunden. Nutze shortcuts_liste für "
-                           "die Namen."));
-    auto frage =
-        bestaetige(Bestaetigungsfrage(QStringLiteral("Shortcut ausführen: ") + zitat(name) + u'?'));
-    const bool ja = co_await std::move(frage);
-    if (!ja)
-        co_return Werkzeugausgabe::ok(
-            QStringLiteral("Vom Nutzer abgebrochen — Shortcut nicht ausgeführt."));
-    auto lauf = SystemWerkzeuge::laufe(kurzbefehlOrdner() + u'/' + name, {}, kurzbefehlFristMs,
-                                       text(a, "eingabe").value_or(QString()).toUtf8());
-    const Programmergebnis e = co_await std::move(lauf);
-    const QString aus = gekuerzt(e.ausgabe);
-    const QString anhang = aus.isEmpty() ? QString() : QStringLiteral(": ") + aus;
-    if (!e.gestartet)
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Shortcut ") + zitat(name) +
-                                          QStringLiteral(" nicht startbar: ") + e.startfehler);
-    if (e.zeitueberschritten)
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Shortcut ") + zitat(name) +
-                                          QStringLiteral(" nach 60 s abgebrochen") + anhang);
-    if (e.status != 0)
-        co_return Werkzeugausgabe::fehler(
-            QStringLiteral("Shortcut ") + zitat(name) +
-            QStringLiteral(" fehlgeschlagen (Exit %1)").arg(e.status) + anhang);
-    if (aus.isEmpty())
-        co_return Werkzeugausgabe::ok(QStringLiteral("Shortcut ") + zitat(name) +
-                                      QStringLiteral(" ausgeführt."));
-    co_return Werkzeugausgabe::ok(aus);
-}
-
 template <typename F, typename... A> QCoro::Task<Werkzeugausgabe> imHintergrund(F f, A... args) {
     QFuture<Werkzeugausgabe> zukunft = QtConcurrent::run(f, std::move(args)...);
     co_return co_await zukunft;
@@ -710,40 +544,4 @@ Werkzeug dateiUmbenennen(Bestaetiger bestaetige) {
                 [bestaetige](QJsonObject a) { return benenneUm(bestaetige, std::move(a)); });
 }
 
-Werkzeug termineAbfragen(std::shared_ptr<Kalender> kalender) {
-    return baue(Werkzeuge::termineSpec(),
-                [kalender](QJsonObject a) { return termine(kalender, std::move(a)); });
-}
-
-Werkzeug terminAnlegen(Bestaetiger bestaetige, std::shared_ptr<Kalender> kalender) {
-    return baue(Werkzeuge::terminAnlegenSpec(), [bestaetige, kalender](QJsonObject a) {
-        return terminNeu(bestaetige, kalender, std::move(a));
-    });
-}
-
-Werkzeug erinnerungAnlegen(Bestaetiger bestaetige, std::shared_ptr<Kalender> kalender) {
-    return baue(Werkzeuge::erinnerungSpec(), [bestaetige, kalender](QJsonObject a) {
-        return aufgabeNeu(bestaetige, kalender, std::move(a));
-    });
-}
-
-Werkzeug shortcutsListe() {
-    return baue(Werkzeuge::shortcutsListeSpec(), [](QJsonObject) -> QCoro::Task<Werkzeugausgabe> {
-        const QStringList namen = kurzbefehle();
-        if (namen.isEmpty())
-            co_return Werkzeugausgabe::fehler(QStringLiteral("Keine Shortcuts gefunden."));
-        co_return Werkzeugausgabe::ok(Zeichen::erste(namen.join(u'\n'), kurzbefehlZeichen));
-    });
-}
-
-Werkzeug shortcutAusfuehren(Bestaetiger bestaetige) {
-    return baue(Werkzeuge::shortcutSpec(),
-                [bestaetige](QJsonObject a) { return kurzbefehlAus(bestaetige, std::move(a)); });
-}
-
-QString kurzbefehlOrdner() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/vokami/kurzbefehle");
-}
-
-} // namespace MacWerkzeuge
+} // namespace DateiWerkzeuge

@@ -12,7 +12,7 @@
 #include "Hilfen/QtAusgabe.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Vokami/Agent/AktionsPipeline.h"
-#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Dienste/GroqChatSender.h"
@@ -121,7 +121,7 @@ protected:
                 "agent-modell", 0.2);
         };
         d.plattformWerkzeuge.insert(
-            "datei_lesen", [](const Werkzeugumfeld&) { return MacWerkzeuge::dateiLesen(); });
+            "datei_lesen", [](const Werkzeugumfeld&) { return DateiWerkzeuge::dateiLesen(); });
         d.serverWerkzeuge = [this](QList<MCPServerKonfig> s, Bestaetiger gate,
                                    QSet<QString> belegt) {
             return ServerWerkzeuge::aus(registratur, std::move(s), std::move(gate),
