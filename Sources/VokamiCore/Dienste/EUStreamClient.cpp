@@ -21,11 +21,6 @@ constexpr int pingAbstandMs = 5000;
 constexpr int finalFristMs = 6000;
 constexpr int handshakeFristMs = 60000;
 
-Planer& standardPlaner() {
-    static QtPlaner planer;
-    return planer;
-}
-
 bool aufHauptfaden() {
     return QThread::currentThread() == QCoreApplication::instance()->thread();
 }

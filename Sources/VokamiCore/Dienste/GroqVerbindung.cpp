@@ -22,11 +22,6 @@ QString anfangAlsText(const QByteArray& koerper) {
     return text.toUtf8() == anfang ? text : QString();
 }
 
-Planer& standardPlaner() {
-    static QtPlaner planer;
-    return planer;
-}
-
 // The head arrived but the body broke off. Repeated like a lost connection; when the
 // repetitions run out, the answer is unusable, not the network.
 struct KoerperAbgebrochen : TransportFehler {

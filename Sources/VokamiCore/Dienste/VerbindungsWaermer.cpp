@@ -10,11 +10,6 @@ constexpr int ersteVerzoegerungMs = 2000;
 constexpr int abstandMs = 30000;
 // A list of models is a few KiB; anything past this is not worth the bytes.
 constexpr qint64 maxKoerperBytes = 64 * 1024;
-
-Planer& standardPlaner() {
-    static QtPlaner planer;
-    return planer;
-}
 } // namespace
 
 VerbindungsWaermer::KonfigQuelle VerbindungsWaermer::ausEinstellungen() {
