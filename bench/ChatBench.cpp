@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Dienste/GroqChat.h"
 #include "VokamiCore/Werkzeuge/TextFeldStrom.h"
 
 #include <benchmark/benchmark.h>

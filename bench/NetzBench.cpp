@@ -1,5 +1,5 @@
-#include "VokamiCore/Groq/SSEZeilenLeser.h"
-#include "VokamiCore/Groq/StreamTranskript.h"
+#include "VokamiCore/Dienste/StreamTranskript.h"
+#include "VokamiCore/Netz/SSEZeilenLeser.h"
 
 #include <QByteArray>
 #include <QList>

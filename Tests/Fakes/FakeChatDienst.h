@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Vokami/Koordinator/ChatDienst.h"
-#include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 
 // A backend configuration pointing at a loopback peer.
 inline GroqKonfiguration backendKonfig(const QString& basis, const QString& token,

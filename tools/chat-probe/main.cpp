@@ -10,12 +10,12 @@
 // from a file or the environment (VOKAMI_TOKEN), never from the command line, where other
 // users could see it.
 
+#include "VokamiCore/Dienste/GroqChat.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/VokamiFehler.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/GeheimnisSpeicher.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
-#include "VokamiCore/Groq/GroqChat.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Groq/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/Geraet.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"

@@ -5,11 +5,11 @@
 
 #include "WavDatei.h"
 
-#include "VokamiCore/Groq/DeepgramProtokoll.h"
-#include "VokamiCore/Groq/EUStreamClient.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Groq/GroqTranskription.h"
-#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Dienste/DeepgramProtokoll.h"
+#include "VokamiCore/Dienste/EUStreamClient.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqTranskription.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,5 +1,7 @@
 #include "Vokami/Agent/LinuxWerkzeuge.h"
 
+#include "Vokami/Agent/KalenderWerkzeuge.h"
+#include "Vokami/Agent/KurzbefehlWerkzeuge.h"
 #include "Vokami/Agent/SystemWerkzeuge.h"
 
 namespace LinuxWerkzeuge {
@@ -14,28 +16,30 @@ QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
     const auto oeffne = d.oeffne;
     QHash<QString, WerkzeugFabrik> f;
     f.insert(QStringLiteral("im_finder_oeffnen"),
-             [oeffne](U) { return MacWerkzeuge::imFinderOeffnen(oeffne); });
+             [oeffne](U) { return DateiWerkzeuge::imFinderOeffnen(oeffne); });
     f.insert(QStringLiteral("datei_papierkorb"),
-             [](U u) { return MacWerkzeuge::dateiPapierkorb(u.bestaetige); });
+             [](U u) { return DateiWerkzeuge::dateiPapierkorb(u.bestaetige); });
     f.insert(QStringLiteral("datei_suchen"),
-             [](U u) { return MacWerkzeuge::dateiSuchen(u.speicher); });
-    f.insert(QStringLiteral("ordner_listen"), [](U) { return MacWerkzeuge::ordnerListen(); });
-    f.insert(QStringLiteral("datei_lesen"), [](U) { return MacWerkzeuge::dateiLesen(); });
+             [](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher); });
+    f.insert(QStringLiteral("ordner_listen"), [](U) { return DateiWerkzeuge::ordnerListen(); });
+    f.insert(QStringLiteral("datei_lesen"), [](U) { return DateiWerkzeuge::dateiLesen(); });
     f.insert(QStringLiteral("datei_schreiben"),
-             [](U u) { return MacWerkzeuge::dateiSchreiben(u.bestaetige); });
+             [](U u) { return DateiWerkzeuge::dateiSchreiben(u.bestaetige); });
     f.insert(QStringLiteral("datei_verschieben"),
-             [](U u) { return MacWerkzeuge::dateiVerschieben(u.bestaetige); });
+             [](U u) { return DateiWerkzeuge::dateiVerschieben(u.bestaetige); });
     f.insert(QStringLiteral("datei_umbenennen"),
-             [](U u) { return MacWerkzeuge::dateiUmbenennen(u.bestaetige); });
+             [](U u) { return DateiWerkzeuge::dateiUmbenennen(u.bestaetige); });
     f.insert(QStringLiteral("termine_abfragen"),
-             [kalender](U) { return MacWerkzeuge::termineAbfragen(kalender); });
+             [kalender](U) { return KalenderWerkzeuge::termineAbfragen(kalender); });
     f.insert(QStringLiteral("termin_anlegen"),
-             [kalender](U u) { return MacWerkzeuge::terminAnlegen(u.bestaetige, kalender); });
-    f.insert(QStringLiteral("erinnerung_anlegen"),
-             [kalender](U u) { return MacWerkzeuge::erinnerungAnlegen(u.bestaetige, kalender); });
-    f.insert(QStringLiteral("shortcuts_liste"), [](U) { return MacWerkzeuge::shortcutsListe(); });
+             [kalender](U u) { return KalenderWerkzeuge::terminAnlegen(u.bestaetige, kalender); });
+    f.insert(QStringLiteral("erinnerung_anlegen"), [kalender](U u) {
+        return KalenderWerkzeuge::erinnerungAnlegen(u.bestaetige, kalender);
+    });
+    f.insert(QStringLiteral("shortcuts_liste"),
+             [](U) { return KurzbefehlWerkzeuge::shortcutsListe(); });
     f.insert(QStringLiteral("shortcut_ausfuehren"),
-             [](U u) { return MacWerkzeuge::shortcutAusfuehren(u.bestaetige); });
+             [](U u) { return KurzbefehlWerkzeuge::shortcutAusfuehren(u.bestaetige); });
     f.insert(QStringLiteral("skript_ausfuehren"),
              [](U u) { return SystemWerkzeuge::skriptAusfuehren(u.bestaetige); });
     f.insert(QStringLiteral("app_woerterbuch"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/Werkzeugumfeld.h"
 
 #include <QHash>
@@ -22,7 +22,7 @@ struct LinuxDienste {
     Zwischenablage& ablage;
     Einfueger& einfueger;
     std::shared_ptr<Kalender> kalender;
-    MacWerkzeuge::Oeffner oeffne; // a file or folder in its default application
+    DateiWerkzeuge::Oeffner oeffne; // a file or folder in its default application
 };
 
 // The factories of the files, calendar, shortcuts, desktop-control and shell tools by

@@ -5,13 +5,13 @@
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
-#include "VokamiCore/Groq/GroqFehler.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Groq/GroqVerbindung.h"
 #include "VokamiCore/Grundlagen/Ausnahmetext.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QJsonDocument>

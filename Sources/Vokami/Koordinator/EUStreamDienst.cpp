@@ -1,6 +1,6 @@
 #include "Vokami/Koordinator/EUStreamDienst.h"
 
-#include "VokamiCore/Groq/EUStreamClient.h"
+#include "VokamiCore/Dienste/EUStreamClient.h"
 
 EUStreamDienst::EUStreamDienst(std::unique_ptr<EUStreamClient> client)
     : client_(std::move(client)) {}

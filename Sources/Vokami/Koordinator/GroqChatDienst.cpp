@@ -1,9 +1,9 @@
 #include "Vokami/Koordinator/GroqChatDienst.h"
 
+#include "VokamiCore/Dienste/GroqChat.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
-#include "VokamiCore/Groq/GroqChat.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Groq/GroqVerbindung.h"
 
 GroqChatDienst::GroqChatDienst(std::shared_ptr<Speicher> speicher)
     : speicher_(std::move(speicher)) {}

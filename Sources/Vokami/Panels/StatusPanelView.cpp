@@ -2,10 +2,10 @@
 
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Panels/StatusPanelMaler.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"

@@ -1,6 +1,6 @@
 #include "VokamiCore/Agent/Agent.h"
 
-#include "VokamiCore/Groq/GroqChat.h"
+#include "VokamiCore/Dienste/GroqChat.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
 
 #include <QJsonDocument>

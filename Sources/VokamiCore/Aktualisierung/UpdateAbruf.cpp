@@ -1,8 +1,8 @@
 #include "VokamiCore/Aktualisierung/UpdateAbruf.h"
 
-#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 #include <QFileDevice>
 

@@ -1,7 +1,7 @@
 #include "VokamiCore/Aktualisierung/UpdateInstaller.h"
 
-#include "VokamiCore/Groq/NetzWarten.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Netz/NetzWarten.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 #include "VokamiCore/Aktualisierung/UpdatePruefung.h"
 #include "VokamiCore/Aktualisierung/Versionsvergleich.h"
 #include "VokamiCore/Aktualisierung/Zeigbar.h"
-#include "VokamiCore/Groq/Adressen.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Netz/Adressen.h"
 
 #include <QCoro/QCoroFuture>
 #include <QJsonDocument>

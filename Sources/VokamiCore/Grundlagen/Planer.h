@@ -19,3 +19,6 @@ class QtPlaner final : public Planer {
 public:
     void plane(int ms, QObject* kontext, std::function<void()> schritt) override;
 };
+
+// The production scheduler shared by the clients that were given none.
+Planer& standardPlaner();

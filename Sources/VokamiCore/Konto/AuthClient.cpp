@@ -1,9 +1,9 @@
 #include "VokamiCore/Konto/AuthClient.h"
 
-#include "VokamiCore/Groq/Adressen.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
-#include "VokamiCore/Groq/HttpTor.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Konto/AuthFehler.h"
+#include "VokamiCore/Netz/Adressen.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 #include <QJsonDocument>
 

@@ -1,11 +1,11 @@
 #include "VokamiCore/Konto/PromptSync.h"
 
 #include "VokamiCore/Einstellungen/Einstellungen.h"
-#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 #include <QPointer>
 #include <QStringDecoder>

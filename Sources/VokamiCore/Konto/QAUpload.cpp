@@ -1,10 +1,10 @@
 #include "VokamiCore/Konto/QAUpload.h"
 
-#include "VokamiCore/Groq/HttpTor.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Konto/QAMultipart.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString zeitUeberschritten = QStringLiteral("Timeout — Server antwortet nicht");
+const QString zeitUeberschrittenText = QStringLiteral("Timeout — Server antwortet nicht");
 const QString serverBeendet = QStringLiteral("MCP-Server beendet");
 const QString serverLaeuftNicht = QStringLiteral("MCP-Server läuft nicht");
 const QString zeileZuLang = QStringLiteral("Antwort des MCP-Servers zu lang");
@@ -167,7 +167,7 @@ QCoro::Task<QJsonObject> MCPVerbindung::rufe(QString methode, QJsonObject parame
                                              std::chrono::milliseconds frist) {
     auto anfrage = frage(std::move(methode), std::move(parameter), frist);
     const std::optional<QJsonObject> antwort = co_await std::move(anfrage);
-    co_return antwort.value_or(fehlerObjekt(zeitUeberschritten));
+    co_return antwort.value_or(fehlerObjekt(zeitUeberschrittenText));
 }
 
 QCoro::Task<std::optional<QJsonObject>> MCPVerbindung::frage(QString methode, QJsonObject parameter,

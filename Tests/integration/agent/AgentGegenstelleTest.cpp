@@ -7,7 +7,7 @@
 #include "Hilfen/QtAusgabe.h"
 #include "VokamiCore/Agent/Agent.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
-#include "VokamiCore/Groq/GroqChatSender.h"
+#include "VokamiCore/Dienste/GroqChatSender.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

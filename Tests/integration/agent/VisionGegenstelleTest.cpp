@@ -7,9 +7,9 @@
 #include "Vokami/Agent/VisionWerkzeuge.h"
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 // The chat client against loopback peers of the backend, an OpenAI-compatible provider and
 // the Anthropic Messages interface: bodies and headers on the wire, answers, streaming.
-#include "VokamiCore/Groq/GroqChat.h"
-#include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Dienste/GroqChat.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/AnthropicGegenstelle.h"

@@ -1,7 +1,7 @@
 // The agent's tool-calling sender against a loopback provider: plain and streamed replies,
 // tool calls assembled from fragments, the live "text" argument of the answer tools.
-#include "VokamiCore/Groq/GroqChatSender.h"
-#include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Dienste/GroqChatSender.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/ChatGegenstelle.h"

@@ -12,13 +12,13 @@
 #include "Hilfen/QtAusgabe.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Vokami/Agent/AktionsPipeline.h"
-#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Dienste/GroqChatSender.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
-#include "VokamiCore/Groq/GroqChatSender.h"
-#include "VokamiCore/Groq/GroqKonfiguration.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/MCP/MCPRegistratur.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -121,7 +121,7 @@ protected:
                 "agent-modell", 0.2);
         };
         d.plattformWerkzeuge.insert(
-            "datei_lesen", [](const Werkzeugumfeld&) { return MacWerkzeuge::dateiLesen(); });
+            "datei_lesen", [](const Werkzeugumfeld&) { return DateiWerkzeuge::dateiLesen(); });
         d.serverWerkzeuge = [this](QList<MCPServerKonfig> s, Bestaetiger gate,
                                    QSet<QString> belegt) {
             return ServerWerkzeuge::aus(registratur, std::move(s), std::move(gate),

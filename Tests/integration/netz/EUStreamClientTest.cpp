@@ -1,5 +1,5 @@
-#include "VokamiCore/Groq/EUStreamClient.h"
-#include "VokamiCore/Groq/StreamTranskript.h"
+#include "VokamiCore/Dienste/EUStreamClient.h"
+#include "VokamiCore/Dienste/StreamTranskript.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include "Fakes/FakePlaner.h"

@@ -1,5 +1,5 @@
-#include "VokamiCore/Groq/GroqTranskription.h"
-#include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Dienste/GroqTranskription.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/BackendGegenstelle.h"

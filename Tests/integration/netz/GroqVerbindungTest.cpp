@@ -1,7 +1,7 @@
-#include "VokamiCore/Groq/GroqVerbindung.h"
-#include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Fakes/SofortPlaner.h"

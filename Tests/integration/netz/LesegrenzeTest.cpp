@@ -1,7 +1,7 @@
 // The read-ahead limit must reach Qt's network thread for every kind of request the door
 // opens: a reply nobody reads then holds a bounded amount of an endless body, and the peer
 // can send only what fits into that and the sockets' buffers.
-#include "VokamiCore/Groq/HttpTor.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Warten.h"

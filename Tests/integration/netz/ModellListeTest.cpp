@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/OpenRouterModelle.h"
+#include "VokamiCore/Dienste/OpenRouterModelle.h"
 
 #include "Gegenstellen/AnthropicGegenstelle.h"
 #include "Gegenstellen/ChatGegenstelle.h"

@@ -1,4 +1,4 @@
-#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

@@ -2,7 +2,7 @@
 // a peer on a thread of its own streams an endless answer and keeps writing through the
 // application's teardown. Exits 0 once everything is gone; a fault in the teardown ends it
 // otherwise.
-#include "VokamiCore/Groq/HttpTor.h"
+#include "VokamiCore/Netz/HttpTor.h"
 
 #include <QCoreApplication>
 #include <QTimer>

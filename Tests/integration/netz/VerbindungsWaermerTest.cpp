@@ -1,5 +1,5 @@
-#include "VokamiCore/Groq/VerbindungsWaermer.h"
-#include "VokamiCore/Groq/GroqVerbindung.h"
+#include "VokamiCore/Dienste/VerbindungsWaermer.h"
+#include "VokamiCore/Dienste/GroqVerbindung.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Gegenstellen/BackendGegenstelle.h"

@@ -2,8 +2,8 @@
 
 #include "Hilfen/KleinesDateisystem.h"
 
+#include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/Dateipfade.h"
-#include "Vokami/Agent/MacWerkzeuge.h"
 #include "Vokami/Agent/Werkzeugausstattung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
@@ -103,7 +103,7 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
     datei(".versteckt/bericht.txt");
     datei("Documents/.bericht-geheim.txt");
     ordner("Leer");
-    const auto w = MacWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"));
+    const auto w = ::DateiWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"));
     struct Fall {
         QString name, ordner;
         QStringList treffer; // relative to home, sorted
@@ -155,7 +155,7 @@ TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
     datei("Desktop/notiz-alt.txt");
     datei("Documents/Papiere/notiz-papier.txt");
     datei("Téléchargements/notiz-web.txt");
-    const auto w = MacWerkzeuge::dateiSuchen(nullptr);
+    const auto w = ::DateiWerkzeuge::dateiSuchen(nullptr);
     const struct {
         const char* ordner;
         const char* treffer;
@@ -177,7 +177,7 @@ TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
 TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
     for (int i = 0; i < 40; ++i)
         datei(QStringLiteral("Viele/treffer-%1.txt").arg(i));
-    const A a = rufe(MacWerkzeuge::dateiSuchen(nullptr), {{"name", "TREFFER"}, {"ordner", ""}});
+    const A a = rufe(::DateiWerkzeuge::dateiSuchen(nullptr), {{"name", "TREFFER"}, {"ordner", ""}});
     ASSERT_EQ(a.art, A::Art::ok);
     EXPECT_EQ(zeilen(a).size(), 30);
     for (const auto& z : zeilen(a))
@@ -185,7 +185,7 @@ TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
 }
 
 TEST_F(DateiWerkzeuge, OrdnerListen) {
-    const auto w = MacWerkzeuge::ordnerListen();
+    const auto w = ::DateiWerkzeuge::ordnerListen();
     datei("Liste/beta.txt");
     datei("Liste/Zeta.txt");
     datei("Liste/.hidden");
@@ -219,7 +219,7 @@ TEST_F(DateiWerkzeuge, OrdnerListen) {
 
 TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
     QList<QUrl> geoeffnet;
-    const auto w = MacWerkzeuge::imFinderOeffnen([&](const QUrl& u) {
+    const auto w = ::DateiWerkzeuge::imFinderOeffnen([&](const QUrl& u) {
         geoeffnet << u;
         return true;
     });
@@ -232,7 +232,7 @@ TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
                                       QUrl::fromLocalFile(p("B/C/Ziel"))}));
     EXPECT_EQ(rufe(w, {{"pfad", "~/nichts.txt"}}),
               A::fehler("„nichts.txt“ nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
-    const auto kaputt = MacWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; });
+    const auto kaputt = ::DateiWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; });
     EXPECT_EQ(rufe(kaputt, {{"pfad", p("Doku.txt")}}), A::fehler("Konnte nicht öffnen."));
 }
 
@@ -264,7 +264,7 @@ void pdf(const QString& pfad, const QString& text, bool nurBild, int rauschen = 
 } // namespace
 
 TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
-    const auto w = MacWerkzeuge::dateiLesen();
+    const auto w = ::DateiWerkzeuge::dateiLesen();
     datei("a.txt", "  Grüße 👍🏽\n");
     EXPECT_EQ(rufe(w, {{"pfad", " " + p("a.txt") + " "}}), A::ok("  Grüße 👍🏽\n"));
 
@@ -304,7 +304,7 @@ TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
 }
 
 TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
-    const auto w = MacWerkzeuge::dateiLesen();
+    const auto w = ::DateiWerkzeuge::dateiLesen();
     const QString konfig =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vokami";
     QDir().mkpath(konfig);
@@ -341,7 +341,7 @@ TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
 }
 
 TEST_F(DateiWerkzeuge, SchreibenNurTextImHeimUndFragtMitPfad) {
-    const auto w = MacWerkzeuge::dateiSchreiben(nutzer.gate());
+    const auto w = ::DateiWerkzeuge::dateiSchreiben(nutzer.gate());
     ordner("Desktop");
     EXPECT_EQ(rufe(w, {{"pfad", " ~/Desktop/notiz.txt "}, {"inhalt", "a👍🏽b"}}),
               A::ok("Datei geschrieben: ~/Desktop/notiz.txt (3 Zeichen)."));
@@ -391,8 +391,8 @@ TEST_F(DateiWerkzeuge, SchreibenNurTextImHeimUndFragtMitPfad) {
 }
 
 TEST_F(DateiWerkzeuge, VerschiebenUndUmbenennenErsetzenNie) {
-    const auto schieben = MacWerkzeuge::dateiVerschieben(nutzer.gate());
-    const auto umbenennen = MacWerkzeuge::dateiUmbenennen(nutzer.gate());
+    const auto schieben = ::DateiWerkzeuge::dateiVerschieben(nutzer.gate());
+    const auto umbenennen = ::DateiWerkzeuge::dateiUmbenennen(nutzer.gate());
     datei("Desktop/a.txt", "A");
     ordner("Archiv");
     EXPECT_EQ(rufe(schieben, {{"quelle", "~/Desktop/a.txt"}, {"ziel", "~/Archiv"}}),
@@ -443,7 +443,7 @@ TEST_F(DateiWerkzeuge, VerschiebenUndUmbenennenErsetzenNie) {
 }
 
 TEST_F(DateiWerkzeuge, PapierkorbLandetImFreedesktopPapierkorb) {
-    const auto w = MacWerkzeuge::dateiPapierkorb(nutzer.gate());
+    const auto w = ::DateiWerkzeuge::dateiPapierkorb(nutzer.gate());
     EXPECT_EQ(rufe(w, {{"pfad", "~/fehlt.txt"}}), A::fehler("Nicht gefunden: " + p("fehlt.txt")));
     EXPECT_EQ(rufe(w, {}), A::fehler("Kein Pfad."));
     EXPECT_TRUE(nutzer.fragen.isEmpty());
@@ -473,9 +473,9 @@ TEST_F(DateiWerkzeuge, PapierkorbAufAnderemDateisystem) {
     const KleinesDateisystem fs(stick, 1024);
     ASSERT_TRUE(fs.laeuft()) << fs.fehler().toStdString();
     datei("Stick/Fotos/bild 1.txt", "Bild");
-    EXPECT_EQ(
-        rufe(MacWerkzeuge::dateiPapierkorb(nutzer.gate()), {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
-        A::ok("„bild 1.txt“ in den Papierkorb."));
+    EXPECT_EQ(rufe(::DateiWerkzeuge::dateiPapierkorb(nutzer.gate()),
+                   {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
+              A::ok("„bild 1.txt“ in den Papierkorb."));
     const QString korb = stick + QStringLiteral("/.Trash-%1").arg(::getuid());
     EXPECT_FALSE(QFile::exists(p("Stick/Fotos/bild 1.txt")));
     EXPECT_EQ(lies(korb + "/files/bild 1.txt"), "Bild");
@@ -489,9 +489,9 @@ TEST_F(DateiWerkzeuge, PapierkorbAufAnderemDateisystem) {
         << info.toStdString();
     // A second file of the same name gets a name of its own.
     datei("Stick/Fotos/bild 1.txt", "Bild 2");
-    EXPECT_EQ(
-        rufe(MacWerkzeuge::dateiPapierkorb(nutzer.gate()), {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
-        A::ok("„bild 1.txt“ in den Papierkorb."));
+    EXPECT_EQ(rufe(::DateiWerkzeuge::dateiPapierkorb(nutzer.gate()),
+                   {{"pfad", "~/Stick/Fotos/bild 1.txt"}}),
+              A::ok("„bild 1.txt“ in den Papierkorb."));
     EXPECT_EQ(lies(korb + "/files/bild 1.txt"), "Bild");
     EXPECT_EQ(lies(korb + "/files/bild 1.txt.2"), "Bild 2");
     EXPECT_TRUE(QFile::exists(korb + "/info/bild 1.txt.2.trashinfo"));
@@ -606,10 +606,10 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
     }
 
     const QHash<QString, Werkzeug> werkzeuge{
-        {"schreiben", MacWerkzeuge::dateiSchreiben(nutzer.gate())},
-        {"verschieben", MacWerkzeuge::dateiVerschieben(nutzer.gate())},
-        {"umbenennen", MacWerkzeuge::dateiUmbenennen(nutzer.gate())},
-        {"papierkorb", MacWerkzeuge::dateiPapierkorb(nutzer.gate())},
+        {"schreiben", ::DateiWerkzeuge::dateiSchreiben(nutzer.gate())},
+        {"verschieben", ::DateiWerkzeuge::dateiVerschieben(nutzer.gate())},
+        {"umbenennen", ::DateiWerkzeuge::dateiUmbenennen(nutzer.gate())},
+        {"papierkorb", ::DateiWerkzeuge::dateiPapierkorb(nutzer.gate())},
     };
     const QStringList vorher = abbild(heim.path());
     for (const auto& f : faelle) {
@@ -640,12 +640,12 @@ TEST_F(DateiWerkzeuge, PunktPunktNachVerweisWieDerKernel) {
     QTemporaryDir draussen;
     QDir().mkpath(draussen.filePath("a/b"));
     ASSERT_TRUE(QFile::link(draussen.filePath("a/b"), p("tief")));
-    const auto schreiben = MacWerkzeuge::dateiSchreiben(nutzer.gate());
+    const auto schreiben = ::DateiWerkzeuge::dateiSchreiben(nutzer.gate());
     EXPECT_EQ(rufe(schreiben, {{"pfad", "~/tief/../x.txt"}, {"inhalt", "x"}}),
               A::fehler("Nur ins Home-Verzeichnis schreiben."));
     EXPECT_FALSE(QFile::exists(p("x.txt")));
     EXPECT_FALSE(QFile::exists(draussen.filePath("a/x.txt")));
-    EXPECT_EQ(rufe(MacWerkzeuge::ordnerListen(), {{"pfad", "~/tief/.."}}), A::ok("📁 b"));
+    EXPECT_EQ(rufe(::DateiWerkzeuge::ordnerListen(), {{"pfad", "~/tief/.."}}), A::ok("📁 b"));
     EXPECT_TRUE(nutzer.fragen.isEmpty());
 
     ordner("Dokumente/tief/unten");
@@ -655,7 +655,7 @@ TEST_F(DateiWerkzeuge, PunktPunktNachVerweisWieDerKernel) {
               A::ok("Datei geschrieben: ~/Dokumente/tief/notiz.txt (5 Zeichen)."));
     EXPECT_EQ(lies(p("Dokumente/tief/notiz.txt")), "hallo");
     EXPECT_FALSE(QFile::exists(p("notiz.txt")));
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiVerschieben(nutzer.gate()),
+    EXPECT_EQ(rufe(::DateiWerkzeuge::dateiVerschieben(nutzer.gate()),
                    {{"quelle", "~/k/../notiz.txt"}, {"ziel", "~/Archiv"}}),
               A::ok("Verschoben nach " + p("Archiv/notiz.txt") + "."));
     EXPECT_EQ(nutzer.fragen,
@@ -682,7 +682,7 @@ TEST_F(DateiWerkzeuge, VollePlatteLaesstDieAlteDateiGanz) {
         while (fueller.write(block) == block.size()) {
         }
     }
-    const auto w = MacWerkzeuge::dateiSchreiben(nutzer.gate());
+    const auto w = ::DateiWerkzeuge::dateiSchreiben(nutzer.gate());
     const A voller = rufe(w, {{"pfad", "~/Voll/notiz.txt"}, {"inhalt", "neuer Inhalt"}});
     EXPECT_EQ(voller.art, A::Art::fehler) << voller;
     EXPECT_TRUE(voller.text.startsWith("Schreiben fehlgeschlagen: ")) << voller;
@@ -846,11 +846,11 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
             return innen(std::move(f));
         };
         const QHash<QString, Werkzeug> werkzeuge{
-            {"lesen", MacWerkzeuge::dateiLesen()},
-            {"schreiben", MacWerkzeuge::dateiSchreiben(gate)},
-            {"verschieben", MacWerkzeuge::dateiVerschieben(gate)},
-            {"umbenennen", MacWerkzeuge::dateiUmbenennen(gate)},
-            {"papierkorb", MacWerkzeuge::dateiPapierkorb(gate)},
+            {"lesen", ::DateiWerkzeuge::dateiLesen()},
+            {"schreiben", ::DateiWerkzeuge::dateiSchreiben(gate)},
+            {"verschieben", ::DateiWerkzeuge::dateiVerschieben(gate)},
+            {"umbenennen", ::DateiWerkzeuge::dateiUmbenennen(gate)},
+            {"papierkorb", ::DateiWerkzeuge::dateiPapierkorb(gate)},
         };
         for (const Trick& t : tricks)
             for (const Ziel& ziel : ziele) {
@@ -871,9 +871,9 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
 
     // Login hooks are read like any file; short chains to ordinary files work, and the
     // question names where they lead.
-    const auto lesend = MacWerkzeuge::dateiLesen();
+    const auto lesend = ::DateiWerkzeuge::dateiLesen();
     EXPECT_EQ(rufe(lesend, {{"pfad", "~/.xsessionrc"}}), A::ok("# Sitzung"));
-    const auto liste = MacWerkzeuge::ordnerListen();
+    const auto liste = ::DateiWerkzeuge::ordnerListen();
     for (const Trick& t : tricks) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(rufe(lesend, {{"pfad", t.pfad("Desktop/notiz.txt")}}),
@@ -881,11 +881,11 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
         EXPECT_EQ(rufe(liste, {{"pfad", t.pfad("Desktop")}}),
                   t.zuLang ? zuVieleVerweise : A::ok("📄 notiz.txt\n📄 start.desktop"));
     }
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(nutzer.gate()),
+    EXPECT_EQ(rufe(::DateiWerkzeuge::dateiSchreiben(nutzer.gate()),
                    {{"pfad", tricks[1].pfad("Desktop/neu.txt")}, {"inhalt", "neu"}}),
               A::ok("Datei geschrieben: ~/Desktop/neu.txt (3 Zeichen)."));
     EXPECT_EQ(
-        rufe(MacWerkzeuge::dateiVerschieben(nutzer.gate()),
+        rufe(::DateiWerkzeuge::dateiVerschieben(nutzer.gate()),
              {{"quelle", tricks[3].pfad("Desktop/neu.txt")}, {"ziel", tricks[1].pfad("Archiv")}}),
         A::ok("Verschoben nach " + p("Archiv/neu.txt") + "."));
     EXPECT_EQ(nutzer.fragen, (QStringList{"Neue Datei anlegen: „~/Desktop/neu.txt“?",
@@ -937,25 +937,25 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
         const char* datei;
         QByteArray inhalt;
     } faelle[] = {
-        {MacWerkzeuge::dateiSchreiben(gate),
+        {::DateiWerkzeuge::dateiSchreiben(gate),
          {{"pfad", "~/Desktop/ablage/neu.txt"}, {"inhalt", "neu"}},
          ".config/autostart",
          A::ok("Datei geschrieben: ~/Dokumente/neu.txt (3 Zeichen)."),
          "Dokumente/neu.txt",
          "neu"},
-        {MacWerkzeuge::dateiVerschieben(gate),
+        {::DateiWerkzeuge::dateiVerschieben(gate),
          {{"quelle", "~/Desktop/start.txt"}, {"ziel", "~/Desktop/ablage"}},
          ".config/autostart",
          A::ok("Verschoben nach " + p("Dokumente/start.txt") + "."),
          "Dokumente/start.txt",
          "start"},
-        {MacWerkzeuge::dateiUmbenennen(gate),
+        {::DateiWerkzeuge::dateiUmbenennen(gate),
          {{"pfad", "~/Desktop/ablage/a.txt"}, {"neuer_name", "c.txt"}},
          ".ssh",
          A::ok("Umbenannt in c.txt."),
          "Dokumente/c.txt",
          "dok a"},
-        {MacWerkzeuge::dateiPapierkorb(gate),
+        {::DateiWerkzeuge::dateiPapierkorb(gate),
          {{"pfad", "~/Desktop/ablage/b.txt"}},
          ".ssh",
          A::ok("„b.txt“ in den Papierkorb."),
@@ -973,7 +973,7 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
 
     // The file itself becomes a link to a login hook: nothing is written, the link stays.
     waehrendDerFrage = [this] { lenkeUm(p("Dokumente/alt.txt"), p(".xsessionrc")); };
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(gate),
+    EXPECT_EQ(rufe(::DateiWerkzeuge::dateiSchreiben(gate),
                    {{"pfad", "~/Dokumente/alt.txt"}, {"inhalt", "neu"}}),
               A::fehler("Schreiben fehlgeschlagen: Keine gewöhnliche Datei"));
     EXPECT_EQ(QFileInfo(p("Dokumente/alt.txt")).symLinkTarget(), p(".xsessionrc"));
@@ -982,7 +982,7 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
     waehrendDerFrage = [this] {
         ASSERT_TRUE(QDir().rename(p("Dokumente"), p(".config/autostart/Dokumente")));
     };
-    EXPECT_EQ(rufe(MacWerkzeuge::dateiSchreiben(gate),
+    EXPECT_EQ(rufe(::DateiWerkzeuge::dateiSchreiben(gate),
                    {{"pfad", "~/Dokumente/start.desktop.txt"}, {"inhalt", "[Desktop Entry]"}}),
               A::fehler("Der Ordner wurde inzwischen verschoben — nichts verändert."));
     EXPECT_FALSE(QFile::exists(p(".config/autostart/Dokumente/start.desktop.txt")));

@@ -2,7 +2,7 @@
 
 #include "Hilfen/DbusSitzung.h"
 #include "Plattform/Kalender/EdsKalender.h"
-#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/KalenderWerkzeuge.h"
 
 #include <QDir>
 #include <QLocale>
@@ -45,7 +45,7 @@ protected:
 TEST_F(KalenderWerkzeuge, TerminUndAufgabeHinUndZurueck) {
     const QDateTime morgen10(QDate::currentDate().addDays(1), QTime(10, 0));
     const QString start = morgen10.toString("yyyy-MM-dd'T'HH:mm");
-    const auto anlegen = MacWerkzeuge::terminAnlegen(nutzer.gate(), kalender);
+    const auto anlegen = ::KalenderWerkzeuge::terminAnlegen(nutzer.gate(), kalender);
     const QLocale l;
     const A angelegt =
         rufe(anlegen, {{"titel", "Zahnarzt"}, {"start", start}, {"dauer_minuten", 2}}, 60000);
@@ -57,7 +57,7 @@ TEST_F(KalenderWerkzeuge, TerminUndAufgabeHinUndZurueck) {
                   " " + l.toString(morgen10.time(), QLocale::ShortFormat) + " (5 Min)?");
     ASSERT_EQ(rufe(anlegen, {{"titel", ""}, {"start", start + ":00"}}, 60000).art, A::Art::ok);
 
-    const auto termine = MacWerkzeuge::termineAbfragen(kalender);
+    const auto termine = ::KalenderWerkzeuge::termineAbfragen(kalender);
     const QString zeile = l.toString(morgen10, "ddd dd.MM. HH:mm") + " — ";
     const A gelesen = rufe(termine, {{"tage", 3}}, 60000);
     ASSERT_EQ(gelesen.art, A::Art::ok) << gelesen;
@@ -69,7 +69,7 @@ TEST_F(KalenderWerkzeuge, TerminUndAufgabeHinUndZurueck) {
     ASSERT_EQ(liste->size(), 2);
     EXPECT_EQ(liste->front().start, morgen10);
 
-    const auto erinnern = MacWerkzeuge::erinnerungAnlegen(nutzer.gate(), kalender);
+    const auto erinnern = ::KalenderWerkzeuge::erinnerungAnlegen(nutzer.gate(), kalender);
     EXPECT_EQ(rufe(erinnern, {{"titel", "Milch kaufen"}, {"faellig", "2030-05-06"}}, 60000),
               A::ok("Erinnerung angelegt: „Milch kaufen“."));
     EXPECT_EQ(rufe(erinnern, {{"titel", "Irgendwann"}, {"faellig", ""}}, 60000),
@@ -86,13 +86,14 @@ TEST_F(KalenderWerkzeuge, TerminUndAufgabeHinUndZurueck) {
 }
 
 TEST_F(KalenderWerkzeuge, ArgumenteUndAblehnung) {
-    const auto anlegen = MacWerkzeuge::terminAnlegen(nutzer.gate(), kalender);
+    const auto anlegen = ::KalenderWerkzeuge::terminAnlegen(nutzer.gate(), kalender);
     for (const QJsonObject& a :
          {QJsonObject{{"titel", "X"}, {"start", "04.07.2026 10:00"}},
           QJsonObject{{"start", "2026-07-04"}}, QJsonObject{{"titel", 5}, {"start", "2026-07-04"}}})
         EXPECT_EQ(rufe(anlegen, a), A::fehler("Titel/Startzeit unklar."));
-    EXPECT_EQ(rufe(MacWerkzeuge::erinnerungAnlegen(nutzer.gate(), kalender), {{"titel", ""}}),
-              A::fehler("Kein Titel."));
+    EXPECT_EQ(
+        rufe(::KalenderWerkzeuge::erinnerungAnlegen(nutzer.gate(), kalender), {{"titel", ""}}),
+        A::fehler("Kein Titel."));
     EXPECT_TRUE(nutzer.fragen.isEmpty());
 
     nutzer.antwort = false;
@@ -101,12 +102,13 @@ TEST_F(KalenderWerkzeuge, ArgumenteUndAblehnung) {
         A::ok("Vom Nutzer abgebrochen — kein Termin angelegt."));
     EXPECT_TRUE(nutzer.fragen.value(0).endsWith("(1440 Min)?"))
         << nutzer.fragen.value(0).toStdString();
-    EXPECT_EQ(rufe(MacWerkzeuge::erinnerungAnlegen(nutzer.gate(), kalender), {{"titel", "Nein"}}),
-              A::ok("Vom Nutzer abgebrochen — keine Erinnerung angelegt."));
+    EXPECT_EQ(
+        rufe(::KalenderWerkzeuge::erinnerungAnlegen(nutzer.gate(), kalender), {{"titel", "Nein"}}),
+        A::ok("Vom Nutzer abgebrochen — keine Erinnerung angelegt."));
     // "tage" out of range or of the wrong type: clamped, or the default of 7 days.
     for (const auto& [tage, text] : {std::pair{QJsonValue(0), "1"}, std::pair{QJsonValue(90), "30"},
                                      std::pair{QJsonValue("3"), "7"}}) {
-        const A a = rufe(MacWerkzeuge::termineAbfragen(kalender), {{"tage", tage}}, 60000);
+        const A a = rufe(::KalenderWerkzeuge::termineAbfragen(kalender), {{"tage", tage}}, 60000);
         EXPECT_EQ(a, A::ok(QStringLiteral("Keine Termine in den nächsten %1 Tagen.").arg(text)));
     }
     const auto liste = kalender->termine(QDateTime(QDate(2031, 1, 1), QTime(0, 0)),
@@ -120,9 +122,9 @@ TEST(KalenderOhneDienst, KeinZugang) {
     DbusSitzung bus;
     Nutzer nutzer;
     auto kalender = std::make_shared<EdsKalender>();
-    EXPECT_EQ(rufe(MacWerkzeuge::termineAbfragen(kalender), {{"tage", 1}}, 60000),
+    EXPECT_EQ(rufe(::KalenderWerkzeuge::termineAbfragen(kalender), {{"tage", 1}}, 60000),
               A::fehler("Kalender-Zugriff nicht erteilt."));
-    EXPECT_EQ(rufe(MacWerkzeuge::terminAnlegen(nutzer.gate(), kalender),
+    EXPECT_EQ(rufe(::KalenderWerkzeuge::terminAnlegen(nutzer.gate(), kalender),
                    {{"titel", "X"}, {"start", "2031-01-02"}}, 60000),
               A::fehler("Kalender-Zugriff nicht erteilt."));
 }

@@ -1,7 +1,7 @@
 #include "Werkzeugprobe.h"
 
 #include "Plattform/Unix/Programmlauf.h"
-#include "Vokami/Agent/MacWerkzeuge.h"
+#include "Vokami/Agent/KurzbefehlWerkzeuge.h"
 #include "Vokami/Agent/SystemWerkzeuge.h"
 
 #include <QDir>
@@ -155,7 +155,7 @@ TEST(Programmlauf, EingabeStartfehlerUndStatus) {
 class Kurzbefehle : public ::testing::Test {
 protected:
     Nutzer nutzer;
-    QString ordner = MacWerkzeuge::kurzbefehlOrdner();
+    QString ordner = KurzbefehlWerkzeuge::kurzbefehlOrdner();
 
     void SetUp() override { QDir().mkpath(ordner); }
     void TearDown() override { QDir(ordner).removeRecursively(); }
@@ -169,17 +169,18 @@ protected:
 };
 
 TEST_F(Kurzbefehle, ListeUndAusfuehrung) {
-    EXPECT_EQ(rufe(MacWerkzeuge::shortcutsListe(), {}), A::fehler("Keine Shortcuts gefunden."));
+    EXPECT_EQ(rufe(KurzbefehlWerkzeuge::shortcutsListe(), {}),
+              A::fehler("Keine Shortcuts gefunden."));
     skript("Gruss", "printf 'Hallo %s' \"$(cat)\"");
     skript("Still", "exit 0");
     skript("Kaputt", "echo 'geht nicht' >&2; exit 2");
     skript("Stumm kaputt", "exit 7");
     skript("nur-text", "echo nie", false);
     skript(".versteckt", "echo nie");
-    EXPECT_EQ(rufe(MacWerkzeuge::shortcutsListe(), {}),
+    EXPECT_EQ(rufe(KurzbefehlWerkzeuge::shortcutsListe(), {}),
               A::ok("Gruss\nKaputt\nStill\nStumm kaputt"));
 
-    const auto w = MacWerkzeuge::shortcutAusfuehren(nutzer.gate());
+    const auto w = KurzbefehlWerkzeuge::shortcutAusfuehren(nutzer.gate());
     struct Fall {
         QString name, eingabe;
         A erwartet;

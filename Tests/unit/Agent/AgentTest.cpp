@@ -2,7 +2,7 @@
 #include "Fakes/SkriptChatSender.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
-#include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include <QJsonDocument>
 

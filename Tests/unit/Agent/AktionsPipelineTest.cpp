@@ -6,8 +6,8 @@
 #include "Hilfen/QtAusgabe.h"
 #include "Vokami/Agent/SystemWerkzeuge.h"
 #include "VokamiCore/Agent/AssistentPrompt.h"
-#include "VokamiCore/Groq/GroqFehler.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/AssistentSession.h"
 

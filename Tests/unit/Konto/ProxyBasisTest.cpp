@@ -1,5 +1,5 @@
 // Which host the account token may reach for a given "proxyURL".
-#include "VokamiCore/Groq/GroqKonfiguration.h"
+#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Konto/AuthClient.h"
 
 #include <gtest/gtest.h>

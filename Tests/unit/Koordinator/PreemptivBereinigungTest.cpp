@@ -2,7 +2,7 @@
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/Warten.h"
 #include "Vokami/Koordinator/ChatDienst.h"
-#include "VokamiCore/Groq/GroqFehler.h"
+#include "VokamiCore/Netz/GroqFehler.h"
 
 #include <gtest/gtest.h>
 

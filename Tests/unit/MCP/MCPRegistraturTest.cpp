@@ -19,7 +19,7 @@ namespace {
 
 // Every process the registry asks for is a fake; each new one answers with the tools
 // given for its command line.
-struct Aufbau {
+struct RegistraturAufbau {
     QHash<QString, QJsonArray> werkzeugeJeBefehl;
     QSet<QString> stumm; // commands whose servers never answer their tool list
     QList<std::shared_ptr<FakeMCPServer>> server;
@@ -38,7 +38,7 @@ struct Aufbau {
         },
         fristen};
 
-    explicit Aufbau(MCPVerbindung::Fristen f = {200ms, 1000ms})
+    explicit RegistraturAufbau(MCPVerbindung::Fristen f = {200ms, 1000ms})
         : fristen(f) {}
 
     QList<MCPWerkzeug> werkzeuge(const QList<MCPServerKonfig>& eintraege,
@@ -68,7 +68,7 @@ QString letzteLogZeile() {
 } // namespace
 
 TEST(MCPRegistratur, WerkzeugeAusBeschreibungen) {
-    Aufbau a;
+    RegistraturAufbau a;
     const QJsonObject schema{{"type", "object"},
                              {"properties", QJsonObject{{"pfad", QJsonObject{{"type", "string"}}}}},
                              {"required", QJsonArray{"pfad"}}};
@@ -111,7 +111,7 @@ TEST(MCPRegistratur, WerkzeugeAusBeschreibungen) {
 }
 
 TEST(MCPRegistratur, NurAktiveEintraegeMitBefehlStarten) {
-    Aufbau a;
+    RegistraturAufbau a;
     a.werkzeugeJeBefehl["eins"] = QJsonArray{QJsonObject{{"name", "a"}}};
     a.werkzeugeJeBefehl["\n"] = QJsonArray{QJsonObject{{"name", "zeilenumbruch"}}};
     EXPECT_TRUE(a.werkzeuge({}).isEmpty());
@@ -124,7 +124,7 @@ TEST(MCPRegistratur, NurAktiveEintraegeMitBefehlStarten) {
 
 // Reuse, restart after an edit, and what switching an entry off leaves running.
 TEST(MCPRegistratur, LebenszyklusDerProzesse) {
-    Aufbau a;
+    RegistraturAufbau a;
     a.werkzeugeJeBefehl["alt"] = QJsonArray{QJsonObject{{"name", "x"}}};
     a.werkzeugeJeBefehl["neu"] = QJsonArray{QJsonObject{{"name", "y"}}};
     auto e = eintrag("Srv", "alt");
@@ -155,7 +155,7 @@ TEST(MCPRegistratur, LebenszyklusDerProzesse) {
 }
 
 TEST(MCPRegistratur, BeendeterServerWirdBeimNaechstenLaufNeuGestartet) {
-    Aufbau a;
+    RegistraturAufbau a;
     a.werkzeugeJeBefehl["srv"] = QJsonArray{QJsonObject{{"name", "x"}}};
     const auto e = eintrag("Srv", "srv");
     const auto w = a.werkzeuge({e});
@@ -170,7 +170,7 @@ TEST(MCPRegistratur, BeendeterServerWirdBeimNaechstenLaufNeuGestartet) {
 }
 
 TEST(MCPRegistratur, NichtStartbarerServerWirdUebersprungen) {
-    Aufbau a;
+    RegistraturAufbau a;
     a.werkzeugeJeBefehl["b"] = QJsonArray{QJsonObject{{"name", "x"}}};
     a.naechsterScheitert = true;
     const auto e = eintrag("Kaputt", "a");
@@ -184,7 +184,7 @@ TEST(MCPRegistratur, NichtStartbarerServerWirdUebersprungen) {
 }
 
 TEST(MCPRegistratur, NamenFuerDieAnbieter) {
-    Aufbau a;
+    RegistraturAufbau a;
     const QString lang = QString(70, u'w');
     a.werkzeugeJeBefehl["srv"] = QJsonArray{
         QJsonObject{{"name", lang}},
@@ -206,7 +206,7 @@ TEST(MCPRegistratur, NamenFuerDieAnbieter) {
 }
 
 TEST(MCPRegistratur, BeendeAlleBeendetJedenProzess) {
-    Aufbau a;
+    RegistraturAufbau a;
     a.werkzeugeJeBefehl["a"] = QJsonArray{QJsonObject{{"name", "x"}}};
     a.werkzeugeJeBefehl["b"] = QJsonArray{QJsonObject{{"name", "y"}}};
     auto ea = eintrag("A", "a");
@@ -226,7 +226,7 @@ TEST(MCPRegistratur, BeendeAlleBeendetJedenProzess) {
 
 // At most 128 tools of one server reach a request; the log names the rest.
 TEST(MCPRegistratur, HoechstensHundertachtundzwanzigJeServer) {
-    Aufbau a;
+    RegistraturAufbau a;
     QJsonArray viele;
     for (int i = 0; i < 200; ++i)
         viele.append(QJsonObject{{"name", QStringLiteral("w%1").arg(i)}});
@@ -246,7 +246,7 @@ TEST(MCPRegistratur, HoechstensHundertachtundzwanzigJeServer) {
 // A server that leaves its list unanswered costs one run its deadline; the next runs skip
 // it at once while restarts try in the background, until one answers.
 TEST(MCPRegistratur, StummerServerWirdUebersprungenBisErAntwortet) {
-    Aufbau a({2000ms, 2000ms}); // the restart must still wait while the next run passes
+    RegistraturAufbau a({2000ms, 2000ms}); // the restart must still wait while the next run passes
     a.werkzeugeJeBefehl["s"] = QJsonArray{QJsonObject{{"name", "x"}}};
     a.werkzeugeJeBefehl["b"] = QJsonArray{QJsonObject{{"name", "y"}}};
     a.stumm.insert("s");
@@ -287,7 +287,7 @@ TEST(MCPRegistratur, StummerServerWirdUebersprungenBisErAntwortet) {
 
 // An edited entry is a new server: asked like any other, even while the old one is silent.
 TEST(MCPRegistratur, GeaenderterStummerEintragWirdNeuGefragt) {
-    Aufbau a;
+    RegistraturAufbau a;
     a.werkzeugeJeBefehl["neu"] = QJsonArray{QJsonObject{{"name", "x"}}};
     a.stumm.insert("alt");
     auto e = eintrag("E", "alt");

@@ -1,0 +1,232 @@
+#include "VokamiCore/Netz/AntwortWaechter.h"
+
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Netz/Lesegrenze.h"
+
+#include <QIODevice>
+#include <QNetworkReply>
+#include <QTimer>
+
+namespace {
+// Qt pauses reading from the socket while this much is unread; we drain it on readyRead.
+constexpr qint64 lesepufferBytes = 256 * 1024;
+
+bool istErfolg(int status) {
+    return status == 0 || (status >= 200 && status <= 299);
+}
+
+// Network-layer failures; Qt also reports 4xx and 5xx answers as errors, from 200 up.
+bool istTransportfehler(QNetworkReply::NetworkError fehler) {
+    return fehler > 0 && fehler < 200;
+}
+} // namespace
+
+AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper umgang,
+                                 QString beschreibung, QIODevice* ziel)
+    : QObject(reply)
+    , reply_(reply)
+    , grenzen_(grenzen)
+    , umgang_(umgang)
+    , beschreibung_(std::move(beschreibung))
+    , ziel_(ziel) {
+    uhr_.start();
+    if (grenzen_.fristMs > 0) {
+        QTimer::singleShot(grenzen_.fristMs, this, [this] {
+            if (!reply_ || reply_->isFinished()) return;
+            fristAbgelaufen_ = true;
+            reply_->abort();
+        });
+    }
+    // Emitted only when Qt starts a connection for this request: without it the request went
+    // out on a connection that an earlier one had left open. (Qt's own later reconnects for
+    // the same request do not emit it.)
+    connect(reply, &QNetworkReply::socketStartedConnecting, this,
+            [this] { frischeVerbindung_ = true; });
+    connect(reply, &QNetworkReply::metaDataChanged, this, &AntwortWaechter::kopf);
+    connect(reply, &QNetworkReply::readyRead, this, [this] { antwortBegonnen_ = true; });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64) {
+        if (empfangen > 0) antwortBegonnen_ = true;
+        if (umgang_ == Koerper::lassen) empfangen_ = empfangen;
+    });
+    connect(reply, &QNetworkReply::finished, this, [this] {
+        // A body left to its reader is judged by it.
+        if (umgang_ != Koerper::lassen) schreibeLog();
+    });
+    Lesegrenze::setze(reply, lesepufferBytes);
+    if (umgang_ == Koerper::lassen) return;
+    connect(reply, &QNetworkReply::readyRead, this, &AntwortWaechter::lies);
+}
+
+AntwortWaechter::~AntwortWaechter() {
+    // A reply deleted before it finished (its network manager went away) still gets its line.
+    schreibeLog();
+}
+
+void AntwortWaechter::kopf() {
+    if (!reply_ || zuGross_) return;
+    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) return;
+    antwortBegonnen_ = true;
+    status_ = status.toInt();
+    // These answers have no body, whatever length their head names.
+    const bool kopfAnfrage =
+        reply_->operation() == QNetworkAccessManager::HeadOperation ||
+        reply_->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray() == "HEAD";
+    if (kopfAnfrage || status_ == 204 || status_ == 304 || (status_ >= 100 && status_ <= 199)) {
+        erwartet_ = -1;
+        return;
+    }
+    const QVariant laenge = reply_->header(QNetworkRequest::ContentLengthHeader);
+    // Qt unpacks a compressed body: its declared length then says nothing about what we read.
+    const QByteArray kodierung = reply_->rawHeader("Content-Encoding").trimmed().toLower();
+    const bool unverpackt = kodierung.isEmpty() || kodierung == "identity";
+    erwartet_ = laenge.isValid() && unverpackt ? laenge.toLongLong() : -1;
+    if (umgang_ == Koerper::lassen || !laenge.isValid()) return;
+    const qint64 max = grenze();
+    if (max >= 0 && laenge.toLongLong() > max) {
+        zuGross_ = true;
+        reply_->abort();
+        return;
+    }
+    if (umgang_ == Koerper::sammeln && erwartet_ > koerper_.capacity()) koerper_.reserve(erwartet_);
+}
+
+qint64 AntwortWaechter::grenze() const {
+    return istErfolg(status_) ? grenzen_.maxBytes : grenzen_.maxFehlerBytes;
+}
+
+bool AntwortWaechter::abgebrochen() const {
+    if (!reply_ || fristAbgelaufen_ || zuGross_ || gestoppt_ || !schreibfehler_.isEmpty())
+        return false;
+    if (status_ <= 0) return false;
+    // After the head Qt asks to send again only when the connection closed inside the body
+    // (a chunked body before its last chunk too, which Qt would otherwise end without error).
+    if (istTransportfehler(reply_->error()) || reply_->error() == QNetworkReply::ContentReSendError)
+        return true;
+    return erwartet_ >= 0 && empfangen_ < erwartet_;
+}
+
+bool AntwortWaechter::erlaubeErneutesSenden() {
+    if (!reply_) return false;
+    // Qt follows a redirect that keeps method and body, as the session's policy allows.
+    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 307 || status == 308) return true;
+    // A fresh connection that failed says something about the peer, not about an idle
+    // timeout; after any answer byte the peer may have acted on the request.
+    if (frischeVerbindung_ || antwortBegonnen_ || erneutGesendet_) return false;
+    erneutGesendet_ = true;
+    return true;
+}
+
+void AntwortWaechter::urteile(Urteil urteil) {
+    if (urteil_ == Urteil::offen) urteil_ = urteil;
+    schreibeLog();
+}
+
+QByteArray AntwortWaechter::nimmKoerper() {
+    lies();
+    return std::exchange(koerper_, {});
+}
+
+void AntwortWaechter::brichAb() {
+    if (!reply_ || reply_->isFinished()) return;
+    gestoppt_ = true;
+    reply_->abort();
+}
+
+void AntwortWaechter::lies() {
+    if (!reply_ || zuGross_ || !schreibfehler_.isEmpty() || umgang_ == Koerper::lassen) return;
+    if (status_ == 0) kopf();
+    if (zuGross_) return;
+    const qint64 max = grenze();
+    const bool schreibt = umgang_ == Koerper::schreiben && istErfolg(status_);
+    const bool sammelt =
+        umgang_ == Koerper::sammeln || (umgang_ == Koerper::schreiben && !istErfolg(status_));
+    while (reply_->bytesAvailable() > 0) {
+        const QByteArray stueck = reply_->read(lesepufferBytes);
+        if (stueck.isEmpty()) break;
+        empfangen_ += stueck.size();
+        if (max >= 0 && empfangen_ > max) {
+            zuGross_ = true;
+            // An error text is kept up to its cap; a success body past its cap is unusable.
+            if (!sammelt || istErfolg(status_)) {
+                koerper_.clear();
+                koerper_.squeeze();
+            } else {
+                koerper_.append(stueck.left(max - koerper_.size()));
+            }
+            reply_->abort();
+            return;
+        }
+        if (schreibt) {
+            // A short write is a failure too: the body on disk would be cut.
+            if (!ziel_ || ziel_->write(stueck) != stueck.size()) {
+                schreibfehler_ = ziel_ && !ziel_->errorString().isEmpty()
+                                     ? ziel_->errorString()
+                                     : QStringLiteral("Ziel nicht beschreibbar");
+                reply_->abort();
+                return;
+            }
+        } else if (sammelt) {
+            koerper_.append(stueck);
+        }
+    }
+}
+
+void AntwortWaechter::schreibeLog() {
+    if (geloggt_) return;
+    geloggt_ = true;
+    if (reply_ && umgang_ != Koerper::lassen) lies();
+    const bool auffaellig = fristAbgelaufen_ || zuGross_;
+    if (grenzen_.nurAuffaelligesLoggen && !auffaellig) return;
+
+    const QNetworkReply::NetworkError fehler =
+        reply_ ? reply_->error() : QNetworkReply::UnknownNetworkError;
+    QString ausgang;
+    if (!reply_) {
+        ausgang = QStringLiteral("beendet ohne Ende");
+    } else if (status_ > 0) {
+        ausgang = QString::number(status_);
+    } else if (fehler == QNetworkReply::NoError) {
+        ausgang = QStringLiteral("ohne HTTP");
+    } else {
+        ausgang = QStringLiteral("ohne Antwort");
+    }
+    // What became of the answer: complete, cut, cancelled, or cut off by the door.
+    QString zusatz;
+    bool fehlertext = reply_ && istTransportfehler(fehler);
+    if (fristAbgelaufen_) {
+        zusatz = QStringLiteral(", Frist von %1 ms abgelaufen").arg(grenzen_.fristMs);
+        fehlertext = false;
+    } else if (zuGross_) {
+        zusatz = QStringLiteral(", über %1 B: abgebrochen").arg(grenze());
+        fehlertext = false;
+    } else if (!schreibfehler_.isEmpty()) {
+        zusatz = QStringLiteral(", nicht geschrieben: ") + schreibfehler_;
+        fehlertext = false;
+    } else if (urteil_ == Urteil::vollstaendig) {
+        // The reader ends the transfer itself once the stream said it was complete.
+        zusatz = QStringLiteral(", vollständig");
+        fehlertext = false;
+    } else if (gestoppt_) {
+        zusatz = QStringLiteral(", abgebrochen");
+        fehlertext = false;
+    } else if (urteil_ == Urteil::abgeschnitten || abgebrochen()) {
+        zusatz = QStringLiteral(", abgeschnitten");
+    } else if (reply_ && status_ > 0 && umgang_ != Koerper::lassen && !istTransportfehler(fehler)) {
+        zusatz = QStringLiteral(", vollständig");
+    }
+    // Qt's texts of status errors name the whole address; those of the network layer do not.
+    if (fehlertext) zusatz += QStringLiteral(" (") + reply_->errorString() + QLatin1Char(')');
+    if (reply_ && fehler == QNetworkReply::ContentReSendError) {
+        zusatz +=
+            status_ > 0
+                ? QStringLiteral(" (Verbindung im Körper geschlossen)")
+                : QStringLiteral(" (Verbindung ohne Antwort geschlossen, nicht erneut gesendet)");
+    }
+    if (erneutGesendet_)
+        zusatz += QStringLiteral(" (erneut gesendet: eine offen gehaltene Verbindung war ohne "
+                                 "Antwort geschlossen)");
+    log().schreibe(QStringLiteral("HTTP ") + beschreibung_ + QStringLiteral(" → ") + ausgang +
+                   QStringLiteral(", %1 B, %2 ms").arg(empfangen_).arg(uhr_.elapsed()) + zusatz);
+}

@@ -1,0 +1,224 @@
+#include "VokamiCore/Netz/HttpTor.h"
+
+#include "VokamiCore/Grundlagen/Abbruch.h"
+#include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/AnfrageKoerper.h"
+#include "VokamiCore/Netz/AntwortWaechter.h"
+#include "VokamiCore/Netz/NetzWarten.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Requests of the program neither store nor send cookies.
+class OhneKekse final : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+// Ends a reply that is still running and lets the event loop delete it.
+struct ReplyLoescher {
+    void operator()(QPointer<QNetworkReply>* r) const {
+        if (*r) {
+            if (!(*r)->isFinished()) (*r)->abort();
+            (*r)->deleteLater();
+        }
+        delete r;
+    }
+};
+using ReplyHalter = std::unique_ptr<QPointer<QNetworkReply>, ReplyLoescher>;
+
+// "METHOD host:port/path": no user, query or fragment ever reaches the log.
+QString beschreibung(const HttpAnfrage& a) {
+    const QUrl url = a.url();
+    QString ziel = url.host();
+    if (url.port() >= 0) ziel += QLatin1Char(':') + QString::number(url.port());
+    return QString::fromLatin1(a.methode) + QLatin1Char(' ') + ziel + url.path();
+}
+
+// Tests of the whole program shorten every deadline with this; it never lengthens one.
+int hoechstfristMs() {
+    static const int ms = [] {
+        bool ok = false;
+        const int wert = qEnvironmentVariableIntValue("VOKAMI_NETZ_HOECHSTFRIST_MS", &ok);
+        return ok && wert > 0 ? wert : 0;
+    }();
+    return ms;
+}
+
+int gekappt(int ms) {
+    const int hoechstens = hoechstfristMs();
+    if (hoechstens <= 0) return ms;
+    return ms > 0 ? std::min(ms, hoechstens) : hoechstens;
+}
+
+HttpTor::Grenzen wirksam(HttpTor::Grenzen g) {
+    g.fristMs = gekappt(g.fristMs);
+    if (g.ruheMs > 0) g.ruheMs = gekappt(g.ruheMs);
+    return g;
+}
+
+AntwortWaechter::Grenzen waechterGrenzen(const HttpTor::Grenzen& g) {
+    return {g.fristMs, g.maxBytes, g.maxFehlerBytes, g.nurAuffaelligesLoggen};
+}
+
+// Every request carries a body of the door's, a plain GET an empty one: Qt would otherwise
+// send a GET again on its own, on any connection and more than once, and would end a chunked
+// body cut by the peer's close without an error (it treats that close as a reason to send
+// again, which the body refuses). The guard decides whether a second send may go out.
+HttpTor::Offen starte(QNetworkAccessManager* session, const HttpAnfrage& a,
+                      const HttpTor::Grenzen& g, AntwortWaechter::Koerper umgang,
+                      QIODevice* ziel = nullptr) {
+    QNetworkRequest netz = a.netz;
+    const int ruhe = g.ruheMs > 0 ? g.ruheMs : g.fristMs;
+    if (ruhe > 0) netz.setTransferTimeout(ruhe);
+    // Other schemes (data:) know only a plain GET, and neither pool nor chunk.
+    const QString schema = netz.url().scheme().toLower();
+    if (a.methode == "GET" && a.koerper.isEmpty() && schema != QLatin1String("http") &&
+        schema != QLatin1String("https")) {
+        QNetworkReply* reply = session->get(netz);
+        return {reply,
+                new AntwortWaechter(reply, waechterGrenzen(g), umgang, beschreibung(a), ziel)};
+    }
+    auto* koerper = new AnfrageKoerper(a.koerper);
+    QNetworkReply* reply = session->sendCustomRequest(netz, a.methode, koerper);
+    koerper->setParent(reply);
+    auto* waechter = new AntwortWaechter(reply, waechterGrenzen(g), umgang, beschreibung(a), ziel);
+    koerper->darfErneutSenden = [w = QPointer(waechter)] {
+        return w && w->erlaubeErneutesSenden();
+    };
+    return {reply, waechter};
+}
+
+TransportFehler zeitUeberschritten() {
+    return TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
+}
+
+// sende() and speichere(): `ziel` set writes a success body there instead of keeping it.
+QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenzen,
+                                    std::stop_token stop, QNetworkAccessManager* session,
+                                    QObject* besitzer, QIODevice* ziel) {
+    using HttpTor::Antwort;
+    if (stop.stop_requested()) throw Abbruch{};
+    grenzen = wirksam(grenzen);
+    if (!session) session = HttpTor::geteilteSession();
+    const HttpTor::Offen offen = starte(
+        session, anfrage, grenzen,
+        ziel ? AntwortWaechter::Koerper::schreiben : AntwortWaechter::Koerper::sammeln, ziel);
+    QNetworkReply* r = offen.reply;
+    ReplyHalter reply(new QPointer<QNetworkReply>(r));
+    QPointer<AntwortWaechter> waechter(offen.waechter);
+    std::stop_callback wecker(stop, [waechter] {
+        if (waechter) waechter->brichAb();
+    });
+    if (besitzer)
+        QObject::connect(besitzer, &QObject::destroyed, waechter, [waechter] {
+            if (waechter) waechter->brichAb();
+        });
+    co_await NetzWarten::ende(r);
+    // Deleted unfinished: its network manager went away, the program is ending.
+    if (!*reply || !waechter || waechter->gestoppt()) throw Abbruch{};
+    QNetworkReply& antwort = **reply;
+    Antwort a;
+    a.koerper = waechter->nimmKoerper(); // also what the reply still holds
+    if (waechter->fristAbgelaufen()) throw zeitUeberschritten();
+    const QVariant status = antwort.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // The door aborted the transfer itself: not the silence limit.
+    if (!waechter->schreibfehler().isEmpty()) {
+        a.status = std::max(status.toInt(), 0);
+        a.rest = Antwort::Rest::nichtGeschrieben;
+        a.schreibfehler = waechter->schreibfehler();
+        co_return a;
+    }
+    if (waechter->zuGross()) {
+        a.status = std::max(status.toInt(), 0);
+        a.rest = Antwort::Rest::zuGross;
+        co_return a;
+    }
+    const QNetworkReply::NetworkError fehler = antwort.error();
+    // Nobody else aborts: a cancellation is Qt's silence limit.
+    if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
+        throw zeitUeberschritten();
+    if (!status.isValid() || status.toInt() <= 0) {
+        // Qt wanted to send again and the door said no: on a fresh connection, or a second
+        // time.
+        if (fehler == QNetworkReply::ContentReSendError)
+            throw TransportFehler(QNetworkReply::RemoteHostClosedError,
+                                  QStringLiteral("Verbindung ohne Antwort geschlossen"));
+        if (fehler != QNetworkReply::NoError) throw TransportFehler(fehler, antwort.errorString());
+        co_return a; // an answer that was not HTTP
+    }
+    a.status = status.toInt();
+    if (waechter->abgebrochen()) a.rest = Antwort::Rest::abgebrochen;
+    co_return a;
+}
+
+} // namespace
+
+namespace HttpTor {
+
+QNetworkAccessManager* geteilteSession() {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    static QPointer<QNetworkAccessManager> session;
+    if (!session) {
+        session = new QNetworkAccessManager(QCoreApplication::instance());
+        // Gone while the application still exists: as one of its children it would go only
+        // after the application had stopped delivering events, and its network thread,
+        // still handling a reply's data then, would deliver into the void.
+        qAddPostRoutine([] { delete session.data(); });
+        session->setCookieJar(new OhneKekse(session));
+        // Credentials are never carried to another origin by a redirect.
+        session->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
+    return session;
+}
+
+QCoro::Task<Antwort> sende(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop,
+                           QNetworkAccessManager* session, QObject* besitzer) {
+    return laufe(std::move(anfrage), grenzen, std::move(stop), session, besitzer, nullptr);
+}
+
+QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& ziel,
+                               std::stop_token stop, QNetworkAccessManager* session) {
+    return laufe(std::move(anfrage), grenzen, std::move(stop), session, nullptr, &ziel);
+}
+
+Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
+    grenzen = wirksam(grenzen);
+    if (!session) session = geteilteSession();
+    return starte(session, anfrage, grenzen, AntwortWaechter::Koerper::lassen);
+}
+
+void feuere(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
+    grenzen = wirksam(grenzen);
+    if (!session) session = geteilteSession();
+    QNetworkReply* reply =
+        starte(session, anfrage, grenzen, AntwortWaechter::Koerper::verwerfen).reply;
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+void brichAlleAb() {
+    if (!QCoreApplication::instance()) return;
+    const auto replies = geteilteSession()->findChildren<QNetworkReply*>();
+    for (QNetworkReply* r : replies) {
+        if (r->isFinished()) continue;
+        // Through the guard: its waiter then ends quietly, as cancelled.
+        if (auto* waechter = r->findChild<AntwortWaechter*>(QString(), Qt::FindDirectChildrenOnly))
+            waechter->brichAb();
+        else
+            r->abort();
+    }
+}
+
+} // namespace HttpTor
