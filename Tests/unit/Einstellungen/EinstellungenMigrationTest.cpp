@@ -119,7 +119,7 @@ TEST(MigriereStil, AlteNamen) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.gespeichert);
-        EXPECT_EQ(Einstellungen::migriereStil(QString::fromUtf8(f.gespeichert)),
+        EXPECT_EQ(Einstellungsregeln::migriereStil(QString::fromUtf8(f.gespeichert)),
                   QString::fromUtf8(f.gelesen));
     }
 }

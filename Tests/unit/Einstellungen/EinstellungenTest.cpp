@@ -15,82 +15,64 @@ struct Frisch : ::testing::Test {
     Einstellungen e{s};
 };
 
-using TextLeser = QString (Einstellungen::*)() const;
-using TextSetzer = void (Einstellungen::*)(const QString&);
-using FlagLeser = bool (Einstellungen::*)() const;
-using FlagSetzer = void (Einstellungen::*)(bool);
-
 struct TextFall {
     const char* schluessel;
-    TextLeser lies;
-    TextSetzer setze;
+    const Einst::Text* einst;
     const char* standard;
 };
 const TextFall texte[] = {
-    {"serverURL", &Einstellungen::serverURL, &Einstellungen::setzeServerURL,
-     "http://127.0.0.1:8000"},
-    {"vokabular", &Einstellungen::vokabular, &Einstellungen::setzeVokabular, ""},
-    {"schreibstil", &Einstellungen::schreibstil, &Einstellungen::setzeSchreibstil, "Normal"},
-    {"diktatProfil", &Einstellungen::diktatProfil, &Einstellungen::setzeDiktatProfil, "Keins"},
-    {"proxyURL", &Einstellungen::proxyURL, &Einstellungen::setzeProxyURL, ""},
-    {"nutzerName", &Einstellungen::nutzerName, &Einstellungen::setzeNutzerName, ""},
-    {"profilRolle", &Einstellungen::profilRolle, &Einstellungen::setzeProfilRolle, ""},
-    {"profilSignatur", &Einstellungen::profilSignatur, &Einstellungen::setzeProfilSignatur, ""},
-    {"profilProjekte", &Einstellungen::profilProjekte, &Einstellungen::setzeProfilProjekte, ""},
-    {"profilKontakte", &Einstellungen::profilKontakte, &Einstellungen::setzeProfilKontakte, ""},
-    {"profilTon", &Einstellungen::profilTon, &Einstellungen::setzeProfilTon, ""},
-    {"nutzerProfil", &Einstellungen::nutzerProfil, &Einstellungen::setzeNutzerProfil, ""},
-    {"sprache", &Einstellungen::diktatSprache, &Einstellungen::setzeDiktatSprache, "de"},
-    {"soundName", &Einstellungen::soundName, &Einstellungen::setzeSoundName, "bloom"},
-    {"hudFarbe", &Einstellungen::hudFarbe, &Einstellungen::setzeHudFarbe, "#4FB4FF"},
-    {"mikrofonUID", &Einstellungen::mikrofonUID, &Einstellungen::setzeMikrofonUID, ""},
-    {"liveAnzeigeStil", &Einstellungen::liveAnzeigeStil, &Einstellungen::setzeLiveAnzeigeStil,
-     "pille"},
-    {"agentModell", &Einstellungen::agentModell, &Einstellungen::setzeAgentModell, ""},
-    {"diktatModell", &Einstellungen::diktatModell, &Einstellungen::setzeDiktatModell, ""},
-    {"byokAgentProvider", &Einstellungen::byokAgentProvider, &Einstellungen::setzeByokAgentProvider,
-     ""},
-    {"byokDiktatProvider", &Einstellungen::byokDiktatProvider,
-     &Einstellungen::setzeByokDiktatProvider, ""},
-    {"byokAgentModell", &Einstellungen::byokAgentModell, &Einstellungen::setzeByokAgentModell, ""},
-    {"byokDiktatModell", &Einstellungen::byokDiktatModell, &Einstellungen::setzeByokDiktatModell,
-     ""},
+    {"serverURL", &Einst::serverURL, "http://127.0.0.1:8000"},
+    {"vokabular", &Einst::vokabular, ""},
+    {"schreibstil", &Einst::schreibstil, "Normal"},
+    {"diktatProfil", &Einst::diktatProfil, "Keins"},
+    {"proxyURL", &Einst::proxyURL, ""},
+    {"nutzerName", &Einst::nutzerName, ""},
+    {"profilRolle", &Einst::profilRolle, ""},
+    {"profilSignatur", &Einst::profilSignatur, ""},
+    {"profilProjekte", &Einst::profilProjekte, ""},
+    {"profilKontakte", &Einst::profilKontakte, ""},
+    {"profilTon", &Einst::profilTon, ""},
+    {"nutzerProfil", &Einst::nutzerProfil, ""},
+    {"sprache", &Einst::diktatSprache, "de"},
+    {"soundName", &Einst::soundName, "bloom"},
+    {"hudFarbe", &Einst::hudFarbe, "#4FB4FF"},
+    {"mikrofonUID", &Einst::mikrofonUID, ""},
+    {"liveAnzeigeStil", &Einst::liveAnzeigeStil, "pille"},
+    {"agentModell", &Einst::agentModell, ""},
+    {"diktatModell", &Einst::diktatModell, ""},
+    {"byokAgentProvider", &Einst::byokAgentProvider, ""},
+    {"byokDiktatProvider", &Einst::byokDiktatProvider, ""},
+    {"byokAgentModell", &Einst::byokAgentModell, ""},
+    {"byokDiktatModell", &Einst::byokDiktatModell, ""},
 };
 
 struct FlagFall {
     const char* schluessel;
-    FlagLeser lies;
-    FlagSetzer setze;
+    const Einst::Flag* einst;
 };
 // Default true: read as objects, only a stored Boolean counts.
 const FlagFall flagsWahr[] = {
-    {"soundAktiv", &Einstellungen::soundAktiv, &Einstellungen::setzeSoundAktiv},
-    {"startVerzoegerungAktiv", &Einstellungen::startVerzoegerungAktiv,
-     &Einstellungen::setzeStartVerzoegerungAktiv},
-    {"diffAnzeigeAktiv", &Einstellungen::diffAnzeigeAktiv, &Einstellungen::setzeDiffAnzeigeAktiv},
-    {"aiVerlaufAktiv", &Einstellungen::aiVerlaufAktiv, &Einstellungen::setzeAiVerlaufAktiv},
-    {"auroraAktiv", &Einstellungen::auroraAktiv, &Einstellungen::setzeAuroraAktiv},
-    {"livePilleAktiv", &Einstellungen::livePilleAktiv, &Einstellungen::setzeLivePilleAktiv},
-    {"glasEffektAktiv", &Einstellungen::glasEffektAktiv, &Einstellungen::setzeGlasEffektAktiv},
-    {"dsgvoModus", &Einstellungen::dsgvoModus, &Einstellungen::setzeDsgvoModus},
+    {"soundAktiv", &Einst::soundAktiv},
+    {"startVerzoegerungAktiv", &Einst::startVerzoegerungAktiv},
+    {"diffAnzeigeAktiv", &Einst::diffAnzeigeAktiv},
+    {"aiVerlaufAktiv", &Einst::aiVerlaufAktiv},
+    {"auroraAktiv", &Einst::auroraAktiv},
+    {"livePilleAktiv", &Einst::livePilleAktiv},
+    {"glasEffektAktiv", &Einst::glasEffektAktiv},
+    {"dsgvoModus", &Einst::dsgvoModus},
 };
 // Default false: the suite's converting Boolean read.
 const FlagFall flagsFalsch[] = {
-    {"lockPerTaste", &Einstellungen::lockPerTaste, &Einstellungen::setzeLockPerTaste},
-    {"zwischenablageModus", &Einstellungen::zwischenablageModus,
-     &Einstellungen::setzeZwischenablageModus},
-    {"agentDateienAktiv", &Einstellungen::agentDateienAktiv,
-     &Einstellungen::setzeAgentDateienAktiv},
-    {"agentKalenderAktiv", &Einstellungen::agentKalenderAktiv,
-     &Einstellungen::setzeAgentKalenderAktiv},
-    {"agentShortcutsAktiv", &Einstellungen::agentShortcutsAktiv,
-     &Einstellungen::setzeAgentShortcutsAktiv},
-    {"agentMacSteuernAktiv", &Einstellungen::agentMacSteuernAktiv,
-     &Einstellungen::setzeAgentMacSteuernAktiv},
-    {"agentShellAktiv", &Einstellungen::agentShellAktiv, &Einstellungen::setzeAgentShellAktiv},
-    {"agentVollmacht", &Einstellungen::agentVollmacht, &Einstellungen::setzeAgentVollmacht},
-    {"yoloModus", &Einstellungen::yoloModus, &Einstellungen::setzeYoloModus},
-    {"datenSpendeAktiv", &Einstellungen::datenSpendeAktiv, &Einstellungen::setzeDatenSpendeAktiv},
+    {"lockPerTaste", &Einst::lockPerTaste},
+    {"zwischenablageModus", &Einst::zwischenablageModus},
+    {"agentDateienAktiv", &Einst::agentDateienAktiv},
+    {"agentKalenderAktiv", &Einst::agentKalenderAktiv},
+    {"agentShortcutsAktiv", &Einst::agentShortcutsAktiv},
+    {"agentMacSteuernAktiv", &Einst::agentMacSteuernAktiv},
+    {"agentShellAktiv", &Einst::agentShellAktiv},
+    {"agentVollmacht", &Einst::agentVollmacht},
+    {"yoloModus", &Einst::yoloModus},
+    {"datenSpendeAktiv", &Einst::datenSpendeAktiv},
 };
 
 QByteArray alsDaten(const QJsonArray& a) {
@@ -102,31 +84,31 @@ QByteArray alsDaten(const QJsonArray& a) {
 TEST_F(Frisch, TexteStandardSchreibenUndFalscherTyp) {
     for (const auto& f : texte) {
         SCOPED_TRACE(f.schluessel);
-        EXPECT_EQ((e.*f.lies)(), QString::fromUtf8(f.standard));
-        (e.*f.setze)("Wert ä");
+        EXPECT_EQ(e.lies(*f.einst), QString::fromUtf8(f.standard));
+        e.setze(*f.einst, "Wert ä");
         EXPECT_EQ(s->textObjekt(f.schluessel), "Wert ä");
-        EXPECT_EQ((e.*f.lies)(), "Wert ä");
+        EXPECT_EQ(e.lies(*f.einst), "Wert ä");
         // The text read takes a number in its text form, and nothing else.
         s->setzeGanzzahl(f.schluessel, 42);
-        EXPECT_EQ((e.*f.lies)(), "42");
+        EXPECT_EQ(e.lies(*f.einst), "42");
         s->setzeBool(f.schluessel, true);
-        EXPECT_EQ((e.*f.lies)(), QString::fromUtf8(f.standard));
+        EXPECT_EQ(e.lies(*f.einst), QString::fromUtf8(f.standard));
         s->setzeDaten(f.schluessel, "bytes");
-        EXPECT_EQ((e.*f.lies)(), QString::fromUtf8(f.standard));
+        EXPECT_EQ(e.lies(*f.einst), QString::fromUtf8(f.standard));
     }
 }
 
 TEST_F(Frisch, FlagsMitStandardWahrNurAlsBoolean) {
     for (const auto& f : flagsWahr) {
         SCOPED_TRACE(f.schluessel);
-        EXPECT_TRUE((e.*f.lies)());
-        (e.*f.setze)(false);
+        EXPECT_TRUE(e.lies(*f.einst));
+        e.setze(*f.einst, false);
         EXPECT_EQ(s->boolObjekt(f.schluessel), false);
-        EXPECT_FALSE((e.*f.lies)());
+        EXPECT_FALSE(e.lies(*f.einst));
         for (const QVariant& falsch :
              {QVariant(QStringLiteral("false")), QVariant(qint64(0)), QVariant(0.0)}) {
             s->setze(f.schluessel, falsch);
-            EXPECT_TRUE((e.*f.lies)());
+            EXPECT_TRUE(e.lies(*f.einst));
         }
     }
 }
@@ -145,13 +127,13 @@ TEST_F(Frisch, FlagsMitStandardFalschLesenUmwandelnd) {
     };
     for (const auto& f : flagsFalsch) {
         SCOPED_TRACE(f.schluessel);
-        EXPECT_FALSE((e.*f.lies)());
-        (e.*f.setze)(true);
+        EXPECT_FALSE(e.lies(*f.einst));
+        e.setze(*f.einst, true);
         EXPECT_EQ(s->boolObjekt(f.schluessel), true);
-        EXPECT_TRUE((e.*f.lies)());
+        EXPECT_TRUE(e.lies(*f.einst));
         for (const auto& w : werte) {
             s->setze(f.schluessel, w.gespeichert);
-            EXPECT_EQ((e.*f.lies)(), w.gelesen) << w.gespeichert.toString().toStdString();
+            EXPECT_EQ(e.lies(*f.einst), w.gelesen) << w.gespeichert.toString().toStdString();
         }
     }
 }
