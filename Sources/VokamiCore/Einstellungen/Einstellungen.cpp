@@ -137,6 +137,20 @@ bool Einstellungen::setzeGroqAPIKey(const QString& wert) {
     return SchluesselTresor::speichere(wert, QString::fromLatin1(SchluesselTresor::groqKonto));
 }
 
+// The mark is set first, so the migration runs once even when it copies nothing.
+void Einst::migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher) {
+    Einstellungen e(speicher);
+    if (e.lies(Einst::byokSlotMigrationErledigt)) return;
+    // Set before the provider keys are read below: their reads run this again.
+    e.setze(Einst::byokSlotMigrationErledigt, true);
+    const QString alt = e.lies(Einst::byokProviderID);
+    if (alt.isEmpty()) return;
+    if (!e.lies(Einst::byokAgentProvider).isEmpty()) return;
+    if (!e.lies(Einst::byokDiktatProvider).isEmpty()) return;
+    e.setze(Einst::byokAgentProvider, alt);
+    e.setze(Einst::byokDiktatProvider, alt);
+}
+
 // Derived values
 
 QString Einstellungen::effektivesVokabular() const {

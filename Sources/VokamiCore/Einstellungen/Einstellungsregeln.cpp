@@ -1,6 +1,5 @@
 #include "VokamiCore/Einstellungen/Einstellungsregeln.h"
 
-#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Einstellungen/Sprache.h"
 
@@ -32,19 +31,6 @@ std::optional<QString> serverPrompt(const QString& text) {
 
 std::optional<qint64> begrenzeVerzoegerung(const qint64& ms) {
     return std::clamp<qint64>(ms, 0, 1500);
-}
-
-void migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher) {
-    Einstellungen e(speicher);
-    if (e.lies(Einst::byokSlotMigrationErledigt)) return;
-    // Set before the provider keys are read below: their reads run this again.
-    e.setze(Einst::byokSlotMigrationErledigt, true);
-    const QString alt = e.lies(Einst::byokProviderID);
-    if (alt.isEmpty()) return;
-    if (!e.lies(Einst::byokAgentProvider).isEmpty()) return;
-    if (!e.lies(Einst::byokDiktatProvider).isEmpty()) return;
-    e.setze(Einst::byokAgentProvider, alt);
-    e.setze(Einst::byokDiktatProvider, alt);
 }
 
 } // namespace Einstellungsregeln

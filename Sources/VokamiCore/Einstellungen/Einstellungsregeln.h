@@ -3,10 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <memory>
 #include <optional>
-
-class Speicher;
 
 // The rules some settings keys carry beyond plain reading and writing (Einstellungsschluessel
 // names them at their keys).
@@ -22,8 +19,5 @@ QString systemSprache();
 std::optional<QString> serverPrompt(const QString& text);
 // Clamped to 0...1500 ms.
 std::optional<qint64> begrenzeVerzoegerung(const qint64& ms);
-// Copies the single old own-key provider to both slots, once: the mark is set first, so the
-// migration runs once even when it copies nothing.
-void migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher);
 
 } // namespace Einstellungsregeln

@@ -29,6 +29,10 @@ class Speicher;
 
 namespace Einst {
 
+// Copies the single old own-key provider to both slots, once (Einstellungen.cpp: it reads
+// and writes keys of this table).
+void migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher);
+
 template <class T>
 using Vorgabe = std::conditional_t<std::is_same_v<T, QString>, const char*,
                                    std::conditional_t<std::is_arithmetic_v<T>, T, std::nullptr_t>>;
@@ -87,9 +91,9 @@ inline constexpr Text uiSprache{.name = "uiSprache",
                                 .standardVon = &Einstellungsregeln::systemSprache};
 // Own-key providers: read after the one-time copy from the single old slot.
 inline constexpr Text byokAgentProvider{.name = "byokAgentProvider",
-                                        .vorDemLesen = &Einstellungsregeln::migriereBYOKSlots};
+                                        .vorDemLesen = &migriereBYOKSlots};
 inline constexpr Text byokDiktatProvider{.name = "byokDiktatProvider",
-                                         .vorDemLesen = &Einstellungsregeln::migriereBYOKSlots};
+                                         .vorDemLesen = &migriereBYOKSlots};
 // The single own-key provider of older versions; only the migration reads it.
 inline constexpr Text byokProviderID{"byokProviderID", ""};
 // The prompts the server sent; stored trimmed, and a blank one removes the key (the built-in
