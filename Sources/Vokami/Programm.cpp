@@ -182,8 +182,8 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
             return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
         };
         auto panel = std::make_unique<StatusPanelView>(verlauf, statistik, hud.zustand(),
-                                                       name(e.diktatHotkey()),
-                                                       name(e.aktionHotkey()), speicher);
+                                                       name(e.lies(Einst::diktatHotkey)),
+                                                       name(e.lies(Einst::aktionHotkey)), speicher);
         panel->setzeSolide(!kompositor->aktiv());
         panel->aufEinstellungen = oeffne(&FensterController::zeigeEinstellungen);
         panel->aufEinrichtung = oeffne(&FensterController::zeigeOnboarding);
@@ -289,13 +289,13 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     });
     auto speicher = Speicher::standard();
     Einstellungen einst(speicher);
-    Texte::setzeSprache(einst.uiSprache());
+    Texte::setzeSprache(einst.lies(Einst::uiSprache));
     if (qEnvironmentVariableIsSet("VOKAMI_RENDER_UILANG"))
         Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
 
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
     // The fallback to the built-in backend is kept, but never silent.
-    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.lies(Einst::proxyURL)))
         log().schreibe(
             QStringLiteral("Backend-Adresse abgelehnt: ") + *abgelehnt +
             QStringLiteral(" (unverschlüsseltes http nur zu diesem Rechner) — es gilt ") +
@@ -309,7 +309,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     GroqKonfiguration::geraeteIDQuelle = [] { return std::optional<QString>(Geraet::id()); };
     // Account, prompt and sample requests share one root; only its host gets the token.
     const auto kontoBasis = [speicher] {
-        return AuthClient::proxyBasis(Einstellungen(speicher).proxyURL());
+        return AuthClient::proxyBasis(Einstellungen(speicher).lies(Einst::proxyURL));
     };
     Konto konto({token, kontoBasis, GroqVerbindung::geteilteSession(), Geraet::id()});
     QAUpload qaUpload({[token] { return token->lese(); },
@@ -344,7 +344,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
 
     Trayicon tray;
     QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);
-    tray.aktualisiereMenuIcon(einst.dsgvoModus());
+    tray.aktualisiereMenuIcon(einst.lies(Einst::dsgvoModus));
     tray.zeige();
     // Seam for the permission prompts: Linux has none; trust is logged below.
 
@@ -406,15 +406,15 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     VerbindungsWaermer waermer(VerbindungsWaermer::ausEinstellungen());
     waermer.starte();
 
-    auto hotkeys =
-        baueManager([](const Einstellungen& e) { return e.diktatHotkey(); }, speicher, planer);
-    auto aktionHotkeys =
-        baueManager([](const Einstellungen& e) { return e.aktionHotkey(); }, speicher, planer);
-    auto lockHotkeys =
-        baueManager([](const Einstellungen& e) { return e.lockHotkey(); }, speicher, planer);
+    auto hotkeys = baueManager([](const Einstellungen& e) { return e.lies(Einst::diktatHotkey); },
+                               speicher, planer);
+    auto aktionHotkeys = baueManager(
+        [](const Einstellungen& e) { return e.lies(Einst::aktionHotkey); }, speicher, planer);
+    auto lockHotkeys = baueManager([](const Einstellungen& e) { return e.lies(Einst::lockHotkey); },
+                                   speicher, planer);
     auto rohtextHotkeys = baueManager(
         [](const Einstellungen& e) {
-            if (auto h = e.rohtextHotkey()) return *h;
+            if (auto h = e.lies(Einst::rohtextHotkey)) return *h;
             Hotkey keiner;
             keiner.keyCode = -1; // matches no key
             return keiner;
@@ -491,7 +491,7 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         UpdateVertrauen::ausBase64(bau.archivSchluessel, bau.releaseSchluessel);
     updateDienste.installation = erzeugeInstallation(bau.updateAlsRoot);
     updateDienste.basis = [speicher] {
-        return GroqKonfiguration::backendBasis(Einstellungen(speicher).proxyURL());
+        return GroqKonfiguration::backendBasis(Einstellungen(speicher).lies(Einst::proxyURL));
     };
     updateDienste.beschaeftigt = [&coordinator] { return coordinator.laeuft(); };
     updateDienste.neustart = [](const QString& programm) { Neustart::starteNeu(programm); };
