@@ -23,67 +23,67 @@ QUuid id(int n) {
 
 // Every setting written once with a value that is not its default.
 void schreibeAlle(Einstellungen& e) {
-    e.setzeServerURL("https://server.example");
-    e.setzeVokabular("Orvane, Kestrel");
-    e.setzeDiktatProfil("Recht");
-    e.setzeProxyURL("http://proxy:3128");
-    e.setzeNutzerName("Anna Berg");
-    e.setzeProfilRolle("Ärztin");
-    e.setzeProfilSignatur("Grüße, Anna");
-    e.setzeProfilProjekte("Praxis");
-    e.setzeProfilKontakte("Jonas");
-    e.setzeProfilTon("knapp");
-    e.setzeNutzerProfil("mag kurze Mails\nzweite Zeile");
-    e.setzeDiktatSprache("fr");
-    e.setzeSoundName("glas");
-    e.setzeHudFarbe("#112233");
-    e.setzeMikrofonUID("alsa_input.usb-1");
-    e.setzeLiveAnzeigeStil("orb");
-    e.setzeAgentModell("agent-m");
-    e.setzeDiktatModell("diktat-m");
-    e.setzeByokAgentModell("byok-agent-m");
-    e.setzeByokDiktatModell("byok-diktat-m");
-    e.setzeSchreibstil("Stichpunkte");
-    e.setzeHudStil("nebel");
-    e.setzeUiSprache("ja");
-    e.setzeByokAgentProvider("groq");
-    e.setzeByokDiktatProvider("openai");
-    e.setzeServerCleanupPrompt("  Bereinige.  ");
-    e.setzeServerEditPrompt("Bearbeite.\n");
+    e.setze(Einst::serverURL, "https://server.example");
+    e.setze(Einst::vokabular, "Orvane, Kestrel");
+    e.setze(Einst::diktatProfil, "Recht");
+    e.setze(Einst::proxyURL, "http://proxy:3128");
+    e.setze(Einst::nutzerName, "Anna Berg");
+    e.setze(Einst::profilRolle, "Ärztin");
+    e.setze(Einst::profilSignatur, "Grüße, Anna");
+    e.setze(Einst::profilProjekte, "Praxis");
+    e.setze(Einst::profilKontakte, "Jonas");
+    e.setze(Einst::profilTon, "knapp");
+    e.setze(Einst::nutzerProfil, "mag kurze Mails\nzweite Zeile");
+    e.setze(Einst::diktatSprache, "fr");
+    e.setze(Einst::soundName, "glas");
+    e.setze(Einst::hudFarbe, "#112233");
+    e.setze(Einst::mikrofonUID, "alsa_input.usb-1");
+    e.setze(Einst::liveAnzeigeStil, "orb");
+    e.setze(Einst::agentModell, "agent-m");
+    e.setze(Einst::diktatModell, "diktat-m");
+    e.setze(Einst::byokAgentModell, "byok-agent-m");
+    e.setze(Einst::byokDiktatModell, "byok-diktat-m");
+    e.setze(Einst::schreibstil, "Stichpunkte");
+    e.setze(Einst::hudStil, "nebel");
+    e.setze(Einst::uiSprache, "ja");
+    e.setze(Einst::byokAgentProvider, "groq");
+    e.setze(Einst::byokDiktatProvider, "openai");
+    e.setze(Einst::cleanupPromptServer, "  Bereinige.  ");
+    e.setze(Einst::editPromptServer, "Bearbeite.\n");
 
-    e.setzeSoundAktiv(false);
-    e.setzeStartVerzoegerungAktiv(false);
-    e.setzeDiffAnzeigeAktiv(false);
-    e.setzeAiVerlaufAktiv(false);
-    e.setzeAuroraAktiv(false);
-    e.setzeLivePilleAktiv(false);
-    e.setzeGlasEffektAktiv(false);
-    e.setzeDsgvoModus(false);
-    e.setzeLockPerTaste(true);
-    e.setzeZwischenablageModus(true);
-    e.setzeAgentDateienAktiv(true);
-    e.setzeAgentKalenderAktiv(true);
-    e.setzeAgentShortcutsAktiv(true);
-    e.setzeAgentMacSteuernAktiv(true);
-    e.setzeAgentShellAktiv(true);
-    e.setzeAgentVollmacht(true);
-    e.setzeYoloModus(true);
-    e.setzeDatenSpendeAktiv(true);
+    e.setze(Einst::soundAktiv, false);
+    e.setze(Einst::startVerzoegerungAktiv, false);
+    e.setze(Einst::diffAnzeigeAktiv, false);
+    e.setze(Einst::aiVerlaufAktiv, false);
+    e.setze(Einst::auroraAktiv, false);
+    e.setze(Einst::livePilleAktiv, false);
+    e.setze(Einst::glasEffektAktiv, false);
+    e.setze(Einst::dsgvoModus, false);
+    e.setze(Einst::lockPerTaste, true);
+    e.setze(Einst::zwischenablageModus, true);
+    e.setze(Einst::agentDateienAktiv, true);
+    e.setze(Einst::agentKalenderAktiv, true);
+    e.setze(Einst::agentShortcutsAktiv, true);
+    e.setze(Einst::agentMacSteuernAktiv, true);
+    e.setze(Einst::agentShellAktiv, true);
+    e.setze(Einst::agentVollmacht, true);
+    e.setze(Einst::yoloModus, true);
+    e.setze(Einst::datenSpendeAktiv, true);
 
-    e.setzeAufnahmeLautstaerke(35);
-    e.setzeStartVerzoegerungMs(4000);
-    e.setzeHudGroesse(1.25);
+    e.setze(Einst::aufnahmeLautstaerke, 35);
+    e.setze(Einst::startVerzoegerungMs, 4000);
+    e.setze(Einst::hudGroesse, 1.25);
 
-    e.setzeDiktatHotkey(Hotkey{100, 0, false, "F8"});
-    e.setzeAktionHotkey(Hotkey::lockStandard());
-    e.setzeLockHotkey(Hotkey{37, 0x120000, false, "⌘⇧L"});
-    e.setzeRohtextHotkey(Hotkey{101, 0, false, "F9"});
+    e.setze(Einst::diktatHotkey, Hotkey{100, 0, false, "F8"});
+    e.setze(Einst::aktionHotkey, Hotkey::lockStandard());
+    e.setze(Einst::lockHotkey, Hotkey{37, 0x120000, false, "⌘⇧L"});
+    e.setze(Einst::rohtextHotkey, Hotkey{101, 0, false, "F9"});
 
-    e.setzeTextbausteine({{id(1), "Adresse", "adresse", "Weg 1\n12345 Ort"}});
-    e.setzeBefehle({{id(2), "Mail", "mail, e-mail", "Als Mail", true},
-                    {id(3), "Kurz", "kürzer", "Kürze", false}});
-    e.setzeVerzeichnisAliase({{id(4), "Projekte", "~/p"}});
-    e.setzeMcpServer({{id(5), "Dateien", "srv /tmp", true}});
+    e.setze(Einst::textbausteine, {{id(1), "Adresse", "adresse", "Weg 1\n12345 Ort"}});
+    e.setze(Einst::befehle, {{id(2), "Mail", "mail, e-mail", "Als Mail", true},
+                             {id(3), "Kurz", "kürzer", "Kürze", false}});
+    e.setze(Einst::verzeichnisAliase, {{id(4), "Projekte", "~/p"}});
+    e.setze(Einst::mcpServer, {{id(5), "Dateien", "srv /tmp", true}});
     e.setzeThinkingStufe("hoch", "groq", "llama");
 }
 
