@@ -14,7 +14,7 @@
 // dictation per iteration, cleaned up by a plain call and pasted.
 static void LoslassenBisText(benchmark::State& state) {
     FakeAufnahmeDienste f;
-    Einstellungen(f.speicher).setzeSoundAktiv(false);
+    Einstellungen(f.speicher).setze(Einst::soundAktiv, false);
     AufnahmeDienste d = f.dienste();
     AufnahmeCoordinator c(std::move(d));
     QObject taste;

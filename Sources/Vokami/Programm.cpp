@@ -186,8 +186,8 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
             return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
         };
         auto panel = std::make_unique<StatusPanelView>(verlauf, statistik, hud.zustand(),
-                                                       name(e.diktatHotkey()),
-                                                       name(e.aktionHotkey()), speicher);
+                                                       name(e.lies(Einst::diktatHotkey)),
+                                                       name(e.lies(Einst::aktionHotkey)), speicher);
         panel->setzeSolide(!kompositor->aktiv());
         panel->aufEinstellungen = oeffne(&FensterController::zeigeEinstellungen);
         panel->aufEinrichtung = oeffne(&FensterController::zeigeOnboarding);
@@ -249,7 +249,9 @@ QString uiSpracheOhneSpeicher() {
 
 // Account, prompt and sample requests share one root; only its host gets the token.
 std::function<QUrl()> kontoBasis(std::shared_ptr<Speicher> speicher) {
-    return [speicher] { return AuthClient::proxyBasis(Einstellungen(speicher).proxyURL()); };
+    return [speicher] {
+        return AuthClient::proxyBasis(Einstellungen(speicher).lies(Einst::proxyURL));
+    };
 }
 
 // A hotkey's press, release and lock reach the coordinator while it exists.
@@ -347,13 +349,13 @@ int rufeLaufendeInstanz(const EinzelInstanz& instanz) {
 void baueGrundlagen(Teile& t) {
     t.speicher = Speicher::standard();
     Einstellungen& einst = t.einst.emplace(t.speicher);
-    Texte::setzeSprache(einst.uiSprache());
+    Texte::setzeSprache(einst.lies(Einst::uiSprache));
     if (qEnvironmentVariableIsSet("VOKAMI_RENDER_UILANG"))
         Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
 
     log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
     // The fallback to the built-in backend is kept, but never silent.
-    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.lies(Einst::proxyURL)))
         log().schreibe(
             QStringLiteral("Backend-Adresse abgelehnt: ") + *abgelehnt +
             QStringLiteral(" (unverschlüsseltes http nur zu diesem Rechner) — es gilt ") +
@@ -412,7 +414,7 @@ void baueDienste(Teile& t, QApplication& app) {
 
     Trayicon& tray = t.tray.emplace();
     QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);
-    tray.aktualisiereMenuIcon(t.einst->dsgvoModus());
+    tray.aktualisiereMenuIcon(t.einst->lies(Einst::dsgvoModus));
     tray.zeige();
     // Seam for the permission prompts: Linux has none; trust is logged once the run is up.
 }
@@ -503,15 +505,15 @@ void baueHotkeys(Teile& t) {
     const auto& speicher = t.speicher;
     QtPlaner& planer = *t.planer;
     AufnahmeCoordinator& coordinator = *t.coordinator;
-    t.hotkeys =
-        baueManager([](const Einstellungen& e) { return e.diktatHotkey(); }, speicher, planer);
-    t.aktionHotkeys =
-        baueManager([](const Einstellungen& e) { return e.aktionHotkey(); }, speicher, planer);
-    t.lockHotkeys =
-        baueManager([](const Einstellungen& e) { return e.lockHotkey(); }, speicher, planer);
+    t.hotkeys = baueManager([](const Einstellungen& e) { return e.lies(Einst::diktatHotkey); },
+                            speicher, planer);
+    t.aktionHotkeys = baueManager(
+        [](const Einstellungen& e) { return e.lies(Einst::aktionHotkey); }, speicher, planer);
+    t.lockHotkeys = baueManager([](const Einstellungen& e) { return e.lies(Einst::lockHotkey); },
+                                speicher, planer);
     t.rohtextHotkeys = baueManager(
         [](const Einstellungen& e) {
-            if (auto h = e.rohtextHotkey()) return *h;
+            if (auto h = e.lies(Einst::rohtextHotkey)) return *h;
             Hotkey keiner;
             keiner.keyCode = -1; // matches no key
             return keiner;
@@ -595,7 +597,7 @@ void baueHintergrund(Teile& t, const Programm::Bauwerte& bau) {
         UpdateVertrauen::ausBase64(bau.archivSchluessel, bau.releaseSchluessel);
     updateDienste.installation = erzeugeInstallation(bau.updateAlsRoot);
     updateDienste.basis = [speicher] {
-        return GroqKonfiguration::backendBasis(Einstellungen(speicher).proxyURL());
+        return GroqKonfiguration::backendBasis(Einstellungen(speicher).lies(Einst::proxyURL));
     };
     updateDienste.beschaeftigt = [&coordinator] { return coordinator.laeuft(); };
     updateDienste.neustart = [](const QString& programm) { Neustart::starteNeu(programm); };

@@ -84,12 +84,13 @@ QCoro::Task<int> bereinige(Optionen o) {
     }
 
     // Own keys live in the desktop's secret store; only a configured provider needs it.
-    if (!einst.byokDiktatProvider().isEmpty())
+    if (!einst.lies(Einst::byokDiktatProvider).isEmpty())
         SchluesselTresor::installiere(erzeugeGeheimnisSpeicher());
     KonfigEingaben eingaben = KonfigEingaben::aus(einst);
     if (o.proxy) eingaben.proxyURL = *o.proxy;
     const GroqKonfiguration konfig = GroqKonfiguration::fuer(Aufgabe::cleanup, eingaben);
-    const bool gestreamt = !konfig.anthropic && !einst.zwischenablageModus() && !o.ohneStream;
+    const bool gestreamt =
+        !konfig.anthropic && !einst.lies(Einst::zwischenablageModus) && !o.ohneStream;
     meldung() << "Dienst: " << konfig.backend << '/' << konfig.chatModell << " an "
               << konfig.baseURL.toString() << (konfig.direkt ? " (direkt)" : "")
               << (konfig.anthropic ? " (Anthropic)" : "")

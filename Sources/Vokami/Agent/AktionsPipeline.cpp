@@ -61,10 +61,10 @@ AktionsPipeline::AktionsPipeline(AktionsDienste dienste) {
 QStringList AktionsPipeline::gesperrt(const Einstellungen& e, bool vollmacht) {
     if (vollmacht) return {};
     QStringList l;
-    if (!e.agentDateienAktiv()) l.append(QStringLiteral("Dateien lesen/durchsuchen"));
-    if (!e.agentKalenderAktiv()) l.append(QStringLiteral("Kalender & Erinnerungen"));
-    if (!e.agentShortcutsAktiv()) l.append(QStringLiteral("Kurzbefehle ausführen"));
-    if (!e.agentMacSteuernAktiv())
+    if (!e.lies(Einst::agentDateienAktiv)) l.append(QStringLiteral("Dateien lesen/durchsuchen"));
+    if (!e.lies(Einst::agentKalenderAktiv)) l.append(QStringLiteral("Kalender & Erinnerungen"));
+    if (!e.lies(Einst::agentShortcutsAktiv)) l.append(QStringLiteral("Kurzbefehle ausführen"));
+    if (!e.lies(Einst::agentMacSteuernAktiv))
         l.append(QStringLiteral("Desktop steuern (Apps, Mail senden, klicken)"));
     return l;
 }
@@ -95,7 +95,7 @@ QCoro::Task<Aktionsausgang> AktionsPipeline::verarbeite(QString befehl,
     const Einstellungen e(d->speicher);
 
     QString anweisung = befehl;
-    for (const Befehl& b : e.befehle()) {
+    for (const Befehl& b : e.lies(Einst::befehle)) {
         if (!b.passt(befehl)) continue;
         anweisung = b.prompt;
         log().schreibe(QStringLiteral("Eigener Befehl erkannt (") + z(anweisung) +
@@ -122,13 +122,14 @@ QCoro::Task<Aktionsausgang> AktionsPipeline::verarbeite(QString befehl,
 
     const QString zeile = AssistentPrompt::kontextZeile(datum, appName, !kontext.isEmpty(),
                                                         gesperrt(e, box.vollmacht));
-    const QString nutzer = nutzerNachricht(
-        zeile, PfadAlias::kontext(e.verzeichnisAliase(), d->heim), browser, anweisung, kontext);
-    const QString system = AssistentPrompt::system(e.nutzerName(), e.profilFuerAgent());
+    const QString nutzer =
+        nutzerNachricht(zeile, PfadAlias::kontext(e.lies(Einst::verzeichnisAliase), d->heim),
+                        browser, anweisung, kontext);
+    const QString system = AssistentPrompt::system(e.lies(Einst::nutzerName), e.profilFuerAgent());
     const QJsonArray nachrichten = assistent->nachrichten(system, nutzer);
     const GroqKonfiguration konfig = GroqKonfiguration::fuer(Aufgabe::aktion, e);
     log().schreibe(QStringLiteral("🤖 Agent-Start [") +
-                   (e.dsgvoModus() ? QStringLiteral("DSGVO") : QStringLiteral("Fast")) +
+                   (e.lies(Einst::dsgvoModus) ? QStringLiteral("DSGVO") : QStringLiteral("Fast")) +
                    QStringLiteral("/") + konfig.backend + QStringLiteral("/") + konfig.chatModell +
                    QStringLiteral("] auswahl=") + z(kontext) + QStringLiteral("Z app=") + appName +
                    QStringLiteral(" tools=[") + box.kasten.namen().join(u',') +

@@ -511,7 +511,7 @@ Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher) {
     return baue(Werkzeuge::dateiSuchenSpec(), [speicher](QJsonObject a) {
         // The aliases as they stand now, read on the main thread.
         QList<PfadAlias> aliase;
-        if (speicher) aliase = Einstellungen(speicher).verzeichnisAliase();
+        if (speicher) aliase = Einstellungen(speicher).lies(Einst::verzeichnisAliase);
         return imHintergrund(suche, text(a, "name").value_or(QString()),
                              text(a, "ordner").value_or(QString()), aliase);
     });

@@ -38,7 +38,7 @@ Bestaetiger gateMit(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
 }
 
 QCoro::Task<Werkzeugausgabe> rufeMitGrund(Werkzeug::Aktion aktion, QJsonObject argumente,
-                                     Verweigerung verweigerung) {
+                                          Verweigerung verweigerung) {
     verweigerung->reset();
     auto aufruf = aktion(std::move(argumente));
     Werkzeugausgabe aus = co_await std::move(aufruf);
@@ -58,17 +58,17 @@ Werkzeug mitGateGrund(Werkzeug w, Verweigerung verweigerung) {
 bool gruppeAn(Gruppe g, const Einstellungen& e, bool vollmacht, bool dateiServer) {
     switch (g) {
     case Gruppe::dateien:
-        return vollmacht || e.agentDateienAktiv();
+        return vollmacht || e.lies(Einst::agentDateienAktiv);
     case Gruppe::dateienOhneServer:
-        return (vollmacht || e.agentDateienAktiv()) && !dateiServer;
+        return (vollmacht || e.lies(Einst::agentDateienAktiv)) && !dateiServer;
     case Gruppe::kalender:
-        return vollmacht || e.agentKalenderAktiv();
+        return vollmacht || e.lies(Einst::agentKalenderAktiv);
     case Gruppe::shortcuts:
-        return vollmacht || e.agentShortcutsAktiv();
+        return vollmacht || e.lies(Einst::agentShortcutsAktiv);
     case Gruppe::steuern:
-        return vollmacht || e.agentMacSteuernAktiv();
+        return vollmacht || e.lies(Einst::agentMacSteuernAktiv);
     case Gruppe::shell:
-        return vollmacht || e.agentShellAktiv();
+        return vollmacht || e.lies(Einst::agentShellAktiv);
     }
     return false;
 }
@@ -126,11 +126,11 @@ QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger f
 
     QList<Werkzeug> abschluss;
     Ergebnis ergebnis;
-    ergebnis.yolo = e.yoloModus();
+    ergebnis.yolo = e.lies(Einst::yoloModus);
     const auto verweigerung = std::make_shared<std::optional<QString>>();
     umfeld.bestaetige = gateMit(ergebnis.yolo, umfeld.waechter, std::move(frage), verweigerung);
-    ergebnis.vollmacht = e.agentVollmacht();
-    const QList<MCPServerKonfig> server = e.mcpServer();
+    ergebnis.vollmacht = e.lies(Einst::agentVollmacht);
+    const QList<MCPServerKonfig> server = e.lies(Einst::mcpServer);
     bool dateiServer = false;
     for (const auto& s : server)
         if (s.aktiv && s.befehl.contains(QStringLiteral("server-filesystem"))) dateiServer = true;

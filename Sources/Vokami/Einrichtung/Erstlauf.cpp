@@ -20,7 +20,7 @@ void registriere(FensterController& fenster, Konto& konto, std::shared_ptr<Speic
                         {.baue = [f, speicher, pruefung]() -> std::unique_ptr<QWidget> {
                              auto* model = new OnboardingModel(pruefung);
                              auto view = std::make_unique<OnboardingView>(
-                                 *model, Einstellungen(speicher).glasEffektAktiv());
+                                 *model, Einstellungen(speicher).lies(Einst::glasEffektAktiv));
                              model->setParent(view.get());
                              view->onFertig = [f] {
                                  if (f) f->onboardingFertig();

@@ -25,10 +25,11 @@ SetupKontoSchritt::SetupKontoSchritt(Konto& konto, std::shared_ptr<Speicher> spe
     frage->setAlignment(Qt::AlignHCenter);
     name_ = new QLineEdit(this);
     KontoStil::feld(name_, Texte::text(QStringLiteral("konto.name.platzhalter")));
-    name_->setText(Einstellungen(speicher_).nutzerName());
+    name_->setText(Einstellungen(speicher_).lies(Einst::nutzerName));
     // Stored as typed, on every edit: leaving the wizard keeps it.
-    connect(name_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Einstellungen(speicher_).setzeNutzerName(text); });
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        Einstellungen(speicher_).setze(Einst::nutzerName, text);
+    });
     namensfeld->addWidget(frage);
     namensfeld->addWidget(name_);
     spalte->addLayout(namensfeld);

@@ -56,10 +56,10 @@ SetupView::SetupView(SetupModel& model, Konto& konto, std::shared_ptr<Speicher> 
     , model_(model)
     , konto_(konto)
     , speicher_(std::move(speicher))
-    , sprache_(Einstellungen(speicher_).uiSprache())
+    , sprache_(Einstellungen(speicher_).lies(Einst::uiSprache))
     , diktatFolgt_(!speicher_->enthaelt(QStringLiteral("sprache"))) {
     flaeche_ = new GlasFlaeche(GlasFlaeche::Material::unterFenster,
-                               Einstellungen(speicher_).glasEffektAktiv(), this);
+                               Einstellungen(speicher_).lies(Einst::glasEffektAktiv), this);
     flaeche_->lower();
     setFixedSize(groesse);
     auto* huelle = new QVBoxLayout(this);
@@ -219,10 +219,10 @@ void SetupView::zeigeSchritt() {
 
 void SetupView::waehleSprache(const QString& code) {
     Einstellungen e(speicher_);
-    e.setzeUiSprache(code);
+    e.setze(Einst::uiSprache, code);
     // Someone who picks a language here speaks it too, unless they had chosen a dictation
     // language of their own before the wizard opened.
-    if (diktatFolgt_) e.setzeDiktatSprache(code);
+    if (diktatFolgt_) e.setze(Einst::diktatSprache, code);
     Texte::setzeSprache(code);
     if (code == sprache_) return;
     sprache_ = code;

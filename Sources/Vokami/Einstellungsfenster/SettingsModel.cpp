@@ -22,21 +22,22 @@ struct Spiegel {
     std::function<void(Einstellungen&, const QVariant&)> schreibe;
 };
 
-template <typename T, typename Lesen, typename Schreiben>
-Spiegel spiegel(Feld feld, Lesen lesen, Schreiben schreiben) {
-    return {feld, [lesen](const Einstellungen& e) { return QVariant::fromValue(T((e.*lesen)())); },
-            [schreiben](Einstellungen& e, const QVariant& v) { (e.*schreiben)(v.value<T>()); }};
+template <typename T> Spiegel spiegel(Feld feld, const Einst::Schluessel<T>& schluessel) {
+    return {
+        feld,
+        [&schluessel](const Einstellungen& e) { return QVariant::fromValue(e.lies(schluessel)); },
+        [&schluessel](Einstellungen& e, const QVariant& v) { e.setze(schluessel, v.value<T>()); }};
 }
 
 // Slider values: dropped fraction; a value no slider gives (not finite, out of range) is
 // not stored at all.
-template <typename Schreiben>
-Spiegel ganzzahlSpiegel(Feld feld, qint64 (Einstellungen::*lesen)() const, Schreiben schreiben) {
-    return {feld, [lesen](const Einstellungen& e) { return QVariant(double((e.*lesen)())); },
-            [schreiben](Einstellungen& e, const QVariant& v) {
+Spiegel ganzzahlSpiegel(Feld feld, const Einst::Zahl& schluessel) {
+    return {feld,
+            [&schluessel](const Einstellungen& e) { return QVariant(double(e.lies(schluessel))); },
+            [&schluessel](Einstellungen& e, const QVariant& v) {
                 const double d = std::trunc(v.toDouble());
                 if (!std::isfinite(d) || std::abs(d) > 9.0e15) return;
-                (e.*schreiben)(qint64(d));
+                e.setze(schluessel, qint64(d));
             }};
 }
 
@@ -44,72 +45,64 @@ Spiegel ganzzahlSpiegel(Feld feld, qint64 (Einstellungen::*lesen)() const, Schre
 const std::vector<Spiegel>& spiegelTabelle() {
     using E = Einstellungen;
     static const std::vector<Spiegel> tabelle = {
-        spiegel<bool>(Feld::lockPerTaste, &E::lockPerTaste, &E::setzeLockPerTaste),
-        spiegel<QString>(Feld::serverURL, &E::serverURL, &E::setzeServerURL),
-        spiegel<QString>(Feld::vokabular, &E::vokabular, &E::setzeVokabular),
-        spiegel<QString>(Feld::nutzerName, &E::nutzerName, &E::setzeNutzerName),
-        spiegel<QString>(Feld::profilRolle, &E::profilRolle, &E::setzeProfilRolle),
-        spiegel<QString>(Feld::profilSignatur, &E::profilSignatur, &E::setzeProfilSignatur),
-        spiegel<QString>(Feld::profilProjekte, &E::profilProjekte, &E::setzeProfilProjekte),
-        spiegel<QString>(Feld::profilKontakte, &E::profilKontakte, &E::setzeProfilKontakte),
-        spiegel<QString>(Feld::profilTon, &E::profilTon, &E::setzeProfilTon),
-        spiegel<QString>(Feld::nutzerProfil, &E::nutzerProfil, &E::setzeNutzerProfil),
-        spiegel<QList<PfadAlias>>(Feld::verzeichnisAliase, &E::verzeichnisAliase,
-                                  &E::setzeVerzeichnisAliase),
-        spiegel<QList<MCPServerKonfig>>(Feld::mcpServer, &E::mcpServer, &E::setzeMcpServer),
-        spiegel<QList<Befehl>>(Feld::befehle, &E::befehle, &E::setzeBefehle),
-        spiegel<QList<Textbaustein>>(Feld::textbausteine, &E::textbausteine,
-                                     &E::setzeTextbausteine),
-        spiegel<QString>(Feld::schreibstil, &E::schreibstil, &E::setzeSchreibstil),
-        spiegel<QString>(Feld::diktatProfil, &E::diktatProfil, &E::setzeDiktatProfil),
-        spiegel<QString>(Feld::agentModell, &E::agentModell, &E::setzeAgentModell),
-        spiegel<QString>(Feld::diktatModell, &E::diktatModell, &E::setzeDiktatModell),
-        spiegel<QString>(Feld::byokAgentProvider, &E::byokAgentProvider,
-                         &E::setzeByokAgentProvider),
-        spiegel<QString>(Feld::byokDiktatProvider, &E::byokDiktatProvider,
-                         &E::setzeByokDiktatProvider),
-        spiegel<QString>(Feld::byokAgentModell, &E::byokAgentModell, &E::setzeByokAgentModell),
-        spiegel<QString>(Feld::byokDiktatModell, &E::byokDiktatModell, &E::setzeByokDiktatModell),
-        spiegel<bool>(Feld::soundAktiv, &E::soundAktiv, &E::setzeSoundAktiv),
-        ganzzahlSpiegel(Feld::aufnahmeLautstaerke, &E::aufnahmeLautstaerke,
-                        &E::setzeAufnahmeLautstaerke),
-        spiegel<bool>(Feld::startVerzoegerungAktiv, &E::startVerzoegerungAktiv,
-                      &E::setzeStartVerzoegerungAktiv),
-        ganzzahlSpiegel(Feld::startVerzoegerungMs, &E::startVerzoegerungMs,
-                        &E::setzeStartVerzoegerungMs),
-        spiegel<QString>(Feld::soundName, &E::soundName, &E::setzeSoundName),
-        spiegel<QString>(Feld::hudStil, &E::hudStil, &E::setzeHudStil),
-        {Feld::hudFarbe, [](const E& e) { return QVariant(HexFarbe::farbe(e.hudFarbe())); },
-         [](E& e, const QVariant& v) { e.setzeHudFarbe(HexFarbe::hex(v.value<QColor>())); }},
-        spiegel<double>(Feld::hudGroesse, &E::hudGroesse, &E::setzeHudGroesse),
-        spiegel<bool>(Feld::livePilleAktiv, &E::livePilleAktiv, &E::setzeLivePilleAktiv),
+        spiegel(Feld::lockPerTaste, Einst::lockPerTaste),
+        spiegel(Feld::serverURL, Einst::serverURL),
+        spiegel(Feld::vokabular, Einst::vokabular),
+        spiegel(Feld::nutzerName, Einst::nutzerName),
+        spiegel(Feld::profilRolle, Einst::profilRolle),
+        spiegel(Feld::profilSignatur, Einst::profilSignatur),
+        spiegel(Feld::profilProjekte, Einst::profilProjekte),
+        spiegel(Feld::profilKontakte, Einst::profilKontakte),
+        spiegel(Feld::profilTon, Einst::profilTon),
+        spiegel(Feld::nutzerProfil, Einst::nutzerProfil),
+        spiegel(Feld::verzeichnisAliase, Einst::verzeichnisAliase),
+        spiegel(Feld::mcpServer, Einst::mcpServer),
+        spiegel(Feld::befehle, Einst::befehle),
+        spiegel(Feld::textbausteine, Einst::textbausteine),
+        spiegel(Feld::schreibstil, Einst::schreibstil),
+        spiegel(Feld::diktatProfil, Einst::diktatProfil),
+        spiegel(Feld::agentModell, Einst::agentModell),
+        spiegel(Feld::diktatModell, Einst::diktatModell),
+        spiegel(Feld::byokAgentProvider, Einst::byokAgentProvider),
+        spiegel(Feld::byokDiktatProvider, Einst::byokDiktatProvider),
+        spiegel(Feld::byokAgentModell, Einst::byokAgentModell),
+        spiegel(Feld::byokDiktatModell, Einst::byokDiktatModell),
+        spiegel(Feld::soundAktiv, Einst::soundAktiv),
+        ganzzahlSpiegel(Feld::aufnahmeLautstaerke, Einst::aufnahmeLautstaerke),
+        spiegel(Feld::startVerzoegerungAktiv, Einst::startVerzoegerungAktiv),
+        ganzzahlSpiegel(Feld::startVerzoegerungMs, Einst::startVerzoegerungMs),
+        spiegel(Feld::soundName, Einst::soundName),
+        spiegel(Feld::hudStil, Einst::hudStil),
+        {Feld::hudFarbe,
+         [](const E& e) { return QVariant(HexFarbe::farbe(e.lies(Einst::hudFarbe))); },
+         [](E& e, const QVariant& v) {
+             e.setze(Einst::hudFarbe, HexFarbe::hex(v.value<QColor>()));
+         }},
+        spiegel(Feld::hudGroesse, Einst::hudGroesse),
+        spiegel(Feld::livePilleAktiv, Einst::livePilleAktiv),
         // A stored "orb" is shown as "pille" and kept until the user picks a style.
         {Feld::liveAnzeigeStil,
          [](const E& e) {
-             const QString stil = e.liveAnzeigeStil();
+             const QString stil = e.lies(Einst::liveAnzeigeStil);
              return QVariant(stil == QStringLiteral("orb") ? QStringLiteral("pille") : stil);
          },
-         [](E& e, const QVariant& v) { e.setzeLiveAnzeigeStil(v.toString()); }},
-        spiegel<bool>(Feld::aiVerlaufAktiv, &E::aiVerlaufAktiv, &E::setzeAiVerlaufAktiv),
-        spiegel<bool>(Feld::auroraAktiv, &E::auroraAktiv, &E::setzeAuroraAktiv),
-        spiegel<bool>(Feld::datenSpendeAktiv, &E::datenSpendeAktiv, &E::setzeDatenSpendeAktiv),
-        spiegel<QString>(Feld::diktatSprache, &E::diktatSprache, &E::setzeDiktatSprache),
-        spiegel<QString>(Feld::uiSprache, &E::uiSprache, &E::setzeUiSprache),
-        spiegel<bool>(Feld::zwischenablageModus, &E::zwischenablageModus,
-                      &E::setzeZwischenablageModus),
-        spiegel<bool>(Feld::diffAnzeigeAktiv, &E::diffAnzeigeAktiv, &E::setzeDiffAnzeigeAktiv),
-        spiegel<bool>(Feld::agentDateienAktiv, &E::agentDateienAktiv, &E::setzeAgentDateienAktiv),
-        spiegel<bool>(Feld::agentKalenderAktiv, &E::agentKalenderAktiv,
-                      &E::setzeAgentKalenderAktiv),
-        spiegel<bool>(Feld::agentShortcutsAktiv, &E::agentShortcutsAktiv,
-                      &E::setzeAgentShortcutsAktiv),
-        spiegel<bool>(Feld::agentMacSteuernAktiv, &E::agentMacSteuernAktiv,
-                      &E::setzeAgentMacSteuernAktiv),
-        spiegel<bool>(Feld::agentShellAktiv, &E::agentShellAktiv, &E::setzeAgentShellAktiv),
-        spiegel<bool>(Feld::agentVollmacht, &E::agentVollmacht, &E::setzeAgentVollmacht),
-        spiegel<bool>(Feld::yoloModus, &E::yoloModus, &E::setzeYoloModus),
-        spiegel<bool>(Feld::dsgvoModus, &E::dsgvoModus, &E::setzeDsgvoModus),
-        spiegel<QString>(Feld::mikrofonUID, &E::mikrofonUID, &E::setzeMikrofonUID),
+         [](E& e, const QVariant& v) { e.setze(Einst::liveAnzeigeStil, v.toString()); }},
+        spiegel(Feld::aiVerlaufAktiv, Einst::aiVerlaufAktiv),
+        spiegel(Feld::auroraAktiv, Einst::auroraAktiv),
+        spiegel(Feld::datenSpendeAktiv, Einst::datenSpendeAktiv),
+        spiegel(Feld::diktatSprache, Einst::diktatSprache),
+        spiegel(Feld::uiSprache, Einst::uiSprache),
+        spiegel(Feld::zwischenablageModus, Einst::zwischenablageModus),
+        spiegel(Feld::diffAnzeigeAktiv, Einst::diffAnzeigeAktiv),
+        spiegel(Feld::agentDateienAktiv, Einst::agentDateienAktiv),
+        spiegel(Feld::agentKalenderAktiv, Einst::agentKalenderAktiv),
+        spiegel(Feld::agentShortcutsAktiv, Einst::agentShortcutsAktiv),
+        spiegel(Feld::agentMacSteuernAktiv, Einst::agentMacSteuernAktiv),
+        spiegel(Feld::agentShellAktiv, Einst::agentShellAktiv),
+        spiegel(Feld::agentVollmacht, Einst::agentVollmacht),
+        spiegel(Feld::yoloModus, Einst::yoloModus),
+        spiegel(Feld::dsgvoModus, Einst::dsgvoModus),
+        spiegel(Feld::mikrofonUID, Einst::mikrofonUID),
     };
     return tabelle;
 }
@@ -192,11 +185,11 @@ void SettingsModel::lade() {
     const auto name = [](const Hotkey& h) {
         return Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste);
     };
-    setze(Feld::hotkeyName, name(e.diktatHotkey()));
-    const auto rohtext = e.rohtextHotkey();
+    setze(Feld::hotkeyName, name(e.lies(Einst::diktatHotkey)));
+    const auto rohtext = e.lies(Einst::rohtextHotkey);
     setze(Feld::rohtextName, rohtext ? name(*rohtext) : QString());
-    setze(Feld::aktionName, name(e.aktionHotkey()));
-    setze(Feld::lockName, name(e.lockHotkey()));
+    setze(Feld::aktionName, name(e.lies(Einst::aktionHotkey)));
+    setze(Feld::lockName, name(e.lies(Einst::lockHotkey)));
     for (const Spiegel& s : spiegelTabelle())
         setze(s.feld, s.lies(e));
     setze(Feld::autostart, istAutostart_ ? istAutostart_() : false);

@@ -59,7 +59,8 @@ QScrollArea* rollbereich(QWidget* inhalt, QWidget* parent) {
 
 SettingsView::SettingsView(SettingsModel& model, Konto& konto, std::function<void()> onLogin,
                            SeitenAktionen::Dienste dienste, QWidget* parent)
-    : GlasFlaeche(Material::unterFenster, Einstellungen(model.speicher()).glasEffektAktiv(), parent)
+    : GlasFlaeche(Material::unterFenster,
+                  Einstellungen(model.speicher()).lies(Einst::glasEffektAktiv), parent)
     , kontext_(model, konto, std::move(onLogin), std::move(dienste)) {
     setMinimumSize(720, 520);
     setStyleSheet(Stil::stylesheet());

@@ -165,16 +165,16 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
             Einstellungen e(self->speicher_);
             switch (ziel) {
             case HotkeyZiel::diktat:
-                e.setzeDiktatHotkey(h);
+                e.setze(Einst::diktatHotkey, h);
                 break;
             case HotkeyZiel::aktion:
-                e.setzeAktionHotkey(h);
+                e.setze(Einst::aktionHotkey, h);
                 break;
             case HotkeyZiel::lock:
-                e.setzeLockHotkey(h);
+                e.setze(Einst::lockHotkey, h);
                 break;
             case HotkeyZiel::rohtext:
-                e.setzeRohtextHotkey(h);
+                e.setze(Einst::rohtextHotkey, h);
                 break;
             }
             if (anzeigen)
@@ -194,6 +194,6 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
 }
 
 void FensterController::loescheRohtextHotkey() {
-    Einstellungen(speicher_).setzeRohtextHotkey(std::nullopt);
+    Einstellungen(speicher_).setze(Einst::rohtextHotkey, std::nullopt);
     if (hotkeys_.rohtext) hotkeys_.rohtext->ladeKonfig();
 }

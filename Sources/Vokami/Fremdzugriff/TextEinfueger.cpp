@@ -10,7 +10,7 @@ TextEinfueger::TextEinfueger(Fremdzugriff& zugriff, std::shared_ptr<Speicher> sp
     , speicher_(std::move(speicher)) {}
 
 QCoro::Task<Tastenergebnis> TextEinfueger::fuegeEin(QString text, bool behalten) {
-    const bool modus = Einstellungen(speicher_).zwischenablageModus();
+    const bool modus = Einstellungen(speicher_).lies(Einst::zwischenablageModus);
     return TextInserter::fuegeEin(z_, std::move(text), behalten, modus);
 }
 

@@ -65,7 +65,7 @@ void HotkeyManager::tasteRunter() {
     if (startArbeit_) return;
 
     const Einstellungen einstellungen(speicher_);
-    if (!einstellungen.lockPerTaste() && letzterTap_ &&
+    if (!einstellungen.lies(Einst::lockPerTaste) && letzterTap_ &&
         uhr_() - *letzterTap_ < doppelTippFensterMs) {
         letzterTap_.reset();
         aufnahmeLaeuft_ = true;
@@ -75,8 +75,8 @@ void HotkeyManager::tasteRunter() {
         return;
     }
 
-    const int ms = einstellungen.startVerzoegerungAktiv()
-                       ? int(std::clamp<qint64>(einstellungen.startVerzoegerungMs(), 0,
+    const int ms = einstellungen.lies(Einst::startVerzoegerungAktiv)
+                       ? int(std::clamp<qint64>(einstellungen.lies(Einst::startVerzoegerungMs), 0,
                                                 std::numeric_limits<int>::max()))
                        : 0;
     const quint64 ticket = ++naechsteArbeit_;

@@ -52,7 +52,7 @@ void HotkeyTap::aktualisiere() {
     std::vector<HotkeyRegel> regeln;
     for (auto& m : manager_)
         regeln.push_back(m ? m->regel() : HotkeyRegel{});
-    lauscher_->setzeLockPerTaste(Einstellungen(speicher_).lockPerTaste());
+    lauscher_->setzeLockPerTaste(Einstellungen(speicher_).lies(Einst::lockPerTaste));
     lauscher_->setzeRegeln(std::move(regeln));
 }
 

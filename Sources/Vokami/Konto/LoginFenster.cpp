@@ -18,7 +18,7 @@ LoginFenster::LoginFenster(Konto& konto, const Einstellungen& einstellungen,
     spalte->setContentsMargins(0, 0, 0, 0);
     // The window takes the view's size and cannot be resized.
     spalte->setSizeConstraint(QLayout::SetFixedSize);
-    view_ = new LoginView(konto, einstellungen.glasEffektAktiv(), this);
+    view_ = new LoginView(konto, einstellungen.lies(Einst::glasEffektAktiv), this);
     spalte->addWidget(view_);
     view_->fertig = [this] { close(); };
 }

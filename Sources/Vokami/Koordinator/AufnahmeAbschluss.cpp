@@ -69,7 +69,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
         if (einfuegen && d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
     };
     const auto zeigeDiff = [&] {
-        if (!einfuegen || !korrigiert || !einst().diffAnzeigeAktiv()) return;
+        if (!einfuegen || !korrigiert || !einst().lies(Einst::diffAnzeigeAktiv)) return;
         const auto segmente = WortDiff::vergleiche(*gesagt, text);
         if (WortDiff::hatAenderungen(segmente)) d_.anzeigen->zeigeDiff(segmente, diffDauer);
     };
@@ -81,7 +81,7 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
     const bool neuereAufnahme = aufnahme_ != nullptr;
     if (!neuereAufnahme) {
         d_.anzeigen->hud().setzeZustand(AppZustand::einfuegend);
-        spiele(einst().soundName());
+        spiele(einst().lies(Einst::soundName));
     }
 
     if (einfuegen) {

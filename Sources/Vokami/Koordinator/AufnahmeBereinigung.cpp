@@ -90,7 +90,8 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
 
     if (!gefunden) {
         const QString prompt = e.effektiverCleanupPrompt();
-        if (!auskunft.anthropic && d_.einfueger->vertraut() && !e.zwischenablageModus()) {
+        if (!auskunft.anthropic && d_.einfueger->vertraut() &&
+            !e.lies(Einst::zwischenablageModus)) {
             std::exception_ptr streamFehler;
             try {
                 // Named first: g++ 12 destroys the captures of an awaited temporary twice.
@@ -177,10 +178,10 @@ QCoro::Task<> AufnahmeCoordinator::raeumeAufUndFuegeEin(QString roh, std::shared
                    QStringLiteral(" Zeichen") +
                    (leer ? QStringLiteral(" (Cleanup leer → Rohtext)") : QString()));
     if (d_.latenzPfad.isEmpty()) co_return;
-    LatenzMessung messung((e.dsgvoModus() ? QStringLiteral("dsgvo") : QStringLiteral("fast")) +
-                          QStringLiteral("/") + auskunft.backend + QStringLiteral("/") +
-                          auskunft.chatModell +
-                          (wiederverwendet ? QStringLiteral("/preemptiv") : QString()));
+    LatenzMessung messung(
+        (e.lies(Einst::dsgvoModus) ? QStringLiteral("dsgvo") : QStringLiteral("fast")) +
+        QStringLiteral("/") + auskunft.backend + QStringLiteral("/") + auskunft.chatModell +
+        (wiederverwendet ? QStringLiteral("/preemptiv") : QString()));
     messung.setze(QStringLiteral("stt_final"), final * 1000);
     if (ersterDelta)
         messung.setze(QStringLiteral("cleanup_first_token"),
@@ -243,12 +244,12 @@ void AufnahmeCoordinator::spendeProbe(const QString& modus, const std::shared_pt
     const ChatDienst::Auskunft auskunft = d_.chat->auskunft();
     QARecord r;
     r.timestamp = d_.jetzt().toUTC().toString(Qt::ISODate);
-    r.name = e.nutzerName();
+    r.name = e.lies(Einst::nutzerName);
     r.modus = modus;
     r.backend = auskunft.backend;
     r.modell = auskunft.chatModell;
-    r.dsgvo = e.dsgvoModus();
-    r.sprache = e.diktatSprache();
+    r.dsgvo = e.lies(Einst::dsgvoModus);
+    r.sprache = e.lies(Einst::diktatSprache);
     r.vokabular = e.effektivesVokabular();
     r.appBundle = s->vordergrundBundle.value_or(QString());
     r.appVersion = QCoreApplication::applicationVersion();

@@ -109,7 +109,7 @@ bool AufnahmeCoordinator::textGleich(const QString& a, const QString& b) {
 }
 
 void AufnahmeCoordinator::spiele(const QString& name) {
-    if (!einst().soundAktiv()) return;
+    if (!einst().lies(Einst::soundAktiv)) return;
     d_.anzeigen->spiele(name);
 }
 
@@ -130,7 +130,9 @@ void AufnahmeCoordinator::waermeStreamVor() {
     if (geteilterStream_ || !d_.stream) return;
     std::shared_ptr<StreamDienst> client = d_.stream();
     const Einstellungen e = einst();
-    if (!client->vorverbinde(e.effektivesVokabular(), e.diktatSprache(), !e.dsgvoModus())) return;
+    if (!client->vorverbinde(e.effektivesVokabular(), e.lies(Einst::diktatSprache),
+                             !e.lies(Einst::dsgvoModus)))
+        return;
     geteilterStream_ = std::move(client);
     log().schreibe(QStringLiteral("🔥 Stream vorverbunden (App-Start)"));
 }
@@ -212,23 +214,23 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
     if (aufnahme_) brichAufnahmeAb(aufnahme_);
 
     const Einstellungen e = einst();
-    auto live = d_.anzeigen->baueLiveAnzeige(e.liveAnzeigeStil());
+    auto live = d_.anzeigen->baueLiveAnzeige(e.lies(Einst::liveAnzeigeStil));
     auto lauf = std::make_shared<Lauf>();
     lauf->sitzung = std::make_shared<Diktatsitzung>(modus, besitzer, live);
     const auto& s = lauf->sitzung;
     s->vordergrundBundle = d_.frontAnwendung();
     aufnahme_ = lauf;
     installiereEscMonitor();
-    spiele(e.soundName());
+    spiele(e.lies(Einst::soundName));
 
-    if (!e.soundAktiv()) {
-        d_.absenken(static_cast<int>(e.aufnahmeLautstaerke()));
+    if (!e.lies(Einst::soundAktiv)) {
+        d_.absenken(static_cast<int>(e.lies(Einst::aufnahmeLautstaerke)));
     } else {
         std::weak_ptr<Diktatsitzung> schwach = s;
         d_.planer->plane(absenkVerzoegerungMs, this, [this, schwach] {
             auto sitzung = schwach.lock();
             if (!sitzung || !sitzung->nochAmAufnehmen) return;
-            d_.absenken(static_cast<int>(einst().aufnahmeLautstaerke()));
+            d_.absenken(static_cast<int>(einst().lies(Einst::aufnahmeLautstaerke)));
         });
     }
 
@@ -305,9 +307,10 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
                 if (!self || !l) return;
                 if (preemptivMoeglich(*l)) self->preemptiv_.starte(text);
             });
-        if (client->starte(e.effektivesVokabular(), e.diktatSprache(), !e.dsgvoModus())) {
+        if (client->starte(e.effektivesVokabular(), e.lies(Einst::diktatSprache),
+                           !e.lies(Einst::dsgvoModus))) {
             lauf->stream = client;
-            if (e.livePilleAktiv()) s->liveBox->zeige();
+            if (e.lies(Einst::livePilleAktiv)) s->liveBox->zeige();
         }
     }
 
@@ -342,7 +345,7 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
         if (auto st = stream.lock()) st->sende(chunk);
     };
     try {
-        rec->starte(e.mikrofonUID());
+        rec->starte(e.lies(Einst::mikrofonUID));
     } catch (const std::exception& fehler) {
         log().schreibe(QStringLiteral("FEHLER: Mikrofon-Fehler: ") +
                        QString::fromUtf8(fehler.what()));

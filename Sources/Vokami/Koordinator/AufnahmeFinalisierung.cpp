@@ -168,8 +168,8 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
         if (batch) {
             log().schreibe(QStringLiteral("Streaming leer → Batch-STT-Fallback"));
             if (!d_.transkribiere) throw std::runtime_error("keine Batch-Erkennung");
-            roh = co_await d_.transkribiere(wav, e.diktatSprache(), e.effektivesVokabular(),
-                                            s->abbruch.get_token());
+            roh = co_await d_.transkribiere(wav, e.lies(Einst::diktatSprache),
+                                            e.effektivesVokabular(), s->abbruch.get_token());
             if (!self) co_return;
         }
         if (s->abgebrochen) co_return;

@@ -198,10 +198,10 @@ void GlasVerlaufView::lerne(const QUuid& id) {
     const QString wort = z.vokText.trimmed();
     if (wort.isEmpty()) return;
     Einstellungen einst(speicher_);
-    const QString alt = einst.vokabular();
+    const QString alt = einst.lies(Einst::vokabular);
     const QString neu = Vokabular::hinzufuegen(wort, alt);
     const bool geaendert = neu != alt;
-    if (geaendert) einst.setzeVokabular(neu);
+    if (geaendert) einst.setze(Einst::vokabular, neu);
     z.vokText.clear();
     z.gelernt = true;
     if (QLineEdit* feld = wortFeld(id)) feld->clear();

@@ -33,7 +33,7 @@ void HandbuchView::waehle(int index) {
 }
 
 void HandbuchView::paintEvent(QPaintEvent*) {
-    bild_.glas = Einstellungen(speicher_).glasEffektAktiv();
+    bild_.glas = Einstellungen(speicher_).lies(Einst::glasEffektAktiv);
     QPainter p(this);
     HandbuchMaler::male(p, bild_, size());
 }

@@ -27,9 +27,9 @@ StatusPanelView::StatusPanelView(VerlaufStore& verlauf, StatistikSpeicher& stati
     bild_.zustand = zustand;
     bild_.diktatKuerzel = std::move(diktatKuerzel);
     bild_.aktionKuerzel = std::move(aktionKuerzel);
-    bild_.dsgvo = einst.dsgvoModus();
-    bild_.glas = einst.glasEffektAktiv();
-    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.proxyURL()))
+    bild_.dsgvo = einst.lies(Einst::dsgvoModus);
+    bild_.glas = einst.lies(Einst::glasEffektAktiv);
+    if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.lies(Einst::proxyURL)))
         bild_.hinweise.append(
             Texte::text(QStringLiteral("panel.hinweis.adresseAbgelehnt")).arg(*abgelehnt));
     setMouseTracking(true);
@@ -127,7 +127,7 @@ void StatusPanelView::tippe(StatusPanelZiel ziel) {
 void StatusPanelView::setzeModus(bool neu) {
     if (neu == bild_.dsgvo) return;
     bild_.dsgvo = neu;
-    Einstellungen(speicher_).setzeDsgvoModus(neu);
+    Einstellungen(speicher_).setze(Einst::dsgvoModus, neu);
     update();
     // After the write: the host redraws the tray icon from the stored mode.
     aufModus(neu);
@@ -136,7 +136,7 @@ void StatusPanelView::setzeModus(bool neu) {
 void StatusPanelView::setzeGlas(bool neu) {
     if (neu == bild_.glas) return;
     bild_.glas = neu;
-    Einstellungen(speicher_).setzeGlasEffektAktiv(neu);
+    Einstellungen(speicher_).setze(Einst::glasEffektAktiv, neu);
     update();
 }
 

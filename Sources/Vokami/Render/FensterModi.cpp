@@ -67,7 +67,8 @@ std::unique_ptr<QWidget> panel(const Kontext& k) {
 
 std::unique_ptr<QWidget> login(const Kontext& k) {
     Konto* konto = neuesKonto(k);
-    return std::make_unique<LoginView>(*konto, Einstellungen(k.nutzer).glasEffektAktiv());
+    return std::make_unique<LoginView>(*konto,
+                                       Einstellungen(k.nutzer).lies(Einst::glasEffektAktiv));
 }
 
 // The wizard at the step VOKAMI_RENDER_STEP names (default 0), unchecked: the wizard

@@ -58,7 +58,7 @@ int laufe(int argc, char** argv, const RenderAuftrag& auftrag, const RenderUmgeb
     Renderlauf::setzeAktiv(true);
 
     const auto nutzer = Speicher::standard();
-    QString sprache = Einstellungen(nutzer).uiSprache();
+    QString sprache = Einstellungen(nutzer).lies(Einst::uiSprache);
     if (const auto v = u.wert(QStringLiteral("VOKAMI_RENDER_UILANG"))) sprache = *v;
     Texte::setzeSprache(sprache);
 

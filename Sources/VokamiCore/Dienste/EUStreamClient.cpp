@@ -28,7 +28,7 @@ bool aufHauptfaden() {
 
 EUStreamClient::Quellen EUStreamClient::Quellen::standard() {
     Quellen q;
-    q.proxyURL = [] { return Einstellungen::standard().proxyURL(); };
+    q.proxyURL = [] { return Einstellungen::standard().lies(Einst::proxyURL); };
     q.token = [] {
         return GroqKonfiguration::tokenQuelle ? GroqKonfiguration::tokenQuelle() : std::nullopt;
     };

@@ -5,13 +5,13 @@
 
 KonfigEingaben KonfigEingaben::aus(const Einstellungen& einstellungen) {
     KonfigEingaben e;
-    e.proxyURL = einstellungen.proxyURL();
-    e.dsgvoModus = einstellungen.dsgvoModus();
-    e.diktatModell = einstellungen.diktatModell();
-    e.byokDiktatProvider = einstellungen.byokDiktatProvider();
-    e.byokDiktatModell = einstellungen.byokDiktatModell();
-    e.byokAgentProvider = einstellungen.byokAgentProvider();
-    e.byokAgentModell = einstellungen.byokAgentModell();
+    e.proxyURL = einstellungen.lies(Einst::proxyURL);
+    e.dsgvoModus = einstellungen.lies(Einst::dsgvoModus);
+    e.diktatModell = einstellungen.lies(Einst::diktatModell);
+    e.byokDiktatProvider = einstellungen.lies(Einst::byokDiktatProvider);
+    e.byokDiktatModell = einstellungen.lies(Einst::byokDiktatModell);
+    e.byokAgentProvider = einstellungen.lies(Einst::byokAgentProvider);
+    e.byokAgentModell = einstellungen.lies(Einst::byokAgentModell);
     e.thinkingStufe = [einstellungen](const QString& provider, const QString& modell) {
         return einstellungen.byokThinkingStufe(provider, modell);
     };

@@ -1,18 +1,13 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 
-#include "VokamiCore/Einstellungen/SchluesselTresor.h"
-
 #include "VokamiCore/Einstellungen/DiktatProfil.h"
-#include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Einstellungen/JsonListe.h"
+#include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Einstellungen/Schreibstil.h"
-#include "VokamiCore/Einstellungen/Sprache.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QJsonDocument>
 #include <QStringList>
-
-#include <algorithm>
 
 Einstellungen::Einstellungen(std::shared_ptr<Speicher> speicher)
     : speicher_(std::move(speicher)) {}
@@ -21,69 +16,117 @@ Einstellungen Einstellungen::standard() {
     return Einstellungen(Speicher::standard());
 }
 
-namespace S = Einstellungsschluessel;
-
 namespace {
 
-QString name(const char* schluessel) {
-    return QString::fromLatin1(schluessel);
+template <class T> struct IstListe : std::false_type {};
+template <class E> struct IstListe<QList<E>> : std::true_type { using Element = E; };
+
+// The stored value, in the key's type; nullopt when there is none of that type.
+template <class T>
+std::optional<T> gespeichert(const Speicher& speicher, const QString& name,
+                             const Einst::Schluessel<T>& schluessel) {
+    if constexpr (std::is_same_v<T, QString>) {
+        return speicher.text(name);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (schluessel.standard) return speicher.boolObjekt(name);
+        return speicher.boolWert(name);
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        return speicher.ganzzahlObjekt(name);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return speicher.kommazahlObjekt(name);
+    } else if constexpr (std::is_same_v<T, Hotkey>) {
+        return JsonListe::liesEintrag<Hotkey>(speicher, name, &Hotkey::ausJson);
+    } else if constexpr (std::is_same_v<T, std::optional<Hotkey>>) {
+        // Nothing stored is a value of its own here: no hotkey.
+        return T(JsonListe::liesEintrag<Hotkey>(speicher, name, &Hotkey::ausJson));
+    } else {
+        static_assert(IstListe<T>::value, "a settings key of a type with no stored form");
+        using E = typename IstListe<T>::Element;
+        return JsonListe::lies<E>(speicher, name, &E::ausJson);
+    }
+}
+
+template <class T> void speichere(Speicher& speicher, const QString& name, const T& wert) {
+    if constexpr (std::is_same_v<T, QString>) {
+        speicher.setzeText(name, wert);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        speicher.setzeBool(name, wert);
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        speicher.setzeGanzzahl(name, wert);
+    } else if constexpr (std::is_same_v<T, double>) {
+        speicher.setzeKommazahl(name, wert);
+    } else if constexpr (std::is_same_v<T, Hotkey>) {
+        speicher.setzeDaten(name, QJsonDocument(wert.json()).toJson(QJsonDocument::Compact));
+    } else if constexpr (std::is_same_v<T, std::optional<Hotkey>>) {
+        if (wert)
+            speichere(speicher, name, *wert);
+        else
+            speicher.entferne(name);
+    } else {
+        using E = typename IstListe<T>::Element;
+        JsonListe::schreibe<E>(speicher, name, wert, &E::json);
+    }
+}
+
+template <class T> T standardwert(const Einst::Schluessel<T>& schluessel) {
+    if (schluessel.standardVon) return schluessel.standardVon();
+    if constexpr (std::is_same_v<T, QString>)
+        return schluessel.standard && *schluessel.standard ? QString::fromUtf8(schluessel.standard)
+                                                           : QString();
+    else if constexpr (std::is_arithmetic_v<T>)
+        return schluessel.standard;
+    else
+        return T{};
 }
 
 } // namespace
 
-// Texts: a stored string (or number, in its text form), else the default.
-QString Einstellungen::lies(const S::Text& s) const {
-    return speicher_->text(name(s.name))
-        .value_or(*s.standard ? QString::fromUtf8(s.standard) : QString());
-}
-void Einstellungen::setze(const S::Text& s, const QString& wert) {
-    speicher_->setzeText(name(s.name), wert);
+template <class T> T Einstellungen::lies(const Einst::Schluessel<T>& schluessel) const {
+    if (schluessel.vorDemLesen) schluessel.vorDemLesen(speicher_);
+    auto wert = gespeichert(*speicher_, QString::fromLatin1(schluessel.name), schluessel);
+    if (!wert) wert = standardwert(schluessel);
+    return schluessel.gelesen ? schluessel.gelesen(*wert) : std::move(*wert);
 }
 
-// Flags whose default is true: only a stored Boolean counts. Flags whose default is false:
-// the suite's converting Boolean read.
-bool Einstellungen::lies(const S::Flag& s) const {
-    if (s.standard) return speicher_->boolObjekt(name(s.name)).value_or(true);
-    return speicher_->boolWert(name(s.name));
-}
-void Einstellungen::setze(const S::Flag& s, bool wert) {
-    speicher_->setzeBool(name(s.name), wert);
-}
-
-// Numbers: only a stored number of the right kind counts.
-qint64 Einstellungen::lies(const S::Zahl& s) const {
-    return speicher_->ganzzahlObjekt(name(s.name)).value_or(s.standard);
-}
-void Einstellungen::setze(const S::Zahl& s, qint64 wert) {
-    speicher_->setzeGanzzahl(name(s.name), wert);
-}
-double Einstellungen::lies(const S::Kommazahl& s) const {
-    return speicher_->kommazahlObjekt(name(s.name)).value_or(s.standard);
-}
-void Einstellungen::setze(const S::Kommazahl& s, double wert) {
-    speicher_->setzeKommazahl(name(s.name), wert);
+template <class T>
+void Einstellungen::setze(const Einst::Schluessel<T>& schluessel,
+                          const std::type_identity_t<T>& wert) {
+    const QString name = QString::fromLatin1(schluessel.name);
+    if (!schluessel.geschrieben) return speichere(*speicher_, name, wert);
+    if (const auto umgewandelt = schluessel.geschrieben(wert))
+        speichere(*speicher_, name, *umgewandelt);
+    else
+        speicher_->entferne(name);
 }
 
-QString Einstellungen::serverURL() const {
-    return lies(S::serverURL);
-}
-void Einstellungen::setzeServerURL(const QString& wert) {
-    setze(S::serverURL, wert);
-}
-
-QString Einstellungen::vokabular() const {
-    return lies(S::vokabular);
-}
-void Einstellungen::setzeVokabular(const QString& wert) {
-    setze(S::vokabular, wert);
-}
-
-QString Einstellungen::diktatProfil() const {
-    return lies(S::diktatProfil);
-}
-void Einstellungen::setzeDiktatProfil(const QString& wert) {
-    setze(S::diktatProfil, wert);
-}
+// Every type a key may have (Einstellungsschluessel.h).
+template QString Einstellungen::lies(const Einst::Schluessel<QString>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<QString>&, const QString&);
+template bool Einstellungen::lies(const Einst::Schluessel<bool>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<bool>&, const bool&);
+template qint64 Einstellungen::lies(const Einst::Schluessel<qint64>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<qint64>&, const qint64&);
+template double Einstellungen::lies(const Einst::Schluessel<double>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<double>&, const double&);
+template Hotkey Einstellungen::lies(const Einst::Schluessel<Hotkey>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<Hotkey>&, const Hotkey&);
+template std::optional<Hotkey>
+Einstellungen::lies(const Einst::Schluessel<std::optional<Hotkey>>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<std::optional<Hotkey>>&,
+                                   const std::optional<Hotkey>&);
+template QList<Textbaustein>
+Einstellungen::lies(const Einst::Schluessel<QList<Textbaustein>>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<QList<Textbaustein>>&,
+                                   const QList<Textbaustein>&);
+template QList<Befehl> Einstellungen::lies(const Einst::Schluessel<QList<Befehl>>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<QList<Befehl>>&, const QList<Befehl>&);
+template QList<PfadAlias> Einstellungen::lies(const Einst::Schluessel<QList<PfadAlias>>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<QList<PfadAlias>>&,
+                                   const QList<PfadAlias>&);
+template QList<MCPServerKonfig>
+Einstellungen::lies(const Einst::Schluessel<QList<MCPServerKonfig>>&) const;
+template void Einstellungen::setze(const Einst::Schluessel<QList<MCPServerKonfig>>&,
+                                   const QList<MCPServerKonfig>&);
 
 QString Einstellungen::groqAPIKey() const {
     return SchluesselTresor::lade(QString::fromLatin1(SchluesselTresor::groqKonto))
@@ -94,387 +137,25 @@ bool Einstellungen::setzeGroqAPIKey(const QString& wert) {
     return SchluesselTresor::speichere(wert, QString::fromLatin1(SchluesselTresor::groqKonto));
 }
 
-QString Einstellungen::proxyURL() const {
-    return lies(S::proxyURL);
-}
-void Einstellungen::setzeProxyURL(const QString& wert) {
-    setze(S::proxyURL, wert);
-}
-
-QString Einstellungen::nutzerName() const {
-    return lies(S::nutzerName);
-}
-void Einstellungen::setzeNutzerName(const QString& wert) {
-    setze(S::nutzerName, wert);
-}
-
-QString Einstellungen::profilRolle() const {
-    return lies(S::profilRolle);
-}
-void Einstellungen::setzeProfilRolle(const QString& wert) {
-    setze(S::profilRolle, wert);
-}
-
-QString Einstellungen::profilSignatur() const {
-    return lies(S::profilSignatur);
-}
-void Einstellungen::setzeProfilSignatur(const QString& wert) {
-    setze(S::profilSignatur, wert);
-}
-
-QString Einstellungen::profilProjekte() const {
-    return lies(S::profilProjekte);
-}
-void Einstellungen::setzeProfilProjekte(const QString& wert) {
-    setze(S::profilProjekte, wert);
-}
-
-QString Einstellungen::profilKontakte() const {
-    return lies(S::profilKontakte);
-}
-void Einstellungen::setzeProfilKontakte(const QString& wert) {
-    setze(S::profilKontakte, wert);
-}
-
-QString Einstellungen::profilTon() const {
-    return lies(S::profilTon);
-}
-void Einstellungen::setzeProfilTon(const QString& wert) {
-    setze(S::profilTon, wert);
-}
-
-QString Einstellungen::nutzerProfil() const {
-    return lies(S::nutzerProfil);
-}
-void Einstellungen::setzeNutzerProfil(const QString& wert) {
-    setze(S::nutzerProfil, wert);
-}
-
-QString Einstellungen::diktatSprache() const {
-    return lies(S::diktatSprache);
-}
-void Einstellungen::setzeDiktatSprache(const QString& wert) {
-    setze(S::diktatSprache, wert);
-}
-
-QString Einstellungen::soundName() const {
-    return lies(S::soundName);
-}
-void Einstellungen::setzeSoundName(const QString& wert) {
-    setze(S::soundName, wert);
-}
-
-QString Einstellungen::hudFarbe() const {
-    return lies(S::hudFarbe);
-}
-void Einstellungen::setzeHudFarbe(const QString& wert) {
-    setze(S::hudFarbe, wert);
-}
-
-QString Einstellungen::mikrofonUID() const {
-    return lies(S::mikrofonUID);
-}
-void Einstellungen::setzeMikrofonUID(const QString& wert) {
-    setze(S::mikrofonUID, wert);
-}
-
-QString Einstellungen::liveAnzeigeStil() const {
-    return lies(S::liveAnzeigeStil);
-}
-void Einstellungen::setzeLiveAnzeigeStil(const QString& wert) {
-    setze(S::liveAnzeigeStil, wert);
-}
-
-QString Einstellungen::agentModell() const {
-    return lies(S::agentModell);
-}
-void Einstellungen::setzeAgentModell(const QString& wert) {
-    setze(S::agentModell, wert);
-}
-
-QString Einstellungen::diktatModell() const {
-    return lies(S::diktatModell);
-}
-void Einstellungen::setzeDiktatModell(const QString& wert) {
-    setze(S::diktatModell, wert);
-}
-
-QString Einstellungen::byokAgentModell() const {
-    return lies(S::byokAgentModell);
-}
-void Einstellungen::setzeByokAgentModell(const QString& wert) {
-    setze(S::byokAgentModell, wert);
-}
-
-QString Einstellungen::byokDiktatModell() const {
-    return lies(S::byokDiktatModell);
-}
-void Einstellungen::setzeByokDiktatModell(const QString& wert) {
-    setze(S::byokDiktatModell, wert);
-}
-
-bool Einstellungen::soundAktiv() const {
-    return lies(S::soundAktiv);
-}
-void Einstellungen::setzeSoundAktiv(bool wert) {
-    setze(S::soundAktiv, wert);
-}
-
-bool Einstellungen::startVerzoegerungAktiv() const {
-    return lies(S::startVerzoegerungAktiv);
-}
-void Einstellungen::setzeStartVerzoegerungAktiv(bool wert) {
-    setze(S::startVerzoegerungAktiv, wert);
-}
-
-bool Einstellungen::diffAnzeigeAktiv() const {
-    return lies(S::diffAnzeigeAktiv);
-}
-void Einstellungen::setzeDiffAnzeigeAktiv(bool wert) {
-    setze(S::diffAnzeigeAktiv, wert);
-}
-
-bool Einstellungen::aiVerlaufAktiv() const {
-    return lies(S::aiVerlaufAktiv);
-}
-void Einstellungen::setzeAiVerlaufAktiv(bool wert) {
-    setze(S::aiVerlaufAktiv, wert);
-}
-
-bool Einstellungen::auroraAktiv() const {
-    return lies(S::auroraAktiv);
-}
-void Einstellungen::setzeAuroraAktiv(bool wert) {
-    setze(S::auroraAktiv, wert);
-}
-
-bool Einstellungen::livePilleAktiv() const {
-    return lies(S::livePilleAktiv);
-}
-void Einstellungen::setzeLivePilleAktiv(bool wert) {
-    setze(S::livePilleAktiv, wert);
-}
-
-bool Einstellungen::glasEffektAktiv() const {
-    return lies(S::glasEffektAktiv);
-}
-void Einstellungen::setzeGlasEffektAktiv(bool wert) {
-    setze(S::glasEffektAktiv, wert);
-}
-
-bool Einstellungen::dsgvoModus() const {
-    return lies(S::dsgvoModus);
-}
-void Einstellungen::setzeDsgvoModus(bool wert) {
-    setze(S::dsgvoModus, wert);
-}
-
-bool Einstellungen::lockPerTaste() const {
-    return lies(S::lockPerTaste);
-}
-void Einstellungen::setzeLockPerTaste(bool wert) {
-    setze(S::lockPerTaste, wert);
-}
-
-bool Einstellungen::zwischenablageModus() const {
-    return lies(S::zwischenablageModus);
-}
-void Einstellungen::setzeZwischenablageModus(bool wert) {
-    setze(S::zwischenablageModus, wert);
-}
-
-bool Einstellungen::agentDateienAktiv() const {
-    return lies(S::agentDateienAktiv);
-}
-void Einstellungen::setzeAgentDateienAktiv(bool wert) {
-    setze(S::agentDateienAktiv, wert);
-}
-
-bool Einstellungen::agentKalenderAktiv() const {
-    return lies(S::agentKalenderAktiv);
-}
-void Einstellungen::setzeAgentKalenderAktiv(bool wert) {
-    setze(S::agentKalenderAktiv, wert);
-}
-
-bool Einstellungen::agentShortcutsAktiv() const {
-    return lies(S::agentShortcutsAktiv);
-}
-void Einstellungen::setzeAgentShortcutsAktiv(bool wert) {
-    setze(S::agentShortcutsAktiv, wert);
-}
-
-bool Einstellungen::agentMacSteuernAktiv() const {
-    return lies(S::agentMacSteuernAktiv);
-}
-void Einstellungen::setzeAgentMacSteuernAktiv(bool wert) {
-    setze(S::agentMacSteuernAktiv, wert);
-}
-
-bool Einstellungen::agentShellAktiv() const {
-    return lies(S::agentShellAktiv);
-}
-void Einstellungen::setzeAgentShellAktiv(bool wert) {
-    setze(S::agentShellAktiv, wert);
-}
-
-bool Einstellungen::agentVollmacht() const {
-    return lies(S::agentVollmacht);
-}
-void Einstellungen::setzeAgentVollmacht(bool wert) {
-    setze(S::agentVollmacht, wert);
-}
-
-bool Einstellungen::yoloModus() const {
-    return lies(S::yoloModus);
-}
-void Einstellungen::setzeYoloModus(bool wert) {
-    setze(S::yoloModus, wert);
-}
-
-bool Einstellungen::datenSpendeAktiv() const {
-    return lies(S::datenSpendeAktiv);
-}
-void Einstellungen::setzeDatenSpendeAktiv(bool wert) {
-    setze(S::datenSpendeAktiv, wert);
-}
-
-// Texts with a rule of their own
-
-QString Einstellungen::schreibstil() const {
-    return migriereStil(lies(S::schreibstil));
-}
-void Einstellungen::setzeSchreibstil(const QString& wert) {
-    setze(S::schreibstil, wert);
-}
-
-QString Einstellungen::uiSprache() const {
-    // Not stored: the default follows the system until a choice is made.
-    if (auto gespeichert = speicher_->text(name(S::uiSprache.name))) return *gespeichert;
-    return Sprache::system().code();
-}
-void Einstellungen::setzeUiSprache(const QString& wert) {
-    setze(S::uiSprache, wert);
-}
-
-QString Einstellungen::hudStil() const {
-    const QString gespeichert = lies(S::hudStil);
-    if (HUDStil::ausRohwert(gespeichert)) return gespeichert;
-    return HUDStil(HUDStil::energie).rohwert();
-}
-void Einstellungen::setzeHudStil(const QString& wert) {
-    setze(S::hudStil, wert);
-}
-
-qint64 Einstellungen::aufnahmeLautstaerke() const {
-    return lies(S::aufnahmeLautstaerke);
-}
-void Einstellungen::setzeAufnahmeLautstaerke(qint64 wert) {
-    setze(S::aufnahmeLautstaerke, wert);
-}
-
-qint64 Einstellungen::startVerzoegerungMs() const {
-    return lies(S::startVerzoegerungMs);
-}
-void Einstellungen::setzeStartVerzoegerungMs(qint64 wert) {
-    setze(S::startVerzoegerungMs, std::clamp<qint64>(wert, 0, 1500));
-}
-
-double Einstellungen::hudGroesse() const {
-    return lies(S::hudGroesse);
-}
-void Einstellungen::setzeHudGroesse(double wert) {
-    setze(S::hudGroesse, wert);
-}
-
-// Hotkeys
-
-Hotkey Einstellungen::ladeHotkey(const QString& schluessel, const Hotkey& standard) const {
-    return JsonListe::liesEintrag<Hotkey>(*speicher_, schluessel, &Hotkey::ausJson)
-        .value_or(standard);
-}
-
-void Einstellungen::sichereHotkey(const QString& schluessel, const Hotkey& hotkey) {
-    speicher_->setzeDaten(schluessel, QJsonDocument(hotkey.json()).toJson(QJsonDocument::Compact));
-}
-
-Hotkey Einstellungen::diktatHotkey() const {
-    return ladeHotkey(QStringLiteral("diktatHotkey"), Hotkey::diktatStandard());
-}
-void Einstellungen::setzeDiktatHotkey(const Hotkey& wert) {
-    sichereHotkey(QStringLiteral("diktatHotkey"), wert);
-}
-
-Hotkey Einstellungen::aktionHotkey() const {
-    return ladeHotkey(QStringLiteral("aktionHotkey"), Hotkey::aktionStandard());
-}
-void Einstellungen::setzeAktionHotkey(const Hotkey& wert) {
-    sichereHotkey(QStringLiteral("aktionHotkey"), wert);
-}
-
-Hotkey Einstellungen::lockHotkey() const {
-    return ladeHotkey(QStringLiteral("lockHotkey"), Hotkey::lockStandard());
-}
-void Einstellungen::setzeLockHotkey(const Hotkey& wert) {
-    sichereHotkey(QStringLiteral("lockHotkey"), wert);
-}
-
-std::optional<Hotkey> Einstellungen::rohtextHotkey() const {
-    return JsonListe::liesEintrag<Hotkey>(*speicher_, QStringLiteral("rohtextHotkey"),
-                                          &Hotkey::ausJson);
-}
-void Einstellungen::setzeRohtextHotkey(const std::optional<Hotkey>& wert) {
-    if (wert)
-        sichereHotkey(QStringLiteral("rohtextHotkey"), *wert);
-    else
-        speicher_->entferne(QStringLiteral("rohtextHotkey"));
-}
-
-// Record lists
-
-QList<Textbaustein> Einstellungen::textbausteine() const {
-    return JsonListe::lies<Textbaustein>(*speicher_, QStringLiteral("textbausteine"),
-                                         &Textbaustein::ausJson)
-        .value_or(Textbaustein::standard());
-}
-void Einstellungen::setzeTextbausteine(const QList<Textbaustein>& wert) {
-    JsonListe::schreibe<Textbaustein>(*speicher_, QStringLiteral("textbausteine"), wert,
-                                      &Textbaustein::json);
-}
-
-QList<Befehl> Einstellungen::befehle() const {
-    return JsonListe::lies<Befehl>(*speicher_, QStringLiteral("befehle"), &Befehl::ausJson)
-        .value_or(Befehl::standard());
-}
-void Einstellungen::setzeBefehle(const QList<Befehl>& wert) {
-    JsonListe::schreibe<Befehl>(*speicher_, QStringLiteral("befehle"), wert, &Befehl::json);
-}
-
-QList<PfadAlias> Einstellungen::verzeichnisAliase() const {
-    return JsonListe::lies<PfadAlias>(*speicher_, QStringLiteral("verzeichnisAliase"),
-                                      &PfadAlias::ausJson)
-        .value_or(QList<PfadAlias>{});
-}
-void Einstellungen::setzeVerzeichnisAliase(const QList<PfadAlias>& wert) {
-    JsonListe::schreibe<PfadAlias>(*speicher_, QStringLiteral("verzeichnisAliase"), wert,
-                                   &PfadAlias::json);
-}
-
-QList<MCPServerKonfig> Einstellungen::mcpServer() const {
-    return JsonListe::lies<MCPServerKonfig>(*speicher_, QStringLiteral("mcpServer"),
-                                            &MCPServerKonfig::ausJson)
-        .value_or(QList<MCPServerKonfig>{});
-}
-void Einstellungen::setzeMcpServer(const QList<MCPServerKonfig>& wert) {
-    JsonListe::schreibe<MCPServerKonfig>(*speicher_, QStringLiteral("mcpServer"), wert,
-                                         &MCPServerKonfig::json);
+// The mark is set first, so the migration runs once even when it copies nothing.
+void Einst::migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher) {
+    Einstellungen e(speicher);
+    if (e.lies(Einst::byokSlotMigrationErledigt)) return;
+    // Set before the provider keys are read below: their reads run this again.
+    e.setze(Einst::byokSlotMigrationErledigt, true);
+    const QString alt = e.lies(Einst::byokProviderID);
+    if (alt.isEmpty()) return;
+    if (!e.lies(Einst::byokAgentProvider).isEmpty()) return;
+    if (!e.lies(Einst::byokDiktatProvider).isEmpty()) return;
+    e.setze(Einst::byokAgentProvider, alt);
+    e.setze(Einst::byokDiktatProvider, alt);
 }
 
 // Derived values
 
 QString Einstellungen::effektivesVokabular() const {
-    const QString eigenes = vokabular().trimmed();
-    const auto profil = DiktatProfil::ausRohwert(diktatProfil());
+    const QString eigenes = lies(Einst::vokabular).trimmed();
+    const auto profil = DiktatProfil::ausRohwert(lies(Einst::diktatProfil));
     const QString vomProfil = profil ? profil->vokabular().trimmed() : QString();
     QStringList teile;
     for (const QString& teil : {vomProfil, eigenes})
@@ -484,8 +165,8 @@ QString Einstellungen::effektivesVokabular() const {
 
 QString Einstellungen::profilFuerAgent() const {
     const std::pair<QString, QString> felder[] = {
-        {QStringLiteral("Email/message signature"), profilSignatur()},
-        {QStringLiteral("Notes"), nutzerProfil()},
+        {QStringLiteral("Email/message signature"), lies(Einst::profilSignatur)},
+        {QStringLiteral("Notes"), lies(Einst::nutzerProfil)},
     };
     QStringList zeilen;
     for (const auto& [bezeichnung, wert] : felder) {
@@ -497,27 +178,15 @@ QString Einstellungen::profilFuerAgent() const {
 }
 
 double Einstellungen::startVerzoegerungSek() const {
-    if (!startVerzoegerungAktiv()) return 0.0;
-    return static_cast<double>(startVerzoegerungMs()) / 1000.0;
+    if (!lies(Einst::startVerzoegerungAktiv)) return 0.0;
+    return static_cast<double>(lies(Einst::startVerzoegerungMs)) / 1000.0;
 }
 
-// Own-key slots, reasoning levels and their one-time migrations
-
-void Einstellungen::migriereBYOKSlots() const {
-    if (lies(S::byokSlotMigrationErledigt)) return;
-    // Set first: the migration runs once even when it copies nothing.
-    speicher_->setzeBool(name(S::byokSlotMigrationErledigt.name), true);
-    const QString alt = lies(S::byokProviderID);
-    if (alt.isEmpty()) return;
-    if (!lies(S::byokAgentProvider).isEmpty()) return;
-    if (!lies(S::byokDiktatProvider).isEmpty()) return;
-    speicher_->setzeText(name(S::byokAgentProvider.name), alt);
-    speicher_->setzeText(name(S::byokDiktatProvider.name), alt);
-}
+// Reasoning levels and their one-time migration
 
 void Einstellungen::migriereThinking() const {
-    if (lies(S::byokThinkingStufeMigriert)) return;
-    speicher_->setzeBool(name(S::byokThinkingStufeMigriert.name), true);
+    if (lies(Einst::byokThinkingStufeMigriert)) return;
+    speicher_->setzeBool(QString::fromLatin1(Einst::byokThinkingStufeMigriert.name), true);
     const QVariant alt = speicher_->objekt(QStringLiteral("byokThinking"));
     if (alt.typeId() != QMetaType::QVariantMap) return;
     const QVariantMap schalter = alt.toMap();
@@ -530,22 +199,6 @@ void Einstellungen::migriereThinking() const {
     }
     if (stufen.isEmpty()) return;
     speicher_->setzeTextMap(QStringLiteral("byokThinkingStufe"), stufen);
-}
-
-QString Einstellungen::byokAgentProvider() const {
-    migriereBYOKSlots();
-    return lies(S::byokAgentProvider);
-}
-void Einstellungen::setzeByokAgentProvider(const QString& wert) {
-    setze(S::byokAgentProvider, wert);
-}
-
-QString Einstellungen::byokDiktatProvider() const {
-    migriereBYOKSlots();
-    return lies(S::byokDiktatProvider);
-}
-void Einstellungen::setzeByokDiktatProvider(const QString& wert) {
-    setze(S::byokDiktatProvider, wert);
 }
 
 QString Einstellungen::byokThinkingStufe(const QString& provider, const QString& modell) const {
@@ -561,13 +214,6 @@ void Einstellungen::setzeThinkingStufe(const QString& stufe, const QString& prov
         speicher_->textMap(QStringLiteral("byokThinkingStufe")).value_or(QMap<QString, QString>{});
     stufen.insert(provider + u':' + modell, stufe);
     speicher_->setzeTextMap(QStringLiteral("byokThinkingStufe"), stufen);
-}
-
-QString Einstellungen::migriereStil(const QString& stil) {
-    if (stil == u"Sehr gehoben") return QStringLiteral("Gehoben");
-    if (stil == u"Natürlich" || stil == u"nur klein") return QStringLiteral("Normal");
-    if (stil == u"Stichpunkte") return QStringLiteral("Kurz & knapp");
-    return stil;
 }
 
 // Prompts
@@ -609,29 +255,13 @@ QString Einstellungen::cleanupZusatzTrenner() {
 }
 
 QString Einstellungen::cleanupPrompt() const {
-    const QString server = lies(S::cleanupPromptServer).trimmed();
+    const QString server = lies(Einst::cleanupPromptServer).trimmed();
     return server.isEmpty() ? standardCleanup() : server;
 }
 
 QString Einstellungen::editPrompt() const {
-    const QString server = lies(S::editPromptServer).trimmed();
+    const QString server = lies(Einst::editPromptServer).trimmed();
     return server.isEmpty() ? standardEdit() : server;
-}
-
-void Einstellungen::setzeServerPrompt(const QString& schluessel, const QString& text) {
-    const QString getrimmt = text.trimmed();
-    if (getrimmt.isEmpty())
-        speicher_->entferne(schluessel); // the built-in prompt applies again
-    else
-        speicher_->setzeText(schluessel, getrimmt);
-}
-
-void Einstellungen::setzeServerCleanupPrompt(const QString& text) {
-    setzeServerPrompt(QStringLiteral("cleanupPromptServer"), text);
-}
-
-void Einstellungen::setzeServerEditPrompt(const QString& text) {
-    setzeServerPrompt(QStringLiteral("editPromptServer"), text);
 }
 
 void Einstellungen::migriereCleanupPrompt() {
@@ -640,9 +270,9 @@ void Einstellungen::migriereCleanupPrompt() {
 
 QString Einstellungen::effektiverCleanupPrompt() const {
     QString zusatz;
-    const auto stil = Schreibstil::ausRohwert(schreibstil());
+    const auto stil = Schreibstil::ausRohwert(lies(Einst::schreibstil));
     if (stil && !stil->hinweis().isEmpty()) zusatz += u'\n' + stil->hinweis();
-    const auto profil = DiktatProfil::ausRohwert(diktatProfil());
+    const auto profil = DiktatProfil::ausRohwert(lies(Einst::diktatProfil));
     if (profil && !profil->promptZusatz().isEmpty()) zusatz += u'\n' + profil->promptZusatz();
 
     const QString glossar = effektivesVokabular().trimmed();
@@ -654,7 +284,7 @@ QString Einstellungen::effektiverCleanupPrompt() const {
                            "Glossar-Begriff.");
 
     QStringList eintraege;
-    for (const Textbaustein& t : textbausteine()) {
+    for (const Textbaustein& t : lies(Einst::textbausteine)) {
         if (Leerraum::istBlank(t.ausloeser) || Leerraum::istBlank(t.inhalt)) continue;
         eintraege << QStringLiteral("„") + t.ausloeser + QStringLiteral("“ → ") + t.inhalt;
     }

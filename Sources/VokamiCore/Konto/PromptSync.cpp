@@ -48,14 +48,15 @@ QCoro::Task<> PromptSync::aktualisiere() {
     // A prompt already in force is not written again: every write rewrites the whole store.
     if (const auto text = co_await hole(QStringLiteral("/prompt/cleanup"))) {
         Einstellungen einst(speicher);
-        if (einst.cleanupPrompt() != text->trimmed()) einst.setzeServerCleanupPrompt(*text);
+        if (einst.cleanupPrompt() != text->trimmed())
+            einst.setze(Einst::cleanupPromptServer, *text);
         log().schreibe(QStringLiteral("Cleanup-Prompt vom Server aktualisiert (") +
                        anzahlText(*text) + QStringLiteral(" Zeichen)"));
     }
     if (!self) co_return;
     if (const auto text = co_await hole(QStringLiteral("/prompt/edit"))) {
         Einstellungen einst(speicher);
-        if (einst.editPrompt() != text->trimmed()) einst.setzeServerEditPrompt(*text);
+        if (einst.editPrompt() != text->trimmed()) einst.setze(Einst::editPromptServer, *text);
         log().schreibe(QStringLiteral("Edit-Prompt vom Server aktualisiert (") + anzahlText(*text) +
                        QStringLiteral(" Zeichen)"));
     }

@@ -32,5 +32,5 @@ QByteArray QARecord::jsonDaten() const {
 }
 
 bool QARecord::sollSammeln(const Einstellungen& einst, bool eingeloggt) {
-    return einst.datenSpendeAktiv() && eingeloggt;
+    return einst.lies(Einst::datenSpendeAktiv) && eingeloggt;
 }

@@ -17,7 +17,7 @@ std::optional<QString> gesetzt;
 } // namespace
 
 QString anfangsSprache(const std::shared_ptr<Speicher>& speicher) {
-    return Einstellungen(speicher).uiSprache();
+    return Einstellungen(speicher).lies(Einst::uiSprache);
 }
 
 QString sprache() {

@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override {
         Texte::setzeSprache("de");
-        Einstellungen(speicher).setzeProxyURL(backend.proxyURL());
+        Einstellungen(speicher).setze(Einst::proxyURL, backend.proxyURL());
         GroqKonfiguration::geraeteIDQuelle = [] { return std::optional<QString>("geraet"); };
         GroqKonfiguration::tokenQuelle = [] { return std::optional<QString>(); };
     }
@@ -123,7 +123,7 @@ TEST_F(VisionGegenstelle, WebSuche) {
               Werkzeugausgabe::fehler("Keine Suchanfrage."));
     EXPECT_EQ(ergebnis(w.ausfuehren({{"query", 5}})),
               Werkzeugausgabe::fehler("Keine Suchanfrage."));
-    Einstellungen(speicher).setzeProxyURL("http://127.0.0.1:1/openai/v1");
+    Einstellungen(speicher).setze(Einst::proxyURL, "http://127.0.0.1:1/openai/v1");
     EXPECT_EQ(ergebnis(w.ausfuehren({{"query", "x"}})),
               Werkzeugausgabe::fehler("Web-Suche gerade nicht verfügbar."));
 }

@@ -28,7 +28,7 @@ protected:
     BackendGegenstelle backend;
     Einstellungen einst = Einstellungen::standard();
 
-    ChatSonde() { einst.setzeZwischenablageModus(false); }
+    ChatSonde() { einst.setze(Einst::zwischenablageModus, false); }
 
     QString tokenDatei() {
         const QString pfad = TestUmgebung::wurzel() + QStringLiteral("/token");
@@ -60,7 +60,7 @@ protected:
 } // namespace
 
 TEST_F(ChatSonde, StreamtWieEinDiktat) {
-    einst.setzeVokabular(QStringLiteral("Kubernetes"));
+    einst.setze(Einst::vokabular, QStringLiteral("Kubernetes"));
     backend.chatTeile = {"<thi", "nk>erst denken</think>Hallo", " Welt,\n", "\"gut\"."};
     const SondenLauf l = sonde({"eins", "zwei", "drei"});
     EXPECT_EQ(l.code, 0) << l.meldungen.toStdString();
@@ -104,7 +104,7 @@ TEST_F(ChatSonde, FehlgeschlagenerStromWirdEinEinfacherAufruf) {
 }
 
 TEST_F(ChatSonde, ZwischenablageModusOhneStreamUndFehlerMitArt) {
-    einst.setzeZwischenablageModus(true);
+    einst.setze(Einst::zwischenablageModus, true);
     backend.http().skripte("POST", backend.pfad("chat/completions"), Antwort::text(401, "wer?"));
     const SondenLauf l = sonde({"eins zwei drei"});
     EXPECT_EQ(l.code, 1);

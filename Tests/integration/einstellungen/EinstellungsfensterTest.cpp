@@ -181,7 +181,7 @@ TEST_F(Einstellungsfenster, HotkeysAufnehmenUndEntfernen) {
     taste(view, 100);
     ASSERT_TRUE(warteBis([&] { return !model->flag(Feld::nimmtAuf); }));
     EXPECT_EQ(seite.diktat()->status()->text(), QStringLiteral("F8"));
-    EXPECT_EQ(Einstellungen(speicher).diktatHotkey().keyCode, 100);
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatHotkey).keyCode, 100);
     for (TastenZeile* z : alle)
         EXPECT_TRUE(z->aendernKnopf()->isEnabled());
     QFile datei(geschriebenesLog());
@@ -194,7 +194,7 @@ TEST_F(Einstellungsfenster, HotkeysAufnehmenUndEntfernen) {
     taste(view, 53);
     ASSERT_TRUE(warteBis([&] { return !model->flag(Feld::nimmtAktionAuf); }));
     EXPECT_EQ(seite.aktion()->status()->text(), alt);
-    EXPECT_EQ(Einstellungen(speicher).aktionHotkey(), Hotkey::aktionStandard());
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::aktionHotkey), Hotkey::aktionStandard());
 
     // A raw-text key, then its removal.
     QTest::mouseClick(seite.rohtext()->aendernKnopf(), Qt::LeftButton);
@@ -206,16 +206,16 @@ TEST_F(Einstellungsfenster, HotkeysAufnehmenUndEntfernen) {
     QTest::mouseClick(seite.rohtext()->entfernenKnopf(), Qt::LeftButton);
     EXPECT_EQ(seite.rohtext()->status()->text(), t("tasten.aus"));
     EXPECT_FALSE(seite.rohtext()->entfernenKnopf()->isVisible());
-    EXPECT_FALSE(Einstellungen(speicher).rohtextHotkey().has_value());
+    EXPECT_FALSE(Einstellungen(speicher).lies(Einst::rohtextHotkey).has_value());
 
     // The lock picker shows and hides the lock row and stores the choice.
     EXPECT_FALSE(seite.lock()->isVisible());
     QTest::mouseClick(seite.eigeneTaste(), Qt::LeftButton);
     EXPECT_TRUE(seite.lock()->isVisible());
-    EXPECT_TRUE(Einstellungen(speicher).lockPerTaste());
+    EXPECT_TRUE(Einstellungen(speicher).lies(Einst::lockPerTaste));
     QTest::mouseClick(seite.doppeltipp(), Qt::LeftButton);
     EXPECT_FALSE(seite.lock()->isVisible());
-    EXPECT_FALSE(Einstellungen(speicher).lockPerTaste());
+    EXPECT_FALSE(Einstellungen(speicher).lies(Einst::lockPerTaste));
 
     // Closing mid-recording leaves every row idle.
     QTest::mouseClick(seite.aktion()->aendernKnopf(), Qt::LeftButton);
@@ -249,14 +249,14 @@ TEST_F(Einstellungsfenster, MikrofoneDesTonservers) {
     const int stille = box->findData(QStringLiteral("stille"));
     box->setCurrentIndex(stille);
     emit box->activated(stille);
-    EXPECT_EQ(Einstellungen(speicher).mikrofonUID(), QStringLiteral("stille"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::mikrofonUID), QStringLiteral("stille"));
 
     // A device that is gone selects nothing and stays stored across a showing.
-    Einstellungen(speicher).setzeMikrofonUID(QStringLiteral("weg"));
+    Einstellungen(speicher).setze(Einst::mikrofonUID, QStringLiteral("weg"));
     view.window()->close();
     zeige();
     EXPECT_EQ(box->currentIndex(), -1);
-    EXPECT_EQ(Einstellungen(speicher).mikrofonUID(), QStringLiteral("weg"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::mikrofonUID), QStringLiteral("weg"));
 }
 
 } // namespace

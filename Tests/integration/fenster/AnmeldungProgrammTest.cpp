@@ -141,7 +141,8 @@ protected:
         ASSERT_TRUE(Xdotool::tippe(QStringLiteral("Gruss Ada")));
         EXPECT_TRUE(warteBis(
             [&] {
-                return Einstellungen(gespeichert()).profilSignatur() == QStringLiteral("Gruss Ada");
+                return Einstellungen(gespeichert()).lies(Einst::profilSignatur) ==
+                       QStringLiteral("Gruss Ada");
             },
             frist))
             << logText().toStdString();

@@ -29,7 +29,7 @@ void EchtesProgramm::SetUp() {
     ASSERT_TRUE(xdg.isValid());
     Texte::setzeSprache(QStringLiteral("de"));
     Einstellungen e(vorlage);
-    e.setzeUiSprache(QStringLiteral("de"));
+    e.setze(Einst::uiSprache, QStringLiteral("de"));
     vorlage->setzeText(QStringLiteral("proxyURL"), backend.proxyURL());
     // No sounds: the tests run in parallel on one machine.
     vorlage->setzeBool(QStringLiteral("soundAktiv"), false);

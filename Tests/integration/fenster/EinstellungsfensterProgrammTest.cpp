@@ -279,7 +279,7 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
              ASSERT_TRUE(warteBis(
                  [&] { return einstellung(QStringLiteral("diktatHotkey")) != alt; }, frist))
                  << logText().toStdString();
-             const Hotkey neu = Einstellungen(gespeichert()).diktatHotkey();
+             const Hotkey neu = Einstellungen(gespeichert()).lies(Einst::diktatHotkey);
              EXPECT_EQ(neu.keyCode, 100) << neu.name.toStdString();
          }},
     };
@@ -325,14 +325,14 @@ TEST_F(Einstellungsfenster, SchalterUndTextbausteinMitEchterEingabe) {
     richteKopieEin(kopie.view, fenster);
 
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::verhalten));
-    const bool toene = Einstellungen(gespeichert()).soundAktiv();
+    const bool toene = Einstellungen(gespeichert()).lies(Einst::soundAktiv);
     ASSERT_NO_FATAL_FAILURE(
         klicke(fenster, &kopie.view, kopie.seite<VerhaltenSeite>(Kategorie::verhalten)->sounds()));
     EXPECT_TRUE(warteAufEinstellung(QStringLiteral("soundAktiv"), !toene))
         << logText().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::bausteine));
-    const auto bausteine = [&] { return Einstellungen(gespeichert()).textbausteine(); };
+    const auto bausteine = [&] { return Einstellungen(gespeichert()).lies(Einst::textbausteine); };
     const qsizetype anzahl = bausteine().size();
     auto* seite = kopie.seite<TextbausteinSeite>(Kategorie::bausteine);
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->hinzufuegen()));
@@ -432,7 +432,7 @@ TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
     ASSERT_TRUE(Xdotool::taste({QStringLiteral("F9")}));
     ASSERT_TRUE(warteBis([&] { return einstellung(QStringLiteral("aktionHotkey")) != alt; }, frist))
         << logText().toStdString();
-    EXPECT_EQ(Einstellungen(gespeichert()).aktionHotkey().keyCode, 101);
+    EXPECT_EQ(Einstellungen(gespeichert()).lies(Einst::aktionHotkey).keyCode, 101);
     beendeSauber();
 }
 

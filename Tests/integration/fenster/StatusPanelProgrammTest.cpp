@@ -61,7 +61,7 @@ TEST_F(StatusPanel, SchalterKopierenZweiterStartUndBeenden) {
 
 // A second start answers in the interface language the settings hold, not in German.
 TEST_F(StatusPanel, ZweiterStartAntwortetInDerOberflaechensprache) {
-    Einstellungen(vorlage).setzeUiSprache(QStringLiteral("ja"));
+    Einstellungen(vorlage).setze(Einst::uiSprache, QStringLiteral("ja"));
     starte();
     const VokamiProzess::Ausgang zweiter = vokami.starteNochmal();
     EXPECT_EQ(zweiter.code, 1) << zweiter.fehlerausgabe.toStdString();

@@ -32,14 +32,14 @@ protected:
         tastatur = std::make_unique<XTastatur>();
 
         Einstellungen e(speicher);
-        e.setzeStartVerzoegerungAktiv(true);
-        e.setzeStartVerzoegerungMs(verzoegerungMs);
-        e.setzeLockPerTaste(true);
+        e.setze(Einst::startVerzoegerungAktiv, true);
+        e.setze(Einst::startVerzoegerungMs, verzoegerungMs);
+        e.setze(Einst::lockPerTaste, true);
 
         auto einst = [this] { return Einstellungen(speicher); };
-        diktat = neu([=] { return einst().diktatHotkey(); }, "diktat");
-        aktion = neu([=] { return einst().aktionHotkey(); }, "aktion");
-        lock = neu([=] { return einst().lockHotkey(); }, "lock");
+        diktat = neu([=] { return einst().lies(Einst::diktatHotkey); }, "diktat");
+        aktion = neu([=] { return einst().lies(Einst::aktionHotkey); }, "aktion");
+        lock = neu([=] { return einst().lies(Einst::lockHotkey); }, "lock");
         lock->nurToggle = true;
         rohtext = neu([] { return Hotkey{-1, 0, false, QString()}; }, "rohtext");
         rohtext->nurAusloesen = true;
@@ -125,7 +125,7 @@ TEST_F(HotkeyKette, KurzerTippStartetNichts) {
 // Without the separate lock key, a second press within 0.35 s of a short tap locks; the
 // lock combination is then not ours and reaches the window.
 TEST_F(HotkeyKette, DoppeltippSperrtUndDerNaechsteDruckStoppt) {
-    Einstellungen(speicher).setzeLockPerTaste(false);
+    Einstellungen(speicher).setze(Einst::lockPerTaste, false);
     tap->aktualisiere();
     ASSERT_TRUE(warteBis([&] { return lauscher->anzahlGriffe() == 0; }));
     akkord({"Super_L", "Shift_L", "l"});

@@ -85,7 +85,7 @@ TEST(PromptSync, FehlschlaegeBehaltenDenGespeichertenPrompt) {
     backend.http().skripte("GET", "/prompt/cleanup", Antwort::text(401, "nein"));
     QNetworkAccessManager nam;
     auto speicher = Speicher::imSpeicher();
-    Einstellungen(speicher).setzeServerCleanupPrompt(QStringLiteral("alt"));
+    Einstellungen(speicher).setze(Einst::cleanupPromptServer, QStringLiteral("alt"));
     // A base with a path of its own: the absolute request path replaces it.
     PromptSync sync(
         speicher, [&] { return QUrl(backend.http().basis() + "/openai/v1/"); }, &nam);
@@ -154,7 +154,7 @@ TEST(PromptSync, NurGanzeAntwortenBisZurGrenze) {
         peer.setze(QStringLiteral("/prompt/edit"), V::gut, "Edit", "text/plain");
         QNetworkAccessManager nam;
         auto speicher = Speicher::imSpeicher();
-        Einstellungen(speicher).setzeServerCleanupPrompt(QStringLiteral("alt"));
+        Einstellungen(speicher).setze(Einst::cleanupPromptServer, QStringLiteral("alt"));
         PromptSync sync(
             speicher, [&] { return QUrl(peer.basis()); }, &nam);
         const LogZeilen log;

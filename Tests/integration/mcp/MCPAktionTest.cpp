@@ -83,7 +83,7 @@ protected:
     void SetUp() override {
         MCPTestServer::pruefeInstallation();
         Texte::setzeSprache("de");
-        einst.setzeAgentDateienAktiv(true);
+        einst.setze(Einst::agentDateienAktiv, true);
         anbieter.http().route("POST", anbieter.pfad("chat/completions"), [this](const Anfrage& a) {
             const QString fehler = werkzeugFehler(a.json().object().value("tools").toArray());
             if (!fehler.isEmpty())
@@ -106,7 +106,7 @@ protected:
     MCPServerKonfig server(const QString& name, const QString& modus) {
         const MCPServerKonfig e{QUuid::createUuid(), name, MCPTestServer::attrappe(marke, modus),
                                 true};
-        einst.setzeMcpServer({e});
+        einst.setze(Einst::mcpServer, {e});
         return e;
     }
 

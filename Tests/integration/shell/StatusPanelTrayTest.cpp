@@ -144,7 +144,8 @@ TEST_F(StatusPanelTray, AbgelehnteAdresseSteht) {
     ASSERT_TRUE(warteBis([this] { return !tray.panel(); }));
     warteBis([] { return false; }, 600);
 
-    Einstellungen(speicher).setzeProxyURL(QStringLiteral("http://backend.example:8080/v1"));
+    Einstellungen(speicher).setze(Einst::proxyURL,
+                                  QStringLiteral("http://backend.example:8080/v1"));
     ASSERT_TRUE(oeffneMitKlick());
     const QStringList hinweise = tray.panel()->bild().hinweise;
     ASSERT_EQ(hinweise.size(), 1);

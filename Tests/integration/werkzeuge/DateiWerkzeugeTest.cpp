@@ -74,7 +74,7 @@ std::shared_ptr<Speicher> speicherMitAlias(const QString& name, const QString& p
     a.id = QUuid::createUuid();
     a.name = name;
     a.pfad = pfad;
-    Einstellungen(s).setzeVerzeichnisAliase({a});
+    Einstellungen(s).setze(Einst::verzeichnisAliase, {a});
     return s;
 }
 

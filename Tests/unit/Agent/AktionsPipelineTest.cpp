@@ -82,9 +82,9 @@ TEST(AktionsPipeline, ErsetztDieAuswahl) {
     Pipeline p;
     p.u.kontext = QStringLiteral("  hallo welt\n");
     p.u.browser = QStringLiteral("Firefox");
-    p.u.einst.setzeNutzerName("Anna");
-    p.u.einst.setzeVerzeichnisAliase({{QUuid::createUuid(), "Projekte", "~/Projekte"}});
-    p.u.einst.setzeAgentDateienAktiv(true);
+    p.u.einst.setze(Einst::nutzerName, "Anna");
+    p.u.einst.setze(Einst::verzeichnisAliase, {{QUuid::createUuid(), "Projekte", "~/Projekte"}});
+    p.u.einst.setze(Einst::agentDateienAktiv, true);
     p.ersetze("Hallo Welt!");
     const auto aus = p.laufe("mach das förmlich");
     EXPECT_EQ(aus.art, Aktionsausgang::Art::fertig);
@@ -130,9 +130,9 @@ TEST(AktionsPipeline, ErsetztDieAuswahl) {
 TEST(AktionsPipeline, EigenerBefehlUndKurzerKontext) {
     Pipeline p;
     p.u.kontext = QStringLiteral(" ab \n");
-    p.u.einst.setzeBefehle(
-        {{QUuid::createUuid(), "Eins", "zusammenfassung", "Fasse zusammen.", false},
-         {QUuid::createUuid(), "Zwei", "ZUSAMMEN", "Nicht ich.", false}});
+    p.u.einst.setze(Einst::befehle,
+                    {{QUuid::createUuid(), "Eins", "zusammenfassung", "Fasse zusammen.", false},
+                     {QUuid::createUuid(), "Zwei", "ZUSAMMEN", "Nicht ich.", false}});
     p.u.sender->antworte(SkriptChatSender::text("Kurz."));
     const auto aus = p.laufe("Bitte eine Zusammenfassung", p.u.sitzung());
     EXPECT_EQ(aus.art, Aktionsausgang::Art::fertig);
@@ -147,7 +147,7 @@ TEST(AktionsPipeline, EigenerBefehlUndKurzerKontext) {
 TEST(AktionsPipeline, DreiZeichenSindKontext) {
     Pipeline p;
     p.u.kontext = QStringLiteral("\n abc \n");
-    p.u.einst.setzeAgentVollmacht(true);
+    p.u.einst.setze(Einst::agentVollmacht, true);
     p.u.sender->antworte(SkriptChatSender::text("ok"));
     p.laufe("x");
     EXPECT_TRUE(p.nutzer().endsWith("ANWEISUNG: x\n\nTEXT:\n\n abc \n"));
@@ -221,7 +221,7 @@ TEST(AktionsPipeline, RundenUndBudgetNachBestaetigungsModus) {
     for (const bool yolo : {false, true}) {
         SCOPED_TRACE(yolo);
         Pipeline p;
-        p.u.einst.setzeYoloModus(yolo);
+        p.u.einst.setze(Einst::yoloModus, yolo);
         for (int i = 0; i < 6; ++i)
             p.u.sender->antworte(SkriptChatSender::aufrufe(
                 {SkriptChatSender::aufruf(QString::number(i), "rechne", {{"ausdruck", "1+1"}})}));
@@ -258,7 +258,7 @@ TEST(AktionsPipeline, StatusAufDerLiveAnzeige) {
 // built), nothing is typed, and the model is told why, then carries on.
 TEST(AktionsPipeline, RiesigeRueckfrageWirdNichtGestellt) {
     Pipeline p;
-    p.u.einst.setzeAgentMacSteuernAktiv(true);
+    p.u.einst.setze(Einst::agentMacSteuernAktiv, true);
     FakeEinfueger einfueger;
     p.plattform.insert("ui_tippen", [&einfueger](const Werkzeugumfeld& u) {
         return SystemWerkzeuge::uiTippen(u.bestaetige, einfueger);

@@ -122,30 +122,32 @@ TEST(Werkzeugausstattung, Namensfolgen) {
          basis + QStringList{"seite_lesen"} + ende},
         {"Terminal vorn", [](Einstellungen&) {}, {}, "XTerm", basis + ende},
         {"Dateien",
-         [](Einstellungen& e) { e.setzeAgentDateienAktiv(true); },
+         [](Einstellungen& e) { e.setze(Einst::agentDateienAktiv, true); },
          {},
          std::nullopt,
          basis + dateien + ende},
         {"Dateien mit Dateiserver",
          [](Einstellungen& e) {
-             e.setzeAgentDateienAktiv(true);
-             e.setzeMcpServer({server("npx -y @modelcontextprotocol/server-filesystem ~", true)});
+             e.setze(Einst::agentDateienAktiv, true);
+             e.setze(Einst::mcpServer,
+                     {server("npx -y @modelcontextprotocol/server-filesystem ~", true)});
          },
          {},
          std::nullopt,
          basis + QStringList{"im_finder_oeffnen", "datei_papierkorb"} + ende},
         {"Dateiserver aus",
          [](Einstellungen& e) {
-             e.setzeAgentDateienAktiv(true);
-             e.setzeMcpServer({server("npx -y @modelcontextprotocol/server-filesystem ~", false)});
+             e.setze(Einst::agentDateienAktiv, true);
+             e.setze(Einst::mcpServer,
+                     {server("npx -y @modelcontextprotocol/server-filesystem ~", false)});
          },
          {},
          std::nullopt,
          basis + dateien + ende},
         {"Kalender und Kurzbefehle",
          [](Einstellungen& e) {
-             e.setzeAgentKalenderAktiv(true);
-             e.setzeAgentShortcutsAktiv(true);
+             e.setze(Einst::agentKalenderAktiv, true);
+             e.setze(Einst::agentShortcutsAktiv, true);
          },
          {},
          std::nullopt,
@@ -155,13 +157,14 @@ TEST(Werkzeugausstattung, Namensfolgen) {
              ende},
         {"Steuern und Shell",
          [](Einstellungen& e) {
-             e.setzeAgentMacSteuernAktiv(true);
-             e.setzeAgentShellAktiv(true);
+             e.setze(Einst::agentMacSteuernAktiv, true);
+             e.setze(Einst::agentShellAktiv, true);
          },
          {},
          std::nullopt,
          basis + steuern + QStringList{"shell_ausfuehren"} + ende},
-        {"Vollmacht", [](Einstellungen& e) { e.setzeAgentVollmacht(true); }, "Text", "chromium",
+        {"Vollmacht", [](Einstellungen& e) { e.setze(Einst::agentVollmacht, true); }, "Text",
+         "chromium",
          basis + QStringList{"seite_lesen"} + dateien +
              QStringList{"termine_abfragen", "termin_anlegen", "erinnerung_anlegen",
                          "shortcuts_liste", "shortcut_ausfuehren"} +
@@ -179,11 +182,11 @@ TEST(Werkzeugausstattung, Namensfolgen) {
 // A row without a registered tool is not offered; the box still holds its fixed rows.
 TEST(Werkzeugausstattung, NichtRegistrierteWerkzeugeFehlen) {
     Aufbau a;
-    a.u.einst.setzeAgentVollmacht(true);
+    a.u.einst.setze(Einst::agentVollmacht, true);
     const QStringList erwartet = basis + QStringList{"srv_schreibe", "antworte"};
     EXPECT_EQ(a.baue({}, std::nullopt, false).kasten.namen(), erwartet);
     EXPECT_EQ(a.gefragteServer.size(), 0);
-    a.u.einst.setzeMcpServer({server("a", true), server("b", false)});
+    a.u.einst.setze(Einst::mcpServer, {server("a", true), server("b", false)});
     a.baue();
     EXPECT_EQ(a.gefragteServer.size(), 2); // the registry gets the whole list
 }
@@ -192,7 +195,7 @@ TEST(Werkzeugausstattung, NichtRegistrierteWerkzeugeFehlen) {
 // of their tools can take one.
 TEST(Werkzeugausstattung, ServerKennenAlleEigenenNamen) {
     Aufbau a;
-    a.u.einst.setzeAgentVollmacht(true);
+    a.u.einst.setze(Einst::agentVollmacht, true);
     QStringList eigene = a.baue("Text", "firefox").kasten.namen();
     eigene.removeAll("srv_schreibe");
     EXPECT_EQ(a.belegt, QSet<QString>(eigene.begin(), eigene.end()));
@@ -204,7 +207,7 @@ TEST(Werkzeugausstattung, ServerKennenAlleEigenenNamen) {
 // Every changing tool asks first, server tools included; cancel does nothing.
 TEST(Werkzeugausstattung, GateFragtUndAbbruchTutNichts) {
     Aufbau a;
-    a.u.einst.setzeAgentVollmacht(true);
+    a.u.einst.setze(Einst::agentVollmacht, true);
     const auto e = a.baue();
     EXPECT_FALSE(e.yolo);
     for (const auto& z : Werkzeugausstattung::plattformZeilen()) {
@@ -237,8 +240,8 @@ TEST(Werkzeugausstattung, GateFragtUndAbbruchTutNichts) {
 
 TEST(Werkzeugausstattung, OhneBestaetigungenWirdNieGefragt) {
     Aufbau a;
-    a.u.einst.setzeAgentVollmacht(true);
-    a.u.einst.setzeYoloModus(true);
+    a.u.einst.setze(Einst::agentVollmacht, true);
+    a.u.einst.setze(Einst::yoloModus, true);
     const auto e = a.baue();
     EXPECT_TRUE(e.yolo);
     EXPECT_EQ(a.rufe(e.kasten, "datei_papierkorb"), Werkzeugausgabe::ok("erledigt"));
@@ -265,7 +268,7 @@ TEST(Werkzeugausstattung, GateSagtNeinWennDerBesitzerWeg) {
 // call asks as usual.
 TEST(Werkzeugausstattung, ZuGrosseRueckfrageIstEinFehlerFuerDasModell) {
     Aufbau a;
-    a.u.einst.setzeAgentVollmacht(true);
+    a.u.einst.setze(Einst::agentVollmacht, true);
     FakeEinfueger einfueger;
     auto fabriken = a.plattform.fabriken();
     fabriken.insert("ui_tippen", [&einfueger](const Werkzeugumfeld& u) {

@@ -255,16 +255,16 @@ TEST_F(Konfiguration, AusDenEinstellungen) {
     EXPECT_EQ(k.zweck, QString("cleanup"));
     EXPECT_FALSE(k.thinkingParams);
 
-    einst.setzeProxyURL("http://127.0.0.1:8000/openai/v1");
-    einst.setzeDsgvoModus(false);
-    einst.setzeDiktatModell("openai/gpt-4o-mini");
+    einst.setze(Einst::proxyURL, "http://127.0.0.1:8000/openai/v1");
+    einst.setze(Einst::dsgvoModus, false);
+    einst.setze(Einst::diktatModell, "openai/gpt-4o-mini");
     k = GroqKonfiguration::fuer(Aufgabe::cleanup, einst);
     EXPECT_EQ(k.baseURL.toString(), "http://127.0.0.1:8000/openai/v1");
     EXPECT_EQ(k.backend, "openrouter");
     EXPECT_EQ(kompakt(k.thinkingParams), R"({"reasoning_effort":"low"})");
 
-    einst.setzeByokDiktatProvider("anthropic");
-    einst.setzeByokDiktatModell("claude");
+    einst.setze(Einst::byokDiktatProvider, "anthropic");
+    einst.setze(Einst::byokDiktatModell, "claude");
     k = GroqKonfiguration::fuer(Aufgabe::cleanup, einst);
     EXPECT_FALSE(k.direkt); // no key stored yet
     ASSERT_TRUE(SchluesselTresor::speichere("ak-1", "anthropic"));

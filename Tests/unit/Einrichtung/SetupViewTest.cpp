@@ -30,7 +30,7 @@ class SetupViewTest : public ::testing::Test {
 protected:
     SetupViewTest() {
         Texte::setzeSprache(QStringLiteral("de"));
-        Einstellungen(speicher).setzeUiSprache(QStringLiteral("de"));
+        Einstellungen(speicher).setze(Einst::uiSprache, QStringLiteral("de"));
     }
     ~SetupViewTest() override { Texte::setzeSprache(QStringLiteral("de")); }
 
@@ -61,7 +61,7 @@ protected:
 } // namespace
 
 TEST_F(SetupViewTest, SprachwahlSpeichertUndSchaltetAlleTexteUm) {
-    Einstellungen(speicher).setzeUiSprache(QStringLiteral("ja"));
+    Einstellungen(speicher).setze(Einst::uiSprache, QStringLiteral("ja"));
     auto view = baue();
     EXPECT_EQ(gewaehlt(*view), QStringList{"ja"});
     ASSERT_EQ(view->kacheln().size(), 6);
@@ -70,7 +70,7 @@ TEST_F(SetupViewTest, SprachwahlSpeichertUndSchaltetAlleTexteUm) {
     Texte::setzeSprache(QStringLiteral("ja"));
     for (SprachKachel* k : view->kacheln())
         if (k->code() == "fr") k->click();
-    EXPECT_EQ(Einstellungen(speicher).uiSprache(), "fr");
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::uiSprache), "fr");
     EXPECT_EQ(Texte::sprache(), "fr");
     EXPECT_EQ(model.schritt(), 0);
     EXPECT_EQ(gewaehlt(*view), QStringList{"fr"});
@@ -79,7 +79,7 @@ TEST_F(SetupViewTest, SprachwahlSpeichertUndSchaltetAlleTexteUm) {
     // Every page is built anew: the readiness page too.
     EXPECT_EQ(view->rechtZeilen()[0]->titelZeile()->text(), QStringLiteral("Microphone"));
 
-    Einstellungen(speicher).setzeUiSprache(QStringLiteral("xx"));
+    Einstellungen(speicher).setze(Einst::uiSprache, QStringLiteral("xx"));
     auto unbekannt = baue();
     EXPECT_TRUE(gewaehlt(*unbekannt).isEmpty());
 }
@@ -93,15 +93,15 @@ TEST_F(SetupViewTest, SprachwahlWirdDiktatspracheOhneEigeneWahl) {
     };
     auto view = baue();
     waehle(*view, QStringLiteral("en"));
-    EXPECT_EQ(Einstellungen(speicher).diktatSprache(), QStringLiteral("en"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatSprache), QStringLiteral("en"));
     waehle(*view, QStringLiteral("ja"));
-    EXPECT_EQ(Einstellungen(speicher).diktatSprache(), QStringLiteral("ja"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatSprache), QStringLiteral("ja"));
 
-    Einstellungen(speicher).setzeDiktatSprache(QStringLiteral("es"));
+    Einstellungen(speicher).setze(Einst::diktatSprache, QStringLiteral("es"));
     auto eigene = baue();
     waehle(*eigene, QStringLiteral("fr"));
-    EXPECT_EQ(Einstellungen(speicher).uiSprache(), QStringLiteral("fr"));
-    EXPECT_EQ(Einstellungen(speicher).diktatSprache(), QStringLiteral("es"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::uiSprache), QStringLiteral("fr"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatSprache), QStringLiteral("es"));
 }
 
 TEST_F(SetupViewTest, KnoepfeUndReturnJeSchritt) {
@@ -173,13 +173,13 @@ TEST_F(SetupViewTest, RechteSchrittPrueftBeimErscheinen) {
 }
 
 TEST_F(SetupViewTest, NameWirdBeiJederEingabeGespeichert) {
-    Einstellungen(speicher).setzeNutzerName(QStringLiteral("Ada"));
+    Einstellungen(speicher).setze(Einst::nutzerName, QStringLiteral("Ada"));
     auto view = baue(2);
     QLineEdit* name = view->kontoSchritt()->nameFeld();
     EXPECT_EQ(name->text(), "Ada");
     name->clear();
     QTest::keyClicks(name, QStringLiteral(" Bo "));
-    EXPECT_EQ(Einstellungen(speicher).nutzerName(), " Bo ");
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::nutzerName), " Bo ");
     EXPECT_EQ(fertig, 0);
     // Going back and on again builds the page anew with the stored name.
     view->zurueckKnopf()->click();
@@ -235,7 +235,7 @@ TEST_F(SetupViewTest, FertigSetztBeideFlagsSchliessenKeines) {
 
 TEST_F(SetupViewTest, Bilder) {
     for (const char* sprache : {"de", "ja"}) {
-        Einstellungen(speicher).setzeUiSprache(QString::fromLatin1(sprache));
+        Einstellungen(speicher).setze(Einst::uiSprache, QString::fromLatin1(sprache));
         Texte::setzeSprache(QString::fromLatin1(sprache));
         for (int schritt = 0; schritt < 3; ++schritt) {
             SCOPED_TRACE(std::string(sprache) + " " + std::to_string(schritt));

@@ -11,38 +11,38 @@ struct Migration : ::testing::Test {
 
 TEST_F(Migration, AlterProviderFuelltBeideLeerenSlots) {
     s->setzeText("byokProviderID", "groq");
-    EXPECT_EQ(e.byokAgentProvider(), "groq");
+    EXPECT_EQ(e.lies(Einst::byokAgentProvider), "groq");
     EXPECT_EQ(s->textObjekt("byokDiktatProvider"), "groq");
     EXPECT_EQ(s->boolObjekt("byokSlotMigrationErledigt"), true);
     EXPECT_EQ(s->textObjekt("byokProviderID"), "groq");
     EXPECT_FALSE(s->enthaelt("byokAgentModell"));
     // Once only: clearing a slot does not bring the legacy id back.
-    e.setzeByokAgentProvider("");
-    EXPECT_EQ(e.byokAgentProvider(), "");
+    e.setze(Einst::byokAgentProvider, "");
+    EXPECT_EQ(e.lies(Einst::byokAgentProvider), "");
 }
 
 TEST_F(Migration, GesetzterSlotVerhindertKopieAberSetztFlag) {
     s->setzeText("byokProviderID", "groq");
     s->setzeText("byokDiktatProvider", "openai");
-    EXPECT_EQ(e.byokAgentProvider(), "");
+    EXPECT_EQ(e.lies(Einst::byokAgentProvider), "");
     EXPECT_EQ(s->boolObjekt("byokSlotMigrationErledigt"), true);
-    e.setzeByokDiktatProvider("");
-    EXPECT_EQ(e.byokDiktatProvider(), "");
-    EXPECT_EQ(e.byokAgentProvider(), "");
+    e.setze(Einst::byokDiktatProvider, "");
+    EXPECT_EQ(e.lies(Einst::byokDiktatProvider), "");
+    EXPECT_EQ(e.lies(Einst::byokAgentProvider), "");
 }
 
 TEST_F(Migration, OhneAltenProviderNurDasFlag) {
-    EXPECT_EQ(e.byokDiktatProvider(), "");
+    EXPECT_EQ(e.lies(Einst::byokDiktatProvider), "");
     EXPECT_EQ(s->schluessel(), QStringList{"byokSlotMigrationErledigt"});
     // Set afterwards, the legacy key is never copied.
     s->setzeText("byokProviderID", "groq");
-    EXPECT_EQ(e.byokDiktatProvider(), "");
+    EXPECT_EQ(e.lies(Einst::byokDiktatProvider), "");
 }
 
 TEST_F(Migration, ErledigtesFlagStopptSofort) {
     s->setzeBool("byokSlotMigrationErledigt", true);
     s->setzeText("byokProviderID", "groq");
-    EXPECT_EQ(e.byokAgentProvider(), "");
+    EXPECT_EQ(e.lies(Einst::byokAgentProvider), "");
 }
 
 TEST_F(Migration, BooleanSchalterWerdenStufen) {
@@ -119,7 +119,7 @@ TEST(MigriereStil, AlteNamen) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.gespeichert);
-        EXPECT_EQ(Einstellungen::migriereStil(QString::fromUtf8(f.gespeichert)),
+        EXPECT_EQ(Einstellungsregeln::migriereStil(QString::fromUtf8(f.gespeichert)),
                   QString::fromUtf8(f.gelesen));
     }
 }

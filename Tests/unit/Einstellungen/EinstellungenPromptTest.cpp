@@ -39,62 +39,62 @@ TEST_F(Prompt, FrischeInstallationMitEingebautenBausteinen) {
 }
 
 TEST_F(Prompt, AlleZusaetzeInFesterReihenfolge) {
-    e.setzeSchreibstil("Gehoben");
-    e.setzeDiktatProfil("Medizin");
-    e.setzeVokabular("  Orvane, DeepSeek \n");
-    e.setzeTextbausteine({
-        {QUuid::createUuid(), "a", "  zeichen", "Mit Gruß\nAnna"},
-        {QUuid::createUuid(), "b", "leer", " \t "},
-        {QUuid::createUuid(), "c", "adresse", "Weg 1"},
-    });
+    e.setze(Einst::schreibstil, "Gehoben");
+    e.setze(Einst::diktatProfil, "Medizin");
+    e.setze(Einst::vokabular, "  Orvane, DeepSeek \n");
+    e.setze(Einst::textbausteine, {
+                                      {QUuid::createUuid(), "a", "  zeichen", "Mit Gruß\nAnna"},
+                                      {QUuid::createUuid(), "b", "leer", " \t "},
+                                      {QUuid::createUuid(), "c", "adresse", "Weg 1"},
+                                  });
     erwarteBytes(e.effektiverCleanupPrompt(), golden("cleanup-alles"));
 }
 
 TEST_F(Prompt, OhneZusaetzeNurDerBasisprompt) {
-    e.setzeTextbausteine({});
+    e.setze(Einst::textbausteine, {});
     erwarteBytes(e.effektiverCleanupPrompt(), e.cleanupPrompt());
     EXPECT_FALSE(e.effektiverCleanupPrompt().contains(Einstellungen::cleanupZusatzTrenner()));
 
     // Snippets with a blank trigger or text count as none.
-    e.setzeTextbausteine(
-        {{QUuid::createUuid(), "x", " ", "Text"}, {QUuid::createUuid(), "y", "ausloeser", "\t"}});
+    e.setze(Einst::textbausteine, {{QUuid::createUuid(), "x", " ", "Text"},
+                                   {QUuid::createUuid(), "y", "ausloeser", "\t"}});
     erwarteBytes(e.effektiverCleanupPrompt(), Einstellungen::standardCleanup());
 }
 
 TEST_F(Prompt, EinzelneZusaetze) {
-    e.setzeTextbausteine({});
+    e.setze(Einst::textbausteine, {});
     const QString basis = Einstellungen::standardCleanup() + Einstellungen::cleanupZusatzTrenner();
     const QString kurz = Schreibstil(Schreibstil::kurz).hinweis();
 
     for (const char* stil : {"Kurz & knapp", "Stichpunkte"}) {
         SCOPED_TRACE(stil);
-        e.setzeSchreibstil(stil);
+        e.setze(Einst::schreibstil, stil);
         erwarteBytes(e.effektiverCleanupPrompt(), basis + "\n" + kurz);
     }
-    e.setzeSchreibstil("Unbekannt");
+    e.setze(Einst::schreibstil, "Unbekannt");
     erwarteBytes(e.effektiverCleanupPrompt(), Einstellungen::standardCleanup());
-    e.setzeSchreibstil("Normal");
+    e.setze(Einst::schreibstil, "Normal");
 
     // A profile brings its line and its vocabulary as the glossary, in this order.
-    e.setzeDiktatProfil("Medizin");
+    e.setze(Einst::diktatProfil, "Medizin");
     const QString prompt = e.effektiverCleanupPrompt();
     const DiktatProfil medizin = DiktatProfil::medizin;
     EXPECT_TRUE(prompt.startsWith(basis + "\n" + medizin.promptZusatz() +
                                   "\nGlossar: " + medizin.vokabular() + "\nKlingt ein Wort"));
-    e.setzeDiktatProfil("Keins");
+    e.setze(Einst::diktatProfil, "Keins");
 
-    e.setzeVokabular("Orvane");
+    e.setze(Einst::vokabular, "Orvane");
     EXPECT_TRUE(e.effektiverCleanupPrompt().startsWith(basis + "\nGlossar: Orvane\n"));
 }
 
 TEST_F(Prompt, ServerfassungenUndAlterSchluessel) {
-    e.setzeServerCleanupPrompt("  Neuer Prompt\n ");
+    e.setze(Einst::cleanupPromptServer, "  Neuer Prompt\n ");
     EXPECT_EQ(s->textObjekt("cleanupPromptServer"), "Neuer Prompt");
     EXPECT_EQ(e.cleanupPrompt(), "Neuer Prompt");
-    e.setzeTextbausteine({});
+    e.setze(Einst::textbausteine, {});
     EXPECT_EQ(e.effektiverCleanupPrompt(), "Neuer Prompt");
 
-    e.setzeServerCleanupPrompt(" \n\t ");
+    e.setze(Einst::cleanupPromptServer, " \n\t ");
     EXPECT_FALSE(s->enthaelt("cleanupPromptServer"));
     EXPECT_EQ(e.cleanupPrompt(), Einstellungen::standardCleanup());
 
@@ -103,9 +103,9 @@ TEST_F(Prompt, ServerfassungenUndAlterSchluessel) {
     EXPECT_EQ(e.editPrompt(), "Bearbeite.");
     s->setzeText("editPromptServer", "   ");
     EXPECT_EQ(e.editPrompt(), Einstellungen::standardEdit());
-    e.setzeServerEditPrompt("Neu");
+    e.setze(Einst::editPromptServer, "Neu");
     EXPECT_EQ(e.editPrompt(), "Neu");
-    e.setzeServerEditPrompt("");
+    e.setze(Einst::editPromptServer, "");
     EXPECT_FALSE(s->enthaelt("editPromptServer"));
 
     s->setzeText("cleanupPrompt", "alter Prompt");

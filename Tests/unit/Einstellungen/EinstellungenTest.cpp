@@ -15,82 +15,64 @@ struct Frisch : ::testing::Test {
     Einstellungen e{s};
 };
 
-using TextLeser = QString (Einstellungen::*)() const;
-using TextSetzer = void (Einstellungen::*)(const QString&);
-using FlagLeser = bool (Einstellungen::*)() const;
-using FlagSetzer = void (Einstellungen::*)(bool);
-
 struct TextFall {
     const char* schluessel;
-    TextLeser lies;
-    TextSetzer setze;
+    const Einst::Text* einst;
     const char* standard;
 };
 const TextFall texte[] = {
-    {"serverURL", &Einstellungen::serverURL, &Einstellungen::setzeServerURL,
-     "http://127.0.0.1:8000"},
-    {"vokabular", &Einstellungen::vokabular, &Einstellungen::setzeVokabular, ""},
-    {"schreibstil", &Einstellungen::schreibstil, &Einstellungen::setzeSchreibstil, "Normal"},
-    {"diktatProfil", &Einstellungen::diktatProfil, &Einstellungen::setzeDiktatProfil, "Keins"},
-    {"proxyURL", &Einstellungen::proxyURL, &Einstellungen::setzeProxyURL, ""},
-    {"nutzerName", &Einstellungen::nutzerName, &Einstellungen::setzeNutzerName, ""},
-    {"profilRolle", &Einstellungen::profilRolle, &Einstellungen::setzeProfilRolle, ""},
-    {"profilSignatur", &Einstellungen::profilSignatur, &Einstellungen::setzeProfilSignatur, ""},
-    {"profilProjekte", &Einstellungen::profilProjekte, &Einstellungen::setzeProfilProjekte, ""},
-    {"profilKontakte", &Einstellungen::profilKontakte, &Einstellungen::setzeProfilKontakte, ""},
-    {"profilTon", &Einstellungen::profilTon, &Einstellungen::setzeProfilTon, ""},
-    {"nutzerProfil", &Einstellungen::nutzerProfil, &Einstellungen::setzeNutzerProfil, ""},
-    {"sprache", &Einstellungen::diktatSprache, &Einstellungen::setzeDiktatSprache, "de"},
-    {"soundName", &Einstellungen::soundName, &Einstellungen::setzeSoundName, "bloom"},
-    {"hudFarbe", &Einstellungen::hudFarbe, &Einstellungen::setzeHudFarbe, "#4FB4FF"},
-    {"mikrofonUID", &Einstellungen::mikrofonUID, &Einstellungen::setzeMikrofonUID, ""},
-    {"liveAnzeigeStil", &Einstellungen::liveAnzeigeStil, &Einstellungen::setzeLiveAnzeigeStil,
-     "pille"},
-    {"agentModell", &Einstellungen::agentModell, &Einstellungen::setzeAgentModell, ""},
-    {"diktatModell", &Einstellungen::diktatModell, &Einstellungen::setzeDiktatModell, ""},
-    {"byokAgentProvider", &Einstellungen::byokAgentProvider, &Einstellungen::setzeByokAgentProvider,
-     ""},
-    {"byokDiktatProvider", &Einstellungen::byokDiktatProvider,
-     &Einstellungen::setzeByokDiktatProvider, ""},
-    {"byokAgentModell", &Einstellungen::byokAgentModell, &Einstellungen::setzeByokAgentModell, ""},
-    {"byokDiktatModell", &Einstellungen::byokDiktatModell, &Einstellungen::setzeByokDiktatModell,
-     ""},
+    {"serverURL", &Einst::serverURL, "http://127.0.0.1:8000"},
+    {"vokabular", &Einst::vokabular, ""},
+    {"schreibstil", &Einst::schreibstil, "Normal"},
+    {"diktatProfil", &Einst::diktatProfil, "Keins"},
+    {"proxyURL", &Einst::proxyURL, ""},
+    {"nutzerName", &Einst::nutzerName, ""},
+    {"profilRolle", &Einst::profilRolle, ""},
+    {"profilSignatur", &Einst::profilSignatur, ""},
+    {"profilProjekte", &Einst::profilProjekte, ""},
+    {"profilKontakte", &Einst::profilKontakte, ""},
+    {"profilTon", &Einst::profilTon, ""},
+    {"nutzerProfil", &Einst::nutzerProfil, ""},
+    {"sprache", &Einst::diktatSprache, "de"},
+    {"soundName", &Einst::soundName, "bloom"},
+    {"hudFarbe", &Einst::hudFarbe, "#4FB4FF"},
+    {"mikrofonUID", &Einst::mikrofonUID, ""},
+    {"liveAnzeigeStil", &Einst::liveAnzeigeStil, "pille"},
+    {"agentModell", &Einst::agentModell, ""},
+    {"diktatModell", &Einst::diktatModell, ""},
+    {"byokAgentProvider", &Einst::byokAgentProvider, ""},
+    {"byokDiktatProvider", &Einst::byokDiktatProvider, ""},
+    {"byokAgentModell", &Einst::byokAgentModell, ""},
+    {"byokDiktatModell", &Einst::byokDiktatModell, ""},
 };
 
 struct FlagFall {
     const char* schluessel;
-    FlagLeser lies;
-    FlagSetzer setze;
+    const Einst::Flag* einst;
 };
 // Default true: read as objects, only a stored Boolean counts.
 const FlagFall flagsWahr[] = {
-    {"soundAktiv", &Einstellungen::soundAktiv, &Einstellungen::setzeSoundAktiv},
-    {"startVerzoegerungAktiv", &Einstellungen::startVerzoegerungAktiv,
-     &Einstellungen::setzeStartVerzoegerungAktiv},
-    {"diffAnzeigeAktiv", &Einstellungen::diffAnzeigeAktiv, &Einstellungen::setzeDiffAnzeigeAktiv},
-    {"aiVerlaufAktiv", &Einstellungen::aiVerlaufAktiv, &Einstellungen::setzeAiVerlaufAktiv},
-    {"auroraAktiv", &Einstellungen::auroraAktiv, &Einstellungen::setzeAuroraAktiv},
-    {"livePilleAktiv", &Einstellungen::livePilleAktiv, &Einstellungen::setzeLivePilleAktiv},
-    {"glasEffektAktiv", &Einstellungen::glasEffektAktiv, &Einstellungen::setzeGlasEffektAktiv},
-    {"dsgvoModus", &Einstellungen::dsgvoModus, &Einstellungen::setzeDsgvoModus},
+    {"soundAktiv", &Einst::soundAktiv},
+    {"startVerzoegerungAktiv", &Einst::startVerzoegerungAktiv},
+    {"diffAnzeigeAktiv", &Einst::diffAnzeigeAktiv},
+    {"aiVerlaufAktiv", &Einst::aiVerlaufAktiv},
+    {"auroraAktiv", &Einst::auroraAktiv},
+    {"livePilleAktiv", &Einst::livePilleAktiv},
+    {"glasEffektAktiv", &Einst::glasEffektAktiv},
+    {"dsgvoModus", &Einst::dsgvoModus},
 };
 // Default false: the suite's converting Boolean read.
 const FlagFall flagsFalsch[] = {
-    {"lockPerTaste", &Einstellungen::lockPerTaste, &Einstellungen::setzeLockPerTaste},
-    {"zwischenablageModus", &Einstellungen::zwischenablageModus,
-     &Einstellungen::setzeZwischenablageModus},
-    {"agentDateienAktiv", &Einstellungen::agentDateienAktiv,
-     &Einstellungen::setzeAgentDateienAktiv},
-    {"agentKalenderAktiv", &Einstellungen::agentKalenderAktiv,
-     &Einstellungen::setzeAgentKalenderAktiv},
-    {"agentShortcutsAktiv", &Einstellungen::agentShortcutsAktiv,
-     &Einstellungen::setzeAgentShortcutsAktiv},
-    {"agentMacSteuernAktiv", &Einstellungen::agentMacSteuernAktiv,
-     &Einstellungen::setzeAgentMacSteuernAktiv},
-    {"agentShellAktiv", &Einstellungen::agentShellAktiv, &Einstellungen::setzeAgentShellAktiv},
-    {"agentVollmacht", &Einstellungen::agentVollmacht, &Einstellungen::setzeAgentVollmacht},
-    {"yoloModus", &Einstellungen::yoloModus, &Einstellungen::setzeYoloModus},
-    {"datenSpendeAktiv", &Einstellungen::datenSpendeAktiv, &Einstellungen::setzeDatenSpendeAktiv},
+    {"lockPerTaste", &Einst::lockPerTaste},
+    {"zwischenablageModus", &Einst::zwischenablageModus},
+    {"agentDateienAktiv", &Einst::agentDateienAktiv},
+    {"agentKalenderAktiv", &Einst::agentKalenderAktiv},
+    {"agentShortcutsAktiv", &Einst::agentShortcutsAktiv},
+    {"agentMacSteuernAktiv", &Einst::agentMacSteuernAktiv},
+    {"agentShellAktiv", &Einst::agentShellAktiv},
+    {"agentVollmacht", &Einst::agentVollmacht},
+    {"yoloModus", &Einst::yoloModus},
+    {"datenSpendeAktiv", &Einst::datenSpendeAktiv},
 };
 
 QByteArray alsDaten(const QJsonArray& a) {
@@ -102,31 +84,31 @@ QByteArray alsDaten(const QJsonArray& a) {
 TEST_F(Frisch, TexteStandardSchreibenUndFalscherTyp) {
     for (const auto& f : texte) {
         SCOPED_TRACE(f.schluessel);
-        EXPECT_EQ((e.*f.lies)(), QString::fromUtf8(f.standard));
-        (e.*f.setze)("Wert ä");
+        EXPECT_EQ(e.lies(*f.einst), QString::fromUtf8(f.standard));
+        e.setze(*f.einst, "Wert ä");
         EXPECT_EQ(s->textObjekt(f.schluessel), "Wert ä");
-        EXPECT_EQ((e.*f.lies)(), "Wert ä");
+        EXPECT_EQ(e.lies(*f.einst), "Wert ä");
         // The text read takes a number in its text form, and nothing else.
         s->setzeGanzzahl(f.schluessel, 42);
-        EXPECT_EQ((e.*f.lies)(), "42");
+        EXPECT_EQ(e.lies(*f.einst), "42");
         s->setzeBool(f.schluessel, true);
-        EXPECT_EQ((e.*f.lies)(), QString::fromUtf8(f.standard));
+        EXPECT_EQ(e.lies(*f.einst), QString::fromUtf8(f.standard));
         s->setzeDaten(f.schluessel, "bytes");
-        EXPECT_EQ((e.*f.lies)(), QString::fromUtf8(f.standard));
+        EXPECT_EQ(e.lies(*f.einst), QString::fromUtf8(f.standard));
     }
 }
 
 TEST_F(Frisch, FlagsMitStandardWahrNurAlsBoolean) {
     for (const auto& f : flagsWahr) {
         SCOPED_TRACE(f.schluessel);
-        EXPECT_TRUE((e.*f.lies)());
-        (e.*f.setze)(false);
+        EXPECT_TRUE(e.lies(*f.einst));
+        e.setze(*f.einst, false);
         EXPECT_EQ(s->boolObjekt(f.schluessel), false);
-        EXPECT_FALSE((e.*f.lies)());
+        EXPECT_FALSE(e.lies(*f.einst));
         for (const QVariant& falsch :
              {QVariant(QStringLiteral("false")), QVariant(qint64(0)), QVariant(0.0)}) {
             s->setze(f.schluessel, falsch);
-            EXPECT_TRUE((e.*f.lies)());
+            EXPECT_TRUE(e.lies(*f.einst));
         }
     }
 }
@@ -145,50 +127,50 @@ TEST_F(Frisch, FlagsMitStandardFalschLesenUmwandelnd) {
     };
     for (const auto& f : flagsFalsch) {
         SCOPED_TRACE(f.schluessel);
-        EXPECT_FALSE((e.*f.lies)());
-        (e.*f.setze)(true);
+        EXPECT_FALSE(e.lies(*f.einst));
+        e.setze(*f.einst, true);
         EXPECT_EQ(s->boolObjekt(f.schluessel), true);
-        EXPECT_TRUE((e.*f.lies)());
+        EXPECT_TRUE(e.lies(*f.einst));
         for (const auto& w : werte) {
             s->setze(f.schluessel, w.gespeichert);
-            EXPECT_EQ((e.*f.lies)(), w.gelesen) << w.gespeichert.toString().toStdString();
+            EXPECT_EQ(e.lies(*f.einst), w.gelesen) << w.gespeichert.toString().toStdString();
         }
     }
 }
 
 TEST_F(Frisch, ZahlenNurMitPassendemTyp) {
-    EXPECT_EQ(e.aufnahmeLautstaerke(), 0);
-    EXPECT_EQ(e.startVerzoegerungMs(), 500);
-    EXPECT_EQ(e.hudGroesse(), 1.0);
+    EXPECT_EQ(e.lies(Einst::aufnahmeLautstaerke), 0);
+    EXPECT_EQ(e.lies(Einst::startVerzoegerungMs), 500);
+    EXPECT_EQ(e.lies(Einst::hudGroesse), 1.0);
 
-    e.setzeAufnahmeLautstaerke(35);
-    e.setzeHudGroesse(1.25);
+    e.setze(Einst::aufnahmeLautstaerke, 35);
+    e.setze(Einst::hudGroesse, 1.25);
     EXPECT_EQ(s->ganzzahlObjekt("aufnahmeLautstaerke"), 35);
-    EXPECT_EQ(e.aufnahmeLautstaerke(), 35);
-    EXPECT_EQ(e.hudGroesse(), 1.25);
+    EXPECT_EQ(e.lies(Einst::aufnahmeLautstaerke), 35);
+    EXPECT_EQ(e.lies(Einst::hudGroesse), 1.25);
 
     s->setzeText("aufnahmeLautstaerke", "70");
     s->setzeKommazahl("startVerzoegerungMs", 800.0);
     s->setzeText("hudGroesse", "2.0");
-    EXPECT_EQ(e.aufnahmeLautstaerke(), 0);
-    EXPECT_EQ(e.startVerzoegerungMs(), 500);
-    EXPECT_EQ(e.hudGroesse(), 1.0);
+    EXPECT_EQ(e.lies(Einst::aufnahmeLautstaerke), 0);
+    EXPECT_EQ(e.lies(Einst::startVerzoegerungMs), 500);
+    EXPECT_EQ(e.lies(Einst::hudGroesse), 1.0);
     s->setzeGanzzahl("hudGroesse", 2); // a whole number is a fine double
-    EXPECT_EQ(e.hudGroesse(), 2.0);
+    EXPECT_EQ(e.lies(Einst::hudGroesse), 2.0);
 }
 
 TEST_F(Frisch, UebrigeStandardwerte) {
-    EXPECT_EQ(e.diktatHotkey(), Hotkey::diktatStandard());
-    EXPECT_EQ(e.aktionHotkey(), Hotkey::aktionStandard());
-    EXPECT_EQ(e.lockHotkey(), Hotkey::lockStandard());
-    EXPECT_FALSE(e.rohtextHotkey());
-    EXPECT_EQ(e.hudStil(), "energie");
-    EXPECT_EQ(e.uiSprache(), Sprache::system().code());
-    EXPECT_EQ(e.textbausteine(), Textbaustein::standard());
-    EXPECT_EQ(e.befehle(), Befehl::standard());
-    EXPECT_TRUE(e.verzeichnisAliase().isEmpty());
-    EXPECT_TRUE(e.mcpServer().isEmpty());
-    EXPECT_EQ(e.byokAgentProvider(), "");
+    EXPECT_EQ(e.lies(Einst::diktatHotkey), Hotkey::diktatStandard());
+    EXPECT_EQ(e.lies(Einst::aktionHotkey), Hotkey::aktionStandard());
+    EXPECT_EQ(e.lies(Einst::lockHotkey), Hotkey::lockStandard());
+    EXPECT_FALSE(e.lies(Einst::rohtextHotkey));
+    EXPECT_EQ(e.lies(Einst::hudStil), "energie");
+    EXPECT_EQ(e.lies(Einst::uiSprache), Sprache::system().code());
+    EXPECT_EQ(e.lies(Einst::textbausteine), Textbaustein::standard());
+    EXPECT_EQ(e.lies(Einst::befehle), Befehl::standard());
+    EXPECT_TRUE(e.lies(Einst::verzeichnisAliase).isEmpty());
+    EXPECT_TRUE(e.lies(Einst::mcpServer).isEmpty());
+    EXPECT_EQ(e.lies(Einst::byokAgentProvider), "");
     EXPECT_EQ(e.byokThinkingStufe("groq", "llama"), "aus");
     EXPECT_EQ(e.effektivesVokabular(), "");
     EXPECT_EQ(e.profilFuerAgent(), "");
@@ -199,10 +181,10 @@ TEST_F(Frisch, UebrigeStandardwerte) {
 }
 
 TEST_F(Frisch, UiSpracheFolgtDemSystemBisZurWahl) {
-    e.setzeUiSprache("ja");
-    EXPECT_EQ(e.uiSprache(), "ja");
+    e.setze(Einst::uiSprache, "ja");
+    EXPECT_EQ(e.lies(Einst::uiSprache), "ja");
     s->entferne("uiSprache");
-    EXPECT_EQ(e.uiSprache(), Sprache::system().code());
+    EXPECT_EQ(e.lies(Einst::uiSprache), Sprache::system().code());
 }
 
 TEST_F(Frisch, StartVerzoegerungWirdBeimSchreibenBegrenzt) {
@@ -214,16 +196,16 @@ TEST_F(Frisch, StartVerzoegerungWirdBeimSchreibenBegrenzt) {
         {-20, 0, 0.0}, {4000, 1500, 1.5}, {0, 0, 0.0}, {1500, 1500, 1.5}, {730, 730, 0.73}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.gesetzt);
-        e.setzeStartVerzoegerungMs(f.gesetzt);
+        e.setze(Einst::startVerzoegerungMs, f.gesetzt);
         EXPECT_EQ(s->ganzzahlObjekt("startVerzoegerungMs"), f.gespeichert);
-        EXPECT_EQ(e.startVerzoegerungMs(), f.gespeichert);
+        EXPECT_EQ(e.lies(Einst::startVerzoegerungMs), f.gespeichert);
         EXPECT_DOUBLE_EQ(e.startVerzoegerungSek(), f.sekunden);
     }
-    e.setzeStartVerzoegerungAktiv(false);
+    e.setze(Einst::startVerzoegerungAktiv, false);
     EXPECT_EQ(e.startVerzoegerungSek(), 0.0);
     // A value put there from outside is read as it stands.
     s->setzeGanzzahl("startVerzoegerungMs", 4000);
-    EXPECT_EQ(e.startVerzoegerungMs(), 4000);
+    EXPECT_EQ(e.lies(Einst::startVerzoegerungMs), 4000);
 }
 
 TEST_F(Frisch, HudStilNurBekannteRohwerte) {
@@ -238,53 +220,53 @@ TEST_F(Frisch, HudStilNurBekannteRohwerte) {
                            {"blitz", "energie"}};
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.gespeichert);
-        e.setzeHudStil(f.gespeichert);
-        EXPECT_EQ(e.hudStil(), f.gelesen);
+        e.setze(Einst::hudStil, f.gespeichert);
+        EXPECT_EQ(e.lies(Einst::hudStil), f.gelesen);
         EXPECT_EQ(s->textObjekt("hudStil"), f.gespeichert); // stored text stays
     }
 }
 
 TEST_F(Frisch, SchreibstilLiestAlteNamenUmOhneZuSchreiben) {
-    e.setzeSchreibstil("Stichpunkte");
-    EXPECT_EQ(e.schreibstil(), "Kurz & knapp");
+    e.setze(Einst::schreibstil, "Stichpunkte");
+    EXPECT_EQ(e.lies(Einst::schreibstil), "Kurz & knapp");
     EXPECT_EQ(s->textObjekt("schreibstil"), "Stichpunkte");
 }
 
 TEST_F(Frisch, HotkeysSchreibenLesenUndUnlesbares) {
     const Hotkey f8{100, 0, false, "F8"};
-    e.setzeDiktatHotkey(f8);
-    e.setzeAktionHotkey(Hotkey::lockStandard());
-    e.setzeLockHotkey(Hotkey::diktatStandard());
-    EXPECT_EQ(e.diktatHotkey(), f8);
-    EXPECT_EQ(e.aktionHotkey(), Hotkey::lockStandard());
-    EXPECT_EQ(e.lockHotkey(), Hotkey::diktatStandard());
+    e.setze(Einst::diktatHotkey, f8);
+    e.setze(Einst::aktionHotkey, Hotkey::lockStandard());
+    e.setze(Einst::lockHotkey, Hotkey::diktatStandard());
+    EXPECT_EQ(e.lies(Einst::diktatHotkey), f8);
+    EXPECT_EQ(e.lies(Einst::aktionHotkey), Hotkey::lockStandard());
+    EXPECT_EQ(e.lies(Einst::lockHotkey), Hotkey::diktatStandard());
     const auto gespeichert = QJsonDocument::fromJson(*s->daten("diktatHotkey")).object();
     EXPECT_EQ(gespeichert.value("keyCode").toInt(), 100);
     EXPECT_EQ(gespeichert.value("name").toString(), "F8");
 
     // Unreadable data reads as the default and is kept aside before the next write.
     s->setzeDaten("diktatHotkey", "{kaputt");
-    EXPECT_EQ(e.diktatHotkey(), Hotkey::diktatStandard());
+    EXPECT_EQ(e.lies(Einst::diktatHotkey), Hotkey::diktatStandard());
     EXPECT_EQ(s->daten("diktatHotkey.unlesbar"), QByteArray("{kaputt"));
-    e.setzeDiktatHotkey(f8);
-    EXPECT_EQ(e.diktatHotkey(), f8);
+    e.setze(Einst::diktatHotkey, f8);
+    EXPECT_EQ(e.lies(Einst::diktatHotkey), f8);
     EXPECT_EQ(s->daten("diktatHotkey.unlesbar"), QByteArray("{kaputt"));
 
     s->setzeDaten("lockHotkey", R"({"keyCode":37,"modifiers":0,"name":"L"})");
-    EXPECT_EQ(e.lockHotkey(), Hotkey::lockStandard());
+    EXPECT_EQ(e.lies(Einst::lockHotkey), Hotkey::lockStandard());
     s->setzeText("aktionHotkey", "kein JSON-Datum"); // a text is no stored record
-    EXPECT_EQ(e.aktionHotkey(), Hotkey::aktionStandard());
+    EXPECT_EQ(e.lies(Einst::aktionHotkey), Hotkey::aktionStandard());
 }
 
 TEST_F(Frisch, RohtextHotkeyIstOptional) {
     const Hotkey f9{101, 0, false, "F9"};
-    e.setzeRohtextHotkey(f9);
-    EXPECT_EQ(e.rohtextHotkey(), f9);
-    e.setzeRohtextHotkey(std::nullopt);
+    e.setze(Einst::rohtextHotkey, f9);
+    EXPECT_EQ(e.lies(Einst::rohtextHotkey), f9);
+    e.setze(Einst::rohtextHotkey, std::nullopt);
     EXPECT_FALSE(s->enthaelt("rohtextHotkey"));
-    EXPECT_FALSE(e.rohtextHotkey());
+    EXPECT_FALSE(e.lies(Einst::rohtextHotkey));
     s->setzeDaten("rohtextHotkey", "[]");
-    EXPECT_FALSE(e.rohtextHotkey());
+    EXPECT_FALSE(e.lies(Einst::rohtextHotkey));
     EXPECT_EQ(s->daten("rohtextHotkey.unlesbar"), QByteArray("[]"));
 }
 
@@ -293,14 +275,14 @@ TEST_F(Frisch, ListenSchreibenUndLesen) {
     const QList<Textbaustein> bausteine{{QUuid::createUuid(), "Adr", "adresse", "Weg 1"}};
     const QList<PfadAlias> aliase{{QUuid::createUuid(), "Projekte", "~/p"}};
     const QList<MCPServerKonfig> server{{QUuid::createUuid(), "Dateien", "srv /tmp", true}};
-    e.setzeBefehle(befehle);
-    e.setzeTextbausteine(bausteine);
-    e.setzeVerzeichnisAliase(aliase);
-    e.setzeMcpServer(server);
-    EXPECT_EQ(e.befehle(), befehle);
-    EXPECT_EQ(e.textbausteine(), bausteine);
-    EXPECT_EQ(e.verzeichnisAliase(), aliase);
-    EXPECT_EQ(e.mcpServer(), server);
+    e.setze(Einst::befehle, befehle);
+    e.setze(Einst::textbausteine, bausteine);
+    e.setze(Einst::verzeichnisAliase, aliase);
+    e.setze(Einst::mcpServer, server);
+    EXPECT_EQ(e.lies(Einst::befehle), befehle);
+    EXPECT_EQ(e.lies(Einst::textbausteine), bausteine);
+    EXPECT_EQ(e.lies(Einst::verzeichnisAliase), aliase);
+    EXPECT_EQ(e.lies(Einst::mcpServer), server);
 
     const QJsonArray gespeichert = QJsonDocument::fromJson(*s->daten("befehle")).array();
     ASSERT_EQ(gespeichert.size(), 1);
@@ -308,8 +290,8 @@ TEST_F(Frisch, ListenSchreibenUndLesen) {
               befehle[0].id.toString(QUuid::WithoutBraces).toUpper());
 
     // An empty stored list is a list, not a reason for the built-in one.
-    e.setzeTextbausteine({});
-    EXPECT_TRUE(e.textbausteine().isEmpty());
+    e.setze(Einst::textbausteine, {});
+    EXPECT_TRUE(e.lies(Einst::textbausteine).isEmpty());
 }
 
 TEST_F(Frisch, EinKaputtesElementKostetNurSichSelbst) {
@@ -319,15 +301,15 @@ TEST_F(Frisch, EinKaputtesElementKostetNurSichSelbst) {
                                {"name", "ohne inhalt"},
                                {"ausloeser", "x"}}};
     s->setzeDaten("textbausteine", alsDaten(roh));
-    EXPECT_EQ(e.textbausteine(), QList<Textbaustein>{gut});
+    EXPECT_EQ(e.lies(Einst::textbausteine), QList<Textbaustein>{gut});
     EXPECT_EQ(s->daten("textbausteine.unlesbar"), alsDaten(roh));
 
     s->setzeDaten("befehle", "nicht json");
-    EXPECT_EQ(e.befehle(), Befehl::standard());
+    EXPECT_EQ(e.lies(Einst::befehle), Befehl::standard());
     EXPECT_EQ(s->daten("befehle.unlesbar"), QByteArray("nicht json"));
 
     s->setzeDaten("mcpServer", alsDaten({QJsonObject{{"name", "x"}}, 5}));
-    EXPECT_TRUE(e.mcpServer().isEmpty());
+    EXPECT_TRUE(e.lies(Einst::mcpServer).isEmpty());
     EXPECT_TRUE(s->enthaelt("mcpServer.unlesbar"));
 }
 
@@ -350,8 +332,8 @@ TEST_F(Frisch, EffektivesVokabular) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.profil);
-        e.setzeDiktatProfil(f.profil);
-        e.setzeVokabular(QString::fromUtf8(f.vokabular));
+        e.setze(Einst::diktatProfil, f.profil);
+        e.setze(Einst::vokabular, QString::fromUtf8(f.vokabular));
         EXPECT_EQ(e.effektivesVokabular(), QString::fromUtf8(f.erwartet));
     }
 }
@@ -368,20 +350,20 @@ TEST_F(Frisch, ProfilFuerAgent) {
         {"", "mag kurze Mails\n", "- Notes: mag kurze Mails"},
         {"Anna", "Notiz", "- Email/message signature: Anna\n- Notes: Notiz"},
     };
-    e.setzeNutzerName("Anna");
-    e.setzeProfilRolle("Ärztin");
+    e.setze(Einst::nutzerName, "Anna");
+    e.setze(Einst::profilRolle, "Ärztin");
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.erwartet);
-        e.setzeProfilSignatur(QString::fromUtf8(f.signatur));
-        e.setzeNutzerProfil(QString::fromUtf8(f.notizen));
+        e.setze(Einst::profilSignatur, QString::fromUtf8(f.signatur));
+        e.setze(Einst::nutzerProfil, QString::fromUtf8(f.notizen));
         EXPECT_EQ(e.profilFuerAgent(), QString::fromUtf8(f.erwartet));
     }
 }
 
 TEST_F(Frisch, ZweiWerteUeberEinerSuiteSehenDasselbe) {
     Einstellungen andere(s);
-    andere.setzeSoundName("glas");
-    EXPECT_EQ(e.soundName(), "glas");
+    andere.setze(Einst::soundName, "glas");
+    EXPECT_EQ(e.lies(Einst::soundName), "glas");
 }
 
 TEST(EinstellungenGroqKey, LebtImTresorNieInDerSuite) {

@@ -78,9 +78,9 @@ TEST_F(AllgemeineSeiten, VerhaltenTabelle) {
     }
     // The mode buttons assign at once, without a question.
     s->datenschutzKnopf()->aktion();
-    EXPECT_TRUE(einst().dsgvoModus());
+    EXPECT_TRUE(einst().lies(Einst::dsgvoModus));
     s->schnellKnopf()->aktion();
-    EXPECT_FALSE(einst().dsgvoModus());
+    EXPECT_FALSE(einst().lies(Einst::dsgvoModus));
 }
 
 TEST_F(AllgemeineSeiten, LautstaerkeUndVerzoegerungInStufen) {
@@ -95,11 +95,11 @@ TEST_F(AllgemeineSeiten, LautstaerkeUndVerzoegerungInStufen) {
     };
     for (const auto& [stufe, text] : faelle) {
         s->lautstaerke()->setValue(stufe);
-        EXPECT_EQ(einst().aufnahmeLautstaerke(), stufe * 5);
+        EXPECT_EQ(einst().lies(Einst::aufnahmeLautstaerke), stufe * 5);
         EXPECT_EQ(s->lautstaerkeText()->text(), text);
     }
     s->verzoegerungMs()->setValue(15);
-    EXPECT_EQ(einst().startVerzoegerungMs(), 1500);
+    EXPECT_EQ(einst().lies(Einst::startVerzoegerungMs), 1500);
     EXPECT_EQ(s->verzoegerungText()->text(), QStringLiteral("1500 ms"));
     s->verzoegerungMs()->setValue(0);
     EXPECT_EQ(s->verzoegerungText()->text(), QStringLiteral("0 ms"));
@@ -145,11 +145,11 @@ TEST_F(AllgemeineSeiten, KontoSeiteFolgtDemKontoSofort) {
     EXPECT_EQ(s->email()->text(), QString()); // the e-mail comes with the profile
 
     QTest::keyClicks(s->name(), QStringLiteral("A"));
-    EXPECT_EQ(einst().nutzerName(), QStringLiteral("A"));
+    EXPECT_EQ(einst().lies(Einst::nutzerName), QStringLiteral("A"));
     QTest::keyClicks(s->name(), QStringLiteral("nna"));
-    EXPECT_EQ(einst().nutzerName(), QStringLiteral("Anna"));
+    EXPECT_EQ(einst().lies(Einst::nutzerName), QStringLiteral("Anna"));
     QTest::keyClicks(s->signatur()->feld(), QStringLiteral("Gruß"));
-    EXPECT_EQ(einst().profilSignatur(), QStringLiteral("Gruß"));
+    EXPECT_EQ(einst().lies(Einst::profilSignatur), QStringLiteral("Gruß"));
     EXPECT_EQ(s->signatur()->fuss(), nullptr);
     EXPECT_EQ(s->signatur()->feld()->placeholderText(),
               Texte::text(QStringLiteral("profil.signatur.ph")));
@@ -216,7 +216,7 @@ TEST_F(AllgemeineSeiten, HUDGroesseFarbeUndStile) {
     for (int stufe = s->groesse()->minimum(); stufe <= s->groesse()->maximum(); ++stufe) {
         s->groesse()->setValue(stufe);
         EXPECT_EQ(s->groesseText()->text(), QString::number(stufe * 5) + QStringLiteral(" %"));
-        EXPECT_NEAR(einst().hudGroesse(), stufe * 0.05, 1e-9);
+        EXPECT_NEAR(einst().lies(Einst::hudGroesse), stufe * 0.05, 1e-9);
     }
     EXPECT_EQ(s->groesse()->minimum() * 5, 60);
     EXPECT_EQ(s->groesse()->maximum() * 5, 160);
@@ -227,11 +227,11 @@ TEST_F(AllgemeineSeiten, HUDGroesseFarbeUndStile) {
     std::optional<QColor> antwort = QColor(0x12, 0xab, 0xef, 80);
     s->waehleFarbe = [&](const QColor&, QWidget*) { return antwort; };
     s->farbe()->click();
-    EXPECT_EQ(einst().hudFarbe(), QStringLiteral("#12ABEF"));
+    EXPECT_EQ(einst().lies(Einst::hudFarbe), QStringLiteral("#12ABEF"));
     EXPECT_EQ(s->vorschau()->farbe(), QColor(0x12, 0xab, 0xef));
     antwort.reset();
     s->farbe()->click();
-    EXPECT_EQ(einst().hudFarbe(), QStringLiteral("#12ABEF"));
+    EXPECT_EQ(einst().lies(Einst::hudFarbe), QStringLiteral("#12ABEF"));
 
     // Styles: a stored "orb" shows "pille"; a style the preview does not know draws energie.
     speicher->setzeText(QStringLiteral("liveAnzeigeStil"), QStringLiteral("orb"));

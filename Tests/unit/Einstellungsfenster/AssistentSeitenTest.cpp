@@ -29,7 +29,7 @@ TEST_F(AssistentSeiten, FaehigkeitenDatenschutzGesichtBestaetigungUndVollmacht) 
         ++fragen;
         return zustimmen;
     };
-    einst().setzeAgentDateienAktiv(true);
+    einst().setze(Einst::agentDateienAktiv, true);
     model.lade();
     auto* s = seite<FaehigkeitenSeite>(Kategorie::faehigkeiten);
     ASSERT_NE(s, nullptr);
@@ -39,12 +39,12 @@ TEST_F(AssistentSeiten, FaehigkeitenDatenschutzGesichtBestaetigungUndVollmacht) 
 
     s->wechseln()->click(); // cancelled
     EXPECT_EQ(fragen, 1);
-    EXPECT_TRUE(einst().dsgvoModus());
+    EXPECT_TRUE(einst().lies(Einst::dsgvoModus));
     EXPECT_TRUE(s->datenschutzGesicht()->isVisible());
 
     zustimmen = true;
     s->wechseln()->click();
-    EXPECT_FALSE(einst().dsgvoModus());
+    EXPECT_FALSE(einst().lies(Einst::dsgvoModus));
     EXPECT_FALSE(s->datenschutzGesicht()->isVisible());
     EXPECT_TRUE(s->faehigkeitenGesicht()->isVisible());
     ASSERT_EQ(s->gruppen().size(), 5);
@@ -52,21 +52,21 @@ TEST_F(AssistentSeiten, FaehigkeitenDatenschutzGesichtBestaetigungUndVollmacht) 
 
     // Full authority dims and disables the groups and keeps their values.
     s->vollmacht()->click();
-    EXPECT_TRUE(einst().agentVollmacht());
+    EXPECT_TRUE(einst().lies(Einst::agentVollmacht));
     EXPECT_FALSE(s->gruppenStapel()->isEnabled());
     auto* effekt = qobject_cast<QGraphicsOpacityEffect*>(s->gruppenStapel()->graphicsEffect());
     ASSERT_NE(effekt, nullptr);
     EXPECT_DOUBLE_EQ(effekt->opacity(), 0.5);
     s->gruppen()[1]->click(); // disabled: nothing happens
-    EXPECT_FALSE(einst().agentKalenderAktiv());
-    EXPECT_TRUE(einst().agentDateienAktiv());
+    EXPECT_FALSE(einst().lies(Einst::agentKalenderAktiv));
+    EXPECT_TRUE(einst().lies(Einst::agentDateienAktiv));
     s->vollmacht()->click();
     EXPECT_TRUE(s->gruppenStapel()->isEnabled());
     EXPECT_DOUBLE_EQ(effekt->opacity(), 1.0);
     s->gruppen()[4]->click();
-    EXPECT_TRUE(einst().agentShellAktiv());
+    EXPECT_TRUE(einst().lies(Einst::agentShellAktiv));
     s->yolo()->click();
-    EXPECT_TRUE(einst().yoloModus());
+    EXPECT_TRUE(einst().lies(Einst::yoloModus));
 }
 
 TEST_F(AssistentSeiten, OrdnerHinzufuegenWaehlenAbbrechen) {
@@ -75,7 +75,7 @@ TEST_F(AssistentSeiten, OrdnerHinzufuegenWaehlenAbbrechen) {
     v().show();
     s->hinzufuegen()->click();
     s->hinzufuegen()->click();
-    auto liste = einst().verzeichnisAliase();
+    auto liste = einst().lies(Einst::verzeichnisAliase);
     ASSERT_EQ(liste.size(), 2);
     EXPECT_NE(liste[0].id, liste[1].id);
 
@@ -88,7 +88,7 @@ TEST_F(AssistentSeiten, OrdnerHinzufuegenWaehlenAbbrechen) {
     // Cancelled: nothing changes.
     s->zeile(liste[0].id).ordner->click();
     EXPECT_EQ(gefragt, 1);
-    EXPECT_EQ(einst().verzeichnisAliase(), liste);
+    EXPECT_EQ(einst().lies(Einst::verzeichnisAliase), liste);
 
     // Empty name: path and name; a named row: the path only.
     antwort = QStringLiteral("/home/anna/Projekte/vokami/");
@@ -96,7 +96,7 @@ TEST_F(AssistentSeiten, OrdnerHinzufuegenWaehlenAbbrechen) {
     s->zeile(liste[1].id).name->setFocus();
     QTest::keyClicks(s->zeile(liste[1].id).name, QStringLiteral("Ablage"));
     s->zeile(liste[1].id).ordner->click();
-    liste = einst().verzeichnisAliase();
+    liste = einst().lies(Einst::verzeichnisAliase);
     EXPECT_EQ(liste[0].pfad, QStringLiteral("/home/anna/Projekte/vokami"));
     EXPECT_EQ(liste[0].name, QStringLiteral("vokami"));
     EXPECT_EQ(liste[1].pfad, QStringLiteral("/home/anna/Projekte/vokami"));
@@ -107,9 +107,9 @@ TEST_F(AssistentSeiten, OrdnerHinzufuegenWaehlenAbbrechen) {
     QTest::keyClicks(s->zeile(liste[1].id).pfad, QStringLiteral("/x"));
     s->zeile(liste[1].id).pfad->setText(QString());
     QTest::keyClicks(s->zeile(liste[1].id).pfad, QStringLiteral("~/Ablage "));
-    EXPECT_EQ(einst().verzeichnisAliase()[1].pfad, QStringLiteral("~/Ablage "));
+    EXPECT_EQ(einst().lies(Einst::verzeichnisAliase)[1].pfad, QStringLiteral("~/Ablage "));
     s->zeile(liste[0].id).entfernen->click();
-    liste = einst().verzeichnisAliase();
+    liste = einst().lies(Einst::verzeichnisAliase);
     ASSERT_EQ(liste.size(), 1);
     EXPECT_EQ(liste[0].name, QStringLiteral("Ablage"));
     EXPECT_EQ(s->zeile(liste[0].id).name->text(), QStringLiteral("Ablage"));
@@ -120,7 +120,7 @@ TEST_F(AssistentSeiten, MCPVorlageEinAusUndHandgemachteEintraege) {
                                  QStringLiteral("notes-mcp --stdio"), true};
     const MCPServerKonfig hand{QUuid::createUuid(), QStringLiteral("Meins"),
                                QStringLiteral("node /opt/server-filesystem/index.js /srv"), false};
-    einst().setzeMcpServer({andere});
+    einst().setze(Einst::mcpServer, {andere});
     model.lade();
     auto* s = seite<MCPSeite>(Kategorie::mcp);
     ASSERT_NE(s, nullptr);
@@ -128,7 +128,7 @@ TEST_F(AssistentSeiten, MCPVorlageEinAusUndHandgemachteEintraege) {
     EXPECT_FALSE(s->preset()->isChecked());
 
     s->preset()->click();
-    auto liste = einst().mcpServer();
+    auto liste = einst().lies(Einst::mcpServer);
     ASSERT_EQ(liste.size(), 2);
     EXPECT_EQ(liste[1].name, QStringLiteral("Dateisystem"));
     EXPECT_TRUE(liste[1].aktiv);
@@ -136,34 +136,34 @@ TEST_F(AssistentSeiten, MCPVorlageEinAusUndHandgemachteEintraege) {
     EXPECT_TRUE(s->preset()->isChecked());
 
     // Off removes every entry with the marker, hand-made and inactive ones too.
-    einst().setzeMcpServer({hand, liste[0], liste[1]});
+    einst().setze(Einst::mcpServer, {hand, liste[0], liste[1]});
     model.lade();
     EXPECT_TRUE(s->preset()->isChecked());
     s->preset()->click();
-    liste = einst().mcpServer();
+    liste = einst().lies(Einst::mcpServer);
     ASSERT_EQ(liste.size(), 1);
     EXPECT_EQ(liste[0], andere);
 
     // A hand-made marker entry shows the preset on, so the switch adds no second one.
-    einst().setzeMcpServer({hand});
+    einst().setze(Einst::mcpServer, {hand});
     model.lade();
     EXPECT_TRUE(s->preset()->isChecked());
     s->setzePreset(true);
-    EXPECT_EQ(einst().mcpServer().size(), 1);
+    EXPECT_EQ(einst().lies(Einst::mcpServer).size(), 1);
 
     // Add, switch off, edit: all stored at once.
     s->hinzufuegen()->click();
-    liste = einst().mcpServer();
+    liste = einst().lies(Einst::mcpServer);
     ASSERT_EQ(liste.size(), 2);
     EXPECT_TRUE(liste[1].aktiv);
     EXPECT_TRUE(liste[1].name.isEmpty());
     auto block = s->block(liste[1].id);
     block.aktiv->click();
     QTest::keyClicks(block.befehl, QStringLiteral("uvx srv"));
-    EXPECT_FALSE(einst().mcpServer()[1].aktiv);
-    EXPECT_EQ(einst().mcpServer()[1].befehl, QStringLiteral("uvx srv"));
+    EXPECT_FALSE(einst().lies(Einst::mcpServer)[1].aktiv);
+    EXPECT_EQ(einst().lies(Einst::mcpServer)[1].befehl, QStringLiteral("uvx srv"));
     block.entfernen->click();
-    EXPECT_EQ(einst().mcpServer(), QList<MCPServerKonfig>{hand});
+    EXPECT_EQ(einst().lies(Einst::mcpServer), QList<MCPServerKonfig>{hand});
 }
 
 // The preset's command under a shell, with the server start replaced by printf: the home
@@ -178,7 +178,7 @@ TEST_F(AssistentSeiten, MCPVorlageQuotetDenHeimordnerFuerDieShell) {
     auto* s = seite<MCPSeite>(Kategorie::mcp);
     s->preset()->click();
     qputenv("HOME", altesHeim);
-    const auto liste = einst().mcpServer();
+    const auto liste = einst().lies(Einst::mcpServer);
     ASSERT_EQ(liste.size(), 1);
     QString befehl = liste[0].befehl;
     befehl.replace(QStringLiteral("npx -y @modelcontextprotocol/server-filesystem"),

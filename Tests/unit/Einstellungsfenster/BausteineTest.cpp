@@ -109,12 +109,12 @@ TEST(Bindung, TextfeldSchreibtNurNutzereingabenUndBehaeltDenCursor) {
     Bindung::text(&feld, model, Feld::vokabular);
     feld.show();
     QTest::keyClicks(&feld, QStringLiteral("Qt"));
-    EXPECT_EQ(Einstellungen(speicher).vokabular(), QStringLiteral("Qt"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::vokabular), QStringLiteral("Qt"));
     feld.setCursorPosition(1);
     QSignalSpy spion(&model, &SettingsModel::geaendert);
     model.lade(); // shows the same text: the caret stays, nothing is stored again
     EXPECT_EQ(feld.cursorPosition(), 1);
-    Einstellungen(speicher).setzeVokabular(QStringLiteral("Kubernetes"));
+    Einstellungen(speicher).setze(Einst::vokabular, QStringLiteral("Kubernetes"));
     const QStringList vorher = speicher->schluessel();
     model.lade();
     EXPECT_EQ(feld.text(), QStringLiteral("Kubernetes"));
@@ -205,7 +205,7 @@ TEST_F(Bilder, TastenSeite) {
         SCOPED_TRACE(sprache);
         Texte::setzeSprache(QString::fromLatin1(sprache));
         auto speicher = Speicher::imSpeicher();
-        Einstellungen(speicher).setzeGlasEffektAktiv(false);
+        Einstellungen(speicher).setze(Einst::glasEffektAktiv, false);
         SettingsModel model(speicher, nullptr, [] { return false; });
         Konto konto{{std::make_shared<TokenSpeicher>(std::make_unique<FakeGeheimnisSpeicher>()),
                      [] { return QUrl(QStringLiteral("http://127.0.0.1:9")); },

@@ -77,7 +77,8 @@ TEST_F(ByokKarteTest, NutzbareProviderUndKeinKeyKeineAnfrage) {
     EXPECT_EQ(karte->modellHinweis(Platz::agent)->text(),
               Texte::text(QStringLiteral("konto.byok.zuerstKey")));
     EXPECT_EQ(eintraege(karte->modellAuswahl(Platz::agent)), QStringList{QStringLiteral("gpt-x")});
-    EXPECT_EQ(einst().byokAgentModell(), QStringLiteral("gpt-x")); // an empty list never clears
+    EXPECT_EQ(einst().lies(Einst::byokAgentModell),
+              QStringLiteral("gpt-x")); // an empty list never clears
 
     // A stored key makes the provider usable in both slots and loads with its header.
     ASSERT_TRUE(SchluesselTresor::speichere(QStringLiteral("sk-test-1"), QStringLiteral("openai")));
@@ -90,7 +91,7 @@ TEST_F(ByokKarteTest, NutzbareProviderUndKeinKeyKeineAnfrage) {
     ASSERT_FALSE(anfragen.isEmpty());
     EXPECT_EQ(anfragen.last().header("Authorization"), QByteArray("Bearer sk-test-1"));
     // The loaded list lacks the stored model: it is cleared and "—" offered.
-    EXPECT_EQ(einst().byokAgentModell(), QString());
+    EXPECT_EQ(einst().lies(Einst::byokAgentModell), QString());
     EXPECT_EQ(karte->modelle(Platz::agent),
               (QStringList{QStringLiteral("Modell-A"), QStringLiteral("modell-a"),
                            QStringLiteral("modell-b")}));
@@ -105,7 +106,7 @@ TEST_F(ByokKarteTest, NutzbareProviderUndKeinKeyKeineAnfrage) {
     const int i = m->findData(QStringLiteral("modell-a"));
     m->setCurrentIndex(i);
     emit m->activated(i);
-    EXPECT_EQ(einst().byokAgentModell(), QStringLiteral("modell-a"));
+    EXPECT_EQ(einst().lies(Einst::byokAgentModell), QStringLiteral("modell-a"));
 }
 
 TEST(ByokRegeln, ModellNachLadenUndNutzungszeile) {
@@ -146,7 +147,7 @@ TEST_F(ByokKarteTest, AnthropicMitEigenenKopfzeilen) {
     EXPECT_FALSE(anfragen.last().hatHeader("Authorization"));
     EXPECT_EQ(karte->modelle(Platz::diktat),
               (QStringList{QStringLiteral("claude-a"), QStringLiteral("claude-b")}));
-    EXPECT_EQ(einst().byokDiktatModell(), QStringLiteral("claude-a"));
+    EXPECT_EQ(einst().lies(Einst::byokDiktatModell), QStringLiteral("claude-a"));
     EXPECT_TRUE(v().kontext().byokDiktatAktiv());
     // Both badges and the usage line for a provider used by both slots.
     model.setze(Feld::byokAgentProvider, QStringLiteral("anthropic"));
@@ -177,7 +178,7 @@ TEST_F(ByokKarteTest, UeberholteLadungSchreibtNichts) {
         10000));
     EXPECT_EQ(karte->modelle(Platz::agent).size(), 3);
     EXPECT_TRUE(karte->modelle(Platz::agent).contains(QStringLiteral("modell-b")));
-    EXPECT_EQ(einst().byokAgentModell(), QStringLiteral("modell-b"));
+    EXPECT_EQ(einst().lies(Einst::byokAgentModell), QStringLiteral("modell-b"));
 }
 
 TEST_F(ByokKarteTest, StufeProProviderUndModellLaedtBeideNeu) {

@@ -36,8 +36,8 @@ TEST_F(DiktatSeiten, StilUndProfilSpeichernRohwerteUnbekannteBleiben) {
     EXPECT_EQ(s->stil()->count(), 6);
     waehle(s->stil(), QStringLiteral("Wörtlich / Roh"));
     waehle(s->profil(), QStringLiteral("Entwickler"));
-    EXPECT_EQ(einst().schreibstil(), QStringLiteral("Wörtlich / Roh"));
-    EXPECT_EQ(einst().diktatProfil(), QStringLiteral("Entwickler"));
+    EXPECT_EQ(einst().lies(Einst::schreibstil), QStringLiteral("Wörtlich / Roh"));
+    EXPECT_EQ(einst().lies(Einst::diktatProfil), QStringLiteral("Entwickler"));
 
     // A stored value no entry carries selects nothing and is not overwritten by a showing.
     speicher->setzeText(QStringLiteral("diktatProfil"), QStringLiteral("Astrologie"));
@@ -52,10 +52,10 @@ TEST_F(DiktatSeiten, VokabularWirdMitZeilenumbruechenWoertlichGespeichert) {
     v().show();
     s->editor()->setFocus();
     QTest::keyClicks(s->editor(), QStringLiteral("Kubernetes"));
-    EXPECT_EQ(einst().vokabular(), QStringLiteral("Kubernetes"));
+    EXPECT_EQ(einst().lies(Einst::vokabular), QStringLiteral("Kubernetes"));
     QTest::keyClick(s->editor(), Qt::Key_Return);
     QTest::keyClicks(s->editor(), QStringLiteral("  Qt, QCoro "));
-    EXPECT_EQ(einst().vokabular(), QStringLiteral("Kubernetes\n  Qt, QCoro "));
+    EXPECT_EQ(einst().lies(Einst::vokabular), QStringLiteral("Kubernetes\n  Qt, QCoro "));
     // Reloading shows the same text without moving the caret or storing again.
     const int caret = s->editor()->textCursor().position();
     model.lade();
@@ -68,7 +68,7 @@ QJsonArray gespeicherteBausteine(const std::shared_ptr<Speicher>& speicher) {
 }
 
 TEST_F(DiktatSeiten, BausteineHinzufuegenLoeschenBearbeitenBehaltenFokus) {
-    einst().setzeTextbausteine({});
+    einst().setze(Einst::textbausteine, {});
     model.lade();
     auto* s = seite<TextbausteinSeite>(Kategorie::bausteine);
     ASSERT_NE(s, nullptr);

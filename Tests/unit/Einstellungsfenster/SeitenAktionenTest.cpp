@@ -150,7 +150,7 @@ TEST_F(SeitenAktionenTest, UpdateSucheZeigtJedesErgebnisUndLaeuftNurEinmal) {
 }
 
 TEST_F(SeitenAktionenTest, OberflaechenspracheFragtNurBeiEchterWahl) {
-    Einstellungen(speicher).setzeUiSprache(QStringLiteral("de"));
+    Einstellungen(speicher).setze(Einst::uiSprache, QStringLiteral("de"));
     model.lade();
     const auto view = baueView();
     view->waehle(Kategorie::sprache);
@@ -169,7 +169,7 @@ TEST_F(SeitenAktionenTest, OberflaechenspracheFragtNurBeiEchterWahl) {
     EXPECT_EQ(fragen, 1);
     EXPECT_EQ(speicher->text(QStringLiteral("uiSprache")), QStringLiteral("ja"));
     // A language stored elsewhere arrives by loading, without a question.
-    Einstellungen(speicher).setzeUiSprache(QStringLiteral("fr"));
+    Einstellungen(speicher).setze(Einst::uiSprache, QStringLiteral("fr"));
     model.lade();
     EXPECT_EQ(box->currentData().toString(), QStringLiteral("fr"));
     EXPECT_EQ(fragen, 1);
@@ -192,17 +192,17 @@ TEST_F(SeitenAktionenTest, DatenschutzmodusDirektOderNachBestaetigung) {
     schnell.resize(200, 90);
     schnell.aktion = [&] { aktionen.setzeDatenschutz(false); };
     QTest::mouseClick(&schnell, Qt::LeftButton, {}, QPoint(180, 45));
-    EXPECT_FALSE(Einstellungen(speicher).dsgvoModus());
+    EXPECT_FALSE(Einstellungen(speicher).lies(Einst::dsgvoModus));
     EXPECT_EQ(bestaetigungen, 0);
     aktionen.setzeDatenschutz(true);
-    EXPECT_TRUE(Einstellungen(speicher).dsgvoModus());
+    EXPECT_TRUE(Einstellungen(speicher).lies(Einst::dsgvoModus));
 
     zustimmen = false; // cancel
     aktionen.wechsleZuSchnell();
-    EXPECT_TRUE(Einstellungen(speicher).dsgvoModus());
+    EXPECT_TRUE(Einstellungen(speicher).lies(Einst::dsgvoModus));
     zustimmen = true;
     aktionen.wechsleZuSchnell();
-    EXPECT_FALSE(Einstellungen(speicher).dsgvoModus());
+    EXPECT_FALSE(Einstellungen(speicher).lies(Einst::dsgvoModus));
     EXPECT_EQ(bestaetigungen, 2);
 }
 

@@ -46,13 +46,13 @@ protected:
     }
 
     void fuelle() {
-        einst().setzeVerzeichnisAliase(
-            {{QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-000000000001}")),
-              QStringLiteral("Projekte"), QStringLiteral("~/Projekte")}});
-        einst().setzeMcpServer(
-            {{QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-000000000002}")),
-              QStringLiteral("Notizen"), QStringLiteral("notes-mcp --stdio"), true}});
-        einst().setzeVokabular(QStringLiteral("Kubernetes\nQCoro"));
+        einst().setze(Einst::verzeichnisAliase,
+                      {{QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-000000000001}")),
+                        QStringLiteral("Projekte"), QStringLiteral("~/Projekte")}});
+        einst().setze(Einst::mcpServer,
+                      {{QUuid::fromString(QStringLiteral("{00000000-0000-0000-0000-000000000002}")),
+                        QStringLiteral("Notizen"), QStringLiteral("notes-mcp --stdio"), true}});
+        einst().setze(Einst::vokabular, QStringLiteral("Kubernetes\nQCoro"));
         model.lade();
     }
 };

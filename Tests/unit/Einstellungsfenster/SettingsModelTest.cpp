@@ -38,36 +38,47 @@ QString angezeigt(const Hotkey& h) {
 // hotkeys by their names in the interface language.
 TEST_F(SettingsModelTest, SpiegelGleichenDenGettern) {
     Einstellungen e(speicher);
-    e.setzeVokabular(QStringLiteral("Kubernetes"));
-    e.setzeAufnahmeLautstaerke(35);
-    e.setzeHudFarbe(QStringLiteral("#FF8000"));
-    e.setzeDiktatSprache(QString());
-    e.setzeAgentShellAktiv(true);
-    e.setzeStartVerzoegerungMs(900);
+    e.setze(Einst::vokabular, QStringLiteral("Kubernetes"));
+    e.setze(Einst::aufnahmeLautstaerke, 35);
+    e.setze(Einst::hudFarbe, QStringLiteral("#FF8000"));
+    e.setze(Einst::diktatSprache, QString());
+    e.setze(Einst::agentShellAktiv, true);
+    e.setze(Einst::startVerzoegerungMs, 900);
     struct Fall {
         Feld feld;
         std::function<QVariant(const Einstellungen&)> getter;
     };
     const Fall faelle[] = {
         {Feld::hotkeyName,
-         [](const Einstellungen& s) { return QVariant(angezeigt(s.diktatHotkey())); }},
+         [](const Einstellungen& s) { return QVariant(angezeigt(s.lies(Einst::diktatHotkey))); }},
         {Feld::aktionName,
-         [](const Einstellungen& s) { return QVariant(angezeigt(s.aktionHotkey())); }},
+         [](const Einstellungen& s) { return QVariant(angezeigt(s.lies(Einst::aktionHotkey))); }},
         {Feld::rohtextName, [](const Einstellungen&) { return QVariant(QString()); }},
-        {Feld::vokabular, [](const Einstellungen& s) { return QVariant(s.vokabular()); }},
+        {Feld::vokabular,
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::vokabular)); }},
         {Feld::aufnahmeLautstaerke,
-         [](const Einstellungen& s) { return QVariant(double(s.aufnahmeLautstaerke())); }},
+         [](const Einstellungen& s) {
+             return QVariant(double(s.lies(Einst::aufnahmeLautstaerke)));
+         }},
         {Feld::startVerzoegerungMs,
-         [](const Einstellungen& s) { return QVariant(double(s.startVerzoegerungMs())); }},
-        {Feld::diktatSprache, [](const Einstellungen& s) { return QVariant(s.diktatSprache()); }},
-        {Feld::uiSprache, [](const Einstellungen& s) { return QVariant(s.uiSprache()); }},
+         [](const Einstellungen& s) {
+             return QVariant(double(s.lies(Einst::startVerzoegerungMs)));
+         }},
+        {Feld::diktatSprache,
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::diktatSprache)); }},
+        {Feld::uiSprache,
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::uiSprache)); }},
         {Feld::agentShellAktiv,
-         [](const Einstellungen& s) { return QVariant(s.agentShellAktiv()); }},
-        {Feld::dsgvoModus, [](const Einstellungen& s) { return QVariant(s.dsgvoModus()); }},
-        {Feld::soundAktiv, [](const Einstellungen& s) { return QVariant(s.soundAktiv()); }},
-        {Feld::hudStil, [](const Einstellungen& s) { return QVariant(s.hudStil()); }},
-        {Feld::hudGroesse, [](const Einstellungen& s) { return QVariant(s.hudGroesse()); }},
-        {Feld::schreibstil, [](const Einstellungen& s) { return QVariant(s.schreibstil()); }},
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::agentShellAktiv)); }},
+        {Feld::dsgvoModus,
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::dsgvoModus)); }},
+        {Feld::soundAktiv,
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::soundAktiv)); }},
+        {Feld::hudStil, [](const Einstellungen& s) { return QVariant(s.lies(Einst::hudStil)); }},
+        {Feld::hudGroesse,
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::hudGroesse)); }},
+        {Feld::schreibstil,
+         [](const Einstellungen& s) { return QVariant(s.lies(Einst::schreibstil)); }},
     };
     const auto model = neu();
     EXPECT_FALSE(model->wirdGeladen());
@@ -80,8 +91,8 @@ TEST_F(SettingsModelTest, SpiegelGleichenDenGettern) {
     EXPECT_TRUE(model->flag(Feld::dsgvoModus));
     // The built-in snippets while none are stored (fresh ids at every read).
     EXPECT_EQ(model->wertAls<QList<Textbaustein>>(Feld::textbausteine).size(),
-              e.textbausteine().size());
-    EXPECT_FALSE(e.textbausteine().isEmpty());
+              e.lies(Einst::textbausteine).size());
+    EXPECT_FALSE(e.lies(Einst::textbausteine).isEmpty());
 }
 
 TEST_F(SettingsModelTest, LadenSchreibtNichts) {
@@ -109,14 +120,14 @@ TEST_F(SettingsModelTest, UmwandlungBeimZurueckschreiben) {
     model->setze(Feld::aufnahmeLautstaerke, 37.9);
     EXPECT_EQ(speicher->objekt(QStringLiteral("aufnahmeLautstaerke")), QVariant(qint64(37)));
     model->setze(Feld::startVerzoegerungMs, 1499.9);
-    EXPECT_EQ(Einstellungen(speicher).startVerzoegerungMs(), 1499);
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::startVerzoegerungMs), 1499);
     model->setze(Feld::hudFarbe, QColor::fromRgbF(1, 0.5f, 0));
     EXPECT_EQ(speicher->text(QStringLiteral("hudFarbe")), QStringLiteral("#FF8000"));
     model->setze(Feld::dsgvoModus, false);
-    EXPECT_FALSE(Einstellungen(speicher).dsgvoModus());
+    EXPECT_FALSE(Einstellungen(speicher).lies(Einst::dsgvoModus));
     // A value no slider gives is not stored.
     model->setze(Feld::aufnahmeLautstaerke, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(Einstellungen(speicher).aufnahmeLautstaerke(), 37);
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::aufnahmeLautstaerke), 37);
 }
 
 TEST_F(SettingsModelTest, FensterfelderErreichenDenSpeicherNie) {
@@ -128,7 +139,7 @@ TEST_F(SettingsModelTest, FensterfelderErreichenDenSpeicherNie) {
                    Feld::autostart})
         model->setze(f, true);
     EXPECT_EQ(speicher->schluessel(), vorher);
-    EXPECT_EQ(Einstellungen(speicher).diktatHotkey(), Hotkey::diktatStandard());
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatHotkey), Hotkey::diktatStandard());
 }
 
 TEST_F(SettingsModelTest, AufnahmeflagUeberstehtLaden) {

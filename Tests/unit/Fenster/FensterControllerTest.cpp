@@ -29,13 +29,13 @@ class FensterControllerTest : public ::testing::Test {
 public: // the table of cancel cases drives the fixture from outside
     FensterControllerTest() {
         const auto einst = [this] { return Einstellungen(speicher); };
-        diktat = neu([=] { return einst().diktatHotkey(); }, "diktat");
-        aktion = neu([=] { return einst().aktionHotkey(); }, "aktion");
-        lock = neu([=] { return einst().lockHotkey(); }, "lock");
+        diktat = neu([=] { return einst().lies(Einst::diktatHotkey); }, "diktat");
+        aktion = neu([=] { return einst().lies(Einst::aktionHotkey); }, "aktion");
+        lock = neu([=] { return einst().lies(Einst::lockHotkey); }, "lock");
         lock->nurToggle = true;
         rohtext = neu(
             [=] {
-                return einst().rohtextHotkey().value_or(Hotkey{-1, 0, false, {}});
+                return einst().lies(Einst::rohtextHotkey).value_or(Hotkey{-1, 0, false, {}});
             },
             "rohtext");
         rohtext->nurAusloesen = true;
@@ -136,7 +136,7 @@ TEST_F(FensterControllerTest, NeuerHotkeyWirktAbDemNaechstenDruck) {
     taste(101, true); // F9
     EXPECT_EQ(fertig, 1);
     EXPECT_EQ(angezeigt, QStringLiteral("F9"));
-    EXPECT_EQ(Einstellungen(speicher).diktatHotkey().keyCode, 101);
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatHotkey).keyCode, 101);
     EXPECT_TRUE(lauscher->an);
 
     druecke(59); // the old key no longer dictates
@@ -174,7 +174,7 @@ TEST_F(FensterControllerTest, AbbruchBehaeltDenAltenHotkey) {
         }
         EXPECT_FALSE(controller->nimmtAuf());
         EXPECT_TRUE(lauscher->an);
-        EXPECT_EQ(Einstellungen(speicher).diktatHotkey(), Hotkey::diktatStandard());
+        EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatHotkey), Hotkey::diktatStandard());
         druecke(59);
         EXPECT_EQ(protokoll, (std::vector<std::string>{"diktat start", "diktat stop"}));
     }
@@ -185,12 +185,12 @@ TEST_F(FensterControllerTest, RohtextHotkeyAufnehmenUndLoeschen) {
     nimmAuf(FensterController::HotkeyZiel::rohtext);
     taste(15, true, Qt::ShiftModifier | Qt::MetaModifier); // Shift+Super+R
     constexpr quint64 sk = Tastennamen::flagShift | Tastennamen::flagCommand;
-    EXPECT_EQ(Einstellungen(speicher).rohtextHotkey()->keyCode, 15);
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::rohtextHotkey)->keyCode, 15);
     EXPECT_TRUE(lauscher->taste({Typ::runter, 15, sk}));
     EXPECT_EQ(protokoll, (std::vector<std::string>{"rohtext"}));
 
     controller->loescheRohtextHotkey();
-    EXPECT_FALSE(Einstellungen(speicher).rohtextHotkey().has_value());
+    EXPECT_FALSE(Einstellungen(speicher).lies(Einst::rohtextHotkey).has_value());
     EXPECT_FALSE(lauscher->taste({Typ::runter, 15, sk}));
     EXPECT_EQ(protokoll.size(), 1u);
 }

@@ -120,9 +120,9 @@ TEST(HotkeyManager, Zustandstabelle) {
         SCOPED_TRACE(f.name);
         auto speicher = Speicher::imSpeicher();
         Einstellungen e(speicher);
-        e.setzeStartVerzoegerungAktiv(f.startVerzoegerung);
-        e.setzeStartVerzoegerungMs(500);
-        e.setzeLockPerTaste(f.lockPerTaste);
+        e.setze(Einst::startVerzoegerungAktiv, f.startVerzoegerung);
+        e.setze(Einst::startVerzoegerungMs, 500);
+        e.setze(Einst::lockPerTaste, f.lockPerTaste);
         FakePlaner planer;
         HotkeyManager m([] { return Hotkey::diktatStandard(); }, speicher, planer,
                         [&] { return qint64(planer.jetzt()); });

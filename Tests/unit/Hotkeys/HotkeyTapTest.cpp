@@ -33,13 +33,13 @@ class HotkeyTapTest : public ::testing::Test {
 protected:
     HotkeyTapTest() {
         auto einst = [this] { return Einstellungen(speicher); };
-        diktat = neu([=] { return einst().diktatHotkey(); }, "diktat");
-        aktion = neu([=] { return einst().aktionHotkey(); }, "aktion");
-        lock = neu([=] { return einst().lockHotkey(); }, "lock");
+        diktat = neu([=] { return einst().lies(Einst::diktatHotkey); }, "diktat");
+        aktion = neu([=] { return einst().lies(Einst::aktionHotkey); }, "aktion");
+        lock = neu([=] { return einst().lies(Einst::lockHotkey); }, "lock");
         lock->nurToggle = true;
         rohtext = neu(
             [=] {
-                return einst().rohtextHotkey().value_or(Hotkey{-1, 0, false, QString()});
+                return einst().lies(Einst::rohtextHotkey).value_or(Hotkey{-1, 0, false, QString()});
             },
             "rohtext");
         rohtext->nurAusloesen = true;
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(HotkeyTapTest, StartLaedtJedenManagerUndGibtDieRegelnInManagerReihenfolge) {
-    Einstellungen(speicher).setzeLockPerTaste(true);
+    Einstellungen(speicher).setze(Einst::lockPerTaste, true);
     EXPECT_TRUE(tap->starte());
     EXPECT_TRUE(lauscher->gestartet);
     EXPECT_TRUE(sperre->gestartet);
@@ -91,10 +91,10 @@ TEST_F(HotkeyTapTest, StartLaedtJedenManagerUndGibtDieRegelnInManagerReihenfolge
 
 TEST_F(HotkeyTapTest, AktionenErreichenDieManagerInReihenfolge) {
     Einstellungen e(speicher);
-    e.setzeLockPerTaste(true);
+    e.setze(Einst::lockPerTaste, true);
     // The dictation key is the lock combination too: one press drives both managers,
     // dictation first, and is swallowed once.
-    e.setzeDiktatHotkey(Hotkey::lockStandard());
+    e.setze(Einst::diktatHotkey, Hotkey::lockStandard());
     tap->starte();
     EXPECT_TRUE(lauscher->taste({Typ::runter, 37, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll,
@@ -104,13 +104,13 @@ TEST_F(HotkeyTapTest, AktionenErreichenDieManagerInReihenfolge) {
 // A hotkey recorded in the settings window takes effect at the next press.
 TEST_F(HotkeyTapTest, NeuerHotkeyWirktSofort) {
     tap->starte();
-    Einstellungen(speicher).setzeRohtextHotkey(
-        Hotkey{15, tapShift | tapBefehl, false, QStringLiteral("⇧⌘R")});
+    Einstellungen(speicher).setze(Einst::rohtextHotkey,
+                                  Hotkey{15, tapShift | tapBefehl, false, QStringLiteral("⇧⌘R")});
     rohtext->ladeKonfig();
     EXPECT_TRUE(lauscher->taste({Typ::runter, 15, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll, (std::vector<std::string>{"rohtext"}));
 
-    Einstellungen(speicher).setzeRohtextHotkey(std::nullopt);
+    Einstellungen(speicher).setze(Einst::rohtextHotkey, std::nullopt);
     rohtext->ladeKonfig();
     EXPECT_FALSE(lauscher->taste({Typ::runter, 15, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll.size(), 1u);
@@ -152,7 +152,7 @@ TEST_F(HotkeyTapTest, GameModeSperreUndEscapeErreichenDenLauscher) {
 TEST_F(HotkeyTapTest, AktualisiereLiestLockPerTasteNeu) {
     tap->starte();
     EXPECT_FALSE(lauscher->lockPerTaste);
-    Einstellungen(speicher).setzeLockPerTaste(true);
+    Einstellungen(speicher).setze(Einst::lockPerTaste, true);
     tap->aktualisiere();
     EXPECT_TRUE(lauscher->lockPerTaste);
 }

@@ -53,7 +53,7 @@ TEST(QARecord, SollSammelnNurMitSpendeUndAnmeldung) {
     };
     for (const Fall& f : faelle) {
         Einstellungen e(Speicher::imSpeicher());
-        if (f.spende) e.setzeDatenSpendeAktiv(*f.spende);
+        if (f.spende) e.setze(Einst::datenSpendeAktiv, *f.spende);
         EXPECT_EQ(QARecord::sollSammeln(e, f.eingeloggt), f.erwartet);
     }
 }

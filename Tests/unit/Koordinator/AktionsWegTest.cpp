@@ -156,7 +156,7 @@ TEST(Aktionsweg, QualitaetsprobeNachDerAktion) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         Aktionsweg w;
-        Einstellungen(w.speicher).setzeDatenSpendeAktiv(f.spende);
+        Einstellungen(w.speicher).setze(Einst::datenSpendeAktiv, f.spende);
         w.tokenVorhanden = true;
         w.kontext = QString::fromUtf8(f.kontext);
         w.sender->antworte(SkriptChatSender::aufrufe({SkriptChatSender::aufruf(

@@ -411,7 +411,7 @@ TEST(AufnahmeCoordinator, KurzesDiktatOhneCleanupUndOhneDiff) {
 // emoji is one character of eight units.
 TEST(AufnahmeCoordinator, LogZaehltZeichen) {
     Umgebung u;
-    Einstellungen(u.speicher).setzeZwischenablageModus(true);
+    Einstellungen(u.speicher).setze(Einst::zwischenablageModus, true);
     const qint64 ab = loggroesse();
     u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(u"Grüße 👨‍👩‍👧"_qs);
@@ -427,7 +427,7 @@ TEST(AufnahmeCoordinator, FehlgeschlagenesEinfuegenBehaeltDenText) {
     u.einfueger.pasteGelingt = false;
     u.einfueger.istVertraut = true;
     u.chat.stuecke.clear();
-    Einstellungen(u.speicher).setzeZwischenablageModus(true); // no typing: a paste
+    Einstellungen(u.speicher).setze(Einst::zwischenablageModus, true); // no typing: a paste
     u.spreche(u.taste1, sprachton(1.0));
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(u.leerlauf());
@@ -597,8 +597,8 @@ TEST(AufnahmeCoordinator, QualitaetsprobeNurMitSpendeUndToken) {
         SCOPED_TRACE(f.name);
         Umgebung u;
         Einstellungen e(u.speicher);
-        e.setzeDatenSpendeAktiv(f.spende);
-        e.setzeNutzerName(QStringLiteral("Ada"));
+        e.setze(Einst::datenSpendeAktiv, f.spende);
+        e.setze(Einst::nutzerName, QStringLiteral("Ada"));
         u.tokenVorhanden = f.token;
         u.markiert = QString::fromUtf8(f.markiert);
         u.front = QStringLiteral("Gedit");
@@ -621,8 +621,8 @@ TEST(AufnahmeCoordinator, QualitaetsprobeNurMitSpendeUndToken) {
         EXPECT_EQ(p.record.name, QStringLiteral("Ada"));
         EXPECT_EQ(p.record.backend, QStringLiteral("mistral"));
         EXPECT_EQ(p.record.modell, QStringLiteral("modell-x"));
-        EXPECT_EQ(p.record.dsgvo, e.dsgvoModus());
-        EXPECT_EQ(p.record.sprache, e.diktatSprache());
+        EXPECT_EQ(p.record.dsgvo, e.lies(Einst::dsgvoModus));
+        EXPECT_EQ(p.record.sprache, e.lies(Einst::diktatSprache));
         EXPECT_EQ(p.record.appBundle, QStringLiteral("Gedit"));
         EXPECT_EQ(p.record.appVersion, QCoreApplication::applicationVersion());
         EXPECT_TRUE(p.record.rohTranskript.isEmpty());

@@ -80,9 +80,9 @@ TEST(HUDModel, LadeDarstellung) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.stil);
         Einstellungen e(Speicher::imSpeicher());
-        e.setzeHudStil(f.stil);
-        e.setzeHudFarbe(f.farbe);
-        e.setzeHudGroesse(f.groesse);
+        e.setze(Einst::hudStil, f.stil);
+        e.setze(Einst::hudFarbe, f.farbe);
+        e.setze(Einst::hudGroesse, f.groesse);
         HUDModel m;
         QSignalSpy spy(&m, &HUDModel::geaendert);
         m.ladeDarstellung(e);

@@ -103,13 +103,13 @@ TEST(OrbPille, ZeigenVersteckenZeigen) {
 
 TEST(OrbPille, EinstellungenJeShow) {
     Einstellungen e = einstellungen();
-    e.setzeAiVerlaufAktiv(false);
+    e.setze(Einst::aiVerlaufAktiv, false);
     OrbPilleController c(e, std::make_shared<FakeKompositor>());
     c.zeige();
     EXPECT_FALSE(c.fenster()->aiAktiv());
     EXPECT_TRUE(c.fenster()->auroraAktiv());
     EXPECT_FALSE(c.fenster()->bild(0).aiAktiv);
-    e.setzeAiVerlaufAktiv(true);
+    e.setze(Einst::aiVerlaufAktiv, true);
     c.zeige();
     EXPECT_TRUE(c.fenster()->aiAktiv());
 }

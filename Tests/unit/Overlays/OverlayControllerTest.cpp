@@ -152,7 +152,7 @@ TEST(LiveAnzeigeFabrik, JedeAnzeigeIstNeuUndUnabhaengig) {
 
 TEST(LiveBoxController, AnzeigenUndVerstecken) {
     Einstellungen e(Speicher::imSpeicher());
-    e.setzeAiVerlaufAktiv(false);
+    e.setze(Einst::aiVerlaufAktiv, false);
     LiveBoxController c(e, kompositor());
 
     // Never shown: hiding only clears the flag; updates fill the model; levels do nothing.

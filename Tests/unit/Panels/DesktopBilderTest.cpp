@@ -110,7 +110,7 @@ protected:
     // setting on), else opaque.
     QImage einstellungen(bool kompositor) {
         auto speicher = Speicher::imSpeicher();
-        Einstellungen(speicher).setzeGlasEffektAktiv(kompositor);
+        Einstellungen(speicher).setze(Einst::glasEffektAktiv, kompositor);
         SettingsModel model(speicher, nullptr, [] { return false; });
         Konto konto({std::make_shared<TokenSpeicher>(std::make_unique<FakeGeheimnisSpeicher>()),
                      [] { return QUrl(QStringLiteral("http://127.0.0.1:9")); },

@@ -107,14 +107,14 @@ TEST(GlasVerlauf, WortLernen) {
     feld->setText(QStringLiteral("   "));
     emit feld->textEdited(feld->text());
     f.tippe(Knopf::hinzufuegen);
-    EXPECT_EQ(Einstellungen(f.speicher).vokabular(), QString());
+    EXPECT_EQ(Einstellungen(f.speicher).lies(Einst::vokabular), QString());
     EXPECT_EQ(f.gelernt, 0);
 
     // Trimmed, stored, field cleared, confirmation, one learned word.
     feld->setText(QStringLiteral("  Kubernetes  "));
     emit feld->textEdited(feld->text());
     emit feld->returnPressed();
-    EXPECT_EQ(Einstellungen(f.speicher).vokabular(), QStringLiteral("Kubernetes"));
+    EXPECT_EQ(Einstellungen(f.speicher).lies(Einst::vokabular), QStringLiteral("Kubernetes"));
     EXPECT_EQ(f.gelernt, 1);
     EXPECT_TRUE(f.view.bild().karte(f.neuestes()).gelernt);
     ASSERT_TRUE(f.view.wortFeld(f.neuestes()));
@@ -125,14 +125,15 @@ TEST(GlasVerlauf, WortLernen) {
     feld->setText(QStringLiteral("kubernetes"));
     emit feld->textEdited(feld->text());
     emit feld->returnPressed();
-    EXPECT_EQ(Einstellungen(f.speicher).vokabular(), QStringLiteral("Kubernetes"));
+    EXPECT_EQ(Einstellungen(f.speicher).lies(Einst::vokabular), QStringLiteral("Kubernetes"));
     EXPECT_EQ(f.gelernt, 1);
 
     // A comma is stored as typed.
     feld->setText(QStringLiteral("Foo, Bar"));
     emit feld->textEdited(feld->text());
     emit feld->returnPressed();
-    EXPECT_EQ(Einstellungen(f.speicher).vokabular(), QStringLiteral("Kubernetes, Foo, Bar"));
+    EXPECT_EQ(Einstellungen(f.speicher).lies(Einst::vokabular),
+              QStringLiteral("Kubernetes, Foo, Bar"));
     EXPECT_EQ(f.gelernt, 2);
 
     // Pressing learn twice closes and reopens the row with the add button.

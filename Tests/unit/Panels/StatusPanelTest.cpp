@@ -27,7 +27,7 @@ protected:
                                               QStringLiteral("Rechte Strg"), speicher);
         p->aufModus = [this](bool neu) {
             // Reported after the write: the host reads the stored mode.
-            modi.push_back({neu, Einstellungen(speicher).dsgvoModus()});
+            modi.push_back({neu, Einstellungen(speicher).lies(Einst::dsgvoModus)});
         };
         p->aufKopieren = [this](const QString& t) { kopiert.append(t); };
         return p;
@@ -63,7 +63,7 @@ TEST_F(StatusPanelTest, SchalterSchreibenEinmalUndMeldenNachDemSchreiben) {
 
     // A panel made later starts from the stored values; a change elsewhere leaves an open
     // panel as it was.
-    Einstellungen(speicher).setzeGlasEffektAktiv(true);
+    Einstellungen(speicher).setze(Einst::glasEffektAktiv, true);
     EXPECT_FALSE(p->bild().glas);
     auto neu = panel();
     EXPECT_FALSE(neu->bild().dsgvo);
@@ -139,7 +139,7 @@ TEST_F(StatusPanelTest, ZeigtWennDieEinstellungenNichtGespeichertSind) {
     EXPECT_FALSE(StatusPanelMaler::layout(p->bild()).hinweise.isEmpty());
     EXPECT_GT(p->sizeHint().height(), ohne);
     EXPECT_EQ(panel()->bild().schreibfehler, p->bild().schreibfehler);
-    EXPECT_FALSE(Einstellungen(speicher).dsgvoModus()) << "the change is kept in memory";
+    EXPECT_FALSE(Einstellungen(speicher).lies(Einst::dsgvoModus)) << "the change is kept in memory";
 
     ASSERT_TRUE(versperrt.remove());
     p->tippe(Ziel::solide);

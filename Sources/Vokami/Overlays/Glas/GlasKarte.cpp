@@ -40,5 +40,5 @@ void GlasKarte::male(QPainter& p, const QRectF& r, double radius, const QColor&,
 
 void GlasKarte::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    male(p, QRectF(rect()), radius_, tint_, Einstellungen::standard().glasEffektAktiv());
+    male(p, QRectF(rect()), radius_, tint_, Einstellungen::standard().lies(Einst::glasEffektAktiv));
 }

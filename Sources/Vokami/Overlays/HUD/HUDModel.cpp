@@ -48,9 +48,9 @@ void HUDModel::setzeGroesse(double groesse) {
 }
 
 void HUDModel::ladeDarstellung(const Einstellungen& e) {
-    setzeStil(HUDStil::ausRohwert(e.hudStil()).value_or(HUDStil::energie));
-    setzePalette(HUDPalette(HexFarbe::farbe(e.hudFarbe())));
-    setzeGroesse(e.hudGroesse());
+    setzeStil(HUDStil::ausRohwert(e.lies(Einst::hudStil)).value_or(HUDStil::energie));
+    setzePalette(HUDPalette(HexFarbe::farbe(e.lies(Einst::hudFarbe))));
+    setzeGroesse(e.lies(Einst::hudGroesse));
 }
 
 double HUDModel::morphWert(double zeit) const {

@@ -21,7 +21,8 @@ void LiveBoxController::zeige() {
     model_->setzeWoerter({});
     model_->setzeAktiv(true);
     if (!fenster()) baue();
-    fenster()->setzeDarstellung(einstellungen_.aiVerlaufAktiv(), einstellungen_.auroraAktiv());
+    fenster()->setzeDarstellung(einstellungen_.lies(Einst::aiVerlaufAktiv),
+                                einstellungen_.lies(Einst::auroraAktiv));
     fenster()->platziereUnten(LiveBoxView::panelGroesse, abstandUnten);
     fenster_.zeige();
     fenster()->blendeEin(einblendMs);

@@ -16,7 +16,8 @@ NotchInselView* NotchInselController::fenster() const {
 void NotchInselController::zeige() {
     model_->setzeWoerter({});
     if (!fenster()) fenster_.setze(std::make_unique<NotchInselView>(*model_, kompositor_), model_);
-    fenster()->neuerInhalt(einstellungen_.aiVerlaufAktiv(), einstellungen_.auroraAktiv());
+    fenster()->neuerInhalt(einstellungen_.lies(Einst::aiVerlaufAktiv),
+                           einstellungen_.lies(Einst::auroraAktiv));
     fenster()->platziereOben();
     fenster_.zeige();
     // No fade-in: full opacity at once. The zero-length fade stops a running fade-out.

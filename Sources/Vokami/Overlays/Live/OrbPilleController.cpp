@@ -16,7 +16,8 @@ OrbPilleView* OrbPilleController::fenster() const {
 void OrbPilleController::zeige() {
     model_->leere();
     if (!fenster()) fenster_.setze(std::make_unique<OrbPilleView>(*model_, kompositor_), model_);
-    fenster()->neuerInhalt(einstellungen_.aiVerlaufAktiv(), einstellungen_.auroraAktiv());
+    fenster()->neuerInhalt(einstellungen_.lies(Einst::aiVerlaufAktiv),
+                           einstellungen_.lies(Einst::auroraAktiv));
     fenster()->platziereUnten(OrbPilleView::panelGroesse, abstandUnten);
     fenster_.zeige();
     fenster()->blendeEin(einblendMs);
