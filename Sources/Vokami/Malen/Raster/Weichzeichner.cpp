@@ -34,6 +34,7 @@ std::array<int, 3> boxRadien(double sigma) {
 struct Vorrat {
     std::vector<std::uint16_t> ebene, zwischen;
     std::vector<std::uint32_t> spalten;
+    std::vector<std::uint8_t> quotient;
 };
 
 Vorrat& vorrat() {
@@ -41,32 +42,40 @@ Vorrat& vorrat() {
     return v;
 }
 
-// A box sum divided by the box width, by a fixed-point reciprocal, rounded.
-inline std::uint16_t teile(std::uint32_t summe, std::uint32_t kehrwert) {
-    return std::uint16_t((std::uint64_t(summe) * kehrwert + (1u << 23)) >> 24);
+// The quotient (summe·kehrwert + 2²³) >> 24 of every box sum by the box width, with a
+// fixed-point reciprocal, rounded: a table look-up in the pixel loops costs less than the
+// multiplication.
+void fuelleQuotienten(std::vector<std::uint8_t>& quotient, int radius) {
+    const std::uint64_t kehrwert = ((1u << 24) + std::uint64_t(radius)) / (2 * radius + 1);
+    quotient.resize(std::size_t(255 * (2 * radius + 1) + 1));
+    for (std::size_t summe = 0; summe < quotient.size(); ++summe)
+        quotient[summe] = std::uint8_t((summe * kehrwert + (1u << 23)) >> 24);
 }
 
 // One box pass along the rows, then one along the columns, over b × h pixels of K
 // interleaved channels each; every channel is summed on its own.
 template <int K>
-void boxPaar(std::uint16_t* ebene, std::uint16_t* zwischen, std::uint32_t* spalten, int b, int h,
-             int radius) {
-    const std::uint32_t kehrwert = std::uint32_t(((1u << 24) + radius) / (2 * radius + 1));
+void boxPaar(std::uint16_t* ebene, std::uint16_t* zwischen, std::uint32_t* spalten,
+             const std::uint8_t* quotient, int b, int h, int radius) {
     const std::ptrdiff_t n = std::ptrdiff_t(b) * K;
     for (int y = 0; y < h; ++y) {
         const std::uint16_t* von = ebene + y * n;
         std::uint16_t* nach = zwischen + y * n;
         std::uint32_t summe[K] = {};
         for (int x = 0; x < std::min(radius, b); ++x)
+#pragma GCC unroll 4
             for (int k = 0; k < K; ++k)
                 summe[k] += von[x * K + k];
         for (int x = 0; x < b; ++x) {
             if (x + radius < b)
+#pragma GCC unroll 4
                 for (int k = 0; k < K; ++k)
                     summe[k] += von[(x + radius) * K + k];
+#pragma GCC unroll 4
             for (int k = 0; k < K; ++k)
-                nach[x * K + k] = teile(summe[k], kehrwert);
+                nach[x * K + k] = quotient[summe[k]];
             if (x - radius >= 0)
+#pragma GCC unroll 4
                 for (int k = 0; k < K; ++k)
                     summe[k] -= von[(x - radius) * K + k];
         }
@@ -84,7 +93,7 @@ void boxPaar(std::uint16_t* ebene, std::uint16_t* zwischen, std::uint32_t* spalt
         }
         std::uint16_t* ziel = ebene + y * n;
         for (std::ptrdiff_t i = 0; i < n; ++i)
-            ziel[i] = teile(spalten[i], kehrwert);
+            ziel[i] = quotient[spalten[i]];
         if (y - radius >= 0) {
             const std::uint16_t* raus = zwischen + (y - radius) * n;
             for (std::ptrdiff_t i = 0; i < n; ++i)
@@ -114,9 +123,12 @@ void weichzeichneBereich(QImage& bild, const QRect& bereich, const std::array<in
             for (int k = 0; k < K; ++k)
                 e[x * K + k] = std::uint16_t((z[x] >> (8 * k)) & 0xFFu);
     }
-    for (int radius : radien)
-        if (radius > 0)
-            boxPaar<K>(v.ebene.data(), v.zwischen.data(), v.spalten.data(), b, h, radius);
+    for (int radius : radien) {
+        if (radius <= 0) continue;
+        fuelleQuotienten(v.quotient, radius);
+        boxPaar<K>(v.ebene.data(), v.zwischen.data(), v.spalten.data(), v.quotient.data(), b, h,
+                   radius);
+    }
     for (int y = 0; y < h; ++y) {
         auto* z =
             reinterpret_cast<std::uint32_t*>(bild.scanLine(bereich.top() + y)) + bereich.left();

@@ -59,12 +59,25 @@ QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
 
 void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
                                 double o, double breite, bool geschlossen) const {
-    // Points on a straight stretch add only joins; a hundredth of a pixel off the line does
-    // not show.
-    const double toleranz = 0.01 / std::max(Ebene::pixelProPunkt(p), 1e-9);
+    // Points on a straight stretch add only joins; a twentieth of a pixel off the line does
+    // not show, nor half a pixel in a glow layer, which the blur softens.
+    const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
+    const double toleranz = (glow ? 0.5 : 0.05) / std::max(Ebene::pixelProPunkt(p), 1e-9);
     const QList<QPointF> linie =
         geschlossen ? punkte : StilPfad::ohneGeradePunkte(punkte, toleranz);
-    StilPfad::ziehe(p, StilPfad::linie(linie, geschlossen), laneVerlauf(g, hell, o), breite);
+    if (!glow) {
+        StilPfad::ziehe(p, StilPfad::linie(linie, geschlossen), laneVerlauf(g, hell, o), breite);
+        return;
+    }
+    // Under the blur a bevelled join looks as a round one and spares the stroker its arcs.
+    QPen stift = strich(laneVerlauf(g, hell, o), breite);
+    stift.setJoinStyle(Qt::BevelJoin);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(stift);
+    p.drawPath(StilPfad::linie(linie, geschlossen));
+    p.restore();
 }
 
 void HUDStilLeinwand::fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF von, QPointF bis,
