@@ -1,5 +1,6 @@
 // Paint time of one overlay frame, as the window's paint event spends it (offscreen
-// raster, 1 device pixel per point). At 60 frames a second, 2.5 % of a core is 417 µs.
+// raster, 1 device pixel per point). The default look and the pill run at 60 frames a
+// second, where 2.5 % of a core is 417 µs; the other HUD styles at 30, where 5 % is 1,667 µs.
 #include "Hilfen/StehendeWoerter.h"
 #include "Vokami/Overlays/HUD/HUDMaler.h"
 #include "Vokami/Overlays/Live/LiveBoxMaler.h"
@@ -14,14 +15,14 @@
 
 namespace {
 
-void maleHUD(benchmark::State& state, HUDBild b) {
+void maleHUD(benchmark::State& state, HUDBild b, int bilderProSekunde = 60) {
     QImage bild(QSize(360, 180), QImage::Format_ARGB32_Premultiplied);
     double t = 1000;
     HUDMaler::Zwischenbilder zwischen; // kept by the window from frame to frame
     for (auto _ : state) {
         bild.fill(Qt::transparent);
         QPainter p(&bild);
-        b.t = (t += 1.0 / 60);
+        b.t = (t += 1.0 / bilderProSekunde);
         HUDMaler::male(p, QSizeF(bild.size()), b, zwischen);
     }
 }
@@ -50,13 +51,14 @@ void BM_HUDGesperrt(benchmark::State& state) {
     maleHUD(state, b);
 }
 
-// Every other HUD style, in the recording look (argument 0) and the processing look (1).
+// Every other HUD style, in the recording look (argument 0) and the processing look (1),
+// at their 30 frames a second.
 void BM_HUDStil(benchmark::State& state) {
     HUDBild b = aufnahme();
     b.stil = HUDStil::alle()[qsizetype(state.range(0))];
     b.progress = double(state.range(1));
     state.SetLabel(b.stil.rohwert().toStdString());
-    maleHUD(state, b);
+    maleHUD(state, b, 30);
 }
 
 // The pill standing, one frame per iteration at 60 frames a second.

@@ -1,6 +1,6 @@
 #include "Vokami/Malen/Schatten.h"
 
-#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 
 #include <QPainter>
 
@@ -17,7 +17,7 @@ void male(QPainter& p, const QPainterPath& form, const QColor& farbe, double rad
     m.setPen(Qt::NoPen);
     m.setBrush(Qt::white);
     m.drawPath(verschoben);
-    ebene.weichzeichneWeiss(radius);
+    ebene.weichzeichne(radius);
     ebene.faerbe(farbe);
     ebene.setzeAuf(p);
 }

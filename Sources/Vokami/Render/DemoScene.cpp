@@ -1,7 +1,7 @@
 #include "Vokami/Render/DemoScene.h"
 
-#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/Gemeinsam/HexFarbe.h"
 #include "Vokami/Render/DemoAgent.h"

@@ -1,7 +1,7 @@
 #include "Vokami/Render/DemoTeile.h"
 
-#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Malen/Verlauf.h"

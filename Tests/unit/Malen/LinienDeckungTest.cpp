@@ -1,7 +1,6 @@
 // The line coverage against a plain per-pixel evaluation of every segment over the whole
-// buffer: the rows and runs it skips must hold nothing, and the eight-pixel groups must
-// give the same bytes as the four-pixel ones.
-#include "Vokami/Malen/LinienDeckung.h"
+// buffer: the rows and runs it skips must hold nothing.
+#include "Vokami/Malen/Raster/LinienDeckung.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,31 +89,24 @@ TEST(LinienDeckung, GleichDerRechnungFuerJedesPixel) {
             strecken.push_back({30.5f, 0, 30.5f, 60});  // upright
             const int breite = 61, hoehe = 53;
             const auto erwartet = vonHand(strecken, fall.radius, breite, hoehe);
-            for (bool avx : {true, false}) {
-                Puffer p(breite, hoehe);
-                auto f = p.flaeche();
-                if (avx)
-                    LinienDeckung::decke(strecken, fall.radius, f);
-                else
-                    LinienDeckung::deckeOhneAvx2(strecken, fall.radius, f);
-                int falsch = 0;
-                for (int yy = 0; yy < hoehe; ++yy)
-                    for (int xx = 0; xx < breite; ++xx) {
-                        const int soll = erwartet[std::size_t(yy * breite + xx)];
-                        const int ist = p.bei(xx, yy);
-                        if (ist != soll && falsch++ < 3) {
-                            ADD_FAILURE()
-                                << fall.name << " runde " << runde << (avx ? " avx" : " sse")
-                                << " (" << xx << "," << yy << "): " << ist << " statt " << soll;
-                        }
-                        // Touched bytes lie inside the row's recorded run.
-                        if (ist) {
-                            EXPECT_TRUE(xx >= p.von[std::size_t(yy)] &&
-                                        xx <= p.bis[std::size_t(yy)]);
-                        }
+            Puffer p(breite, hoehe);
+            auto f = p.flaeche();
+            LinienDeckung::decke(strecken, fall.radius, f);
+            int falsch = 0;
+            for (int yy = 0; yy < hoehe; ++yy)
+                for (int xx = 0; xx < breite; ++xx) {
+                    const int soll = erwartet[std::size_t(yy * breite + xx)];
+                    const int ist = p.bei(xx, yy);
+                    if (ist != soll && falsch++ < 3) {
+                        ADD_FAILURE() << fall.name << " runde " << runde << " (" << xx << "," << yy
+                                      << "): " << ist << " statt " << soll;
                     }
-                EXPECT_EQ(falsch, 0) << fall.name << " runde " << runde;
-            }
+                    // Touched bytes lie inside the row's recorded run.
+                    if (ist) {
+                        EXPECT_TRUE(xx >= p.von[std::size_t(yy)] && xx <= p.bis[std::size_t(yy)]);
+                    }
+                }
+            EXPECT_EQ(falsch, 0) << fall.name << " runde " << runde;
         }
     }
 }

@@ -1,6 +1,6 @@
 // A frame painted through Malfaden: on a pool thread, finished when the call returns, the
 // same pixels as painting directly; nested calls and failures never leave the caller hanging.
-#include "Vokami/Malen/Malfaden.h"
+#include "Vokami/Malen/Raster/Malfaden.h"
 
 #include <QImage>
 #include <QPainter>

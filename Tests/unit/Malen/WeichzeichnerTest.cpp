@@ -1,13 +1,13 @@
-// The blur works only around what is drawn; the result must be the blur of the whole image.
-#include "Vokami/Malen/Weichzeichner.h"
+// The blur's weights on inputs whose result is known by hand, and that working only around
+// what is drawn gives the blur of the whole image.
+#include "Vokami/Malen/Raster/Weichzeichner.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <random>
+#include <cstdlib>
 
 namespace {
 
@@ -24,70 +24,86 @@ QImage mitFleck(QSize groesse, QPointF mitte) {
     return b;
 }
 
-// Random premultiplied pixels inside belegt (a share of them clear), clear elsewhere.
-QImage zufallsBild(QSize groesse, QRect belegt, double klarAnteil, std::mt19937& zufall) {
-    QImage b(groesse, QImage::Format_ARGB32_Premultiplied);
-    b.fill(Qt::transparent);
-    std::uniform_int_distribution<int> wert(0, 255);
-    std::uniform_real_distribution<double> anteil(0, 1);
-    for (int y = belegt.top(); y <= belegt.bottom(); ++y) {
-        for (int x = belegt.left(); x <= belegt.right(); ++x) {
-            if (anteil(zufall) < klarAnteil) continue;
-            const int a = wert(zufall);
-            const auto kanal = [&] { return a ? wert(zufall) % (a + 1) : 0; };
-            const int r = kanal(), g = kanal(), bl = kanal();
-            b.setPixel(x, y, qRgba(r, g, bl, a));
-        }
-    }
-    return b;
-}
-
 } // namespace
 
-// Where the processor has AVX2 the blur takes a faster road; it must give the same bytes as
-// the plain routine for every box radius, odd sizes (rows that are no whole number of
-// vector blocks), content touching the edges or not, and the largest sums a box can hold.
-TEST(Weichzeichner, GleicheBytesWieDieSchlichteRoutine) {
-    std::mt19937 zufall(27);
+// At a deviation of 1.5 pixels the blur is three box passes of radius 1 per axis, each
+// pixel becoming the rounded mean of itself and its two neighbours. Across a lit line that
+// spreads 255 to 85 85 85, then 28 57 85 57 28, then 9 28 57 66 57 28 9: three pixels to
+// each side and no further. Along the line nothing changes away from its ends. White lines
+// and coloured ones spread the same way, each channel on its own.
+TEST(Weichzeichner, GewichteQuerZurLinie) {
+    const int quer[] = {0, 9, 28, 57, 66, 57, 28, 9, 0}; // rows 6 … 14 around the line at 10
     struct Fall {
-        QSize groesse;
-        QRect belegt;
-        double klarAnteil;
+        const char* name;
+        QRgb farbe;
+        bool waagrecht;
     };
-    const std::vector<Fall> faelle{
-        {{1, 1}, {0, 0, 1, 1}, 0.0},        {{3, 2}, {0, 0, 3, 2}, 0.3},
-        {{37, 23}, {0, 0, 37, 23}, 0.5},    {{61, 9}, {20, 3, 13, 2}, 0.0},
-        {{5, 90}, {1, 40, 3, 7}, 0.2},      {{131, 67}, {41, 19, 47, 29}, 0.7},
-        {{203, 151}, {0, 75, 203, 1}, 0.0}, {{203, 151}, {150, 0, 1, 151}, 0.0},
-        {{66, 45}, {64, 43, 2, 2}, 0.0},    {{200, 120}, {90, 50, 9, 11}, 0.9},
-    };
-    QImage weiss(QSize(97, 83), QImage::Format_ARGB32_Premultiplied);
-    weiss.fill(Qt::white);
-    std::vector<QImage> bilder{weiss};
-    for (const Fall& f : faelle)
-        bilder.push_back(zufallsBild(f.groesse, f.belegt, f.klarAnteil, zufall));
-    // The copies are made once and refilled: allocating them anew each time costs more than
-    // the blurs.
-    std::vector<QImage> schnell, schlicht;
-    for (const QImage& b : bilder) {
-        schnell.push_back(b.copy());
-        schlicht.push_back(b.copy());
-    }
-    // Steps of a quarter pixel reach every box radius from 1 to beyond the largest, 127.
-    for (double sigma = 0.25; sigma <= 131; sigma += 0.25) {
-        for (std::size_t i = 0; i < bilder.size(); ++i) {
-            const QImage& vorher = bilder[i];
-            std::memcpy(schnell[i].bits(), vorher.constBits(), std::size_t(vorher.sizeInBytes()));
-            std::memcpy(schlicht[i].bits(), vorher.constBits(), std::size_t(vorher.sizeInBytes()));
-            Weichzeichner::weichzeichne(schnell[i], sigma);
-            Weichzeichner::weichzeichneSchlicht(schlicht[i], sigma);
-            if (schnell[i] != schlicht[i]) {
-                ADD_FAILURE() << "sigma " << sigma << ", " << vorher.width() << "×"
-                              << vorher.height();
-                return;
-            }
+    const Fall faelle[] = {{"weiß waagrecht", qRgba(255, 255, 255, 255), true},
+                           {"rot waagrecht", qRgba(255, 0, 0, 255), true},
+                           {"weiß senkrecht", qRgba(255, 255, 255, 255), false},
+                           {"grün senkrecht", qRgba(0, 255, 0, 255), false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        // Another size before each: buffers kept from a larger or smaller blur change nothing.
+        QImage davor(QSize(f.waagrecht ? 7 : 90, 33), QImage::Format_ARGB32_Premultiplied);
+        davor.fill(Qt::white);
+        Weichzeichner::weichzeichne(davor, 4);
+
+        QImage b(f.waagrecht ? QSize(40, 21) : QSize(21, 40), QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::transparent);
+        for (int i = 0; i < 40; ++i)
+            b.setPixel(f.waagrecht ? i : 10, f.waagrecht ? 10 : i, f.farbe);
+        Weichzeichner::weichzeichne(b, 1.5);
+        for (int d = -4; d <= 4; ++d) {
+            const QRgb px = f.waagrecht ? b.pixel(20, 10 + d) : b.pixel(10 + d, 20);
+            const int w = quer[d + 4];
+            EXPECT_EQ(qAlpha(px), w) << d;
+            EXPECT_EQ(qRed(px), qRed(f.farbe) ? w : 0) << d;
+            EXPECT_EQ(qGreen(px), qGreen(f.farbe) ? w : 0) << d;
+            EXPECT_EQ(qBlue(px), qBlue(f.farbe) ? w : 0) << d;
         }
     }
+}
+
+// Across the edge of a lit half the same passes give 255 246 217 161 94 38 9 from three
+// pixels inside the edge to three outside it; at the image's border the lit half fades as
+// if clear beyond.
+TEST(Weichzeichner, GewichteAnEinerKante) {
+    QImage b(QSize(40, 20), QImage::Format_ARGB32_Premultiplied);
+    b.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            b.setPixel(x, y, qRgba(255, 255, 255, 255));
+    Weichzeichner::weichzeichne(b, 1.5);
+    const int erwartet[] = {255, 255, 246, 217, 161, 94, 38, 9, 0, 0}; // x = 15 … 24
+    for (int x = 15; x <= 24; ++x)
+        EXPECT_EQ(qAlpha(b.pixel(x, 10)), erwartet[x - 15]) << x;
+    // The border column: its boxes reach past the image, which counts as clear, so it
+    // becomes 170, then 142, then 123 (and its neighbour 255, 227, 208).
+    EXPECT_EQ(qAlpha(b.pixel(0, 10)), 123);
+    EXPECT_EQ(qAlpha(b.pixel(1, 10)), 208);
+}
+
+// A single lit pixel spreads no further than the three box radii to each side and stays
+// symmetric; the centre keeps the most.
+TEST(Weichzeichner, PunktBreitetSichSymmetrischAus) {
+    QImage b(QSize(21, 21), QImage::Format_ARGB32_Premultiplied);
+    b.fill(Qt::transparent);
+    b.setPixel(10, 10, qRgba(255, 255, 255, 255));
+    Weichzeichner::weichzeichne(b, 1.5);
+    int mitte = qAlpha(b.pixel(10, 10));
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x) {
+            const int a = qAlpha(b.pixel(x, y));
+            if (std::abs(x - 10) > 3 || std::abs(y - 10) > 3) {
+                EXPECT_EQ(a, 0) << x << "," << y;
+            }
+            EXPECT_EQ(a, qAlpha(b.pixel(20 - x, y)));
+            EXPECT_EQ(a, qAlpha(b.pixel(y, x)));
+            EXPECT_LE(a, mitte);
+        }
+    EXPECT_GT(qAlpha(b.pixel(13, 10)), 0);
+    EXPECT_GT(mitte, 0);
 }
 
 // The same picture as when something drawn in the far corners makes the whole image count:

@@ -82,35 +82,30 @@ TEST(HUDStilCanvas, JederStilAusserEnergieZeichnet) {
     }
 }
 
-// Every style draws itself directly, so its frames stay on the caller's thread; on a
-// painter that rules that out (a clip) the painter fills its shapes, and the frame after
-// one that did so is drawn on a pool thread. The same pixels either way. The canvas is drawn
-// again at a later time, as nothing it keeps may stay from the frame before.
-TEST(HUDStilCanvas, ErfahrungAendertKeinBild) {
-    const auto male = [](const HUDAltViz& v, bool beschnitten, HUDAltViz::Erfahrung* e) {
+// A canvas drawn again at a later time shows that time's picture: nothing it keeps from the
+// frame before may stay. The same picture under a clip that cuts nothing, as the window
+// draws without a compositor.
+TEST(HUDStilCanvas, FolgebildOhneReste) {
+    const auto male = [](const HUDAltViz& v, bool beschnitten) {
         QImage bild(canvas.toSize(), QImage::Format_ARGB32_Premultiplied);
         bild.fill(Qt::transparent);
         QPainter p(&bild);
         if (beschnitten) p.setClipRect(QRectF(QPointF(0, 0), canvas));
-        v.male(p, canvas, e);
+        v.male(p, canvas);
         return bild;
     };
     for (HUDStil stil : HUDStil::alle()) {
         if (stil == HUDStil::energie) continue;
-        for (const double progress : {0.0, 1.0})
-            for (const bool beschnitten : {false, true}) {
-                SCOPED_TRACE(stil.rohwert().toStdString() + " " + std::to_string(progress) +
-                             (beschnitten ? " beschnitten" : ""));
-                HUDAltViz::Erfahrung erfahrung;
-                HUDAltViz v = viz(stil, progress);
-                QImage bild;
-                for (const double t : {812.4, 812.4 + 1.0 / 60}) {
-                    v.t = t;
-                    bild = male(v, beschnitten, &erfahrung);
-                }
-                EXPECT_EQ(erfahrung.mitMaler, beschnitten);
-                EXPECT_EQ(bild, male(viz(stil, progress, 812.4 + 1.0 / 60), beschnitten, nullptr));
-            }
+        for (const double progress : {0.0, 1.0}) {
+            SCOPED_TRACE(stil.rohwert().toStdString() + " " + std::to_string(progress));
+            HUDAltViz v = viz(stil, progress);
+            const QImage erstes = male(v, false);
+            v.t = 812.4 + 1.0 / 30;
+            const QImage folge = male(v, false);
+            EXPECT_NE(folge, erstes);
+            EXPECT_EQ(folge, male(viz(stil, progress, 812.4 + 1.0 / 30), false));
+            EXPECT_EQ(folge, male(v, true));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "Hilfen/Warten.h"
 #include "Vokami/Overlays/Live/LiveAnzeige.h"
 #include "Vokami/Overlays/Live/LiveAnzeigeFabrik.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 
 #include <QApplication>

@@ -133,6 +133,17 @@ TEST(HUDView, TaktNurWennNoetig) {
     EXPECT_FALSE(v->animiert());
 }
 
+// The default look moves at 60 frames a second, every other style at 30.
+TEST(HUDView, BildrateFolgtDemStil) {
+    HUDModel m;
+    HUDView v(m, kompositor());
+    EXPECT_EQ(v.bilderProSekunde(), 60);
+    m.setzeStil(HUDStil::orbit);
+    EXPECT_EQ(v.bilderProSekunde(), 30);
+    m.setzeStil(HUDStil::energie);
+    EXPECT_EQ(v.bilderProSekunde(), 60);
+}
+
 TEST(LiveAnzeigeFabrik, JedeAnzeigeIstNeuUndUnabhaengig) {
     Einstellungen e(Speicher::imSpeicher());
     for (const char* stil : {"pille", "", "Insel", "unbekannt"}) {

@@ -29,7 +29,7 @@ OverlayFenster::OverlayFenster(std::shared_ptr<const Kompositor> kompositor)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    takt_.setInterval(16);
+    takt_.setInterval(1000 / bilderProSekunde_);
     takt_.setTimerType(Qt::PreciseTimer);
     connect(&takt_, &QTimer::timeout, this, [this] {
         update();
@@ -81,6 +81,12 @@ void OverlayFenster::blende(double ziel, int ms, std::function<void()> fertig) {
 
 bool OverlayFenster::bewegtSich(double) const {
     return true;
+}
+
+void OverlayFenster::setzeBildrate(int bilderProSekunde) {
+    if (bilderProSekunde == bilderProSekunde_ || bilderProSekunde <= 0) return;
+    bilderProSekunde_ = bilderProSekunde;
+    takt_.setInterval(1000 / bilderProSekunde);
 }
 
 void OverlayFenster::pruefeTakt(double jetzt) {

@@ -39,8 +39,9 @@ public:
     // Checks the compositor again and clips the window to opakeForm() without one.
     void pruefeKompositor();
 
-    // Whether the frame clock runs: a redraw at up to 60 frames a second.
+    // Whether the frame clock runs: a redraw at up to bilderProSekunde() frames a second.
     bool animiert() const { return takt_.isActive(); }
+    int bilderProSekunde() const { return bilderProSekunde_; }
 
 protected:
     // The surface's shape in window coordinates, for the opaque mode.
@@ -50,6 +51,8 @@ protected:
     virtual bool bewegtSich(double jetzt) const;
     // Starts or stops the frame clock as the surface needs it now.
     void pruefeTakt(double jetzt);
+    // The frame clock's rate (60 unless set); a running clock keeps running.
+    void setzeBildrate(int bilderProSekunde);
 
     void showEvent(QShowEvent* ereignis) override;
     void hideEvent(QHideEvent* ereignis) override;
@@ -60,5 +63,6 @@ private:
     std::shared_ptr<const Kompositor> kompositor_;
     Fensterblende blende_{*this};
     QTimer takt_;
+    int bilderProSekunde_ = 60;
     bool solide_ = false;
 };

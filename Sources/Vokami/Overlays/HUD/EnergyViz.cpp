@@ -1,7 +1,7 @@
 #include "Vokami/Overlays/HUD/EnergyViz.h"
 
-#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Malen/Zwischenbild.h"
 
@@ -156,7 +156,7 @@ void EnergyViz::male(QPainter& p, QSizeF g, Zwischenbild* glutBild) const {
                Ebene::aufloesungFuerUnschaerfe(p, 10));
     for (int i = 0; i < 3; ++i)
         glut.linie(l[std::size_t(i)], 5 * (1 - 0.18 * i), geschlossen);
-    glut.weichzeichneWeiss(10);
+    glut.weichzeichne(10);
     glut.faerbe(0, w, verlauf(0.85));
     glut.setzeAuf(p);
 

@@ -1,8 +1,8 @@
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
 
-#include "Vokami/Malen/Ebene.h"
-#include "Vokami/Malen/Malfaden.h"
-#include "Vokami/Malen/Widgetfaden.h"
+#include "Vokami/Malen/Raster/Ebene.h"
+#include "Vokami/Malen/Raster/Malfaden.h"
+#include "Vokami/Malen/Raster/Widgetfaden.h"
 #include "Vokami/Overlays/HUD/KreisStile.h"
 #include "Vokami/Overlays/HUD/LaneStile.h"
 #include "Vokami/Overlays/HUD/LichtStile.h"
@@ -40,22 +40,16 @@ HUDAltViz::Zeichner HUDAltViz::zeichner(HUDStil stil) {
     }
 }
 
-void HUDAltViz::male(QPainter& p, QSizeF g, Erfahrung* erfahrung) const {
+void HUDAltViz::male(QPainter& p, QSizeF g) const {
     // Qt hands a large fill to its thread pool unless it is drawn on one of the pool's
-    // threads, and for a frame's small shapes that costs more than the fill. A frame drawn
-    // all by our own direct routines never needs it; one in which the painter fills shapes
-    // (where direct drawing is ruled out: a clip, an opacity, a target other than an image)
-    // is drawn whole on a pool thread, one hand-over, and all of it in one core's cache.
-    // Which it was the last frame tells, the next frame being alike. A widget is painted
-    // only on the GUI thread: its frames stay where they are.
-    malerFuellungen = 0;
+    // threads, and for a frame's small shapes that costs more than the fill: a frame on an
+    // image is drawn whole on a pool thread, one hand-over, all of it in one core's cache.
+    // A widget is painted only on the GUI thread: its frames stay where they are.
     const auto alle = [&] { maleDurchgaenge(p, g); };
-    const bool aufWidget = p.device() && p.device()->devType() == QInternal::Widget;
-    if (!aufWidget && (!erfahrung || erfahrung->mitMaler))
-        Malfaden::male(alle);
-    else
+    if (p.device() && p.device()->devType() == QInternal::Widget)
         alle();
-    if (erfahrung) erfahrung->mitMaler = malerFuellungen > 0;
+    else
+        Malfaden::male(alle);
 }
 
 void HUDAltViz::maleDurchgaenge(QPainter& p, QSizeF g) const {

@@ -10,13 +10,7 @@ struct HUDAltViz : HUDStilLeinwand {
     // (so "energie", and a style whose function is not registered, stay transparent).
     static Zeichner zeichner(HUDStil stil);
 
-    // What the last frame needed, kept by whoever paints the frames.
-    struct Erfahrung {
-        bool mitMaler = true; // it had the painter fill shapes
-    };
-
-    // Without erfahrung the frame is taken to need the painter.
-    void male(QPainter& p, QSizeF groesse, Erfahrung* erfahrung = nullptr) const;
+    void male(QPainter& p, QSizeF groesse) const;
 
     struct Durchgang {
         double unschaerfe; // 0: crisp, on the canvas itself

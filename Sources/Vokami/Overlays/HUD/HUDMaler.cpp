@@ -1,7 +1,7 @@
 #include "Vokami/Overlays/HUD/HUDMaler.h"
 
-#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Schatten.h"
 #include "Vokami/Malen/Schrift.h"
 #include "Vokami/Malen/Symbole.h"
@@ -60,8 +60,7 @@ void maleViz(QPainter& p, const HUDBild& b, Zwischenbilder& zwischen) {
     if (b.stil == HUDStil::energie)
         EnergyViz{b.progress, b.level, b.t, b.palette}.male(m, inhalt.size(), &zwischen.glut);
     else
-        HUDAltViz{b.stil, b.progress, b.level, b.t, b.palette}.male(m, inhalt.size(),
-                                                                    &zwischen.stil);
+        HUDAltViz{b.stil, b.progress, b.level, b.t, b.palette}.male(m, inhalt.size());
     const QColor weiss(Qt::white);
     const QColor klar(255, 255, 255, 0);
     ebene.maskiere(Qt::Vertical, 0, inhaltHoehe,

@@ -16,13 +16,12 @@ namespace HUDMaler {
 inline constexpr double inhaltBreite = 320;
 inline constexpr double inhaltHoehe = 150;
 
-// The images of the parts that stay still from frame to frame, and what the last frame
-// needed, kept by whoever paints the frames (the window) and handed to every call.
+// The images of the parts that stay still from frame to frame, kept by whoever paints the
+// frames (the window) and handed to every call.
 struct Zwischenbilder {
     Zwischenbild platte;
     Zwischenbild glut;
     Zwischenbild sperre;
-    HUDAltViz::Erfahrung stil;
 };
 
 void male(QPainter& p, QSizeF fenster, const HUDBild& bild);

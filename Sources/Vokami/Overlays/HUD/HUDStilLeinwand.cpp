@@ -1,13 +1,11 @@
 #include "Vokami/Overlays/HUD/HUDStilLeinwand.h"
 
-#include "Vokami/Malen/Direktmaler.h"
-#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/HUD/StilPfad.h"
 
 #include <QPainter>
-#include <QPainterPathStroker>
 
 #include <cmath>
 #include <numbers>
@@ -61,45 +59,29 @@ QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
 
 void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
                                 double o, double breite, bool geschlossen) const {
-    // In a glow layer, which the blur softens, the direct drawing is the same picture; so it
-    // is crisp for a straight line wider than a pixel. Crisp joins get the stroke's own
-    // outline, lines of a pixel or less the raster engine's thin-line picture. Either way it
-    // is filled directly, with no hand-over of the painter's fills to its threads.
+    // Points on a straight stretch add only joins; a twentieth of a pixel off the line does
+    // not show, nor half a pixel in a glow layer, which the blur softens.
     const bool glow = p.compositionMode() == QPainter::CompositionMode_Plus;
-    const bool breit = breite * Ebene::pixelProPunkt(p) > 1;
-    // Points on a straight stretch add only joins; a hundredth of a pixel off the line does
-    // not show.
-    const double toleranz = 0.01 / std::max(Ebene::pixelProPunkt(p), 1e-9);
-    const auto ohneGerade = [&] {
-        return geschlossen ? punkte : StilPfad::ohneGeradePunkte(punkte, toleranz);
-    };
-    if (Direktmaler d(p); d.gueltig()) {
-        if (glow || (breit && punkte.size() == 2)) {
-            d.linie(punkte, breite, laneStopps(hell, o), 0, g.width(), geschlossen);
-            return;
-        }
-        if (!breit) {
-            d.haarlinie(ohneGerade(), breite, laneStopps(hell, o), 0, g.width(), geschlossen);
-            return;
-        }
-        const QList<QPointF> linie = ohneGerade();
-        if (d.strich(linie, breite, laneStopps(hell, o), 0, g.width(), geschlossen)) return;
-        // Joins out of its reach: the painter's own stroker gives the outline.
-        QPainterPathStroker stroker(strich(QBrush(), breite));
-        if (d.flaeche(stroker.createStroke(StilPfad::linie(linie, geschlossen)), {0, 0},
-                      {g.width(), 0}, laneStopps(hell, o)))
-            return;
+    const double toleranz = (glow ? 0.5 : 0.05) / std::max(Ebene::pixelProPunkt(p), 1e-9);
+    const QList<QPointF> linie =
+        geschlossen ? punkte : StilPfad::ohneGeradePunkte(punkte, toleranz);
+    if (!glow) {
+        StilPfad::ziehe(p, StilPfad::linie(linie, geschlossen), laneVerlauf(g, hell, o), breite);
+        return;
     }
-    ++malerFuellungen;
-    StilPfad::ziehe(p, StilPfad::linie(ohneGerade(), geschlossen), laneVerlauf(g, hell, o), breite);
+    // Under the blur a bevelled join looks as a round one and spares the stroker its arcs.
+    QPen stift = strich(laneVerlauf(g, hell, o), breite);
+    stift.setJoinStyle(Qt::BevelJoin);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(stift);
+    p.drawPath(StilPfad::linie(linie, geschlossen));
+    p.restore();
 }
 
 void HUDStilLeinwand::fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF von, QPointF bis,
                              const QList<QColor>& farben) const {
-    if (Direktmaler d(p);
-        d.gueltig() && d.flaeche(umriss, von, bis, Verlauf::gleichmaessig(farben)))
-        return;
-    ++malerFuellungen;
     StilPfad::fuelle(p, StilPfad::linie(umriss, true), QBrush(Verlauf::linear(von, bis, farben)));
 }
 
@@ -108,18 +90,6 @@ QPen HUDStilLeinwand::strich(const QBrush& pinsel, double breite) {
 }
 
 void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, double hell) const {
-    Direktmaler d(p);
-    glowPunkt(p, d, c, r, a, hell);
-}
-
-void HUDStilLeinwand::glowPunkt(QPainter& p, Direktmaler& d, QPointF c, double r, double a,
-                                double hell) const {
-    if (d.gueltig()) {
-        d.scheibe(c, 2.2 * r, mitDeckkraft(palette.mitte, hell * a * 0.28));
-        d.scheibe(c, r, mitDeckkraft(palette.hell, hell * a));
-        return;
-    }
-    ++malerFuellungen;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -139,11 +109,6 @@ void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) co
 
 void HUDStilLeinwand::kreisVerlauf(QPainter& p, QPointF c, double g,
                                    const QList<QColor>& farben) const {
-    if (Direktmaler d(p); d.gueltig()) {
-        d.kreisVerlauf(c, g, Verlauf::gleichmaessig(farben));
-        return;
-    }
-    ++malerFuellungen;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

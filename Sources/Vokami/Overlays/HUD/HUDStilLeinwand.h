@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-class Direktmaler;
 class QPainter;
 
 // What the HUD styles other than "energie" draw on: the frame's state and the building
@@ -24,8 +23,6 @@ struct HUDStilLeinwand {
     double level = 0;    // clamped to 0…1.4 before drawing
     double t = 0;        // animation time in seconds
     HUDPalette palette;
-    // Shapes of this frame handed to the painter's own fills (see HUDAltViz::male).
-    mutable int malerFuellungen = 0;
 
     // The lines a style draws in each of its passes, made by mache once for the frame's
     // style, state and canvas size (and again should the canvas be drawn in another).
@@ -63,10 +60,6 @@ struct HUDStilLeinwand {
     void fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF von, QPointF bis,
                 const QList<QColor>& farben) const;
     void glowPunkt(QPainter& p, QPointF mitte, double r, double a, double hell) const;
-    // The same with the pass's direct painter, made once for many dots; d must be made on p
-    // in its present state.
-    void glowPunkt(QPainter& p, Direktmaler& d, QPointF mitte, double r, double a,
-                   double hell) const;
     void zentrumGlow(QPainter& p, QPointF mitte, double g, double k) const;
     // A disc of radius g around mitte in a radial gradient through evenly spaced colours.
     void kreisVerlauf(QPainter& p, QPointF mitte, double g, const QList<QColor>& farben) const;

@@ -31,6 +31,8 @@ void HUDView::uebernehme(double jetzt) {
     erfolg_.setze(erfolg, jetzt);
     fehler_.setze(fehler, jetzt);
     sperre_.setze(!erfolg && !fehler && model_.gesperrt(), jetzt);
+    // The optional styles cost more per frame: they move at half the default look's rate.
+    setzeBildrate(model_.stil() == HUDStil::energie ? 60 : 30);
     update();
     pruefeTakt(jetzt);
 }

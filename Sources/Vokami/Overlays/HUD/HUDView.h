@@ -8,8 +8,9 @@
 class HUDModel;
 
 // The HUD window's content: draws the model through the HUD painter. It keeps only the
-// start times of its transitions; the level visualisation is redrawn at up to 60 frames a
-// second while a dictation runs or a transition moves, and not at all otherwise.
+// start times of its transitions; the level visualisation is redrawn while a dictation runs
+// or a transition moves, and not at all otherwise: at up to 60 frames a second in the
+// default look, 30 in the other styles.
 class HUDView final : public OverlayFenster {
     Q_OBJECT
 public:

@@ -92,7 +92,7 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
         if (stil == HUDStil::energie)
             EnergyViz{progress(t), level(t), t, palette}.male(m, bereich, &zwischen.glut);
         else
-            HUDAltViz{stil, progress(t), level(t), t, palette}.male(m, bereich, &zwischen.stil);
+            HUDAltViz{stil, progress(t), level(t), t, palette}.male(m, bereich);
         ebene.beschneide(form, zwischen.form, flaeche);
         ebene.setzeAuf(p);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Zwischenbild.h"
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
@@ -47,7 +47,6 @@ public:
         Zwischenbild rand;
         Zwischenbild glut;
         Ebene::Maske form;
-        HUDAltViz::Erfahrung stil;
     };
 
     // One frame into a rectangle of the given size at the origin.

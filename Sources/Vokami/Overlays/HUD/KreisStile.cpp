@@ -1,6 +1,5 @@
 #include "Vokami/Overlays/HUD/KreisStile.h"
 
-#include "Vokami/Malen/Direktmaler.h"
 #include "Vokami/Overlays/HUD/StilPfad.h"
 
 #include <QPainter>
@@ -52,13 +51,12 @@ void KreisStile::zeichneIris(const HUDStilLeinwand& v, QPainter& p, QSizeF g, do
     const double B = HUDStilLeinwand::atmen(v.t);
     const double P = pupille(L, B);
     v.zentrumGlow(p, mitte(g), P + 14, hell * (L * 0.5 + 0.3));
-    Direktmaler d(p); // the fibres leave the painter as they found it
     for (int n = 0; n < fasern; ++n) {
         const QList<QPointF> punkte = faser(v, g, level, n);
         v.laneLinie(p, punkte, g, hell, 0.85, breit * 1.5);
-        v.glowPunkt(p, d, punkte.back(), L + 1.4, 0.8, hell);
+        v.glowPunkt(p, punkte.back(), L + 1.4, 0.8, hell);
     }
-    v.glowPunkt(p, d, mitte(g), L + L + 2, 0.3 * B + 0.5, hell);
+    v.glowPunkt(p, mitte(g), L + L + 2, 0.3 * B + 0.5, hell);
 }
 
 QPointF KreisStile::stern(const HUDStilLeinwand& v, QSizeF g, double level, int arm, int i) {
@@ -79,7 +77,6 @@ void KreisStile::zeichneGalaxie(const HUDStilLeinwand& v, QPainter& p, QSizeF g,
     const double L = HUDStilLeinwand::geformt(level);
     const double R = HUDStilLeinwand::radius(g);
     v.zentrumGlow(p, mitte(g), R * 0.55, hell * (L * 0.4 + 0.4));
-    Direktmaler d(p);
     for (int arm = 0; arm < 2; ++arm) {
         const double versatz = arm == 0 ? 0 : pi;
         for (int i = 0; i < sterneProArm; ++i) {
@@ -87,10 +84,10 @@ void KreisStile::zeichneGalaxie(const HUDStilLeinwand& v, QPainter& p, QSizeF g,
             const double r = L * 0.9 + (u * -0.55 + 1) * 2.1;
             const double funkeln = std::sin(versatz + (4 * v.t + 20 * u)) * 0.4 + 0.6;
             const double a = ((u * -0.5 + 1) * 0.65 + 0.35) * funkeln;
-            v.glowPunkt(p, d, stern(v, g, level, arm, i), r, a, hell);
+            v.glowPunkt(p, stern(v, g, level, arm, i), r, a, hell);
         }
     }
-    v.glowPunkt(p, d, mitte(g), L * 2.2 + 3, 1, hell);
+    v.glowPunkt(p, mitte(g), L * 2.2 + 3, 1, hell);
 }
 
 QPointF KreisStile::bahnPunkt(const HUDStilLeinwand& v, QSizeF g, int k, double theta) {
@@ -121,8 +118,7 @@ void KreisStile::zeichneOrbit(const HUDStilLeinwand& v, QPainter& p, QSizeF g, d
     const double L = HUDStilLeinwand::geformt(level);
     const double R = HUDStilLeinwand::radius(g);
     v.zentrumGlow(p, mitte(g), R * 0.5, hell * (L * 0.45 + 0.35));
-    Direktmaler d(p); // the orbit lines leave the painter as they found it
-    v.glowPunkt(p, d, mitte(g), L + L + 2.6, 1, hell);
+    v.glowPunkt(p, mitte(g), L + L + 2.6, 1, hell);
     for (int k = 0; k < 3; ++k) {
         QList<QPointF> punkte;
         punkte.reserve(bahnPunkte);
@@ -135,9 +131,9 @@ void KreisStile::zeichneOrbit(const HUDStilLeinwand& v, QPainter& p, QSizeF g, d
             for (int m = spur - 1; m >= 0; --m) {
                 const QPointF punkt = bahnPunkt(v, g, k, phi - nachlauf(k, m));
                 if (m > 0)
-                    v.glowPunkt(p, d, punkt, 1.1, std::pow(0.72, m) * 0.6, hell);
+                    v.glowPunkt(p, punkt, 1.1, std::pow(0.72, m) * 0.6, hell);
                 else
-                    v.glowPunkt(p, d, punkt, L * 1.2 + 1.9, 1, hell);
+                    v.glowPunkt(p, punkt, L * 1.2 + 1.9, 1, hell);
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "Vokami/Overlays/Live/AIOrb.h"
 
-#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/Live/AIFarben.h"
 
@@ -29,7 +29,7 @@ void AIOrb::male(QPainter& p, QPointF mitte) const {
     g.setPen(Qt::NoPen);
     g.setBrush(Qt::white);
     g.drawEllipse(QPointF(0, 0), r, r);
-    glut.weichzeichneWeiss(unschaerfe);
+    glut.weichzeichne(unschaerfe);
     glut.faerbe(aiFarben()[2]);
     glut.setzeAuf(p);
 

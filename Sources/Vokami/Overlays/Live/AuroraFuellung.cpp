@@ -1,11 +1,11 @@
 #include "Vokami/Overlays/Live/AuroraFuellung.h"
 
-#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
-#include "Vokami/Malen/Pixelmathe.h"
-#include "Vokami/Malen/Streifenbild.h"
-#include "Vokami/Malen/Vektoreinheit.h"
-#include "Vokami/Malen/Weichzeichner.h"
+#include "Vokami/Malen/Raster/Ebene.h"
+#include "Vokami/Malen/Raster/Pixelmathe.h"
+#include "Vokami/Malen/Raster/Streifenbild.h"
+#include "Vokami/Malen/Raster/Vektoreinheit.h"
+#include "Vokami/Malen/Raster/Weichzeichner.h"
 #include "Vokami/Overlays/Live/AIFarben.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Zwischenbild.h"
 #include "Vokami/Overlays/Live/LiveBoxBild.h"
 

@@ -1,7 +1,7 @@
 #include "Vokami/Overlays/Live/WortBand.h"
 
-#include "Vokami/Malen/Ebene.h"
 #include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Overlays/Live/WortSatz.h"
 #include "Vokami/Overlays/Live/WortView.h"
 

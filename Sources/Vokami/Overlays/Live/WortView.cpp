@@ -1,6 +1,6 @@
 #include "Vokami/Overlays/Live/WortView.h"
 
-#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/Live/AIFarben.h"
 #include "Vokami/Overlays/Live/WortSatz.h"
@@ -67,7 +67,7 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
         QPainter& m = ebene.maler();
         m.setPen(Qt::white);
         satz.male(m, r.topLeft());
-        ebene.weichzeichneWeiss(unschaerfe);
+        ebene.weichzeichne(unschaerfe);
         // Under the blur the sweep's slight tilt is invisible: colour along x only.
         const QLinearGradient v = sweep(aiBloomFarben(), r, phase);
         ebene.faerbe(v.start().x(), v.finalStop().x(), v.stops());

@@ -1,4 +1,4 @@
-#include "Vokami/Malen/Malfaden.h"
+#include "Vokami/Malen/Raster/Malfaden.h"
 
 #include <QSemaphore>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "Vokami/Malen/Widgetfaden.h"
+#include "Vokami/Malen/Raster/Widgetfaden.h"
 
 #include <QCoreApplication>
 #include <QPaintDevice>

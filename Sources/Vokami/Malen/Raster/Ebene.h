@@ -28,8 +28,6 @@ public:
 
     // Gaussian-like blur with the given radius in canvas points (taken as the deviation).
     void weichzeichne(double radius);
-    // The same for a layer that holds only white (as drawn by linie()), cheaper.
-    void weichzeichneWeiss(double radius);
 
     // Multiplies every pixel by the opacity of an axis-aligned linear gradient that runs
     // from canvas coordinate von to bis along the axis (beyond them the end stops hold).

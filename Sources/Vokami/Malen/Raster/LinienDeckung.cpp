@@ -1,12 +1,11 @@
-#include "Vokami/Malen/LinienDeckung.h"
+#include "Vokami/Malen/Raster/LinienDeckung.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VOKAMI_X86 1
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace LinienDeckung {
@@ -16,6 +15,9 @@ namespace {
 struct Vorbereitet {
     float ax, ay, dx, dy, kehr; // start, direction, 1 / |d|²
 };
+
+// Pixels are filled in groups of four.
+constexpr int gruppe = 4;
 
 // The same run of pixel groups in rows oben to unten under one segment.
 struct Lauf {
@@ -40,8 +42,7 @@ Vorbereitet vorbereite(const Strecke& s) {
 // R above or below the row's centre, widened by R: it holds every pixel centre closer than
 // R to the segment (the rest would get nothing anyway). A short segment (the usual piece of
 // a dense polyline) takes its whole box instead: cheaper than cutting it row by row.
-void laeufe(const Vorbereitet& s, int index, float R, int gruppe, const Flaeche& f,
-            std::vector<Lauf>& aus) {
+void laeufe(const Vorbereitet& s, int index, float R, const Flaeche& f, std::vector<Lauf>& aus) {
     const float ya = std::min(s.ay, s.ay + s.dy), yb = std::max(s.ay, s.ay + s.dy);
     const int oben = std::max(0, int(std::floor(ya - R)));
     const int unten = std::min(f.hoehe - 1, int(std::ceil(yb + R)));
@@ -75,7 +76,7 @@ void laeufe(const Vorbereitet& s, int index, float R, int gruppe, const Flaeche&
     }
 }
 
-#if defined(VOKAMI_X86)
+#if defined(__SSE2__)
 
 // Four pixels at a time: exactly the steps of one pixel at a time.
 void fuelleSse2(const Lauf* l, std::size_t n, const Vorbereitet* strecken, Strich st, Flaeche& f) {
@@ -114,47 +115,6 @@ void fuelleSse2(const Lauf* l, std::size_t n, const Vorbereitet* strecken, Stric
     }
 }
 
-// Eight pixels at a time, the same steps as fuelleSse2 (no fused multiply-add).
-__attribute__((target("avx2"))) void
-fuelleAvx2(const Lauf* l, std::size_t n, const Vorbereitet* strecken, Strich st, Flaeche& f) {
-    const __m256 halb = _mm256_set1_ps(0.5f), null = _mm256_setzero_ps();
-    const __m256 eins = _mm256_set1_ps(1.0f), voll = _mm256_set1_ps(255.0f);
-    const __m256 spitze = _mm256_set1_ps(st.spitze), aussen = _mm256_set1_ps(st.aussen);
-    const __m256i stufen = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Lauf lauf = l[i];
-        const Vorbereitet s = strecken[lauf.strecke];
-        const __m256 dx = _mm256_set1_ps(s.dx), dy = _mm256_set1_ps(s.dy);
-        const __m256 kehr = _mm256_set1_ps(s.kehr), ax = _mm256_set1_ps(s.ax);
-        for (int y = lauf.oben; y <= lauf.unten; ++y) {
-            const float qy = float(y) + 0.5f - s.ay;
-            const __m256 quer = _mm256_set1_ps(qy * s.dy), vqy = _mm256_set1_ps(qy);
-            std::uint8_t* zeile = f.deckung + std::ptrdiff_t(y) * f.schritt;
-            for (int x = lauf.von; x <= lauf.bis; x += 8) {
-                const __m256 spalte =
-                    _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), stufen));
-                const __m256 px = _mm256_sub_ps(_mm256_add_ps(spalte, halb), ax);
-                __m256 t = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, dx), quer), kehr);
-                t = _mm256_min_ps(_mm256_max_ps(t, null), eins);
-                const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(t, dx));
-                const __m256 ey = _mm256_sub_ps(vqy, _mm256_mul_ps(t, dy));
-                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey));
-                __m256 c = _mm256_sub_ps(aussen, _mm256_sqrt_ps(d2));
-                c = _mm256_min_ps(_mm256_min_ps(_mm256_max_ps(c, null), eins), spitze);
-                const __m256i ganz =
-                    _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, voll), halb));
-                // Packing works within 128-bit halves: gather the eight words, then the bytes.
-                const __m256i worte = _mm256_packs_epi32(ganz, ganz);
-                const __m128i acht = _mm_unpacklo_epi64(_mm256_castsi256_si128(worte),
-                                                        _mm256_extracti128_si256(worte, 1));
-                const __m128i bytes = _mm_packus_epi16(acht, acht);
-                auto* ziel = reinterpret_cast<__m128i*>(zeile + x);
-                _mm_storel_epi64(ziel, _mm_max_epu8(bytes, _mm_loadl_epi64(ziel)));
-            }
-        }
-    }
-}
-
 #else
 
 void fuelleEinzeln(const Lauf* l, std::size_t n, const Vorbereitet* strecken, Strich st,
@@ -179,18 +139,10 @@ void fuelleEinzeln(const Lauf* l, std::size_t n, const Vorbereitet* strecken, St
 
 #endif
 
-bool mitAvx2() {
-#if defined(VOKAMI_X86)
-    static const bool da = __builtin_cpu_supports("avx2");
-    return da;
-#else
-    return false;
-#endif
-}
+} // namespace
 
-void decke(std::span<const Strecke> strecken, double radius, Flaeche& f, bool avx2) {
+void decke(std::span<const Strecke> strecken, double radius, Flaeche& f) {
     if (strecken.empty() || !(radius > 0)) return;
-    const int gruppe = avx2 ? 8 : 4;
     const Strich st{float(radius) + 0.5f, float(std::min(1.0, 2 * radius))};
     thread_local std::vector<Vorbereitet> vorbereitet;
     thread_local std::vector<Lauf> alle;
@@ -198,7 +150,7 @@ void decke(std::span<const Strecke> strecken, double radius, Flaeche& f, bool av
     alle.clear();
     for (std::size_t i = 0; i < strecken.size(); ++i) {
         vorbereitet.push_back(vorbereite(strecken[i]));
-        laeufe(vorbereitet.back(), int(i), st.aussen, gruppe, f, alle);
+        laeufe(vorbereitet.back(), int(i), st.aussen, f, alle);
     }
     for (const Lauf& l : alle) {
         for (int y = l.oben; y <= l.unten; ++y) {
@@ -206,24 +158,11 @@ void decke(std::span<const Strecke> strecken, double radius, Flaeche& f, bool av
             f.bis[y] = std::max(f.bis[y], l.bis);
         }
     }
-#if defined(VOKAMI_X86)
-    if (avx2)
-        fuelleAvx2(alle.data(), alle.size(), vorbereitet.data(), st, f);
-    else
-        fuelleSse2(alle.data(), alle.size(), vorbereitet.data(), st, f);
+#if defined(__SSE2__)
+    fuelleSse2(alle.data(), alle.size(), vorbereitet.data(), st, f);
 #else
     fuelleEinzeln(alle.data(), alle.size(), vorbereitet.data(), st, f);
 #endif
-}
-
-} // namespace
-
-void decke(std::span<const Strecke> strecken, double radius, Flaeche& flaeche) {
-    decke(strecken, radius, flaeche, mitAvx2());
-}
-
-void deckeOhneAvx2(std::span<const Strecke> strecken, double radius, Flaeche& flaeche) {
-    decke(strecken, radius, flaeche, false);
 }
 
 } // namespace LinienDeckung

@@ -1,4 +1,4 @@
-#include "Vokami/Malen/Vektoreinheit.h"
+#include "Vokami/Malen/Raster/Vektoreinheit.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>

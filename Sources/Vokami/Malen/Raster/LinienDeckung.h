@@ -7,8 +7,7 @@
 // Anti-aliased coverage of a polyline of round-capped segments of one width, as bytes in a
 // row-major buffer: each pixel keeps the highest coverage any segment gives it (so caps and
 // joins come out round). Rows are walked only where a segment can reach, and the pixels of
-// a row in groups of four or eight (AVX2 where the processor has it, with the very same
-// arithmetic, so both give the same bytes).
+// a row in groups of four.
 namespace LinienDeckung {
 
 // A segment in buffer pixels (pixel x covers [x, x + 1)).
@@ -28,12 +27,9 @@ struct Flaeche {
 };
 
 // Bytes a row needs beyond breite.
-inline constexpr int reserve = 8;
+inline constexpr int reserve = 4;
 
 // Adds the segments' coverage for a line of half width radius (in pixels) to the buffer.
 void decke(std::span<const Strecke> strecken, double radius, Flaeche& flaeche);
-
-// The same with the four-pixel groups only, whatever the processor (to compare both).
-void deckeOhneAvx2(std::span<const Strecke> strecken, double radius, Flaeche& flaeche);
 
 } // namespace LinienDeckung

@@ -1,4 +1,4 @@
-#include "Vokami/Malen/Streifenbild.h"
+#include "Vokami/Malen/Raster/Streifenbild.h"
 
 #include <cmath>
 

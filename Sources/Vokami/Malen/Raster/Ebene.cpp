@@ -1,22 +1,17 @@
-#include "Vokami/Malen/Ebene.h"
+#include "Vokami/Malen/Raster/Ebene.h"
 
-#include "Vokami/Malen/Hochskalierer.h"
-#include "Vokami/Malen/LinienDeckung.h"
-#include "Vokami/Malen/Pixelmathe.h"
-#include "Vokami/Malen/Streifenbild.h"
-#include "Vokami/Malen/Vektoreinheit.h"
-#include "Vokami/Malen/Weichzeichner.h"
-#include "Vokami/Malen/Widgetfaden.h"
+#include "Vokami/Malen/Raster/LinienDeckung.h"
+#include "Vokami/Malen/Raster/Pixelmathe.h"
+#include "Vokami/Malen/Raster/Streifenbild.h"
+#include "Vokami/Malen/Raster/Vektoreinheit.h"
+#include "Vokami/Malen/Raster/Weichzeichner.h"
+#include "Vokami/Malen/Raster/Widgetfaden.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -144,31 +139,6 @@ inline std::uint32_t skaliere(std::uint32_t px, std::uint32_t f) {
     return rb | ag;
 }
 
-#if defined(__SSE2__)
-// skaliere() for four pixels at once: vorn holds the first two pixels' factors, hinten
-// the last two's, each in its pixel's four 16-bit lanes. Each channel becomes c·f >> 8,
-// as skaliere() computes it.
-inline __m128i skaliereVier(__m128i px, __m128i vorn, __m128i hinten) {
-    const __m128i null = _mm_setzero_si128();
-    const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(px, null), vorn), 8);
-    const __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(px, null), hinten), 8);
-    return _mm_packus_epi16(a, b);
-}
-
-// Four pixels' factors, spread as skaliereVier() takes them.
-struct VierFaktoren {
-    __m128i vorn, hinten;
-};
-
-// Four factors (0…256) from f on.
-inline VierFaktoren vierFaktoren(const std::uint32_t* f) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
-    const __m128i paare = _mm_packs_epi32(v, v);              // f0 f1 f2 f3 …
-    const __m128i doppelt = _mm_unpacklo_epi16(paare, paare); // f0 f0 f1 f1 f2 f2 f3 f3
-    return {_mm_unpacklo_epi32(doppelt, doppelt), _mm_unpackhi_epi32(doppelt, doppelt)};
-}
-#endif
-
 // A row of an image, without the detach check scanLine() makes on every call.
 inline std::uint32_t* zeileVon(std::uint8_t* bits, qsizetype schritt, int y) {
     return reinterpret_cast<std::uint32_t*>(bits + schritt * y);
@@ -176,34 +146,18 @@ inline std::uint32_t* zeileVon(std::uint8_t* bits, qsizetype schritt, int y) {
 
 // Whether the sixteen coverage bytes from d on are all zero.
 inline bool sechzehnKlar(const std::uint8_t* d) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF;
-#else
     std::uint64_t a, b;
     std::memcpy(&a, d, 8);
     std::memcpy(&b, d + 8, 8);
     return !(a | b);
-#endif
 }
 
 // Whether the four pixels from z on are all clear.
 inline bool vierKlar(const std::uint32_t* z) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xFFFF;
-#else
     return !(z[0] | z[1] | z[2] | z[3]);
-#endif
 }
 
 } // namespace
-
-void Ebene::weichzeichneWeiss(double radius) {
-    beende();
-    Weichzeichner::weichzeichneWeiss(bild_, radius * massstab_);
-    wachse(Weichzeichner::reichweite(radius * massstab_));
-}
 
 void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradientStops& q) {
     beende();
@@ -234,44 +188,28 @@ void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradi
     }
     std::uint8_t* bits = bild_.bits();
     const qsizetype schritt = bild_.bytesPerLine();
-    // faktorVier(x) gives the factors of pixels x…x+3 as skaliereVier takes them; a clear
-    // pixel stays clear under any factor, so blocks need no test per pixel.
-    const auto zeile = [&](int y, int xa, int xb, auto faktorBei, auto faktorVier) {
+    // A clear pixel stays clear under any factor, so blocks of clear pixels are skipped.
+    const auto zeile = [&](int y, int xa, int xb, auto faktorBei) {
         std::uint32_t* z = zeileVon(bits, schritt, y);
         int x = xa;
         for (; x + 3 <= xb; x += 4) {
             if (vierKlar(z + x)) continue;
-#if defined(__SSE2__)
-            auto* block = reinterpret_cast<__m128i*>(z + x);
-            const auto [vorn, hinten] = faktorVier(x);
-            _mm_storeu_si128(block, skaliereVier(_mm_loadu_si128(block), vorn, hinten));
-#else
-            (void)faktorVier;
             for (int k = x; k < x + 4; ++k)
                 z[k] = skaliere(z[k], faktorBei(k));
-#endif
         }
         for (; x <= xb; ++x)
             if (z[x]) z[x] = skaliere(z[x], faktorBei(x));
     };
     if (waagrecht) {
         const auto faktorBei = [&](int x) { return faktor[std::size_t(x)]; };
-        const auto faktorVier = [&](int x) { return vierFaktoren(&faktor[std::size_t(x)]); };
         for (int y = belegt_.top(); y <= belegt_.bottom(); ++y)
             for (const auto& [xa, xb] : laeufe)
-                zeile(y, xa, xb, faktorBei, faktorVier);
+                zeile(y, xa, xb, faktorBei);
     } else {
         for (const auto& [ya, yb] : laeufe) {
             for (int y = ya; y <= yb; ++y) {
                 const std::uint32_t f = faktor[std::size_t(y)];
-                const auto faktorBei = [f](int) { return f; };
-#if defined(__SSE2__)
-                const __m128i alle = _mm_set1_epi16(short(f));
-                const auto faktorVier = [alle](int) { return VierFaktoren{alle, alle}; };
-#else
-                const auto faktorVier = [](int) { return 0; };
-#endif
-                zeile(y, belegt_.left(), belegt_.right(), faktorBei, faktorVier);
+                zeile(y, belegt_.left(), belegt_.right(), [f](int) { return f; });
             }
         }
     }
@@ -484,8 +422,7 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
                    bereich_.top() + (quelle.top() - 1) * zeilenHoehe,
                    (quelle.width() + 2) * spaltenBreite, (quelle.height() + 2) * zeilenHoehe)
                 .intersected(bereich_));
-        if (!Hochskalierer::zeichne(ziel, bereich_, bild_, belegt_))
-            Streifenbild::zeichne(ziel, bereich_, bild_, geraet);
+        Streifenbild::zeichne(ziel, bereich_, bild_, geraet);
     }
     ziel.restore();
 }
