@@ -187,9 +187,10 @@ TEST_F(Ablauf, GetipptWaehrendDerBereinigungGestreamtWird) {
 }
 
 // The backend closes a connection it kept open once it has been idle for a second, and the
-// next dictation comes two seconds later: its clean-up request crosses that close. The
-// program sends it once more, on a new connection, and types the cleaned text as it streams
-// in, as the mode says, instead of falling back to a paste.
+// next dictation comes two seconds later: its clean-up request crosses that close (the first
+// one may too, on a busy machine, on a connection the start left open). The program sends each
+// such request once more, on a new connection, and types the cleaned text as it streams in, as
+// the mode says, instead of falling back to a paste.
 TEST_F(Ablauf, NaechstesDiktatNachLeerlaufWirdGetippt) {
     backend.http().leerlaufMs = 1000;
     diktiereInDieSenke(false);
@@ -201,19 +202,20 @@ TEST_F(Ablauf, NaechstesDiktatNachLeerlaufWirdGetippt) {
     ASSERT_TRUE(senke->setze(QString()));
     // Longer than the backend keeps an idle connection.
     warteBis([] { return false; }, 2000);
-    const auto abgelaufeneBereinigungen = [&] {
-        int n = 0;
-        for (const Anfrage& a : backend.http().abgelaufen())
-            n += a.pfad == backend.pfad(QStringLiteral("chat/completions"));
-        return n;
-    };
-    ASSERT_EQ(abgelaufeneBereinigungen(), 0);
     diktiereBisZumText();
     if (HasFatalFailure()) return;
     EXPECT_TRUE(warteBis([&] { return eingefuegt() == 2; }, 10000)) << logText().toStdString();
-    EXPECT_EQ(abgelaufeneBereinigungen(), 1) << "the clean-up crossed the idle close once";
+    const auto pfad = backend.pfad(QStringLiteral("chat/completions"));
+    int abgelaufen = 0;
+    for (const Anfrage& a : backend.http().abgelaufen())
+        abgelaufen += a.pfad == pfad;
+    EXPECT_GE(abgelaufen, 1) << "no clean-up crossed the idle close";
+    int erneut = 0;
+    for (const QString& zeile : logText().split(QLatin1Char('\n')))
+        erneut += zeile.contains(QStringLiteral("chat/completions")) &&
+                  zeile.contains(QStringLiteral("(erneut gesendet"));
+    EXPECT_EQ(erneut, abgelaufen) << logText().toStdString();
     EXPECT_FALSE(logText().contains(QStringLiteral("⌘V Auto-Einfügen"))) << logText().toStdString();
-    EXPECT_TRUE(logText().contains(QStringLiteral("(erneut gesendet"))) << logText().toStdString();
     beendeSauber();
 }
 
