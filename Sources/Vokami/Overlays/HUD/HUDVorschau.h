@@ -15,7 +15,8 @@
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
 // the energy style's centre glow). It animates at 30 frames a second, only while it is
 // visible in the window in front; elsewhere it keeps its last frame and repaints only for
-// a changed value. Every frame is drawn on the GUI thread as the HUD draws its own.
+// a changed value. Frames are drawn as the HUD draws its own: the style's passes on a
+// thread of Qt's pool (Malfaden) while the GUI thread waits for them.
 class HUDVorschau final : public QWidget {
     Q_OBJECT
 public:
