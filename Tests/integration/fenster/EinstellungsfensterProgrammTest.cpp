@@ -9,6 +9,7 @@
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
 #include "Hilfen/Zugangsbaum.h"
+#include "Vokami/Einstellungsfenster/FaehigkeitenSeite.h"
 #include "Vokami/Einstellungsfenster/HUDSeite.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
 #include "Vokami/Einstellungsfenster/ModusKnopf.h"
@@ -433,6 +434,35 @@ TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
     ASSERT_TRUE(warteBis([&] { return einstellung(QStringLiteral("aktionHotkey")) != alt; }, frist))
         << logText().toStdString();
     EXPECT_EQ(Einstellungen(gespeichert()).lies(Einst::aktionHotkey).keyCode, 101);
+    beendeSauber();
+}
+
+// On the capabilities page in fast mode, full authority and a tool group switched with real
+// clicks reach the settings file; full authority switched off again leaves the groups as
+// they were.
+TEST_F(Einstellungsfenster, FaehigkeitenMitEchterEingabe) {
+    vorlage->setzeBool(QStringLiteral("dsgvoModus"), false);
+    vorlage->setzeBool(QStringLiteral("agentDateienAktiv"), true);
+    vorlage->setzeBool(QStringLiteral("agentVollmacht"), false);
+    vorlage->setzeBool(QStringLiteral("agentShellAktiv"), false);
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::faehigkeiten));
+    auto* seite = kopie.seite<FaehigkeitenSeite>(Kategorie::faehigkeiten);
+    ASSERT_EQ(seite->gruppen().size(), 5);
+
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->vollmacht()));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("agentVollmacht"), true))
+        << logText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->vollmacht()));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("agentVollmacht"), false))
+        << logText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->gruppen()[4]));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("agentShellAktiv"), true))
+        << logText().toStdString();
+    EXPECT_TRUE(Einstellungen(gespeichert()).lies(Einst::agentDateienAktiv));
     beendeSauber();
 }
 
