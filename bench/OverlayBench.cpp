@@ -2,7 +2,9 @@
 // raster, 1 device pixel per point). The default look and the pill run at 60 frames a
 // second, where 2.5 % of a core is 417 µs; the other HUD styles at 30, where 5 % is 1,667 µs.
 #include "Hilfen/StehendeWoerter.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "Vokami/Overlays/HUD/HUDMaler.h"
+#include "Vokami/Overlays/HUD/HUDVorschau.h"
 #include "Vokami/Overlays/Live/LiveBoxMaler.h"
 #include "Vokami/Overlays/Live/WortBandVerlauf.h"
 
@@ -59,6 +61,24 @@ void BM_HUDStil(benchmark::State& state) {
     b.progress = double(state.range(1));
     state.SetLabel(b.stil.rohwert().toStdString());
     maleHUD(state, b, 30);
+}
+
+// The settings page's preview of a style (argument: its index) at the width the settings
+// window gives it, on the window's surface, one frame per iteration at its 20 frames a
+// second, its morph swinging.
+void BM_HUDVorschau(benchmark::State& state) {
+    const HUDStil stil = HUDStil::alle()[qsizetype(state.range(0))];
+    state.SetLabel(stil.rohwert().toStdString());
+    QImage bild(QSize(730, HUDVorschau::hoehe), QImage::Format_ARGB32_Premultiplied);
+    double t = 0;
+    HUDVorschau::Zwischenbilder zwischen;
+    for (auto _ : state) {
+        bild.fill(Qt::transparent);
+        QPainter p(&bild);
+        HUDVorschau::male(p, QSizeF(bild.size()), stil, QColor(0x4f, 0xb4, 0xff), 1.0,
+                          t += HUDVorschau::bildIntervallMs / 1000.0, zwischen,
+                          GlasFlaeche::deckend(GlasFlaeche::Material::unterFenster, true));
+    }
 }
 
 // The pill standing, one frame per iteration at 60 frames a second.
@@ -131,6 +151,10 @@ BENCHMARK(BM_HUDVerarbeitung)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUT
 BENCHMARK(BM_HUDGesperrt)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_HUDStil)
     ->ArgsProduct({benchmark::CreateDenseRange(1, 10, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_HUDVorschau)
+    ->DenseRange(0, 10, 1)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_Pille)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

@@ -6,10 +6,14 @@
 #include <algorithm>
 
 void Zwischenbild::male(QPainter& ziel, const QRectF& bereich, const Schluessel& schluessel,
-                        const std::function<void(QPainter&)>& zeichne) {
+                        const std::function<void(QPainter&)>& zeichne, double deckkraft) {
+    if (deckkraft <= 0) return;
     if (ziel.opacity() < 1 || ziel.hasClipping() ||
         ziel.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        ziel.save();
+        ziel.setOpacity(ziel.opacity() * std::min(deckkraft, 1.0));
         zeichne(ziel);
+        ziel.restore();
         return;
     }
     const QTransform t = ziel.deviceTransform();
@@ -27,20 +31,61 @@ void Zwischenbild::male(QPainter& ziel, const QRectF& bereich, const Schluessel&
         m.setRenderHints(ziel.renderHints());
         m.setTransform(lage);
         zeichne(m);
+        m.end();
         lage_ = lage;
         schluessel_ = schluessel;
+        findeTeile();
         ++erneuerungen_;
     }
     // Copy in device pixels: an untransformed blend, far cheaper than drawing the parts.
     // Qt hands large blends to its thread pool, which for a frame's small images costs
-    // more than the blend; bands of a few rows stay on this thread.
+    // more than the blend; the parts are bands of a few rows, which stay on this thread.
     ziel.save();
     const double dpr = ziel.device() ? ziel.device()->devicePixelRatioF() : 1.0;
     ziel.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
-    constexpr int band = 32;
-    for (int y = 0; y < bild_.height(); y += band) {
-        const QRect streifen(0, y, bild_.width(), std::min(band, bild_.height() - y));
-        ziel.drawImage(geraet.topLeft() + streifen.topLeft(), bild_, streifen);
-    }
+    if (deckkraft < 1) ziel.setOpacity(deckkraft);
+    for (const QRect& teil : teile_)
+        ziel.drawImage(geraet.topLeft() + teil.topLeft(), bild_, teil);
     ziel.restore();
+}
+
+void Zwischenbild::findeTeile() {
+    // Rows are taken eight at a time; columns clear over all eight rows split them where
+    // the clear stretch is wide enough to be worth another copy. Bands whose parts line up
+    // are joined, up to the band height Qt keeps on the painting thread.
+    constexpr int zeilen = 8, luecke = 16, band = 32;
+    teile_.clear();
+    const int w = bild_.width(), h = bild_.height();
+    std::vector<bool> belegt(static_cast<std::size_t>(w));
+    std::vector<std::pair<int, int>> laeufe, vorige;
+    std::size_t vorigeAb = 0; // where the previous band's parts start in teile_
+    for (int y0 = 0; y0 < h; y0 += zeilen) {
+        const int y1 = std::min(h, y0 + zeilen);
+        std::fill(belegt.begin(), belegt.end(), false);
+        for (int y = y0; y < y1; ++y) {
+            const auto* z = reinterpret_cast<const QRgb*>(bild_.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (z[x]) belegt[std::size_t(x)] = true;
+        }
+        laeufe.clear();
+        for (int x = 0; x < w; ++x) {
+            if (!belegt[std::size_t(x)]) continue;
+            if (!laeufe.empty() && x - laeufe.back().second <= luecke)
+                laeufe.back().second = x + 1;
+            else
+                laeufe.push_back({x, x + 1});
+        }
+        const bool anschluss = !laeufe.empty() && laeufe == vorige &&
+                               teile_[vorigeAb].bottom() + 1 == y0 &&
+                               teile_[vorigeAb].height() + (y1 - y0) <= band;
+        if (anschluss) {
+            for (std::size_t i = vorigeAb; i < teile_.size(); ++i)
+                teile_[i].setBottom(y1 - 1);
+            continue;
+        }
+        vorigeAb = teile_.size();
+        for (const auto& [von, bis] : laeufe)
+            teile_.push_back(QRect(von, y0, bis - von, y1 - y0));
+        vorige = laeufe;
+    }
 }

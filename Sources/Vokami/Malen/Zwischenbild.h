@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QTransform>
 #include <QVariantList>
 
 #include <functional>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -23,14 +25,22 @@ public:
     // Draws what zeichne draws inside bereich (canvas coordinates) onto ziel, as if zeichne
     // drew onto ziel itself over a clear area. Where the image cannot stand in for direct
     // drawing (opacity below 1, a clip, another composition mode) zeichne draws directly.
+    // With deckkraft below 1 the part shows at that opacity, as if zeichne drew through a
+    // painter of that opacity: a part that only fades (a glow swelling with a morph) keeps
+    // one image for every strength.
     void male(QPainter& ziel, const QRectF& bereich, const Schluessel& schluessel,
-              const std::function<void(QPainter&)>& zeichne);
+              const std::function<void(QPainter&)>& zeichne, double deckkraft = 1.0);
 
     // How often the image was drawn afresh.
     int erneuerungen() const { return erneuerungen_; }
 
 private:
+    void findeTeile();
+
     QImage bild_;
+    // The image's parts that hold anything (a rim leaves its inside clear): only they are
+    // copied.
+    std::vector<QRect> teile_;
     QTransform lage_;
     Schluessel schluessel_;
     int erneuerungen_ = 0;

@@ -335,16 +335,33 @@ void Ebene::beschneide(const QPainterPath& form, Maske& maske, const QVariantLis
         maske.bereich = bereich_;
         maske.massstab = massstab_;
         maske.schluessel = schluessel;
+        maske.laeufe.clear();
+        maske.ersterLauf.assign(std::size_t(bild_.height()) + 1, 0);
+        for (int y = 0; y < bild_.height(); ++y) {
+            maske.ersterLauf[std::size_t(y)] = int(maske.laeufe.size());
+            const auto* m = reinterpret_cast<const std::uint32_t*>(maske.deckung.constScanLine(y));
+            for (int x = 0; x < bild_.width(); ++x) {
+                if (m[x] >> 24 == 255) continue;
+                const int anfang = x;
+                while (x + 1 < bild_.width() && m[x + 1] >> 24 != 255)
+                    ++x;
+                maske.laeufe.push_back({anfang, x});
+            }
+        }
+        maske.ersterLauf.back() = int(maske.laeufe.size());
     }
     std::uint8_t* bits = bild_.bits();
     const qsizetype schritt = bild_.bytesPerLine();
     for (int y = belegt_.top(); y <= belegt_.bottom(); ++y) {
         std::uint32_t* z = zeileVon(bits, schritt, y);
         const auto* m = reinterpret_cast<const std::uint32_t*>(maske.deckung.constScanLine(y));
-        for (int x = belegt_.left(); x <= belegt_.right(); ++x) {
-            const std::uint32_t a = m[x] >> 24;
-            if (a == 255) continue;
-            z[x] = a == 0 ? 0u : Pixelmathe::byteMal(z[x], a);
+        for (int i = maske.ersterLauf[std::size_t(y)]; i < maske.ersterLauf[std::size_t(y) + 1];
+             ++i) {
+            const auto [von, bis] = maske.laeufe[std::size_t(i)];
+            for (int x = std::max(von, belegt_.left()); x <= std::min(bis, belegt_.right()); ++x) {
+                const std::uint32_t a = m[x] >> 24;
+                z[x] = a == 0 ? 0u : Pixelmathe::byteMal(z[x], a);
+            }
         }
     }
 }

@@ -9,6 +9,8 @@
 #include <QVariantList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // A transparent offscreen layer over a rectangle of the canvas (like a drawing layer of a
 // canvas): painted in canvas coordinates, optionally blurred and masked, then composited
@@ -51,6 +53,11 @@ public:
         QRectF bereich;
         double massstab = 0;
         QVariantList schluessel;
+        // Per row, the runs of pixels the shape does not fully cover (first, last column),
+        // row after row from ersterLauf[y] to ersterLauf[y + 1]: inside a shape most pixels
+        // keep what they are, and only these are touched.
+        std::vector<std::pair<int, int>> laeufe;
+        std::vector<int> ersterLauf;
     };
     // The same as beschneide(form), with the coverage taken from maske while the layer's
     // place and the key (what the shape depends on) stay the same, else made afresh there.

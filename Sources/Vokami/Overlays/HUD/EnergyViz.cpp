@@ -58,12 +58,32 @@ EnergyViz::Linien EnergyViz::linien(QSizeF g) const {
     }();
     const auto [w, cx, cy, A, R] = rahmen(g, level, t);
     const bool welle = progress != 1, ring = progress != 0;
+    // Every angle below grows by the same step from point to point, so each sine turns as a
+    // unit vector rotated once per point instead of being evaluated afresh.
+    struct Zeiger {
+        double c, s, dc, ds;
+        Zeiger(double start, double schritt)
+            : c(std::cos(start))
+            , s(std::sin(start))
+            , dc(std::cos(schritt))
+            , ds(std::sin(schritt)) {}
+        void weiter() {
+            const double n = c * dc - s * ds;
+            s = s * dc + c * ds;
+            c = n;
+        }
+    };
+    constexpr double schritt = 2 * std::numbers::pi / (punkte - 1);
     Linien l;
     for (int i = 0; i < 3; ++i) {
         const Lage& lage = lagen[i];
         const double rot = 0.5 * t * lage.dir;
         const double Ri = R - 4 * i;
-        const double phase = lage.ph + t * lage.speed;
+        Zeiger wellenZeiger(lage.ph + t * lage.speed, lage.freq * w / (punkte - 1));
+        Zeiger winkel(rot, schritt);
+        Zeiger fuenf(0.4 * t + 5 * rot, 5 * schritt);
+        Zeiger drei(3 * rot - 0.6 * t, 3 * schritt);
+        Zeiger zwei(0.9 * t + 2 * rot + i, 2 * schritt);
         QPolygonF& linie = l[std::size_t(i)];
         linie.resize(punkte);
         for (int j = 0; j < punkte; ++j) {
@@ -71,16 +91,15 @@ EnergyViz::Linien EnergyViz::linien(QSizeF g) const {
             double xw = 0, yw = 0, xr = 0, yr = 0;
             if (welle) {
                 xw = w * u;
-                yw = cy +
-                     huelle[std::size_t(j)] * (lage.mult * (A * std::sin(phase + lage.freq * xw)));
+                yw = cy + huelle[std::size_t(j)] * (lage.mult * (A * wellenZeiger.s));
+                wellenZeiger.weiter();
             }
             if (ring) {
-                const double a = rot + 2 * std::numbers::pi * u;
-                const double r = Ri + 1.6 * std::sin(0.4 * t + 5 * a) +
-                                 3.4 * std::sin(3 * a - 0.6 * t) +
-                                 6 * std::sin(0.9 * t + 2 * a + i);
-                xr = cx + r * std::cos(a);
-                yr = cy + r * std::sin(a);
+                const double r = Ri + 1.6 * fuenf.s + 3.4 * drei.s + 6 * zwei.s;
+                xr = cx + r * winkel.c;
+                yr = cy + r * winkel.s;
+                for (Zeiger* z : {&winkel, &fuenf, &drei, &zwei})
+                    z->weiter();
             }
             linie[j] = ring ? QPointF(xw + progress * (xr - xw), yw + progress * (yr - yw))
                             : QPointF(xw, yw);
@@ -129,21 +148,27 @@ void EnergyViz::male(QPainter& p, QSizeF g, Zwischenbild* glutBild) const {
             // A smooth radial fade: drawn at half resolution and scaled up unchanged.
             const QPointF c(w * 0.5, h * 0.5);
             const QRectF bereich(c.x() - R - 2, c.y() - R - 2, 2 * R + 4, 2 * R + 4);
-            const auto zeichne = [&](QPainter& ziel) {
-                Ebene glut(ziel, bereich, 0.5);
-                QPainter& m = glut.maler();
-                m.setPen(Qt::NoPen);
-                m.setBrush(Verlauf::radial(c, R,
-                                           {mitDeckkraft(palette.glow1, progress * 0.42),
-                                            mitDeckkraft(palette.glow2, progress * 0.16),
-                                            Farben::klar()}));
-                m.drawEllipse(c, R, R);
-                glut.setzeAuf(ziel);
-            };
-            if (glutBild)
-                glutBild->male(p, bereich, {progress, palette.glow1, palette.glow2, w, h}, zeichne);
-            else
-                zeichne(p);
+            // Every stop's opacity grows with the morph, so the glow is its full-strength
+            // picture at the morph's opacity: one image serves the whole morph. Drawn the
+            // same way without a kept image, so a kept one never shows other pixels.
+            const double deckkraft = std::min(progress, 1.0);
+            const double staerke = progress / deckkraft;
+            Zwischenbild einmalig;
+            (glutBild ? *glutBild : einmalig)
+                .male(
+                    p, bereich, {staerke, palette.glow1, palette.glow2, w, h},
+                    [&](QPainter& ziel) {
+                        Ebene glut(ziel, bereich, 0.5);
+                        QPainter& m = glut.maler();
+                        m.setPen(Qt::NoPen);
+                        m.setBrush(Verlauf::radial(c, R,
+                                                   {mitDeckkraft(palette.glow1, staerke * 0.42),
+                                                    mitDeckkraft(palette.glow2, staerke * 0.16),
+                                                    Farben::klar()}));
+                        m.drawEllipse(c, R, R);
+                        glut.setzeAuf(ziel);
+                    },
+                    deckkraft);
         }
     }
     const Linien l = linien(g);

@@ -3,6 +3,7 @@
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Takt.h"
 #include "Vokami/Malen/Zeit.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "Vokami/Overlays/HUD/EnergyViz.h"
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
 #include "Vokami/Overlays/HUD/HUDPalette.h"
@@ -22,7 +23,9 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     setFixedHeight(hoehe);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
-    // Half the HUD's rate: a preview shows the look, not the live level.
+    // A third of the HUD's rate: a preview shows the look, not the live level, and each
+    // frame of a window costs about half a millisecond in Qt and the X server before
+    // anything is drawn.
     takt_.setInterval(bildIntervallMs);
     connect(&takt_, &QTimer::timeout, this, [this] {
         // Scrolled out of its page: no frames until a paint shows it again.
@@ -67,7 +70,7 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
 }
 
 void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe,
-                       double groesse, double t, Zwischenbilder& zwischen) {
+                       double groesse, double t, Zwischenbilder& zwischen, const QColor& grund) {
     const QRectF rahmen(QPointF(0, 0), bereich);
     QPainterPath form;
     form.setFillRule(Qt::WindingFill);
@@ -75,8 +78,11 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
     const Zwischenbild::Schluessel flaeche{bereich.width(), bereich.height()};
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    zwischen.platte.male(p, rahmen, flaeche,
-                         [&](QPainter& m) { m.fillPath(form, Farben::srgb(0, 0, 0, 0.28)); });
+    // The plate over the ground in one image: over an opaque ground a copy, not a blend.
+    zwischen.platte.male(p, rahmen, {bereich.width(), bereich.height(), grund}, [&](QPainter& m) {
+        m.fillRect(rahmen, grund);
+        m.fillPath(form, Farben::srgb(0, 0, 0, 0.28));
+    });
 
     // The drawing fills the whole preview, scaled about its centre; no edge masks here. It
     // goes through a layer kept inside the rounded plate by the plate's stored coverage: a
@@ -112,7 +118,8 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
 
 void HUDVorschau::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt() - nullpunkt_, zwischen_);
+    male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt() - nullpunkt_, zwischen_,
+         grund_.value_or(Qt::transparent));
     if (!takt_.isActive()) pruefeTakt();
 }
 
@@ -121,8 +128,17 @@ void HUDVorschau::pruefeTakt() {
     Takt::schalte(takt_, isVisible() && isActiveWindow() && !visibleRegion().isEmpty());
 }
 
+void HUDVorschau::pruefeGrund() {
+    grund_.reset();
+    for (const QWidget* w = parentWidget(); w && !grund_; w = w->parentWidget())
+        if (const auto* flaeche = qobject_cast<const GlasFlaeche*>(w))
+            grund_ = GlasFlaeche::deckend(flaeche->material(), flaeche->aktiv());
+    setAttribute(Qt::WA_OpaquePaintEvent, grund_.has_value());
+}
+
 void HUDVorschau::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
+    pruefeGrund();
     pruefeTakt();
 }
 

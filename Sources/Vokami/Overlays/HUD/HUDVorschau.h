@@ -9,14 +9,18 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 // A live preview of the HUD's level visualisation for the settings: the chosen style in
 // the chosen colour and scale, with a simulated level and a morph that swings between the
 // wave look and the ring look. It draws through the same painters as the HUD and keeps
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
-// the energy style's centre glow). It animates at 30 frames a second, only while it is
+// the energy style's centre glow). It animates at 20 frames a second, only while it is
 // visible in the window in front; elsewhere it keeps its last frame and repaints only for
 // a changed value. Frames are drawn as the HUD draws its own: the style's passes on a
-// thread of Qt's pool (Malfaden) while the GUI thread waits for them.
+// thread of Qt's pool (Malfaden) while the GUI thread waits for them. Standing on a
+// window's glass surface with nothing painted between, it paints that surface's colour
+// itself and is opaque: a frame then repaints only the preview, not the window beneath it.
 class HUDVorschau final : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +44,7 @@ public:
     static double level(double t);    // 0.32…0.66, period about 2.7 s
     static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
 
-    static constexpr int bildIntervallMs = 33;
+    static constexpr int bildIntervallMs = 50;
 
     // The images kept from frame to frame by whoever paints the frames.
     struct Zwischenbilder {
@@ -50,11 +54,12 @@ public:
         Ebene::Maske form;
     };
 
-    // One frame into a rectangle of the given size at the origin.
+    // One frame into a rectangle of the given size at the origin, over a ground of that
+    // colour (the surface beneath; clear for none).
     static void male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe, double groesse,
                      double t);
     static void male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe, double groesse,
-                     double t, Zwischenbilder& zwischen);
+                     double t, Zwischenbilder& zwischen, const QColor& grund = Qt::transparent);
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
@@ -64,12 +69,14 @@ protected:
 
 private:
     void pruefeTakt();
+    void pruefeGrund();
 
     HUDStil stil_;
     QColor farbe_;
     double groesse_;
     QTimer takt_;
     Zwischenbilder zwischen_;
+    std::optional<QColor> grund_;
     // The preview's clock starts here: seconds since 2001 are so large that every sine of
     // them took the slow path of argument reduction, frame after frame.
     double nullpunkt_;
