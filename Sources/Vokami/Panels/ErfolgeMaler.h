@@ -2,6 +2,7 @@
 
 #include "Vokami/Panels/ErfolgeBild.h"
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSize>
@@ -30,6 +31,17 @@ struct Layout {
 int erreichteAnzahl(const ErfolgKachel::Stand& s);
 
 Layout layout(const ErfolgeBild& b);
-void male(QPainter& p, const ErfolgeBild& b);
+
+// The card at rest, kept while it enters: everything but the statistics strip, which moves
+// on its own, in two images (what lies under the strip and what lies over it). An entering
+// frame moves and fades them instead of drawing two dozen tiles again. Its owner drops them
+// whenever anything but the time changes.
+struct Eingangsbilder {
+    QImage unten, oben;
+    int erneuerungen = 0;
+};
+
+// With eingang (while the card enters), the frame is drawn from those images.
+void male(QPainter& p, const ErfolgeBild& b, Eingangsbilder* eingang = nullptr);
 
 } // namespace ErfolgeMaler

@@ -1,6 +1,7 @@
 #include "Vokami/Panels/ErfolgeView.h"
 
 #include "Vokami/Malen/Kurven.h"
+#include "Vokami/Malen/Raster/Malfaden.h"
 #include "Vokami/Malen/Takt.h"
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Panels/ErfolgeMaler.h"
@@ -58,6 +59,7 @@ ErfolgeView::~ErfolgeView() = default;
 
 void ErfolgeView::setzeSolide(bool solide) {
     bild_.solide = solide || bild_.still;
+    eingangsbilder_ = {};
     update();
 }
 
@@ -67,6 +69,7 @@ void ErfolgeView::folgeStore() {
     bild_.werte = w;
     bild_.stand.roh = {w.woerter, w.sekundenGespart, w.streakTage, w.diktate};
     bild_.stand.spezial = statistik_->spezialErreicht();
+    eingangsbilder_ = {};
     // Read on every change of the store, not observed by itself.
     bild_.stand.vokGelernt =
         statistik_->speicher()
@@ -82,8 +85,10 @@ QRegion ErfolgeView::atemBereich() const {
         return r.toAlignedRect().adjusted(-erfolgeAtemRand, -erfolgeAtemRand, erfolgeAtemRand,
                                           erfolgeAtemRand);
     };
+    // Beside the card nothing moves (its content is clipped to it): repainting there would
+    // only draw the card's shadow again.
     QRegion r;
-    r += mitRand(l.statistik);
+    r += mitRand(l.statistik).intersected(l.karte.adjusted(1, 0, -1, 0).toAlignedRect());
     const auto& katalog = Erfolge::katalog();
     for (int i = 0; i < katalog.size() && i < l.kacheln.size(); ++i)
         if (ErfolgKachel::erreicht(katalog[i], bild_.stand) && l.kacheln[i].intersects(l.raster))
@@ -129,10 +134,31 @@ void ErfolgeView::aktualisiereZeit() {
 
 void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
     aktualisiereZeit();
-    bild_.bereich = ereignis->rect() == rect() ? QRectF() : QRectF(ereignis->rect());
-    QPainter p(this);
-    ErfolgeMaler::male(p, bild_);
+    const bool trittEin = !bild_.still && Zeit::jetzt() - eingangStart_ < eingangFeder.dauer();
+    const QRect r = ereignis->rect();
+    bild_.bereich = r == rect() ? QRectF() : QRectF(r);
+    // The window is translucent: Qt has cleared what it repaints, so the frame painted on a
+    // clear image is copied over it as it is.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixel = (QSizeF(r.size()) * dpr).toSize();
+    if (frame_.size() != pixel) frame_ = QImage(pixel, QImage::Format_ARGB32_Premultiplied);
+    frame_.setDevicePixelRatio(dpr);
+    Malfaden::male([&] {
+        frame_.fill(Qt::transparent);
+        QPainter m(&frame_);
+        // Placed through window and viewport: the painters below read the world transform
+        // as the card's own (its entrance), in window coordinates.
+        m.setWindow(r);
+        m.setViewport(QRect(QPoint(0, 0), r.size()));
+        ErfolgeMaler::male(m, bild_, trittEin ? &eingangsbilder_ : nullptr);
+    });
+    if (!trittEin) eingangsbilder_ = {};
     bild_.bereich = QRectF();
+    QPainter p(this);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& teil : ereignis->region())
+        p.drawImage(teil, frame_,
+                    QRectF(QPointF(teil.topLeft() - r.topLeft()) * dpr, QSizeF(teil.size()) * dpr));
 }
 
 void ErfolgeView::mousePressEvent(QMouseEvent* ereignis) {
@@ -140,7 +166,10 @@ void ErfolgeView::mousePressEvent(QMouseEvent* ereignis) {
 }
 
 void ErfolgeView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (steuerung_.bewege(*this, *ereignis, flaechen(), bild_.hoverSchliessen)) update();
+    if (steuerung_.bewege(*this, *ereignis, flaechen(), bild_.hoverSchliessen)) {
+        eingangsbilder_ = {};
+        update();
+    }
 }
 
 void ErfolgeView::mouseReleaseEvent(QMouseEvent* ereignis) {
@@ -148,11 +177,17 @@ void ErfolgeView::mouseReleaseEvent(QMouseEvent* ereignis) {
 }
 
 void ErfolgeView::wheelEvent(QWheelEvent* ereignis) {
-    if (steuerung_.rolle(*ereignis, flaechen(), bild_.still, bild_.scroll)) update();
+    if (steuerung_.rolle(*ereignis, flaechen(), bild_.still, bild_.scroll)) {
+        eingangsbilder_ = {};
+        update();
+    }
 }
 
 void ErfolgeView::leaveEvent(QEvent*) {
-    if (steuerung_.verlasse(bild_.hoverSchliessen)) update();
+    if (steuerung_.verlasse(bild_.hoverSchliessen)) {
+        eingangsbilder_ = {};
+        update();
+    }
 }
 
 void ErfolgeView::showEvent(QShowEvent* ereignis) {
@@ -160,8 +195,11 @@ void ErfolgeView::showEvent(QShowEvent* ereignis) {
     const double jetzt = Zeit::jetzt();
     if (!bild_.still) {
         eingangStart_ = jetzt;
-        pulsStart_ = jetzt;
+        // Reached tiles start pulsing once the card has come in: while it enters it is
+        // drawn from a picture of its tiles at rest.
+        pulsStart_ = jetzt + eingangFeder.dauer();
     }
+    eingangsbilder_ = {};
     statistikKarte_.starte(jetzt);
     update();
     pruefeTakt();

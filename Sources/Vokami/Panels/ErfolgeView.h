@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Vokami/Panels/ErfolgeBild.h"
+#include "Vokami/Panels/ErfolgeMaler.h"
 #include "Vokami/Panels/PanelKarte.h"
 #include "Vokami/Panels/StatistikKarte.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -17,7 +19,10 @@ class StatistikSpeicher;
 // The content of the achievements panel. It follows the statistics store while it lives
 // and only reads; the close button leaves through onSchliessen, which does nothing until
 // the owner sets it. Built without showing it is in its final state (in render mode the
-// tall, still card), so it can be painted offscreen. Main thread.
+// tall, still card), so it can be painted offscreen. Main thread; its frames are painted
+// into an image on a thread of Qt's pool while the main thread waits (Malfaden): a card of
+// two dozen tiles makes hundreds of fills a frame, and Qt hands each large one to its pool
+// unless it is drawn there.
 class ErfolgeView : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +55,8 @@ private:
 
     QPointer<StatistikSpeicher> statistik_;
     ErfolgeBild bild_;
+    QImage frame_; // the frame painted on a pool thread, reused while its size holds
+    ErfolgeMaler::Eingangsbilder eingangsbilder_; // the card at rest, while it enters
     StatistikKarte statistikKarte_;
     double eingangStart_ = -1e9;
     double pulsStart_ = -1e9;

@@ -23,18 +23,22 @@ std::optional<QRectF> schliessen(const QRectF& kopf, bool still) {
     return QRectF(kopf.right() - 18 - 16, kopf.center().y() - 8, 16, 16);
 }
 
-Buehne::Buehne(QPainter& p, const QRectF& karte, double eingang, bool solide)
-    : p_(p) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
+void stelleEingang(QPainter& p, const QRectF& karte, double eingang) {
     const double s = 0.9 + 0.1 * eingang;
     const QPointF anker(karte.center().x(), karte.bottom());
-    p.setOpacity(std::clamp(eingang, 0.0, 1.0));
+    p.setOpacity(p.opacity() * std::clamp(eingang, 0.0, 1.0));
     p.translate(0, 22 * (1 - eingang));
     p.translate(anker);
     p.scale(s, s);
     p.translate(-anker);
-    PanelGlasKarte::male(p, karte, solide);
+}
+
+Buehne::Buehne(QPainter& p, const QRectF& karte, double eingang, bool solide, const QRectF& bereich)
+    : p_(p) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    stelleEingang(p, karte, eingang);
+    PanelGlasKarte::male(p, karte, solide, bereich);
     p.save();
     p.setClipPath(PanelGlasKarte::form(karte));
 }

@@ -21,11 +21,18 @@ constexpr double kopfHoehe = 50;
 QRectF kopf(const QRectF& karte);
 std::optional<QRectF> schliessen(const QRectF& kopf, bool still);
 
+// Fades, lifts and grows what p paints next in from the card's bottom centre, as the card
+// enters (eingang 0 … 1).
+void stelleEingang(QPainter& p, const QRectF& karte, double eingang);
+
 // Fades, lifts and grows the card in from its bottom centre and paints its glass; what
-// is painted while this lives is clipped to the card. eingang runs from 0 to 1.
+// is painted while this lives is clipped to the card. eingang runs from 0 to 1; bereich is
+// the part of the window being repainted (empty: all), so a repaint inside the card
+// leaves its shadow as it is.
 class Buehne {
 public:
-    Buehne(QPainter& p, const QRectF& karte, double eingang, bool solide);
+    Buehne(QPainter& p, const QRectF& karte, double eingang, bool solide,
+           const QRectF& bereich = {});
     ~Buehne();
     Buehne(const Buehne&) = delete;
     Buehne& operator=(const Buehne&) = delete;
