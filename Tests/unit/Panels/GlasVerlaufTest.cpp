@@ -24,7 +24,7 @@
 namespace {
 
 using Knopf = VerlaufKarte::Knopf;
-using Ziel = GlasVerlaufBild::Ziel;
+using VerlaufZiel = GlasVerlaufBild::Ziel;
 
 VerlaufEintrag eintrag(const char* art, const char* text, std::optional<QString> gesagt) {
     return VerlaufEintrag::neu(QString::fromUtf8(art), QString::fromUtf8(text), gesagt);
@@ -43,7 +43,7 @@ struct Fenster {
         view.onWortGelernt = [this] { ++gelernt; };
     }
     QUuid neuestes() const { return verlauf.eintraege().first().id; }
-    void tippe(Knopf k) { view.tippe(Ziel{Ziel::Art::karte, neuestes(), k}); }
+    void tippe(Knopf k) { view.tippe(VerlaufZiel{VerlaufZiel::Art::karte, neuestes(), k}); }
 };
 
 } // namespace
@@ -156,12 +156,12 @@ TEST(GlasVerlauf, KopierenEinfuegenLeeren) {
     EXPECT_EQ(f.eingefuegt,
               QStringList({QStringLiteral("sauberer text äh"), QStringLiteral("Sauberer Text.")}));
 
-    EXPECT_FALSE(f.view.rechteck(Ziel{Ziel::Art::leeren, {}}).isEmpty());
-    f.view.tippe(Ziel{Ziel::Art::leeren, {}});
+    EXPECT_FALSE(f.view.rechteck(VerlaufZiel{VerlaufZiel::Art::leeren, {}}).isEmpty());
+    f.view.tippe(VerlaufZiel{VerlaufZiel::Art::leeren, {}});
     EXPECT_TRUE(f.verlauf.eintraege().isEmpty());
     // Empty: only the close button is left.
-    EXPECT_TRUE(f.view.rechteck(Ziel{Ziel::Art::leeren, {}}).isEmpty());
-    EXPECT_FALSE(f.view.rechteck(Ziel{Ziel::Art::schliessen, {}}).isEmpty());
+    EXPECT_TRUE(f.view.rechteck(VerlaufZiel{VerlaufZiel::Art::leeren, {}}).isEmpty());
+    EXPECT_FALSE(f.view.rechteck(VerlaufZiel{VerlaufZiel::Art::schliessen, {}}).isEmpty());
 }
 
 TEST(GlasVerlauf, NeuesErgebnis) {
@@ -188,7 +188,8 @@ TEST(GlasVerlauf, NeuesErgebnis) {
     // The view's callbacks read the controller's when they fire.
     QString eingefuegt;
     c.onEinfuegen = [&](const QString& t) { eingefuegt = t; };
-    c.view()->tippe(Ziel{Ziel::Art::karte, verlauf.eintraege().first().id, Knopf::einfuegen});
+    c.view()->tippe(
+        VerlaufZiel{VerlaufZiel::Art::karte, verlauf.eintraege().first().id, Knopf::einfuegen});
     EXPECT_EQ(eingefuegt, QStringLiteral("Zusammenfassung: drei Punkte"));
     c.view()->onSchliessen();
     EXPECT_FALSE(c.fenster()->isVisible());
@@ -221,6 +222,6 @@ TEST(GlasVerlauf, StillNurImRenderlauf) {
         Renderlauf::setzeAktiv(render);
         Fenster f;
         EXPECT_EQ(f.view.bild().solide, render);
-        EXPECT_EQ(f.view.rechteck(Ziel{Ziel::Art::schliessen, {}}).isEmpty(), render);
+        EXPECT_EQ(f.view.rechteck(VerlaufZiel{VerlaufZiel::Art::schliessen, {}}).isEmpty(), render);
     }
 }
