@@ -24,4 +24,22 @@ struct PixelAbweichung {
             }
         return n;
     }
+
+    // The largest difference of a channel as stored, premultiplied: where little covers a
+    // pixel, the colour pixel() gives magnifies a rounding step of the stored bytes.
+    static int vormultipliziert(const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return 256;
+        const QImage p = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage q = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        int groesste = 0;
+        for (int y = 0; y < p.height(); ++y) {
+            const auto* zp = reinterpret_cast<const QRgb*>(p.constScanLine(y));
+            const auto* zq = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+            for (int x = 0; x < p.width(); ++x)
+                for (int k = 0; k < 32; k += 8)
+                    groesste = std::max(
+                        groesste, std::abs(int((zp[x] >> k) & 0xFFu) - int((zq[x] >> k) & 0xFFu)));
+        }
+        return groesste;
+    }
 };

@@ -1,6 +1,8 @@
 // Geometry and timing of the HUD styles on the style canvas: the numbers each style is
 // built from, checked at the points where they show (wave ends, ring radii, directions).
+#include "Hilfen/PixelAbweichung.h"
 #include "Hilfen/Warten.h"
+#include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
 #include "Vokami/Overlays/HUD/HUDVorschau.h"
 #include "Vokami/Overlays/HUD/KreisStile.h"
@@ -18,7 +20,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace {
@@ -488,4 +492,97 @@ TEST(HUDVorschau, RuhtAusserSicht) {
     EXPECT_TRUE(warteBis([&] { return !v->animiert(); }));
     fenster.verticalScrollBar()->setValue(0);
     EXPECT_TRUE(warteBis([&] { return v->animiert(); }));
+}
+
+// Over a morph the energy style's glow is drawn once and from then on only shown at the
+// morph's strength; every frame shows the pixels of a frame drawn with nothing kept.
+TEST(HUDVorschau, GlutEinmalUeberDenMorph) {
+    const QSize g(400, HUDVorschau::hoehe);
+    const QColor farbe(QStringLiteral("#4da6ff"));
+    struct Fall {
+        const char* name;
+        double groesse;
+        QColor grund;
+    };
+    const Fall faelle[] = {
+        {"klarer Grund", 1.0, Qt::transparent},
+        {"auf Glas, vergrößert", 1.4,
+         GlasFlaeche::deckend(GlasFlaeche::Material::unterFenster, true)},
+    };
+    const auto bild = [&](const Fall& f, double t, HUDVorschau::Zwischenbilder& zwischen) {
+        QImage b(g, QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::transparent);
+        QPainter p(&b);
+        HUDVorschau::male(p, QSizeF(g), HUDStil::energie, farbe, f.groesse, t, zwischen, f.grund);
+        return b;
+    };
+    // The morph rises from 0.1 (cos(0.6·t) = 0.8) to 1 (cos(0.6·t) = −1).
+    const double von = std::acos(0.8) / 0.6, bis = pi / 0.6;
+    ASSERT_NEAR(HUDVorschau::progress(von), 0.1, 1e-9);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        HUDVorschau::Zwischenbilder zwischen;
+        int bilder = 0;
+        for (double t = von; t <= bis; t += 0.3, ++bilder) {
+            SCOPED_TRACE("t " + std::to_string(t) + ", Fortschritt " +
+                         std::to_string(HUDVorschau::progress(t)));
+            const QImage behalten = bild(f, t, zwischen);
+            HUDVorschau::Zwischenbilder keine;
+            const QImage frisch = bild(f, t, keine);
+            EXPECT_EQ(behalten, frisch)
+                << "größte Abweichung " << PixelAbweichung::vormultipliziert(behalten, frisch);
+            EXPECT_EQ(zwischen.glut.erneuerungen(), 1);
+        }
+        EXPECT_GE(bilder, 12);
+        EXPECT_GT(HUDVorschau::progress(von + 0.3 * (bilder - 1)), 0.98);
+    }
+}
+
+// On the window's glass surface, directly or through plain widgets, the preview paints the
+// surface's colour itself around its plate and is opaque; elsewhere it stays see-through.
+TEST(HUDVorschau, DeckendAufGlas) {
+    struct Fall {
+        const char* name;
+        std::optional<GlasFlaeche::Material> material;
+        bool aktiv;
+        int zwischenWidgets;
+    };
+    const Fall faelle[] = {
+        {"direkt auf Glas", GlasFlaeche::Material::unterFenster, true, 0},
+        {"durch einfache Widgets auf Glas", GlasFlaeche::Material::fensterHintergrund, false, 2},
+        {"ohne Glas", std::nullopt, true, 1},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<QWidget> fenster;
+        if (f.material)
+            fenster = std::make_unique<GlasFlaeche>(*f.material, f.aktiv);
+        else
+            fenster = std::make_unique<QWidget>();
+        fenster->resize(440, 180);
+        QWidget* eltern = fenster.get();
+        for (int i = 0; i < f.zwischenWidgets; ++i) {
+            eltern = new QWidget(eltern);
+            eltern->setGeometry(4, 4, 430, 170);
+        }
+        auto* v = new HUDVorschau(HUDStil::energie, QColor(Qt::green), 1.0, eltern);
+        v->setGeometry(6, 6, 400, HUDVorschau::hoehe);
+        fenster->show();
+        ASSERT_TRUE(v->isVisible());
+        EXPECT_EQ(v->testAttribute(Qt::WA_OpaquePaintEvent), f.material.has_value());
+
+        const QImage bild = v->grab().toImage();
+        ASSERT_EQ(bild.size(), v->size());
+        const int r = bild.width() - 1, u = bild.height() - 1;
+        for (const QPoint ecke : {QPoint(0, 0), QPoint(r, 0), QPoint(0, u), QPoint(r, u)}) {
+            SCOPED_TRACE(std::to_string(ecke.x()) + ", " + std::to_string(ecke.y()));
+            if (f.material)
+                EXPECT_EQ(QColor::fromRgba(bild.pixel(ecke)).name(QColor::HexArgb),
+                          GlasFlaeche::deckend(*f.material, f.aktiv).name(QColor::HexArgb));
+            else
+                EXPECT_EQ(qAlpha(bild.pixel(ecke)), 0);
+        }
+        // Inside the plate the drawing shows, not the surface.
+        EXPECT_NE(bild.pixel(200, 65), bild.pixel(0, 0));
+    }
 }

@@ -1,0 +1,181 @@
+// A layer clipped through a kept coverage shows the pixels of a layer clipped afresh: the
+// kept runs of pixels the shape does not fully cover reach every such pixel, for every
+// frame the coverage serves, and a coverage of another shape or place is never used.
+#include "Vokami/Malen/Raster/Ebene.h"
+#include "Hilfen/PixelAbweichung.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+
+const QSize beschnittLeinwand(260, 160);
+
+// What a frame draws into the layer.
+using Inhalt = std::function<void(Ebene&, const QRectF&)>;
+
+// Everything covered, in a gradient of colours and opacities: every coverage step shows.
+void fuelleAlles(Ebene& e, const QRectF& bereich) {
+    QLinearGradient v(bereich.topLeft(), bereich.bottomRight());
+    v.setColorAt(0, QColor(255, 120, 20, 255));
+    v.setColorAt(0.5, QColor(30, 200, 255, 140));
+    v.setColorAt(1, QColor(250, 250, 250, 60));
+    e.maler().fillRect(bereich, v);
+}
+
+// Only a wavy line: the occupied pixels are a part of the layer.
+void nurLinie(Ebene& e, const QRectF& bereich) {
+    QPolygonF punkte;
+    for (int i = 0; i <= 40; ++i) {
+        const double u = i / 40.0;
+        punkte << QPointF(bereich.left() + 6 + u * (bereich.width() - 40),
+                          bereich.center().y() + 0.35 * bereich.height() * std::sin(7 * u));
+    }
+    e.linie(punkte, 3.5);
+    e.faerbe(QColor(90, 255, 160, 210));
+}
+
+// A layer over bereich of a canvas, drawn by inhalt and clipped to form, through the kept
+// coverage when one is given.
+QImage beschnitten(const QRectF& bereich, const Inhalt& inhalt, const QPainterPath& form,
+                   Ebene::Maske* maske = nullptr, const QVariantList& schluessel = {}) {
+    QImage leinwand(beschnittLeinwand, QImage::Format_ARGB32_Premultiplied);
+    leinwand.fill(Qt::transparent);
+    QPainter p(&leinwand);
+    Ebene ebene(p, bereich);
+    inhalt(ebene, bereich);
+    if (maske)
+        ebene.beschneide(form, *maske, schluessel);
+    else
+        ebene.beschneide(form);
+    return ebene.bild().copy();
+}
+
+QPainterPath platte(const QRectF& r) {
+    QPainterPath form;
+    form.setFillRule(Qt::WindingFill);
+    form.addRoundedRect(r, 12, 12);
+    return form;
+}
+
+// An annulus: rows through its middle have the hole between two covered stretches.
+QPainterPath ring(const QRectF& r) {
+    QPainterPath form;
+    form.setFillRule(Qt::OddEvenFill);
+    form.addEllipse(r.adjusted(8.3, 4.6, -8.3, -4.6));
+    form.addEllipse(r.adjusted(60.2, 35.4, -60.2, -35.4));
+    return form;
+}
+
+QPainterPath kleinerStern(const QRectF& r) {
+    QPainterPath form;
+    const QPointF m = r.center();
+    form.moveTo(m + QPointF(0, -30));
+    form.lineTo(m + QPointF(24.5, 22.3));
+    form.lineTo(m + QPointF(-27.7, -8.1));
+    form.lineTo(m + QPointF(27.7, -8.1));
+    form.lineTo(m + QPointF(-24.5, 22.3));
+    form.closeSubpath();
+    return form;
+}
+
+} // namespace
+
+TEST(EbeneBeschnitt, BehalteneDeckungGibtDiePixelDesFrischenBeschnitts) {
+    struct Form {
+        const char* name;
+        std::function<QPainterPath(const QRectF&)> form;
+        // Points outside and inside the shape, from the layer's centre in halves of its
+        // width and height.
+        QPointF aussen, innen;
+    };
+    const Form formen[] = {
+        {"Platte über die ganze Ebene", platte, {-0.995, -0.99}, {-0.67, -0.38}},
+        {"Ring mit Loch", ring, {0.08, 0.23}, {-0.75, -0.08}},
+        {"Stern kleiner als die Ebene, Loch in der Mitte",
+         kleinerStern,
+         {-0.92, -0.85},
+         {0, -0.34}},
+    };
+    struct Inhaltsart {
+        const char* name;
+        Inhalt inhalt;
+        bool fuellt; // covers every pixel
+    };
+    const Inhaltsart inhalte[] = {{"alles gefüllt", fuelleAlles, true},
+                                  {"nur eine Linie", nurLinie, false}};
+    // At the origin, and at a place that is not on whole pixels (the layer widens to them).
+    const QRectF bereiche[] = {QRectF(0, 0, 240, 130), QRectF(7.4, 11.6, 230.3, 128.2)};
+    for (const QRectF& bereich : bereiche) {
+        for (const Form& f : formen) {
+            for (const Inhaltsart& i : inhalte) {
+                SCOPED_TRACE(std::string(f.name) + ", " + i.name + ", Ebene bei " +
+                             std::to_string(bereich.x()));
+                const QPainterPath form = f.form(bereich);
+                Ebene::Maske maske;
+                const QImage frisch = beschnitten(bereich, i.inhalt, form);
+                const QImage behalten = beschnitten(bereich, i.inhalt, form, &maske, {1});
+                EXPECT_LE(PixelAbweichung::vormultipliziert(behalten, frisch), 1);
+                if (i.fuellt) {
+                    // The clip did something: cleared outside, kept inside.
+                    // The layer starts at the whole pixel at or before the area's corner.
+                    const QPointF ecke(std::floor(bereich.left()), std::floor(bereich.top()));
+                    const auto pixel = [&](QPointF anteil) {
+                        const QPointF p = bereich.center() - ecke +
+                                          QPointF(anteil.x() * bereich.width() / 2,
+                                                  anteil.y() * bereich.height() / 2);
+                        return QPoint(int(std::floor(p.x())), int(std::floor(p.y())));
+                    };
+                    const QPoint aussen = pixel(f.aussen), innen = pixel(f.innen);
+                    EXPECT_EQ(qAlpha(behalten.pixel(aussen)), 0);
+                    EXPECT_GT(qAlpha(behalten.pixel(innen)), 0);
+                    EXPECT_EQ(behalten.pixel(innen), frisch.pixel(innen));
+                }
+            }
+        }
+    }
+}
+
+// One coverage serves frame after frame of other content; a changed key, size or place
+// makes it afresh, so it never clips to a shape the frame did not ask for.
+TEST(EbeneBeschnitt, DeckungDientWeiterUndWirdBeiAenderungNeu) {
+    const QRectF bereich(0, 0, 240, 130);
+    Ebene::Maske maske;
+    const auto bildNr = [&] { return maske.deckung.cacheKey(); };
+
+    struct Bild {
+        const char* name;
+        QRectF bereich;
+        QPainterPath form;
+        QVariantList schluessel;
+        Inhalt inhalt;
+        bool neu; // the coverage is made afresh for this frame
+    };
+    const QRectF kleiner(0, 0, 200, 100);
+    const QRectF verschoben(20, 10, 240, 130);
+    const Bild bilder[] = {
+        {"erstes Bild", bereich, platte(bereich), {240, 130}, fuelleAlles, true},
+        {"anderer Inhalt", bereich, platte(bereich), {240, 130}, nurLinie, false},
+        {"wieder gefüllt", bereich, platte(bereich), {240, 130}, fuelleAlles, false},
+        {"anderer Schlüssel, andere Form", bereich, ring(bereich), {1}, fuelleAlles, true},
+        {"kleinere Ebene", kleiner, ring(kleiner), {1}, fuelleAlles, true},
+        {"gleiche Größe, andere Lage", verschoben, ring(verschoben), {1}, nurLinie, true},
+    };
+    qint64 vorige = bildNr();
+    for (const Bild& b : bilder) {
+        SCOPED_TRACE(b.name);
+        const QImage behalten = beschnitten(b.bereich, b.inhalt, b.form, &maske, b.schluessel);
+        EXPECT_LE(
+            PixelAbweichung::vormultipliziert(behalten, beschnitten(b.bereich, b.inhalt, b.form)),
+            1);
+        EXPECT_EQ(bildNr() != vorige, b.neu);
+        vorige = bildNr();
+    }
+}
