@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -138,8 +139,10 @@ void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
     const QRect r = ereignis->rect();
     bild_.bereich = r == rect() ? QRectF() : QRectF(r);
     // The window is translucent: Qt has cleared what it repaints, so the frame painted on a
-    // clear image is copied over it as it is.
-    const qreal dpr = devicePixelRatioF();
+    // clear image is copied over it as it is. The image has the pixels of the device painted
+    // on, which for a rendering into a picture need not be the screen's.
+    QPainter p(this);
+    const qreal dpr = std::max(1e-3, std::abs(p.deviceTransform().m11()));
     const QSize pixel = (QSizeF(r.size()) * dpr).toSize();
     if (frame_.size() != pixel) frame_ = QImage(pixel, QImage::Format_ARGB32_Premultiplied);
     frame_.setDevicePixelRatio(dpr);
@@ -154,7 +157,6 @@ void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
     });
     if (!trittEin) eingangsbilder_ = {};
     bild_.bereich = QRectF();
-    QPainter p(this);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& teil : ereignis->region())
         p.drawImage(teil, frame_,
