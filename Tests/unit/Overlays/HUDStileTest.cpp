@@ -586,3 +586,47 @@ TEST(HUDVorschau, DeckendAufGlas) {
         EXPECT_NE(bild.pixel(200, 65), bild.pixel(0, 0));
     }
 }
+
+// On an opaque ground the default look is drawn straight onto the plate and the plate's
+// rounded corners are put back over it: the frame is the one the clipped layer gives over the
+// same ground, up to the rounding of the layer's blend. Only the anti-aliased edge of a
+// corner, where a drawing scaled up reaches it, shows the plate's edge without the drawing.
+TEST(HUDVorschau, AufDeckendemGrundWieDurchDieEbene) {
+    const QSize g(400, HUDVorschau::hoehe);
+    const QColor farbe(QStringLiteral("#4da6ff"));
+    const QColor grund = GlasFlaeche::deckend(GlasFlaeche::Material::unterFenster, true);
+    const int r = int(HUDVorschau::eckRadius);
+    const QRect ecken[] = {{0, 0, r, r},
+                           {g.width() - r, 0, r, r},
+                           {0, g.height() - r, r, r},
+                           {g.width() - r, g.height() - r, r, r}};
+    const auto ohneEcken = [&](QImage b) {
+        QPainter p(&b);
+        for (const QRect& e : ecken)
+            p.fillRect(e, Qt::magenta);
+        return b;
+    };
+    for (const double groesse : {1.0, 1.6}) {
+        for (const double t : {0.4, 3.1, 5.2, 7.9}) {
+            SCOPED_TRACE(testing::Message() << "groesse " << groesse << " t " << t);
+            QImage direkt(g, QImage::Format_ARGB32_Premultiplied);
+            direkt.fill(Qt::transparent);
+            {
+                QPainter p(&direkt);
+                HUDVorschau::Zwischenbilder zwischen;
+                HUDVorschau::male(p, QSizeF(g), HUDStil::energie, farbe, groesse, t, zwischen,
+                                  grund);
+            }
+            QImage ebene(g, QImage::Format_ARGB32_Premultiplied);
+            ebene.fill(grund);
+            {
+                QPainter p(&ebene);
+                HUDVorschau::male(p, QSizeF(g), HUDStil::energie, farbe, groesse, t);
+            }
+            EXPECT_LE(PixelAbweichung::vormultipliziert(ohneEcken(direkt), ohneEcken(ebene)), 2);
+            // Outside the plate the ground, whatever the drawing did there.
+            for (const QPoint aussen : {QPoint(0, 0), QPoint(g.width() - 1, g.height() - 1)})
+                EXPECT_EQ(direkt.pixel(aussen), grund.rgba());
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include <cmath>
 
@@ -69,6 +70,40 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
     male(p, bereich, stil, farbe, groesse, t, einmalig);
 }
 
+namespace {
+
+// Clears the pixels of m's image that the shape covers fully, leaving its edge.
+void loescheVolleDeckung(QPainter& m, const QPainterPath& form) {
+    const QSize groesse(m.device()->width(), m.device()->height());
+    QImage deckung(groesse, QImage::Format_Alpha8);
+    deckung.fill(0);
+    {
+        QPainter d(&deckung);
+        d.setRenderHint(QPainter::Antialiasing);
+        d.setTransform(m.deviceTransform());
+        d.fillPath(form, Qt::black);
+    }
+    QRegion voll;
+    for (int y = 0; y < groesse.height(); ++y) {
+        const uchar* z = deckung.constScanLine(y);
+        for (int x = 0; x < groesse.width(); ++x) {
+            if (z[x] != 255) continue;
+            const int anfang = x;
+            while (x + 1 < groesse.width() && z[x + 1] == 255)
+                ++x;
+            voll += QRect(anfang, y, x - anfang + 1, 1);
+        }
+    }
+    m.save();
+    m.resetTransform();
+    m.setClipRegion(voll);
+    m.setCompositionMode(QPainter::CompositionMode_Clear);
+    m.fillRect(QRect(QPoint(0, 0), groesse), Qt::black);
+    m.restore();
+}
+
+} // namespace
+
 void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe,
                        double groesse, double t, Zwischenbilder& zwischen, const QColor& grund) {
     const QRectF rahmen(QPointF(0, 0), bereich);
@@ -84,17 +119,34 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
         m.fillPath(form, Farben::srgb(0, 0, 0, 0.28));
     });
 
-    // The drawing fills the whole preview, scaled about its centre; no edge masks here. It
-    // goes through a layer kept inside the rounded plate by the plate's stored coverage: a
-    // clip path would make every fill of the frame a clipped one.
-    {
-        Ebene ebene(p, rahmen);
-        QPainter& m = ebene.maler();
-        const QPointF mitte = rahmen.center();
+    // The drawing fills the whole preview, scaled about its centre; no edge masks here.
+    const QPointF mitte = rahmen.center();
+    const auto skaliere = [&](QPainter& m) {
         m.translate(mitte);
         m.scale(groesse, groesse);
         m.translate(-mitte);
-        const HUDPalette palette(farbe);
+    };
+    const HUDPalette palette(farbe);
+    if (stil == HUDStil::energie && grund.alpha() == 255) {
+        // The default look only lays its passes over what is there, so on an opaque ground
+        // it is drawn straight onto the plate, and the plate's rounded corners are put back
+        // over it: the preview's own edges clip the rest.
+        p.save();
+        skaliere(p);
+        EnergyViz{progress(t), level(t), t, palette}.male(p, bereich, &zwischen.glut);
+        p.restore();
+        zwischen.ecken.male(p, rahmen, {bereich.width(), bereich.height(), grund},
+                            [&](QPainter& m) {
+                                m.fillRect(rahmen, grund);
+                                m.fillPath(form, Farben::srgb(0, 0, 0, 0.28));
+                                loescheVolleDeckung(m, form);
+                            });
+    } else {
+        // A layer kept inside the rounded plate by the plate's stored coverage: a clip path
+        // would make every fill of the frame a clipped one.
+        Ebene ebene(p, rahmen);
+        QPainter& m = ebene.maler();
+        skaliere(m);
         if (stil == HUDStil::energie)
             EnergyViz{progress(t), level(t), t, palette}.male(m, bereich, &zwischen.glut);
         else

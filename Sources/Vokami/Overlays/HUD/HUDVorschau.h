@@ -51,6 +51,7 @@ public:
         Zwischenbild platte;
         Zwischenbild rand;
         Zwischenbild glut;
+        Zwischenbild ecken; // the plate's rounded corners over an opaque ground
         Ebene::Maske form;
     };
 
