@@ -107,17 +107,26 @@ void loescheVolleDeckung(QPainter& m, const QPainterPath& form) {
 void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& farbe,
                        double groesse, double t, Zwischenbilder& zwischen, const QColor& grund) {
     const QRectF rahmen(QPointF(0, 0), bereich);
-    QPainterPath form;
-    form.setFillRule(Qt::WindingFill);
-    form.addRoundedRect(rahmen, eckRadius, eckRadius);
+    // The plate's shape is needed only where a kept image or mask is made afresh.
+    std::optional<QPainterPath> formBau;
+    const auto form = [&]() -> const QPainterPath& {
+        if (!formBau) {
+            formBau.emplace();
+            formBau->setFillRule(Qt::WindingFill);
+            formBau->addRoundedRect(rahmen, eckRadius, eckRadius);
+        }
+        return *formBau;
+    };
     const Zwischenbild::Schluessel flaeche{bereich.width(), bereich.height()};
+    const Zwischenbild::Schluessel plattenSchluessel{bereich.width(), bereich.height(), grund};
+    const auto malePlatte = [&](QPainter& m) {
+        m.fillRect(rahmen, grund);
+        m.fillPath(form(), Farben::srgb(0, 0, 0, 0.28));
+    };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     // The plate over the ground in one image: over an opaque ground a copy, not a blend.
-    zwischen.platte.male(p, rahmen, {bereich.width(), bereich.height(), grund}, [&](QPainter& m) {
-        m.fillRect(rahmen, grund);
-        m.fillPath(form, Farben::srgb(0, 0, 0, 0.28));
-    });
+    zwischen.platte.male(p, rahmen, plattenSchluessel, malePlatte);
 
     // The drawing fills the whole preview, scaled about its centre; no edge masks here.
     const QPointF mitte = rahmen.center();
@@ -135,12 +144,10 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
         skaliere(p);
         EnergyViz{progress(t), level(t), t, palette}.male(p, bereich, &zwischen.glut);
         p.restore();
-        zwischen.ecken.male(p, rahmen, {bereich.width(), bereich.height(), grund},
-                            [&](QPainter& m) {
-                                m.fillRect(rahmen, grund);
-                                m.fillPath(form, Farben::srgb(0, 0, 0, 0.28));
-                                loescheVolleDeckung(m, form);
-                            });
+        zwischen.ecken.male(p, rahmen, plattenSchluessel, [&](QPainter& m) {
+            malePlatte(m);
+            loescheVolleDeckung(m, form());
+        });
     } else {
         // A layer kept inside the rounded plate by the plate's stored coverage: a clip path
         // would make every fill of the frame a clipped one.
@@ -151,7 +158,7 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
             EnergyViz{progress(t), level(t), t, palette}.male(m, bereich, &zwischen.glut);
         else
             HUDAltViz{stil, progress(t), level(t), t, palette}.male(m, bereich);
-        ebene.beschneide(form, zwischen.form, flaeche);
+        ebene.beschneide(form(), zwischen.form, flaeche);
         ebene.setzeAuf(p);
     }
 
