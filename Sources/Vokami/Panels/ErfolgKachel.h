@@ -26,6 +26,8 @@ struct Stand {
     StatistikRoh roh;
     QSet<QString> spezial; // ids of reached special achievements
     qint64 vokGelernt = 0; // "statVokGelernt"
+
+    bool operator==(const Stand&) const = default;
 };
 
 bool erreicht(const Erfolg& e, const Stand& s);

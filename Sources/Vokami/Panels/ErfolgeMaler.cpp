@@ -121,6 +121,12 @@ void maleKacheln(QPainter& p, const ErfolgeBild& b, const Layout& l) {
     p.restore();
 }
 
+// Whether two cards at rest look alike: the time and the strip do not count.
+bool gleicheRuhe(const ErfolgeBild& a, const ErfolgeBild& b) {
+    return a.stand == b.stand && a.akzent == b.akzent && a.still == b.still &&
+           a.solide == b.solide && a.scroll == b.scroll && a.hoverSchliessen == b.hoverSchliessen;
+}
+
 // The card at rest into the two images, in device pixels of the window.
 void halteFest(const QPainter& p, const ErfolgeBild& b, const Layout& l, Eingangsbilder& bilder) {
     const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
@@ -144,6 +150,7 @@ void halteFest(const QPainter& p, const ErfolgeBild& b, const Layout& l, Eingang
         m.setClipPath(PanelGlasKarte::form(l.karte));
         maleKacheln(m, ruhe, l);
     }
+    bilder.ruhe = b;
     ++bilder.erneuerungen;
 }
 
@@ -152,7 +159,7 @@ void halteFest(const QPainter& p, const ErfolgeBild& b, const Layout& l, Eingang
 void male(QPainter& p, const ErfolgeBild& b, Eingangsbilder* eingang) {
     const Layout l = layout(b);
     if (eingang && !b.still) {
-        if (eingang->unten.isNull()) halteFest(p, b, l, *eingang);
+        if (eingang->unten.isNull() || !gleicheRuhe(eingang->ruhe, b)) halteFest(p, b, l, *eingang);
         // The card at rest moved and faded as one; the strip, which springs in on its own,
         // between its two layers.
         const QRectF alles(QPointF(0, 0), QSizeF(fenster(b.still)));

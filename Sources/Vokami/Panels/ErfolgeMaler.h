@@ -34,10 +34,11 @@ Layout layout(const ErfolgeBild& b);
 
 // The card at rest, kept while it enters: everything but the statistics strip, which moves
 // on its own, in two images (what lies under the strip and what lies over it). An entering
-// frame moves and fades them instead of drawing two dozen tiles again. Its owner drops them
-// whenever anything but the time changes.
+// frame moves and fades them instead of drawing two dozen tiles again. They are made afresh
+// when what they show changes.
 struct Eingangsbilder {
     QImage unten, oben;
+    ErfolgeBild ruhe; // what they show
     int erneuerungen = 0;
 };
 

@@ -60,7 +60,6 @@ ErfolgeView::~ErfolgeView() = default;
 
 void ErfolgeView::setzeSolide(bool solide) {
     bild_.solide = solide || bild_.still;
-    eingangsbilder_ = {};
     update();
 }
 
@@ -70,7 +69,6 @@ void ErfolgeView::folgeStore() {
     bild_.werte = w;
     bild_.stand.roh = {w.woerter, w.sekundenGespart, w.streakTage, w.diktate};
     bild_.stand.spezial = statistik_->spezialErreicht();
-    eingangsbilder_ = {};
     // Read on every change of the store, not observed by itself.
     bild_.stand.vokGelernt =
         statistik_->speicher()
@@ -155,7 +153,7 @@ void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
         m.setViewport(QRect(QPoint(0, 0), r.size()));
         ErfolgeMaler::male(m, bild_, trittEin ? &eingangsbilder_ : nullptr);
     });
-    if (!trittEin) eingangsbilder_ = {};
+    if (!trittEin) eingangsbilder_ = {}; // no memory held once the card is in
     bild_.bereich = QRectF();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& teil : ereignis->region())
@@ -168,10 +166,7 @@ void ErfolgeView::mousePressEvent(QMouseEvent* ereignis) {
 }
 
 void ErfolgeView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (steuerung_.bewege(*this, *ereignis, flaechen(), bild_.hoverSchliessen)) {
-        eingangsbilder_ = {};
-        update();
-    }
+    if (steuerung_.bewege(*this, *ereignis, flaechen(), bild_.hoverSchliessen)) update();
 }
 
 void ErfolgeView::mouseReleaseEvent(QMouseEvent* ereignis) {
@@ -179,17 +174,11 @@ void ErfolgeView::mouseReleaseEvent(QMouseEvent* ereignis) {
 }
 
 void ErfolgeView::wheelEvent(QWheelEvent* ereignis) {
-    if (steuerung_.rolle(*ereignis, flaechen(), bild_.still, bild_.scroll)) {
-        eingangsbilder_ = {};
-        update();
-    }
+    if (steuerung_.rolle(*ereignis, flaechen(), bild_.still, bild_.scroll)) update();
 }
 
 void ErfolgeView::leaveEvent(QEvent*) {
-    if (steuerung_.verlasse(bild_.hoverSchliessen)) {
-        eingangsbilder_ = {};
-        update();
-    }
+    if (steuerung_.verlasse(bild_.hoverSchliessen)) update();
 }
 
 void ErfolgeView::showEvent(QShowEvent* ereignis) {
@@ -201,7 +190,6 @@ void ErfolgeView::showEvent(QShowEvent* ereignis) {
         // drawn from a picture of its tiles at rest.
         pulsStart_ = jetzt + eingangFeder.dauer();
     }
-    eingangsbilder_ = {};
     statistikKarte_.starte(jetzt);
     update();
     pruefeTakt();

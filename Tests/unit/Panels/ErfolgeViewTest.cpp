@@ -81,6 +81,12 @@ TEST(ErfolgeEingang, EinBildDasWieDieKarteSteht) {
             EXPECT_LE(PixelAbweichung::vormultipliziert(bild, frisch), 3);
         }
     }
+    // What the pictures show changes: they are made afresh.
+    b.scroll = 40;
+    QImage bild = erfolgeLeinwand(ErfolgeMaler::fenster(false));
+    QPainter p(&bild);
+    ErfolgeMaler::male(p, b, &bilder);
+    EXPECT_EQ(bilder.erneuerungen, 2);
 }
 
 // The window's frames come from a pool thread through an image: a whole frame and a
