@@ -95,10 +95,14 @@ QRegion ErfolgeView::atemBereich() const {
     return r;
 }
 
+bool ErfolgeView::trittEin(double jetzt) const {
+    return jetzt - eingangStart_ < eingangFeder.dauer();
+}
+
 void ErfolgeView::pruefeTakt() {
     const double jetzt = Zeit::jetzt();
     const bool sichtbar = isVisible() && !bild_.still;
-    const bool eingang = sichtbar && jetzt - eingangStart_ < eingangFeder.dauer();
+    const bool eingang = sichtbar && trittEin(jetzt);
     const bool bewegt =
         statistikKarte_.bewegtSich(jetzt) || jetzt - pulsStart_ < pulsRunden * pulsDauer;
     const bool atmet = sichtbar && !eingang && bewegt && !atemBereich().isEmpty();
@@ -133,7 +137,7 @@ void ErfolgeView::aktualisiereZeit() {
 
 void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
     aktualisiereZeit();
-    const bool trittEin = !bild_.still && Zeit::jetzt() - eingangStart_ < eingangFeder.dauer();
+    const bool eingangsbild = !bild_.still && trittEin(Zeit::jetzt());
     const QRect r = ereignis->rect();
     bild_.bereich = r == rect() ? QRectF() : QRectF(r);
     // The window is translucent: Qt has cleared what it repaints, so the frame painted on a
@@ -151,9 +155,9 @@ void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
         // as the card's own (its entrance), in window coordinates.
         m.setWindow(r);
         m.setViewport(QRect(QPoint(0, 0), r.size()));
-        ErfolgeMaler::male(m, bild_, trittEin ? &eingangsbilder_ : nullptr);
+        ErfolgeMaler::male(m, bild_, eingangsbild ? &eingangsbilder_ : nullptr);
     });
-    if (!trittEin) eingangsbilder_ = {}; // no memory held once the card is in
+    if (!eingangsbild) eingangsbilder_ = {}; // no memory held once the card is in
     bild_.bereich = QRectF();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& teil : ereignis->region())

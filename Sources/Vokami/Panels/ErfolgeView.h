@@ -52,6 +52,8 @@ private:
     // What still moves after the entrance: the statistics strip and the reached tiles.
     QRegion atemBereich() const;
     void pruefeTakt();
+    // Whether the card is on its way in at that time.
+    bool trittEin(double jetzt) const;
 
     QPointer<StatistikSpeicher> statistik_;
     ErfolgeBild bild_;
