@@ -22,9 +22,11 @@
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
 #include "Vokami/Einstellungsfenster/TextbausteinSeite.h"
 #include "Vokami/Einstellungsfenster/VerhaltenSeite.h"
+#include "Vokami/Einstellungsfenster/VerzeichnisseSeite.h"
 #include "Vokami/Einstellungsfenster/VokabularSeite.h"
 #include "VokamiCore/Aktualisierung/UpdateAus.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
@@ -35,12 +37,14 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <optional>
@@ -525,5 +529,70 @@ TEST_F(EinstellungsfensterVorgelesen, AktualisierungVersprichtKeineSucheWennAus)
         EXPECT_FALSE(t.contains(versprechen)) << t.toStdString();
         EXPECT_FALSE(t.contains(QStringLiteral("12 Stunden"))) << t.toStdString();
     }
+    beendeSauber();
+}
+
+// A folder row added with a real click on the folders page takes its folder from the dialog
+// the row's folder button opens: a path typed there and Enter set the row's path and, as it
+// was empty, its name. The dialog opened again and left with Escape changes nothing.
+TEST_F(Einstellungsfenster, OrdnerAusDemDialogMitEchterEingabe) {
+    QTemporaryDir wurzel;
+    ASSERT_TRUE(wurzel.isValid());
+    const QString ordner = QDir::cleanPath(wurzel.filePath(QStringLiteral("Ablage")));
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::verzeichnisse));
+
+    const auto aliase = [&] { return Einstellungen(gespeichert()).lies(Einst::verzeichnisAliase); };
+    const qsizetype anzahl = aliase().size();
+    const auto fuegeHinzu = [&] {
+        const qsizetype vorher = aliase().size();
+        ASSERT_NO_FATAL_FAILURE(
+            klicke(fenster, &kopie.view,
+                   kopie.seite<VerzeichnisseSeite>(Kategorie::verzeichnisse)->hinzufuegen()));
+        ASSERT_TRUE(warteBis([&] { return aliase().size() == vorher + 1; }, frist))
+            << logText().toStdString();
+        // The copy shows the same rows as the window, so it knows where the new one lies.
+        kopie.model.setze(SettingsModel::Feld::verzeichnisAliase, QVariant::fromValue(aliase()));
+    };
+    ASSERT_NO_FATAL_FAILURE(fuegeHinzu());
+    const QUuid id = aliase().last().id;
+
+    // The folder dialog is a window of its own; keys reach it once it holds the focus.
+    const auto istDialog = [](const Fenster& f) {
+        return !f.ohneFensterManager && !istEinstellungen(f) && !istTrayIcon(f);
+    };
+    const auto imDialog = [&](const QStringList& tasten, const QString& text) {
+        ASSERT_NO_FATAL_FAILURE(
+            klicke(fenster, &kopie.view,
+                   kopie.seite<VerzeichnisseSeite>(Kategorie::verzeichnisse)->zeile(id).ordner));
+        const Fenster dialog = warteAufFenster(istDialog);
+        ASSERT_NE(dialog.id, 0u) << logText().toStdString();
+        ASSERT_TRUE(warteBis([&] { return X11Test::fokus() == dialog.id; }, frist))
+            << dialog.titel.toStdString();
+        if (!text.isEmpty()) {
+            ASSERT_TRUE(Xdotool::tippe(text));
+        }
+        ASSERT_TRUE(Xdotool::taste(tasten));
+        ASSERT_TRUE(warteBisWeg(istDialog)) << logText().toStdString();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(imDialog({QStringLiteral("Return")}, ordner));
+    ASSERT_TRUE(warteBis([&] { return aliase().last().pfad == ordner; }, frist))
+        << aliase().last().pfad.toStdString() << logText().toStdString();
+    const QList<PfadAlias> gewaehlt = aliase();
+    ASSERT_EQ(gewaehlt.size(), anzahl + 1);
+    EXPECT_EQ(gewaehlt.last().id, id);
+    EXPECT_EQ(gewaehlt.last().name, QStringLiteral("Ablage"));
+
+    ASSERT_NO_FATAL_FAILURE(imDialog({QStringLiteral("Escape")}, {}));
+    // A row added afterwards is written after whatever the cancelled dialog did.
+    ASSERT_NO_FATAL_FAILURE(fuegeHinzu());
+    const QList<PfadAlias> nachher = aliase();
+    ASSERT_EQ(nachher.size(), anzahl + 2);
+    EXPECT_EQ(nachher.mid(0, anzahl + 1), gewaehlt);
     beendeSauber();
 }
