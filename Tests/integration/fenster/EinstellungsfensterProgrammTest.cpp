@@ -593,6 +593,7 @@ TEST_F(Einstellungsfenster, OrdnerAusDemDialogMitEchterEingabe) {
     ASSERT_NO_FATAL_FAILURE(fuegeHinzu());
     const QList<PfadAlias> nachher = aliase();
     ASSERT_EQ(nachher.size(), anzahl + 2);
-    EXPECT_EQ(nachher.mid(0, anzahl + 1), gewaehlt);
+    EXPECT_EQ(nachher.mid(0, anzahl + 1), gewaehlt)
+        << nachher[anzahl].name.toStdString() << " " << nachher[anzahl].pfad.toStdString();
     beendeSauber();
 }
