@@ -3,6 +3,8 @@
 // right end), and keys typed into its fields and a recorded hotkey reach the settings file.
 // A wheel turned over a page's controls scrolls the page and changes no setting; a key that
 // edits text is refused as a hotkey of its own; the mode chosen here recolours the tray icon.
+// A recorded raw-text key and the tool servers' filesystem template are removed again with
+// real clicks.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/DbusSitzung.h"
@@ -12,6 +14,7 @@
 #include "Vokami/Einstellungsfenster/FaehigkeitenSeite.h"
 #include "Vokami/Einstellungsfenster/HUDSeite.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
+#include "Vokami/Einstellungsfenster/MCPSeite.h"
 #include "Vokami/Einstellungsfenster/ModusKnopf.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
@@ -26,6 +29,7 @@
 #include "Vokami/Einstellungsfenster/VokabularSeite.h"
 #include "VokamiCore/Aktualisierung/UpdateAus.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Konto/Konto.h"
@@ -595,5 +599,91 @@ TEST_F(Einstellungsfenster, OrdnerAusDemDialogMitEchterEingabe) {
     ASSERT_EQ(nachher.size(), anzahl + 2);
     EXPECT_EQ(nachher.mid(0, anzahl + 1), gewaehlt)
         << nachher[anzahl].name.toStdString() << " " << nachher[anzahl].pfad.toStdString();
+    beendeSauber();
+}
+
+// A raw-text hotkey recorded from a real key press and removed with a real click on its row's
+// remove button: the settings file holds it, then no longer does, and the other hotkeys stay
+// as they were throughout.
+TEST_F(Einstellungsfenster, RohtextHotkeyEntfernenMitEchterEingabe) {
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->rohtext();
+    const QRect reihe(zeile->mapTo(&kopie.view, QPoint()), zeile->size());
+    ASSERT_FALSE(Einstellungen(gespeichert()).lies(Einst::rohtextHotkey).has_value());
+    const QJsonValue ohne = einstellung(QStringLiteral("rohtextHotkey"));
+    const auto andere = [&] {
+        const Einstellungen e(gespeichert());
+        return std::vector<Hotkey>{e.lies(Einst::diktatHotkey), e.lies(Einst::aktionHotkey),
+                                   e.lies(Einst::lockHotkey)};
+    };
+    const std::vector<Hotkey> vorherAndere = andere();
+
+    QImage vorher = warteAufRuhe(fenster, reihe);
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile->aendernKnopf()));
+    ASSERT_TRUE(warteAufAnderesBild(fenster, reihe, vorher)) << logText().toStdString();
+    vorher = warteAufRuhe(fenster, reihe);
+    ASSERT_TRUE(Xdotool::taste({QStringLiteral("F9")}));
+    ASSERT_TRUE(
+        warteBis([&] { return einstellung(QStringLiteral("rohtextHotkey")) != ohne; }, frist))
+        << logText().toStdString();
+    const std::optional<Hotkey> roh = Einstellungen(gespeichert()).lies(Einst::rohtextHotkey);
+    ASSERT_TRUE(roh.has_value());
+    EXPECT_EQ(roh->keyCode, 101) << roh->name.toStdString();
+    EXPECT_EQ(andere(), vorherAndere);
+    // The row now shows the key and its remove button; the copy learns that the key is set.
+    ASSERT_TRUE(warteAufAnderesBild(fenster, reihe, vorher)) << logText().toStdString();
+    kopie.model.setze(SettingsModel::Feld::rohtextName, roh->name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(zeile->entfernenKnopf()->isVisibleTo(&kopie.view));
+
+    vorher = warteAufRuhe(fenster, reihe);
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile->entfernenKnopf()));
+    ASSERT_TRUE(warteBis(
+        [&] { return !Einstellungen(gespeichert()).lies(Einst::rohtextHotkey).has_value(); },
+        frist))
+        << logText().toStdString();
+    EXPECT_EQ(andere(), vorherAndere);
+    // The row says the key is off again: the click reached the window, not just the file.
+    EXPECT_TRUE(warteAufAnderesBild(fenster, reihe, vorher)) << logText().toStdString();
+    beendeSauber();
+}
+
+// The filesystem template switched on and off with real clicks on the tool servers page: the
+// settings file gets one active entry with the template's command, then loses it again; a
+// server the user made keeps its place throughout.
+TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
+    const MCPServerKonfig eigener{QUuid::createUuid(), QStringLiteral("Notizen"),
+                                  QStringLiteral("notes-mcp --stdio"), false};
+    Einstellungen(vorlage).setze(Einst::mcpServer, {eigener});
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::mcp));
+    const auto server = [&] { return Einstellungen(gespeichert()).lies(Einst::mcpServer); };
+    ASSERT_EQ(server(), QList<MCPServerKonfig>{eigener});
+
+    ASSERT_NO_FATAL_FAILURE(
+        klicke(fenster, &kopie.view, kopie.seite<MCPSeite>(Kategorie::mcp)->preset()));
+    ASSERT_TRUE(warteBis([&] { return server().size() == 2; }, frist)) << logText().toStdString();
+    const QList<MCPServerKonfig> mitVorlage = server();
+    EXPECT_EQ(mitVorlage[0], eigener);
+    EXPECT_TRUE(mitVorlage[1].aktiv);
+    EXPECT_TRUE(mitVorlage[1].befehl.startsWith(QLatin1String(MCPSeite::presetPraefix)))
+        << mitVorlage[1].befehl.toStdString();
+
+    // The new entry's block pushes the switch down: the copy shows the same list.
+    kopie.model.setze(SettingsModel::Feld::mcpServer, QVariant::fromValue(mitVorlage));
+    const Schalter* schalter = kopie.seite<MCPSeite>(Kategorie::mcp)->preset();
+    ASSERT_TRUE(schalter->isChecked());
+    const QRect ort(schalter->mapTo(&kopie.view, QPoint()), schalter->size());
+    warteAufRuhe(fenster, ort);
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, schalter));
+    EXPECT_TRUE(warteBis([&] { return server() == QList<MCPServerKonfig>{eigener}; }, frist))
+        << logText().toStdString();
     beendeSauber();
 }
