@@ -64,7 +64,7 @@ void BM_HUDStil(benchmark::State& state) {
 }
 
 // The settings page's preview of a style (argument: its index) at the width the settings
-// window gives it, on the window's surface, one frame per iteration at its 20 frames a
+// window gives it, on the window's surface, one frame per iteration at its 15 frames a
 // second, its morph swinging.
 void BM_HUDVorschau(benchmark::State& state) {
     const HUDStil stil = HUDStil::alle()[qsizetype(state.range(0))];

@@ -1,6 +1,7 @@
 // A layer clipped through a kept coverage shows the pixels of a layer clipped afresh: the
 // kept runs of pixels the shape does not fully cover reach every such pixel, for every
-// frame the coverage serves, and a coverage of another shape or place is never used.
+// frame the coverage serves, and a coverage of another shape or place is never used. Lines
+// drawn and coloured where they drew give the pixels of colouring the whole layer.
 #include "Vokami/Malen/Raster/Ebene.h"
 #include "Hilfen/PixelAbweichung.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -178,4 +180,58 @@ TEST(EbeneBeschnitt, DeckungDientWeiterUndWirdBeiAenderungNeu) {
         EXPECT_EQ(bildNr() != vorige, b.neu);
         vorige = bildNr();
     }
+}
+
+namespace {
+
+// Three crossing lines over a layer of that width: a wave running past both edges, a closed
+// ring, and a short stroke along the right edge (the bytes after a row's last pixel).
+QImage linienEbene(int breite, bool vorherGemalt) {
+    QImage leinwand(QSize(breite, 90), QImage::Format_ARGB32_Premultiplied);
+    leinwand.fill(Qt::transparent);
+    QPainter p(&leinwand);
+    Ebene ebene(p, QRectF(0, 0, breite, 90));
+    // A painter taken and put away draws nothing, but afterwards the layer may hold anything.
+    if (vorherGemalt) ebene.maler();
+    QPolygonF welle, ring, rand;
+    for (int i = 0; i <= 150; ++i) {
+        const double u = i / 150.0;
+        welle << QPointF(-8 + u * (breite + 16), 45 + 30 * std::sin(11 * u));
+        ring << QPointF(breite * 0.6 + 28 * std::cos(6.283 * u), 45 + 28 * std::sin(6.283 * u));
+    }
+    rand << QPointF(breite - 0.6, 5) << QPointF(breite - 0.4, 85);
+    ebene.linie(welle, 2.2);
+    ebene.linie(ring, 1.5, true);
+    ebene.linie(rand, 1.8);
+    ebene.faerbe(0, breite,
+                 {{0, QColor(255, 80, 40, 200)}, {0.5, QColor(40, 220, 255)}, {1, Qt::white}});
+    return ebene.bild().copy();
+}
+
+} // namespace
+
+// A layer of lines alone is coloured only where its lines drew; that must be every pixel
+// that holds anything, at any width (rows of more than 1024 pixels need more than one word
+// of blocks).
+TEST(EbeneLinien, FaerbtWieUeberDieGanzeEbene) {
+    for (const int breite : {37, 130, 1024, 1100}) {
+        SCOPED_TRACE(breite);
+        const QImage linien = linienEbene(breite, false);
+        EXPECT_EQ(linien, linienEbene(breite, true));
+        int gemalt = 0;
+        for (int y = 0; y < linien.height(); ++y)
+            for (int x = 0; x < linien.width(); ++x)
+                gemalt += linien.pixel(x, y) != 0;
+        EXPECT_GT(gemalt, breite) << "die Linien fehlen";
+    }
+}
+
+// The coverage buffer and its blocks are kept per thread between layers: a layer drawn after
+// others of other sizes equals one drawn on a thread that never drew.
+TEST(EbeneLinien, NachAnderenEbenenWieAufFrischemFaden) {
+    QImage frisch;
+    std::thread([&] { frisch = linienEbene(130, false); }).join();
+    for (const int breite : {1100, 37, 130})
+        linienEbene(breite, false);
+    EXPECT_EQ(linienEbene(130, false), frisch);
 }

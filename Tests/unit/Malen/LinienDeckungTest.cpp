@@ -12,20 +12,25 @@
 namespace {
 
 struct Puffer {
-    int breite, hoehe, schritt;
+    int breite, hoehe, schritt, woerter;
     std::vector<std::uint8_t> deckung;
-    std::vector<int> von, bis;
+    std::vector<std::uint64_t> bloecke;
 
     Puffer(int b, int h)
         : breite(b)
         , hoehe(h)
-        , schritt(b + LinienDeckung::reserve)
+        , schritt((b + LinienDeckung::reserve + 15) / 16 * 16)
+        , woerter(LinienDeckung::woerterFuer(schritt))
         , deckung(std::size_t(schritt) * std::size_t(h) + 16, 0)
-        , von(std::size_t(h), schritt)
-        , bis(std::size_t(h), -1) {}
+        , bloecke(std::size_t(woerter) * std::size_t(h), 0) {}
 
     LinienDeckung::Flaeche flaeche() {
-        return {deckung.data(), schritt, breite, hoehe, von.data(), bis.data()};
+        return {deckung.data(), schritt, breite, hoehe, bloecke.data(), woerter};
+    }
+    bool markiert(int x, int y) const {
+        const int b = x / LinienDeckung::blockBytes;
+        return (bloecke[std::size_t(y) * std::size_t(woerter) + std::size_t(b / 64)] >> (b % 64)) &
+               1;
     }
     std::uint8_t bei(int x, int y) const {
         return deckung[std::size_t(y) * std::size_t(schritt) + std::size_t(x)];
@@ -70,11 +75,15 @@ TEST(LinienDeckung, GleichDerRechnungFuerJedesPixel) {
     struct Fall {
         const char* name;
         double radius;
-        bool dicht; // a dense polyline of short steps, else long random segments
+        bool dicht;   // a dense polyline of short steps, else long random segments
+        int breite;   // beyond 1024 pixels a row needs a second word of blocks
+        float rechts; // how far right the drawing lies
     };
-    for (const Fall& fall : {Fall{"dünn dicht", 0.45, true}, Fall{"mittel dicht", 0.9, true},
-                             Fall{"breit dicht", 2.6, true}, Fall{"dünn lang", 0.3, false},
-                             Fall{"breit lang", 3.1, false}}) {
+    for (const Fall& fall :
+         {Fall{"dünn dicht", 0.45, true, 61, 0}, Fall{"mittel dicht", 0.9, true, 61, 0},
+          Fall{"breit dicht", 2.6, true, 61, 0}, Fall{"dünn lang", 0.3, false, 61, 0},
+          Fall{"breit lang", 3.1, false, 61, 0}, Fall{"breit über 1024", 2.6, true, 1100, 1000},
+          Fall{"lang über 1024", 3.1, false, 1100, 1000}}) {
         for (int runde = 0; runde < 6; ++runde) {
             std::vector<LinienDeckung::Strecke> strecken;
             float x = ort(zufall), y = ort(zufall);
@@ -87,24 +96,28 @@ TEST(LinienDeckung, GleichDerRechnungFuerJedesPixel) {
             strecken.push_back({x, y, x, y});           // a point: a round dot
             strecken.push_back({10, 20.5f, 50, 20.5f}); // flat
             strecken.push_back({30.5f, 0, 30.5f, 60});  // upright
-            const int breite = 61, hoehe = 53;
+            for (auto& s : strecken)
+                s.ax += fall.rechts, s.bx += fall.rechts;
+            const int breite = fall.breite, hoehe = 53;
             const auto erwartet = vonHand(strecken, fall.radius, breite, hoehe);
             Puffer p(breite, hoehe);
             auto f = p.flaeche();
             LinienDeckung::decke(strecken, fall.radius, f);
             int falsch = 0;
             for (int yy = 0; yy < hoehe; ++yy)
-                for (int xx = 0; xx < breite; ++xx) {
-                    const int soll = erwartet[std::size_t(yy * breite + xx)];
+                for (int xx = 0; xx < p.schritt; ++xx) {
                     const int ist = p.bei(xx, yy);
-                    if (ist != soll && falsch++ < 3) {
+                    // The bytes beyond the row's pixels are room for a group, nothing more.
+                    if (xx < breite && ist != erwartet[std::size_t(yy * breite + xx)] &&
+                        falsch++ < 3) {
                         ADD_FAILURE() << fall.name << " runde " << runde << " (" << xx << "," << yy
-                                      << "): " << ist << " statt " << soll;
+                                      << "): " << ist << " statt "
+                                      << int(erwartet[std::size_t(yy * breite + xx)]);
                     }
-                    // Touched bytes lie inside the row's recorded run.
-                    if (ist) {
-                        EXPECT_TRUE(xx >= p.von[std::size_t(yy)] && xx <= p.bis[std::size_t(yy)]);
-                    }
+                    // Touched bytes lie in a marked block.
+                    if (ist && !p.markiert(xx, yy) && falsch++ < 3)
+                        ADD_FAILURE() << fall.name << " runde " << runde << " (" << xx << "," << yy
+                                      << ") nicht markiert";
                 }
             EXPECT_EQ(falsch, 0) << fall.name << " runde " << runde;
         }

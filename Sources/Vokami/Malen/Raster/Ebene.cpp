@@ -8,6 +8,7 @@
 #include "Vokami/Malen/Raster/Widgetfaden.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,8 +21,8 @@ namespace {
 // more than painting them). Only reused memory, never content: each layer starts clear.
 struct Vorrat {
     std::vector<QImage> bilder;
-    std::vector<std::uint8_t> deckung; // all zero between uses
-    std::vector<int> von, bis;
+    std::vector<std::uint8_t> deckung;  // all zero between uses
+    std::vector<std::uint64_t> bloecke; // all zero between uses
     std::vector<LinienDeckung::Strecke> strecken;
 
     QImage nimm(QSize groesse) {
@@ -71,6 +72,7 @@ Ebene::~Ebene() {
 
 QPainter& Ebene::maler() {
     belegt_ = bild_.rect(); // a painter may draw anywhere
+    nurLinien_ = false;
     if (!maler_) {
         maler_ = std::make_unique<QPainter>(&bild_);
         maler_->setRenderHint(QPainter::Antialiasing);
@@ -90,6 +92,7 @@ void Ebene::beende() {
 void Ebene::weichzeichne(double radius) {
     beende();
     Weichzeichner::weichzeichne(bild_, radius * massstab_);
+    nurLinien_ = false;
     wachse(Weichzeichner::reichweite(radius * massstab_));
 }
 
@@ -150,6 +153,21 @@ inline bool sechzehnKlar(const std::uint8_t* d) {
     std::memcpy(&a, d, 8);
     std::memcpy(&b, d + 8, 8);
     return !(a | b);
+}
+
+// White at coverage c (1…255) over a premultiplied pixel: c + p·(1 − c) in every channel.
+inline std::uint32_t weissUeber(std::uint32_t px, std::uint32_t c) {
+    if (!px) return c * 0x01010101u;
+    const std::uint32_t rest = 255 - c;
+    const auto kanal = [&](std::uint32_t k) {
+        return std::min<std::uint32_t>(255, c + (k * rest + 127) / 255);
+    };
+    // A layer of lines alone is grey: one channel's result serves all four.
+    if (px == (px & 0xFFu) * 0x01010101u) return kanal(px & 0xFFu) * 0x01010101u;
+    std::uint32_t neu = 0;
+    for (int k = 0; k < 4; ++k)
+        neu |= kanal((px >> (8 * k)) & 0xFFu) << (8 * k);
+    return neu;
 }
 
 // Whether the four pixels from z on are all clear.
@@ -238,48 +256,49 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     }
     if (geschlossen) strecke(punkte.last(), punkte.first());
 
-    // Kept zero between calls: only the touched bytes are cleared after use.
-    const int schritt = w + LinienDeckung::reserve;
+    // Kept zero between calls: only the touched blocks are cleared after use.
+    const int schritt = (w + LinienDeckung::reserve + LinienDeckung::blockBytes - 1) /
+                        LinienDeckung::blockBytes * LinienDeckung::blockBytes;
+    const int woerter = LinienDeckung::woerterFuer(schritt);
     const std::size_t noetig = std::size_t(schritt) * std::size_t(h) + 16;
     if (v.deckung.size() < noetig) v.deckung.assign(noetig, 0);
-    v.von.assign(std::size_t(h), w + LinienDeckung::reserve);
-    v.bis.assign(std::size_t(h), -1);
-    LinienDeckung::Flaeche flaeche{v.deckung.data(), schritt, w, h, v.von.data(), v.bis.data()};
+    const std::size_t wortZahl = std::size_t(woerter) * std::size_t(h);
+    if (v.bloecke.size() < wortZahl) v.bloecke.assign(wortZahl, 0);
+    LinienDeckung::Flaeche flaeche{v.deckung.data(), schritt, w, h, v.bloecke.data(), woerter};
     LinienDeckung::decke(v.strecken, breite * massstab_ / 2, flaeche);
+    if (nurLinien_ && linienBloecke_.size() != wortZahl) {
+        linienBloecke_.assign(wortZahl, 0);
+        linienWoerter_ = woerter;
+    }
 
     // White over what is there: a + c·(1 − a) in every premultiplied channel.
     int links = w, rechts = -1, oben = h, unten = -1;
     std::uint8_t* bits = bild_.bits();
     const qsizetype bildSchritt = bild_.bytesPerLine();
     for (int y = 0; y < h; ++y) {
-        const int von = v.von[std::size_t(y)], bis = v.bis[std::size_t(y)];
-        if (von > bis) continue;
         std::uint32_t* z = zeileVon(bits, bildSchritt, y);
         std::uint8_t* d = &v.deckung[std::size_t(y) * std::size_t(schritt)];
-        const int ende = std::min(bis, w - 1);
+        std::uint64_t* zeilenBloecke = &v.bloecke[std::size_t(y) * std::size_t(woerter)];
         int erstes = w, letztes = -1;
-        for (int x = von; x <= ende; ++x) {
-            // Most of a run is clear where a line crosses a row far apart.
-            if ((x & 15) == 0 && x + 15 <= ende && sechzehnKlar(d + x)) {
-                x += 15;
-                continue;
+        for (int j = 0; j < woerter; ++j) {
+            std::uint64_t offen = zeilenBloecke[j];
+            if (!offen) continue;
+            zeilenBloecke[j] = 0;
+            if (nurLinien_) linienBloecke_[std::size_t(y) * std::size_t(woerter) + j] |= offen;
+            for (; offen; offen &= offen - 1) {
+                const int anfang = (64 * j + std::countr_zero(offen)) * LinienDeckung::blockBytes;
+                // Most of a block is clear where a line only grazes it.
+                if (sechzehnKlar(d + anfang)) continue;
+                const int ende = std::min(anfang + LinienDeckung::blockBytes, w);
+                for (int x = anfang; x < ende; ++x) {
+                    const std::uint32_t c = d[x];
+                    if (!c) continue;
+                    erstes = std::min(erstes, x);
+                    letztes = std::max(letztes, x);
+                    z[x] = weissUeber(z[x], c);
+                }
+                std::memset(d + anfang, 0, LinienDeckung::blockBytes);
             }
-            const std::uint32_t c = d[x];
-            if (!c) continue;
-            erstes = std::min(erstes, x);
-            letztes = x;
-            const std::uint32_t px = z[x];
-            if (!px) {
-                z[x] = c * 0x01010101u;
-                continue;
-            }
-            const std::uint32_t rest = 255 - c;
-            std::uint32_t neu = 0;
-            for (int k = 0; k < 4; ++k) {
-                const std::uint32_t kanal = (px >> (8 * k)) & 0xFF;
-                neu |= std::min<std::uint32_t>(255, c + (kanal * rest + 127) / 255) << (8 * k);
-            }
-            z[x] = neu;
         }
         if (letztes >= 0) {
             links = std::min(links, erstes);
@@ -287,7 +306,6 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             oben = std::min(oben, y);
             unten = y;
         }
-        std::memset(d + von, 0, std::size_t(bis - von + 1));
     }
     if (rechts >= links) belegt_ |= QRect(QPoint(links, oben), QPoint(rechts, unten));
 }
@@ -393,16 +411,29 @@ void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
         z[x] = ((deckung * s.a >> 8) << 24) | ((deckung * s.r >> 8) << 16) |
                ((deckung * s.g >> 8) << 8) | (deckung * s.b >> 8);
     };
-    for (int y = belegt_.top(); y <= belegt_.bottom(); ++y) {
-        std::uint32_t* z = zeileVon(bits, schritt, y);
-        int x = belegt_.left();
-        for (; x + 3 <= belegt_.right(); x += 4) {
+    const auto strecke = [&](std::uint32_t* z, int anfang, int ende) {
+        int x = anfang;
+        for (; x + 3 <= ende; x += 4) {
             if (vierKlar(z + x)) continue;
             for (int k = x; k < x + 4; ++k)
                 pixel(z, k);
         }
-        for (; x <= belegt_.right(); ++x)
+        for (; x <= ende; ++x)
             pixel(z, x);
+    };
+    for (int y = belegt_.top(); y <= belegt_.bottom(); ++y) {
+        std::uint32_t* z = zeileVon(bits, schritt, y);
+        if (!nurLinien_ || linienBloecke_.empty()) {
+            strecke(z, belegt_.left(), belegt_.right());
+            continue;
+        }
+        const std::uint64_t* bloecke = &linienBloecke_[std::size_t(y) * linienWoerter_];
+        for (int j = 0; j < linienWoerter_; ++j)
+            for (std::uint64_t offen = bloecke[j]; offen; offen &= offen - 1) {
+                const int anfang = (64 * j + std::countr_zero(offen)) * LinienDeckung::blockBytes;
+                strecke(z, std::max(anfang, belegt_.left()),
+                        std::min(anfang + LinienDeckung::blockBytes - 1, belegt_.right()));
+            }
     }
 }
 

@@ -15,16 +15,23 @@ struct Strecke {
     float ax, ay, bx, by;
 };
 
-// The buffer the coverage goes into. Rows are schritt bytes apart and hold breite pixels
-// plus room for a whole group beyond the last (schritt >= breite + reserve); the buffer
-// ends 16 bytes after its last row. von and bis (hoehe entries each) say per row which
-// bytes were touched: von[y] > bis[y] for an untouched row, widened by every call.
+// The buffer the coverage goes into. Rows are schritt bytes apart, a multiple of 16, and
+// hold breite pixels plus room for a whole group beyond the last (schritt >= breite +
+// reserve); the buffer ends 16 bytes after its last row. bloecke marks, woerter words per
+// row, which blocks of 16 bytes a call touched (bit k of a row's word j: the block from byte
+// 16 * (64 * j + k)); every call adds its own, the caller clears them.
 struct Flaeche {
     std::uint8_t* deckung;
     int schritt, breite, hoehe;
-    int* von;
-    int* bis;
+    std::uint64_t* bloecke;
+    int woerter;
 };
+
+// Bytes a block marks, and the words a row of blocks needs for a row of schritt bytes.
+inline constexpr int blockBytes = 16;
+inline constexpr int woerterFuer(int schritt) {
+    return (schritt / blockBytes + 63) / 64;
+}
 
 // Bytes a row needs beyond breite.
 inline constexpr int reserve = 4;

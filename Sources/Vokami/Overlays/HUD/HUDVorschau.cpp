@@ -24,7 +24,7 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     setFixedHeight(hoehe);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
-    // A third of the HUD's rate: a preview shows the look, not the live level, and each
+    // A quarter of the HUD's rate: a preview shows the look, not the live level, and each
     // frame of a window costs about half a millisecond in Qt and the X server before
     // anything is drawn.
     takt_.setInterval(bildIntervallMs);

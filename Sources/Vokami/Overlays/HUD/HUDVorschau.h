@@ -15,7 +15,7 @@
 // the chosen colour and scale, with a simulated level and a morph that swings between the
 // wave look and the ring look. It draws through the same painters as the HUD and keeps
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
-// the energy style's centre glow). It animates at 20 frames a second, only while it is
+// the energy style's centre glow). It animates at 15 frames a second, only while it is
 // visible in the window in front; elsewhere it keeps its last frame and repaints only for
 // a changed value. Frames are drawn as the HUD draws its own: the style's passes on a
 // thread of Qt's pool (Malfaden) while the GUI thread waits for them. Standing on a
@@ -44,7 +44,7 @@ public:
     static double level(double t);    // 0.32…0.66, period about 2.7 s
     static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
 
-    static constexpr int bildIntervallMs = 50;
+    static constexpr int bildIntervallMs = 67;
 
     // The images kept from frame to frame by whoever paints the frames.
     struct Zwischenbilder {
