@@ -10,33 +10,32 @@ namespace UpdateAbruf {
 
 namespace {
 
-HttpTor::Grenzen torGrenzen(const Grenzen& grenzen, bool nur200) {
+HttpTor::Grenzen torGrenzen(const Grenzen& grenzen) {
     HttpTor::Grenzen g;
     g.fristMs = grenzen.fristMs;
     g.ruheMs = grenzen.ruheMs;
     g.maxBytes = grenzen.bytes;
-    g.maxFehlerBytes = nur200 ? HttpTor::fehlerBytes : grenzen.bytes;
+    g.maxFehlerBytes = HttpTor::fehlerBytes;
     return g;
 }
 
 // `ziel` set: the body went there.
 QCoro::Task<HttpTor::Antwort> hole(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
-                                   bool nur200, QIODevice* ziel) {
+                                   QIODevice* ziel) {
     HttpAnfrage anfrage;
     anfrage.netz.setUrl(url);
     HttpTor::Antwort antwort;
     try {
         auto lauf =
-            ziel ? HttpTor::speichere(std::move(anfrage), torGrenzen(grenzen, nur200), *ziel, {},
-                                      session)
-                 : HttpTor::sende(std::move(anfrage), torGrenzen(grenzen, nur200), {}, session);
+            ziel ? HttpTor::speichere(std::move(anfrage), torGrenzen(grenzen), *ziel, {}, session)
+                 : HttpTor::sende(std::move(anfrage), torGrenzen(grenzen), {}, session);
         antwort = co_await std::move(lauf);
     } catch (const TransportFehler& f) {
         throw Fehler(f.text);
     } catch (const Abbruch&) {
         throw Fehler(QStringLiteral("abgebrochen"));
     }
-    if (nur200 && antwort.status > 0 && antwort.status != 200)
+    if (antwort.status > 0 && antwort.status != 200)
         throw Fehler(QStringLiteral("HTTP-Status ") + QString::number(antwort.status));
     if (antwort.rest == HttpTor::Antwort::Rest::nichtGeschrieben)
         throw Fehler(QStringLiteral("Archiv nicht geschrieben: ") + antwort.schreibfehler);
@@ -50,9 +49,8 @@ QCoro::Task<HttpTor::Antwort> hole(QNetworkAccessManager* session, QUrl url, Gre
 
 } // namespace
 
-QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
-                             bool nur200) {
-    auto lauf = hole(session, std::move(url), grenzen, nur200, nullptr);
+QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen) {
+    auto lauf = hole(session, std::move(url), grenzen, nullptr);
     const HttpTor::Antwort antwort = co_await std::move(lauf);
     co_return antwort.koerper;
 }
@@ -60,7 +58,7 @@ QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen g
 QCoro::Task<qint64> speichere(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
                               QIODevice& ziel) {
     const qint64 vorher = ziel.pos();
-    auto lauf = hole(session, std::move(url), grenzen, true, &ziel);
+    auto lauf = hole(session, std::move(url), grenzen, &ziel);
     co_await std::move(lauf);
     // A buffered file reports its last write only here.
     if (auto* datei = qobject_cast<QFileDevice*>(&ziel); datei && !datei->flush())

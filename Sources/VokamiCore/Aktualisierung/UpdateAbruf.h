@@ -22,8 +22,8 @@ struct Grenzen {
     qint64 bytes = 0;
 };
 
-// Transport failure, time-out, cap exceeded, a body that broke off or (when asked for) a
-// status other than 200.
+// Transport failure, time-out, cap exceeded, a body that broke off or a status other than
+// 200.
 struct Fehler : std::exception {
     QString text; // for the log
     explicit Fehler(QString t)
@@ -31,10 +31,9 @@ struct Fehler : std::exception {
     const char* what() const noexcept override { return "UpdateAbruf::Fehler"; }
 };
 
-// `nur200` false: any HTTP answer's body is returned, whatever its status.
-// session: nullptr for the shared one.
-QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen,
-                             bool nur200);
+// The body of a 200 answer. Any other status is a failure: a server that answers with an
+// error has not said the program is up to date. session: nullptr for the shared one.
+QCoro::Task<QByteArray> lade(QNetworkAccessManager* session, QUrl url, Grenzen grenzen);
 
 // The archive: a 200 body written into `ziel` (open for writing) as it arrives, never held
 // whole; the cap counts the bytes written and a failed write is a failure. Returns the bytes

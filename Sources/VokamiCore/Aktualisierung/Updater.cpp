@@ -124,8 +124,8 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
 
     QByteArray antwort;
     try {
-        auto abruf = UpdateAbruf::lade(session, versionURL,
-                                       {d_.versionZeitlimitMs, 0, d_.versionGrenze}, false);
+        auto abruf =
+            UpdateAbruf::lade(session, versionURL, {d_.versionZeitlimitMs, 0, d_.versionGrenze});
         antwort = co_await std::move(abruf);
     } catch (const UpdateAbruf::Fehler& f) {
         log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);

@@ -236,7 +236,7 @@ protected:
                      [this](QNetworkAccessManager* nam, int frist) {
                          return verfolge(
                              UpdateAbruf::lade(nam, QUrl(basis() + "/linux-x86_64/version"),
-                                               {frist, 0, 64 * 1024}, false),
+                                               {frist, 0, 64 * 1024}),
                              std::function<bool(const QByteArray&)>(
                                  [](const QByteArray& b) { return b.contains("1.0.0"); }));
                      }});
