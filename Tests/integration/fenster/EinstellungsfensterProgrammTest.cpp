@@ -4,7 +4,8 @@
 // A wheel turned over a page's controls scrolls the page and changes no setting; a key that
 // edits text is refused as a hotkey of its own; the mode chosen here recolours the tray icon.
 // A recorded raw-text key and the tool servers' filesystem template are removed again with
-// real clicks.
+// real clicks. The HUD page's colour, size and styles are set through its colour dialog, its
+// slider's keys and its boxes' lists.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/DbusSitzung.h"
@@ -722,7 +723,7 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
     };
     ASSERT_TRUE(sichtbar(seite->farbe()));
     ASSERT_TRUE(sichtbar(seite->groesse()));
-    // Keys reach a dialog or popup of the program once it shows; both close on their own.
+    // The dialog or list a control opens: a window of the program not shown before.
     const auto neuesFenster = [&](const std::function<void()>& oeffne, bool ohneFensterManager) {
         QList<quint64> alt;
         for (const Fenster& f : EchtesProgramm::fenster())
@@ -757,13 +758,16 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
         ASSERT_TRUE(Xdotool::taste({w.schluss}));
         ASSERT_TRUE(warteBisWeg([&](const Fenster& f) { return f.id == dialog.id; }))
             << logText().toStdString();
-        // Escape writes nothing, so nothing to wait for: later steps' writes show it.
-        EXPECT_TRUE(warteAufEinstellung(farbe, w.erwartet))
+        // After Escape the colour holds at once; a late write shows at the end, behind the
+        // later steps' writes.
+        ASSERT_TRUE(warteAufEinstellung(farbe, w.erwartet))
             << einstellung(farbe).toString().toStdString();
     }
 
     // Size: the click gives the slider the focus (and may move it a step); keys do the rest.
     const QString groesse = QStringLiteral("hudGroesse");
+    const QRect beschriftung = rechteck(seite->groesseText());
+    QList<std::pair<double, QImage>> gesehen{{1.0, warteAufRuhe(fenster, beschriftung)}};
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->groesse()));
     struct Stufe {
         QStringList tasten;
@@ -777,12 +781,10 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
         {{QStringLiteral("Left"), QStringLiteral("Left")}, 0.6},
         {{QStringLiteral("End")}, 1.6},
     };
-    const QRect beschriftung = rechteck(seite->groesseText());
-    QList<std::pair<double, QImage>> gesehen;
     for (const Stufe& s : stufen) {
         SCOPED_TRACE(s.erwartet);
         ASSERT_TRUE(Xdotool::taste(s.tasten));
-        EXPECT_TRUE(warteBis(
+        ASSERT_TRUE(warteBis(
             [&] { return std::abs(einstellung(groesse).toDouble() - s.erwartet) < 1e-9; }, frist))
             << einstellung(groesse).toDouble() << logText().toStdString();
         const auto frueher = std::find_if(gesehen.begin(), gesehen.end(), [&](const auto& g) {
@@ -804,24 +806,22 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
 
     // Styles: the live display's box lies further down the page.
     struct Auswahl {
-        std::function<QComboBox*()> box;
+        QComboBox* box;
         QString schluessel;
         int schritte; // Down presses from the stored entry
         QString erwartet;
         bool ansEnde;
     };
     const Auswahl auswahlen[] = {
-        {[&] { return seite->stil(); }, QStringLiteral("hudStil"), 3, QStringLiteral("strahlen"),
-         false},
-        {[&] { return seite->anzeigeStil(); }, QStringLiteral("liveAnzeigeStil"), 1,
-         QStringLiteral("insel"), true},
+        {seite->stil(), QStringLiteral("hudStil"), 3, QStringLiteral("strahlen"), false},
+        {seite->anzeigeStil(), QStringLiteral("liveAnzeigeStil"), 1, QStringLiteral("insel"), true},
     };
     for (const Auswahl& a : auswahlen) {
         SCOPED_TRACE(a.schluessel.toStdString());
         if (a.ansEnde) {
             ASSERT_NO_FATAL_FAILURE(rolle(fenster, kopie, seite, true));
         }
-        QComboBox* box = a.box();
+        QComboBox* box = a.box;
         ASSERT_TRUE(sichtbar(box));
         ASSERT_EQ(box->itemData(box->currentIndex() + a.schritte).toString(), a.erwartet);
         const Fenster liste =
@@ -835,6 +835,6 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
             << einstellung(a.schluessel).toString().toStdString();
     }
     // The cancelled colour dialog wrote nothing before all that.
-    EXPECT_EQ(einstellung(farbe), QJsonValue(QStringLiteral("#12ABEF")));
+    EXPECT_EQ(einstellung(farbe).toString().toStdString(), "#12ABEF");
     beendeSauber();
 }
