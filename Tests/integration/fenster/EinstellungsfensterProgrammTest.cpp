@@ -4,7 +4,8 @@
 // A wheel turned over a page's controls scrolls the page and changes no setting; a key that
 // edits text is refused as a hotkey of its own; the mode chosen here recolours the tray icon.
 // A recorded raw-text key and the tool servers' filesystem template are removed again with
-// real clicks.
+// real clicks. The HUD page's colour, size and styles are set through its colour dialog, its
+// slider's keys and its boxes' lists.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/DbusSitzung.h"
@@ -48,8 +49,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -154,16 +157,12 @@ protected:
         ASSERT_NE(rollen, nullptr);
         QList<QWidget*> offen = radZiele(seite);
         ASSERT_FALSE(offen.isEmpty());
-        // A point of the page's scroll area beside its content.
-        const QPoint rand = rollen->viewport()->mapTo(&kopie.view, QPoint(10, 200));
         const auto rad = [&](QPoint ort, int knopf, int anzahl) {
             ASSERT_TRUE(Xdotool::klicke(fenster.geometrie.topLeft() + ort, knopf, anzahl));
         };
         for (const bool unten : {false, true}) {
             if (unten) {
-                ASSERT_NO_FATAL_FAILURE(rad(rand, 5, 30));
-                rollen->verticalScrollBar()->setValue(rollen->verticalScrollBar()->maximum());
-                QCoreApplication::processEvents();
+                ASSERT_NO_FATAL_FAILURE(rolle(fenster, kopie, seite, true));
             }
             const QRect sichtbar(rollen->viewport()->mapTo(&kopie.view, QPoint()),
                                  rollen->viewport()->size());
@@ -183,8 +182,18 @@ protected:
         }
         for (const QWidget* w : offen)
             EXPECT_FALSE(w->isVisibleTo(&kopie.view)) << w->metaObject()->className();
-        ASSERT_NO_FATAL_FAILURE(rad(rand, 4, 30));
-        rollen->verticalScrollBar()->setValue(0);
+        ASSERT_NO_FATAL_FAILURE(rolle(fenster, kopie, seite, false));
+    }
+
+    // Scrolls the shown page to its end or its top with the wheel beside its content, and
+    // the copy's page the same way.
+    void rolle(const Fenster& fenster, EinstellungsKopie& kopie, QWidget* seite, bool ansEnde) {
+        QScrollArea* rollen = rollbereichVon(seite);
+        ASSERT_NE(rollen, nullptr);
+        const QPoint rand = rollen->viewport()->mapTo(&kopie.view, QPoint(10, 200));
+        ASSERT_TRUE(Xdotool::klicke(fenster.geometrie.topLeft() + rand, ansEnde ? 5 : 4, 30));
+        QScrollBar* balken = rollen->verticalScrollBar();
+        balken->setValue(ansEnde ? balken->maximum() : 0);
         QCoreApplication::processEvents();
     }
 };
@@ -685,5 +694,147 @@ TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, schalter));
     EXPECT_TRUE(warteBis([&] { return server() == QList<MCPServerKonfig>{eigener}; }, frist))
         << logText().toStdString();
+    beendeSauber();
+}
+
+// The HUD page's controls driven with real input. The colour button opens the colour dialog:
+// a colour typed into its HTML field and Enter reach the settings file without alpha; the
+// dialog left with Escape, a colour typed all the same, changes nothing. The size slider,
+// clicked and moved with keys, writes its steps of 5 % between 60 and 160 %, and its
+// caption shows the same picture whenever the size comes back. Each style box, opened with
+// a click, takes the entry chosen with the arrow keys and Enter.
+TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
+    vorlage->setzeText(QStringLiteral("hudStil"), QStringLiteral("energie"));
+    vorlage->setzeText(QStringLiteral("hudFarbe"), QStringLiteral("#4FB4FF"));
+    vorlage->setzeKommazahl(QStringLiteral("hudGroesse"), 1.0);
+    vorlage->setzeText(QStringLiteral("liveAnzeigeStil"), QStringLiteral("pille"));
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::hud));
+    auto* seite = kopie.seite<HUDSeite>(Kategorie::hud);
+    ASSERT_NE(seite, nullptr);
+    const auto rechteck = [&](const QWidget* w) {
+        return QRect(w->mapTo(&kopie.view, QPoint()), w->size());
+    };
+    const auto sichtbar = [&](const QWidget* w) {
+        return rechteck(rollbereichVon(seite)->viewport()).contains(rechteck(w));
+    };
+    ASSERT_TRUE(sichtbar(seite->farbe()));
+    ASSERT_TRUE(sichtbar(seite->groesse()));
+    // The dialog or list a control opens: a window of the program not shown before.
+    const auto neuesFenster = [&](const std::function<void()>& oeffne, bool ohneFensterManager) {
+        QList<quint64> alt;
+        for (const Fenster& f : EchtesProgramm::fenster())
+            alt << f.id;
+        oeffne();
+        if (HasFatalFailure()) return Fenster{};
+        return warteAufFenster([&](const Fenster& f) {
+            return !alt.contains(f.id) && f.ohneFensterManager == ohneFensterManager;
+        });
+    };
+
+    // Colour: the dialog's HTML field takes the focus with its label's mnemonic.
+    const QString farbe = QStringLiteral("hudFarbe");
+    struct Farbwahl {
+        QString getippt;
+        QString schluss; // the key that leaves the dialog
+        QString erwartet;
+    };
+    const Farbwahl farbwahlen[] = {
+        {QStringLiteral("#12abef"), QStringLiteral("Return"), QStringLiteral("#12ABEF")},
+        {QStringLiteral("#00ff00"), QStringLiteral("Escape"), QStringLiteral("#12ABEF")},
+    };
+    for (const Farbwahl& w : farbwahlen) {
+        SCOPED_TRACE(w.schluss.toStdString());
+        const Fenster dialog = neuesFenster(
+            [&] { ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->farbe())); }, false);
+        ASSERT_NE(dialog.id, 0u) << logText().toStdString();
+        ASSERT_TRUE(warteBis([&] { return X11Test::fokus() == dialog.id; }, frist))
+            << dialog.titel.toStdString();
+        ASSERT_TRUE(Xdotool::taste({QStringLiteral("alt+h")}));
+        ASSERT_TRUE(Xdotool::tippe(w.getippt));
+        ASSERT_TRUE(Xdotool::taste({w.schluss}));
+        ASSERT_TRUE(warteBisWeg([&](const Fenster& f) { return f.id == dialog.id; }))
+            << logText().toStdString();
+        // After Escape the colour holds at once; a late write shows at the end, behind the
+        // later steps' writes.
+        ASSERT_TRUE(warteAufEinstellung(farbe, w.erwartet))
+            << einstellung(farbe).toString().toStdString();
+    }
+
+    // Size: the click gives the slider the focus (and may move it a step); keys do the rest.
+    const QString groesse = QStringLiteral("hudGroesse");
+    const QRect beschriftung = rechteck(seite->groesseText());
+    QList<std::pair<double, QImage>> gesehen{{1.0, warteAufRuhe(fenster, beschriftung)}};
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->groesse()));
+    struct Stufe {
+        QStringList tasten;
+        double erwartet;
+    };
+    const Stufe stufen[] = {
+        {{QStringLiteral("End")}, 1.6},
+        {{QStringLiteral("Home")}, 0.6},
+        {{QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")}, 0.75},
+        {{QStringLiteral("Left")}, 0.7},
+        {{QStringLiteral("Left"), QStringLiteral("Left")}, 0.6},
+        {{QStringLiteral("End")}, 1.6},
+    };
+    for (const Stufe& s : stufen) {
+        SCOPED_TRACE(s.erwartet);
+        ASSERT_TRUE(Xdotool::taste(s.tasten));
+        ASSERT_TRUE(warteBis(
+            [&] { return std::abs(einstellung(groesse).toDouble() - s.erwartet) < 1e-9; }, frist))
+            << einstellung(groesse).toDouble() << logText().toStdString();
+        const auto frueher = std::find_if(gesehen.begin(), gesehen.end(), [&](const auto& g) {
+            return std::abs(g.first - s.erwartet) < 1e-9;
+        });
+        if (frueher != gesehen.end()) {
+            EXPECT_TRUE(
+                warteBis([&] { return bild(fenster, beschriftung) == frueher->second; }, frist));
+            continue;
+        }
+        // A size not seen before shows a caption not seen before.
+        const auto neu = [&](const QImage& b) {
+            return std::none_of(gesehen.begin(), gesehen.end(),
+                                [&](const auto& g) { return g.second == b; });
+        };
+        EXPECT_TRUE(warteBis([&] { return neu(bild(fenster, beschriftung)); }, frist));
+        gesehen.append({s.erwartet, warteAufRuhe(fenster, beschriftung)});
+    }
+
+    // Styles: the live display's box lies further down the page.
+    struct Auswahl {
+        QComboBox* box;
+        QString schluessel;
+        int schritte; // Down presses from the stored entry
+        QString erwartet;
+        bool ansEnde;
+    };
+    const Auswahl auswahlen[] = {
+        {seite->stil(), QStringLiteral("hudStil"), 3, QStringLiteral("strahlen"), false},
+        {seite->anzeigeStil(), QStringLiteral("liveAnzeigeStil"), 1, QStringLiteral("insel"), true},
+    };
+    for (const Auswahl& a : auswahlen) {
+        SCOPED_TRACE(a.schluessel.toStdString());
+        if (a.ansEnde) {
+            ASSERT_NO_FATAL_FAILURE(rolle(fenster, kopie, seite, true));
+        }
+        QComboBox* box = a.box;
+        ASSERT_TRUE(sichtbar(box));
+        ASSERT_EQ(box->itemData(box->currentIndex() + a.schritte).toString(), a.erwartet);
+        const Fenster liste =
+            neuesFenster([&] { ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, box)); }, true);
+        ASSERT_NE(liste.id, 0u) << logText().toStdString();
+        ASSERT_TRUE(Xdotool::taste(QStringList(a.schritte, QStringLiteral("Down"))));
+        ASSERT_TRUE(Xdotool::taste({QStringLiteral("Return")}));
+        ASSERT_TRUE(warteBisWeg([&](const Fenster& f) { return f.id == liste.id; }))
+            << logText().toStdString();
+        EXPECT_TRUE(warteAufEinstellung(a.schluessel, a.erwartet))
+            << einstellung(a.schluessel).toString().toStdString();
+    }
+    // The cancelled colour dialog wrote nothing before all that.
+    EXPECT_EQ(einstellung(farbe).toString().toStdString(), "#12ABEF");
     beendeSauber();
 }
