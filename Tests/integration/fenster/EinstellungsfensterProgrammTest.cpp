@@ -55,6 +55,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -696,7 +697,7 @@ TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
 // With self-update on (the program installed for this user, its update server the loopback
 // backend), the updates page promises the regular check, and its button clicked with real
 // input shows each check's result: up to date for the same or an older version, failed when
-// the server answers garbage, an error status or drops the connection. A newer signed
+// the server answers garbage, does not answer or drops the connection. A newer signed
 // release found is installed and the program quits and starts again from it: that restart
 // is what the user sees of it, as the page's "restarting" line is set as the program quits.
 TEST_F(EinstellungsfensterVorgelesen, AktualisierungZeigtDasErgebnisDerSuche) {
@@ -733,8 +734,8 @@ TEST_F(EinstellungsfensterVorgelesen, AktualisierungZeigtDasErgebnisDerSuche) {
     const auto anfragen = [&] {
         return backend.http().anfragen(Benutzerinstallation::versionPfad).size();
     };
-    // Click by click: the server's answer, the page's line. A result like the one before is
-    // read only once the server had the new request: the click first shows "searching".
+    // Click by click: the server's answer, the page's line. Once the server has the new
+    // request the click has shown "searching", so the result read after it is this click's.
     struct Fall {
         const char* name;
         Antwort antwort;
@@ -744,9 +745,12 @@ TEST_F(EinstellungsfensterVorgelesen, AktualisierungZeigtDasErgebnisDerSuche) {
         {"gleiche Version", version("1.0.0"), "update.aktuell"},
         {"Unsinn", Antwort::text(200, "<html>Wartung</html>"), "update.fehler"},
         {"ältere Version", version("0.9.0"), "update.aktuell"},
-        {"Serverfehler", Antwort::text(503, "besetzt"), "update.fehler"},
+        {"Server schweigt", Antwort::haengt(), "update.fehler"},
         {"Verbindung getrennt", Antwort::trennt(), "update.fehler"},
     };
+    QStringList ergebnisse;
+    for (const char* key : {"update.aktuell", "update.fehler", "update.laedt"})
+        ergebnisse << Texte::text(QString::fromLatin1(key));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         antworte(f.antwort);
@@ -754,8 +758,11 @@ TEST_F(EinstellungsfensterVorgelesen, AktualisierungZeigtDasErgebnisDerSuche) {
         ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, suchen));
         ASSERT_TRUE(warteBis([&] { return anfragen() > vorher; }, frist))
             << logText().toStdString();
+        gelesen = texte([&](const QStringList& t) {
+            return std::any_of(ergebnisse.begin(), ergebnisse.end(),
+                               [&](const QString& e) { return t.contains(e); });
+        });
         const QString erwartet = Texte::text(QString::fromLatin1(f.status));
-        gelesen = texte([&](const QStringList& t) { return t.contains(erwartet); });
         EXPECT_TRUE(gelesen.contains(erwartet))
             << gelesen.join(QStringLiteral(" | ")).toStdString() << logText().toStdString();
     }
