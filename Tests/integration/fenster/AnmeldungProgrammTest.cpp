@@ -44,6 +44,22 @@
 
 namespace {
 
+// The account page of ada@example.org signed in, as the window shows it: for where its
+// controls lie.
+struct KontoKopie {
+    explicit KontoKopie(std::shared_ptr<Speicher> vorlage)
+        : model(std::move(vorlage), nullptr, [] { return false; }) {
+        kopie.waehle(Kategorie::konto);
+        seite = qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto));
+        seite->email()->setText(QStringLiteral("ada@example.org"));
+    }
+
+    std::unique_ptr<Konto> konto = angemeldetesKonto();
+    SettingsModel model;
+    SettingsView kopie{model, *konto, [] {}, {}};
+    KontoSeite* seite = nullptr;
+};
+
 class Anmeldung : public EchtesProgramm {
 protected:
     void SetUp() override {
@@ -136,14 +152,11 @@ protected:
     // window again. `nurDieserLauf`: the page shows its note that the keyring refused the
     // token (the button sits below it).
     void signiereUndMeldeAb(const Fenster& einstellungen, bool nurDieserLauf) {
-        const auto angemeldet = angemeldetesKonto();
-        SettingsModel model(vorlage, nullptr, [] { return false; });
-        SettingsView kopie(model, *angemeldet, [] {}, {});
-        kopie.waehle(Kategorie::konto);
-        auto* seite = qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto));
-        seite->email()->setText(QStringLiteral("ada@example.org"));
+        KontoKopie k(vorlage);
+        KontoSeite* seite = k.seite;
         seite->nurDieserLauf()->setVisible(nurDieserLauf);
-        richteKopieEin(kopie, einstellungen);
+        richteKopieEin(k.kopie, einstellungen);
+        SettingsView& kopie = k.kopie;
 
         ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, seite->signatur()->feld()));
         ASSERT_TRUE(Xdotool::tippe(QStringLiteral("Gruss Ada")));
@@ -309,12 +322,9 @@ TEST_F(Anmeldung, KontoSeiteFolgtDerAnmeldungMitEchterEingabe) {
     EXPECT_FALSE(g.namen.contains(abgemeldet)) << g.zeige();
     EXPECT_FALSE(g.namen.contains(anmelden)) << g.zeige();
 
-    const auto angemeldet = angemeldetesKonto();
-    SettingsModel model(vorlage, nullptr, [] { return false; });
-    SettingsView kopie(model, *angemeldet, [] {}, {});
-    kopie.waehle(Kategorie::konto);
-    auto* seite = qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto));
-    seite->email()->setText(QStringLiteral("ada@example.org"));
+    KontoKopie k(vorlage);
+    KontoSeite* seite = k.seite;
+    SettingsView& kopie = k.kopie;
     richteKopieEin(kopie, einstellungen);
 
     // Each key is in the file while the field still has the focus.
