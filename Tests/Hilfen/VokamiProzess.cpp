@@ -20,7 +20,8 @@ const QString fehlerDatei = QStringLiteral("vokami-stderr.txt");
 }
 
 VokamiProzess::VokamiProzess(QString ordner)
-    : ordner_(std::move(ordner)) {
+    : ordner_(std::move(ordner))
+    , programm_(QStringLiteral(VOKAMI_PROGRAMM)) {
     prozess_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     prozess_.setStandardErrorFile(pfad(fehlerDatei), QIODevice::Append);
 }
@@ -141,10 +142,9 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
         return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 60000);
     };
     if (bus_.isEmpty())
-        prozess_.start(QStringLiteral("dbus-run-session"),
-                       {QStringLiteral("--"), QStringLiteral(VOKAMI_PROGRAMM)});
+        prozess_.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), programm_});
     else
-        prozess_.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
+        prozess_.start(programm_, QStringList());
     if (!prozess_.waitForStarted(5000)) return false;
     // The warm-up opens the stream one second after the start.
     return steht(QStringLiteral("App gestartet")) &&
@@ -186,9 +186,9 @@ VokamiProzess::Ausgang VokamiProzess::starteNochmal(const QMap<QString, QString>
     QProcess zweiter;
     zweiter.setProcessEnvironment(umgebung);
     if (vorweg.isEmpty())
-        zweiter.start(QStringLiteral(VOKAMI_PROGRAMM), QStringList());
+        zweiter.start(programm_, QStringList());
     else
-        zweiter.start(vorweg.front(), vorweg.mid(1) << QStringLiteral(VOKAMI_PROGRAMM));
+        zweiter.start(vorweg.front(), vorweg.mid(1) << programm_);
     Ausgang a;
     if (!zweiter.waitForStarted(5000)) return a;
     // The running program answers the call meanwhile: keep the caller's loop going too.

@@ -25,6 +25,9 @@ public:
     // Runs the program on this session bus instead of a private one of its own, for tests
     // that prepare services there (a keyring). Call before starte().
     void nutzeBus(QString adresse) { bus_ = std::move(adresse); }
+    // Starts this program instead of the one built here (an installed copy, say). Call
+    // before starte().
+    void nutzeProgramm(QString pfad) { programm_ = std::move(pfad); }
 
     // Replaces the settings file with these entries.
     bool schreibeEinstellungen(const QJsonObject& werte) const;
@@ -86,6 +89,7 @@ private:
     void gibFehlerausgabeAus();
 
     QString bus_;
+    QString programm_;
     bool erstlauf_ = false;
     bool ohneLaufzeitordner_ = false;
     QProcessEnvironment umgebung_;

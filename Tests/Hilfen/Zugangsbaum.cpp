@@ -50,6 +50,7 @@ QList<Zugaengliches> baum(qint64 pid, const QString& fenster) {
             Zugaengliches e{atspi_accessible_get_role(a.get(), nullptr),
                             zugangsName(a.get()),
                             hatZustand(a.get(), ATSPI_STATE_ENABLED),
+                            {},
                             {}};
             if (AtspiComponent* k = atspi_accessible_get_component_iface(a.get())) {
                 if (AtspiRect* r =
@@ -58,6 +59,16 @@ QList<Zugaengliches> baum(qint64 pid, const QString& fenster) {
                     g_free(r);
                 }
                 g_object_unref(k);
+            }
+            if (AtspiEditableText* feld = atspi_accessible_get_editable_text_iface(a.get())) {
+                g_object_unref(feld);
+                if (AtspiText* t = atspi_accessible_get_text_iface(a.get())) {
+                    if (gchar* roh = atspi_text_get_text(t, 0, -1, nullptr)) {
+                        e.text = QString::fromUtf8(roh);
+                        g_free(roh);
+                    }
+                    g_object_unref(t);
+                }
             }
             elemente << e;
             const int kinder = atspi_accessible_get_child_count(a.get(), nullptr);

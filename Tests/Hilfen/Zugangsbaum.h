@@ -12,8 +12,9 @@ namespace Zugangsbaum {
 struct Zugaengliches {
     int rolle; // AtspiRole
     QString name;
-    bool aktiv; // enabled
-    QRect ort;  // on screen
+    bool aktiv;   // enabled
+    QRect ort;    // on screen
+    QString text; // what an editable text field holds
 };
 
 // Every showing element of the program's showing windows with this title (empty: all of

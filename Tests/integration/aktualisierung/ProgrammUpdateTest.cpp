@@ -1,10 +1,10 @@
+#include "Benutzerinstallation.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/XvfbSitzung.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -16,13 +16,11 @@
 
 namespace {
 
-const QString versionPfad = QStringLiteral("/linux-x86_64/version");
-const QString archivPfad = QStringLiteral("/linux-x86_64/download/vokami.zip");
+const QString versionPfad = Benutzerinstallation::versionPfad;
+const QString archivPfad = Benutzerinstallation::archivPfad;
 
 QByteArray lies(const QString& pfad) {
-    QFile f(pfad);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
+    return Benutzerinstallation::lies(pfad);
 }
 
 // The test program installed with scripts/install-user in a temporary prefix, the loopback
@@ -33,79 +31,19 @@ protected:
     XvfbSitzung x{{.setzeDisplay = false}};
     BackendGegenstelle backend;
     QProcess prozess;
-    QString prefix = tmp.path() + QStringLiteral("/prefix");
-    QString schluessel = QStringLiteral(TEST_SCHLUESSEL_ORDNER);
+    Benutzerinstallation installation{tmp.path()};
 
     void TearDown() override { stoppe(); }
 
     QString xdg(const QString& rest) const { return tmp.path() + QStringLiteral("/xdg/") + rest; }
-    QString wurzel() const { return prefix + QStringLiteral("/lib/vokami"); }
+    QString wurzel() const { return installation.wurzel(); }
     QString logText() const {
         return QString::fromUtf8(lies(xdg(QStringLiteral("state/vokami/vokami.log"))));
     }
 
-    static int fuehreAus(const QString& programm, const QStringList& argumente) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start(programm, argumente);
-        if (!p.waitForFinished(60000)) return -1;
-        return p.exitCode();
-    }
-
-    void installiere() {
-        ASSERT_EQ(fuehreAus(QStringLiteral(VOKAMI_SKRIPTE "/install-user"),
-                            {QStringLiteral("--prefix"), prefix, QStringLiteral("--version"),
-                             QStringLiteral("1.0.0"), QStringLiteral("--programm"),
-                             QStringLiteral(TESTPROGRAMM), QStringLiteral("--anwendungen"),
-                             tmp.path() + QStringLiteral("/apps")}),
-                  0);
-    }
-
-    QString stub() const {
-        const QString pfad = tmp.path() + QStringLiteral("/stub");
-        QFile f(pfad);
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nprintf '%s\\n' \"$0\" > \"$XDG_STATE_HOME/stub-lief\"\n");
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        return pfad;
-    }
-
-    // "gut": a release made by scripts/release-archiv; else a hostile case.
+    void installiere() { ASSERT_TRUE(installation.installiere()); }
     void veroeffentliche(const QString& fall) {
-        const QString aus = tmp.path() + QStringLiteral("/release-") + fall;
-        QDir().mkpath(aus);
-        QByteArray zip;
-        QByteArray sig;
-        if (fall == u"gut") {
-            ASSERT_EQ(
-                fuehreAus(QStringLiteral(VOKAMI_SKRIPTE "/release-archiv"),
-                          {QStringLiteral("--version"), QStringLiteral("2.0.0"),
-                           QStringLiteral("--archiv-schluessel"), schluessel + "/archiv.pem",
-                           QStringLiteral("--release-schluessel"), schluessel + "/release.pem",
-                           QStringLiteral("--ausgabe"), aus, QStringLiteral("--programm"), stub()}),
-                0);
-            zip = lies(aus + QStringLiteral("/linux-x86_64/download/vokami.zip"));
-            sig = QJsonDocument::fromJson(lies(aus + QStringLiteral("/linux-x86_64/version")))
-                      .object()
-                      .value(QStringLiteral("sig"))
-                      .toString()
-                      .toLatin1();
-        } else {
-            ASSERT_EQ(
-                fuehreAus(QStringLiteral("python3"),
-                          {QStringLiteral(ARCHIV_BAUEN), fall, QStringLiteral("2.0.0"),
-                           schluessel + "/archiv.pem", schluessel + "/release.pem", aus, stub()}),
-                0);
-            zip = lies(aus + QStringLiteral("/vokami.zip"));
-            sig = lies(aus + QStringLiteral("/sig"));
-        }
-        const QJsonObject antwort{{"version", "2.0.0"}, {"sig", QString::fromLatin1(sig)}};
-        backend.http().route("GET", versionPfad, [antwort](const Anfrage&) {
-            return Antwort::json(200, QJsonDocument(antwort));
-        });
-        backend.http().route("GET", archivPfad, [zip](const Anfrage&) {
-            return Antwort::text(200, zip, "application/zip");
-        });
+        ASSERT_TRUE(installation.veroeffentliche(fall, backend.http()));
     }
 
     void starte(const QString& programm) {
@@ -157,7 +95,7 @@ TEST_F(ProgrammUpdate, NeueVersionLaeuftAusCurrent) {
     installiere();
     veroeffentliche(QStringLiteral("gut"));
     const QByteArray alt = lies(wurzel() + QStringLiteral("/versions/1.0.0/bin/vokami"));
-    starte(prefix + QStringLiteral("/bin/vokami"));
+    starte(installation.starter());
     ASSERT_TRUE(warteBis([&] { return prozess.state() == QProcess::NotRunning; }, 60000))
         << logText().toStdString();
     EXPECT_EQ(prozess.exitStatus(), QProcess::NormalExit);
@@ -169,7 +107,7 @@ TEST_F(ProgrammUpdate, NeueVersionLaeuftAusCurrent) {
               wurzel() + QStringLiteral("/versions/2.0.0"));
     EXPECT_EQ(lies(wurzel() + QStringLiteral("/versions/1.0.0/bin/vokami")), alt);
     EXPECT_EQ(lies(wurzel() + QStringLiteral("/versions/1.0.0/bin/vokami")),
-              lies(QStringLiteral(TESTPROGRAMM)));
+              lies(Benutzerinstallation::testprogramm()));
     EXPECT_TRUE(logText().contains(QStringLiteral("Update installiert: 2.0.0 → starte neu")));
 }
 
@@ -177,7 +115,7 @@ TEST_F(ProgrammUpdate, FeindlichesArchivLaesstDasProgrammLaufen) {
     ASSERT_TRUE(x.laeuft());
     installiere();
     veroeffentliche(QStringLiteral("ungelistet"));
-    starte(prefix + QStringLiteral("/bin/vokami"));
+    starte(installation.starter());
     ASSERT_TRUE(warteBis(
         [&] {
             return logText().contains(
@@ -195,7 +133,7 @@ TEST_F(ProgrammUpdate, FeindlichesArchivLaesstDasProgrammLaufen) {
 TEST_F(ProgrammUpdate, AusDemBauordnerKeineAnfrage) {
     ASSERT_TRUE(x.laeuft());
     veroeffentliche(QStringLiteral("gut"));
-    starte(QStringLiteral(TESTPROGRAMM));
+    starte(Benutzerinstallation::testprogramm());
     ASSERT_TRUE(warteBis(
         [&] {
             return logText().contains(

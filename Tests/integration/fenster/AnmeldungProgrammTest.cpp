@@ -3,7 +3,8 @@
 // in at the loopback backend; the token lands in a real keyring and the window closes.
 // The account page's sign-out button takes it out again; without a keyring the sign-in
 // holds for this run only and no file gets the token. Signed in, an own key typed into the
-// behaviour page's card lands in the keyring too, and its delete button takes it out.
+// behaviour page's card lands in the keyring too, and its delete button takes it out. The
+// account page read over AT-SPI follows the sign-in and the sign-out, and keeps a typed name.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeKompositor.h"
@@ -11,6 +12,7 @@
 #include "Hilfen/DbusSitzung.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Hilfen/Zugangsbaum.h"
 #include "Vokami/Einstellungsfenster/ByokKarte.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
@@ -26,6 +28,9 @@
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
+#include "VokamiCore/Texte/Texte.h"
+
+#include <atspi/atspi.h>
 
 #include <QDirIterator>
 #include <QFile>
@@ -33,8 +38,27 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+
+#include <optional>
 
 namespace {
+
+// The account page of ada@example.org signed in, as the window shows it: for where its
+// controls lie.
+struct KontoKopie {
+    explicit KontoKopie(std::shared_ptr<Speicher> vorlage)
+        : model(std::move(vorlage), nullptr, [] { return false; }) {
+        kopie.waehle(Kategorie::konto);
+        seite = qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto));
+        seite->email()->setText(QStringLiteral("ada@example.org"));
+    }
+
+    std::unique_ptr<Konto> konto = angemeldetesKonto();
+    SettingsModel model;
+    SettingsView kopie{model, *konto, [] {}, {}};
+    KontoSeite* seite = nullptr;
+};
 
 class Anmeldung : public EchtesProgramm {
 protected:
@@ -128,14 +152,11 @@ protected:
     // window again. `nurDieserLauf`: the page shows its note that the keyring refused the
     // token (the button sits below it).
     void signiereUndMeldeAb(const Fenster& einstellungen, bool nurDieserLauf) {
-        const auto angemeldet = angemeldetesKonto();
-        SettingsModel model(vorlage, nullptr, [] { return false; });
-        SettingsView kopie(model, *angemeldet, [] {}, {});
-        kopie.waehle(Kategorie::konto);
-        auto* seite = qobject_cast<KontoSeite*>(kopie.seite(Kategorie::konto));
-        seite->email()->setText(QStringLiteral("ada@example.org"));
+        KontoKopie k(vorlage);
+        KontoSeite* seite = k.seite;
         seite->nurDieserLauf()->setVisible(nurDieserLauf);
-        richteKopieEin(kopie, einstellungen);
+        richteKopieEin(k.kopie, einstellungen);
+        SettingsView& kopie = k.kopie;
 
         ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, seite->signatur()->feld()));
         ASSERT_TRUE(Xdotool::tippe(QStringLiteral("Gruss Ada")));
@@ -248,4 +269,83 @@ TEST_F(Anmeldung, EigenerSchluesselMitEchterEingabe) {
     EXPECT_TRUE(warteAufAnderesBild(einstellungen, seite, gespeichert));
     beendeSauber();
     EXPECT_FALSE(logText().contains(QStringLiteral("sk-echt-42")));
+}
+
+// Signed in through the login window, the account page shows the account and its sign-out
+// button; a name typed there with real keys reaches the settings file with each key, before
+// the field is left. The sign-out button clicked shows the signed-out page, whose name field
+// still holds the name. What the page shows is read from the program's accessibility tree,
+// as a screen reader reads it.
+TEST_F(Anmeldung, KontoSeiteFolgtDerAnmeldungMitEchterEingabe) {
+    ASSERT_NE(sitzung.starteAtspi(), nullptr);
+    ASSERT_EQ(atspi_init(), 0);
+    const auto atspiEnde = qScopeGuard([] { atspi_exit(); });
+    const Fenster einstellungen = meldeAn();
+    ASSERT_NE(einstellungen.id, 0u);
+    ASSERT_FALSE(HasFailure());
+
+    const QString abmelden = Texte::text(QStringLiteral("konto.abmelden"));
+    const QString anmelden = Texte::text(QStringLiteral("konto.anmelden"));
+    const QString abgemeldet = Texte::text(QStringLiteral("konto.nichtAngemeldet"));
+    const QString nameTitel = Texte::text(QStringLiteral("konto.name.titel"));
+    // The page's elements once `fertig` accepts them; the name field's content.
+    struct Gelesen {
+        QStringList namen;
+        std::optional<QString> name;
+        std::string zeige() const {
+            return (namen.join(QStringLiteral(" | ")) + QStringLiteral(" / Name: ") +
+                    name.value_or(QStringLiteral("(kein Feld)")))
+                .toStdString();
+        }
+    };
+    const auto lies = [&](const std::function<bool(const Gelesen&)>& fertig) {
+        Gelesen g;
+        warteBis(
+            [&] {
+                g = {};
+                for (const auto& e : Zugangsbaum::baum(vokami.pid())) {
+                    g.namen << e.name;
+                    // The card's title reads in capitals; the field is named by it.
+                    if (e.name == nameTitel) g.name = e.text;
+                }
+                return fertig(g);
+            },
+            frist);
+        return g;
+    };
+
+    Gelesen g = lies([&](const Gelesen& t) {
+        return t.namen.contains(QStringLiteral("ada@example.org")) && t.namen.contains(abmelden);
+    });
+    EXPECT_TRUE(g.namen.contains(QStringLiteral("ada@example.org"))) << g.zeige();
+    ASSERT_TRUE(g.namen.contains(abmelden)) << g.zeige();
+    EXPECT_FALSE(g.namen.contains(abgemeldet)) << g.zeige();
+    EXPECT_FALSE(g.namen.contains(anmelden)) << g.zeige();
+
+    KontoKopie k(vorlage);
+    KontoSeite* seite = k.seite;
+    SettingsView& kopie = k.kopie;
+    richteKopieEin(kopie, einstellungen);
+
+    // Each key is in the file while the field still has the focus.
+    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, seite->name()));
+    ASSERT_TRUE(Xdotool::tippe(QStringLiteral("A")));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("nutzerName"), QStringLiteral("A")))
+        << einstellung(QStringLiteral("nutzerName")).toString().toStdString();
+    ASSERT_TRUE(Xdotool::tippe(QStringLiteral("da")));
+    EXPECT_TRUE(warteAufEinstellung(QStringLiteral("nutzerName"), QStringLiteral("Ada")))
+        << einstellung(QStringLiteral("nutzerName")).toString().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(klicke(einstellungen, &kopie, seite->abmelden()));
+    g = lies([&](const Gelesen& t) {
+        return t.namen.contains(anmelden) && !t.namen.contains(abmelden);
+    });
+    EXPECT_TRUE(g.namen.contains(anmelden)) << g.zeige();
+    EXPECT_TRUE(g.namen.contains(abgemeldet)) << g.zeige();
+    EXPECT_FALSE(g.namen.contains(abmelden)) << g.zeige();
+    EXPECT_FALSE(g.namen.contains(QStringLiteral("ada@example.org"))) << g.zeige();
+    EXPECT_EQ(g.name, std::optional<QString>(QStringLiteral("Ada"))) << g.zeige();
+    EXPECT_EQ(einstellung(QStringLiteral("nutzerName")), QJsonValue(QStringLiteral("Ada")));
+    EXPECT_TRUE(warteBis([&] { return tokenImSchluesselbund().isEmpty(); }, frist));
+    beendeSauber();
 }

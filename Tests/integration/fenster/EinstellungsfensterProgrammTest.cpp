@@ -6,12 +6,14 @@
 // A recorded raw-text key and the tool servers' filesystem template are removed again with
 // real clicks. The HUD page's colour, size and styles are set through its colour dialog, its
 // slider's keys and its boxes' lists.
+#include "Benutzerinstallation.h"
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/DbusSitzung.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
 #include "Hilfen/Zugangsbaum.h"
+#include "Vokami/Einstellungsfenster/AktualisierungSeite.h"
 #include "Vokami/Einstellungsfenster/FaehigkeitenSeite.h"
 #include "Vokami/Einstellungsfenster/HUDSeite.h"
 #include "Vokami/Einstellungsfenster/KontoSeite.h"
@@ -43,6 +45,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -837,4 +842,92 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
     // The cancelled colour dialog wrote nothing before all that.
     EXPECT_EQ(einstellung(farbe).toString().toStdString(), "#12ABEF");
     beendeSauber();
+}
+
+// With self-update on (the program installed for this user, its update server the loopback
+// backend), the updates page promises the regular check, and its button clicked with real
+// input shows each check's result: up to date for the same or an older version, failed when
+// the server answers garbage or an error status, does not answer or drops the connection. A newer
+// signed release found is installed and the program quits and starts again from it: that restart is
+// what the user sees of it, as the page's "restarting" line is set as the program quits.
+TEST_F(EinstellungsfensterVorgelesen, AktualisierungZeigtDasErgebnisDerSuche) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const Benutzerinstallation installation(ordner.path());
+    ASSERT_TRUE(installation.installiere());
+    const auto antworte = [&](const Antwort& antwort) {
+        backend.http().route("GET", Benutzerinstallation::versionPfad,
+                             [antwort](const Anfrage&) { return antwort; });
+    };
+    const auto version = [](const char* v) {
+        return Antwort::json(200, QJsonDocument(QJsonObject{{"version", v}, {"sig", ""}}));
+    };
+    antworte(version("1.0.0"));
+    vokami.nutzeProgramm(installation.starter());
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    // The check at the start found nothing newer; the page's checks come after it.
+    ASSERT_TRUE(warteBis(
+        [&] { return logText().contains(QStringLiteral("Update-Check: aktuell (lokal 1.0.0")); },
+        frist))
+        << logText().toStdString();
+
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::aktualisierung));
+    const QPushButton* suchen =
+        kopie.seite<AktualisierungSeite>(Kategorie::aktualisierung)->suchen();
+    const QString fuss = Texte::text(QStringLiteral("update.fuss"));
+    QStringList gelesen = texte([&](const QStringList& t) { return t.contains(fuss); });
+    EXPECT_TRUE(gelesen.contains(fuss)) << gelesen.join(QStringLiteral(" | ")).toStdString();
+
+    const auto anfragen = [&] {
+        return backend.http().anfragen(Benutzerinstallation::versionPfad).size();
+    };
+    // Click by click: the server's answer, the page's line. Once the server has the new
+    // request the click has shown "searching", so the result read after it is this click's.
+    struct Fall {
+        const char* name;
+        Antwort antwort;
+        const char* status;
+    };
+    const Fall faelle[] = {
+        {"gleiche Version", version("1.0.0"), "update.aktuell"},
+        {"Unsinn", Antwort::text(200, "<html>Wartung</html>"), "update.fehler"},
+        {"ältere Version", version("0.9.0"), "update.aktuell"},
+        {"Serverfehler mit JSON", Antwort::text(503, "{}", "application/json"), "update.fehler"},
+        {"Server schweigt", Antwort::haengt(), "update.fehler"},
+        {"Verbindung getrennt", Antwort::trennt(), "update.fehler"},
+    };
+    QStringList ergebnisse;
+    for (const char* key : {"update.aktuell", "update.fehler", "update.laedt"})
+        ergebnisse << Texte::text(QString::fromLatin1(key));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        antworte(f.antwort);
+        const qsizetype vorher = anfragen();
+        ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, suchen));
+        ASSERT_TRUE(warteBis([&] { return anfragen() > vorher; }, frist))
+            << logText().toStdString();
+        gelesen = texte([&](const QStringList& t) {
+            return std::any_of(ergebnisse.begin(), ergebnisse.end(),
+                               [&](const QString& e) { return t.contains(e); });
+        });
+        const QString erwartet = Texte::text(QString::fromLatin1(f.status));
+        EXPECT_TRUE(gelesen.contains(erwartet))
+            << gelesen.join(QStringLiteral(" | ")).toStdString() << logText().toStdString();
+    }
+
+    ASSERT_TRUE(installation.veroeffentliche(QStringLiteral("gut"), backend.http()));
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, suchen));
+    EXPECT_EQ(vokami.warteAufEnde(frist), std::optional<int>(0)) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Update installiert: 2.0.0 → starte neu")))
+        << logText().toStdString();
+    EXPECT_TRUE(vokami.sanitizerBericht().isEmpty()) << vokami.sanitizerBericht().toStdString();
+    const QString marke = vokami.pfad(QStringLiteral("state/stub-lief"));
+    ASSERT_TRUE(warteBis([&] { return !Benutzerinstallation::lies(marke).isEmpty(); }, frist));
+    EXPECT_EQ(Benutzerinstallation::lies(marke).trimmed(),
+              (installation.wurzel() + QStringLiteral("/current/bin/vokami")).toUtf8());
+    EXPECT_EQ(QFile::symLinkTarget(installation.wurzel() + QStringLiteral("/current")),
+              installation.wurzel() + QStringLiteral("/versions/2.0.0"));
 }
