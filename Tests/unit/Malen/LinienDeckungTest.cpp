@@ -19,7 +19,7 @@ struct Puffer {
     Puffer(int b, int h)
         : breite(b)
         , hoehe(h)
-        , schritt((b + LinienDeckung::reserve + 15) / 16 * 16)
+        , schritt(LinienDeckung::schrittFuer(b))
         , woerter(LinienDeckung::woerterFuer(schritt))
         , deckung(std::size_t(schritt) * std::size_t(h) + 16, 0)
         , bloecke(std::size_t(woerter) * std::size_t(h), 0) {}

@@ -8,7 +8,6 @@
 #include "Vokami/Malen/Raster/Widgetfaden.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -257,8 +256,7 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     if (geschlossen) strecke(punkte.last(), punkte.first());
 
     // Kept zero between calls: only the touched blocks are cleared after use.
-    const int schritt = (w + LinienDeckung::reserve + LinienDeckung::blockBytes - 1) /
-                        LinienDeckung::blockBytes * LinienDeckung::blockBytes;
+    const int schritt = LinienDeckung::schrittFuer(w);
     const int woerter = LinienDeckung::woerterFuer(schritt);
     const std::size_t noetig = std::size_t(schritt) * std::size_t(h) + 16;
     if (v.deckung.size() < noetig) v.deckung.assign(noetig, 0);
@@ -266,10 +264,7 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     if (v.bloecke.size() < wortZahl) v.bloecke.assign(wortZahl, 0);
     LinienDeckung::Flaeche flaeche{v.deckung.data(), schritt, w, h, v.bloecke.data(), woerter};
     LinienDeckung::decke(v.strecken, breite * massstab_ / 2, flaeche);
-    if (nurLinien_ && linienBloecke_.size() != wortZahl) {
-        linienBloecke_.assign(wortZahl, 0);
-        linienWoerter_ = woerter;
-    }
+    if (nurLinien_ && linienBloecke_.empty()) linienBloecke_.assign(wortZahl, 0);
 
     // White over what is there: a + c·(1 − a) in every premultiplied channel.
     int links = w, rechts = -1, oben = h, unten = -1;
@@ -285,10 +280,9 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
             if (!offen) continue;
             zeilenBloecke[j] = 0;
             if (nurLinien_) linienBloecke_[std::size_t(y) * std::size_t(woerter) + j] |= offen;
-            for (; offen; offen &= offen - 1) {
-                const int anfang = (64 * j + std::countr_zero(offen)) * LinienDeckung::blockBytes;
+            LinienDeckung::jederBlock(offen, j, [&](int anfang) {
                 // Most of a block is clear where a line only grazes it.
-                if (sechzehnKlar(d + anfang)) continue;
+                if (sechzehnKlar(d + anfang)) return;
                 const int ende = std::min(anfang + LinienDeckung::blockBytes, w);
                 for (int x = anfang; x < ende; ++x) {
                     const std::uint32_t c = d[x];
@@ -298,7 +292,7 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
                     z[x] = weissUeber(z[x], c);
                 }
                 std::memset(d + anfang, 0, LinienDeckung::blockBytes);
-            }
+            });
         }
         if (letztes >= 0) {
             links = std::min(links, erstes);
@@ -421,19 +415,21 @@ void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
         for (; x <= ende; ++x)
             pixel(z, x);
     };
+    // With only lines drawn (belegt_ is not empty, so they drew), their marks are there.
+    const int woerter = LinienDeckung::woerterFuer(LinienDeckung::schrittFuer(w));
     for (int y = belegt_.top(); y <= belegt_.bottom(); ++y) {
         std::uint32_t* z = zeileVon(bits, schritt, y);
-        if (!nurLinien_ || linienBloecke_.empty()) {
+        if (!nurLinien_) {
             strecke(z, belegt_.left(), belegt_.right());
             continue;
         }
-        const std::uint64_t* bloecke = &linienBloecke_[std::size_t(y) * linienWoerter_];
-        for (int j = 0; j < linienWoerter_; ++j)
-            for (std::uint64_t offen = bloecke[j]; offen; offen &= offen - 1) {
-                const int anfang = (64 * j + std::countr_zero(offen)) * LinienDeckung::blockBytes;
-                strecke(z, std::max(anfang, belegt_.left()),
-                        std::min(anfang + LinienDeckung::blockBytes - 1, belegt_.right()));
-            }
+        for (int j = 0; j < woerter; ++j)
+            LinienDeckung::jederBlock(
+                linienBloecke_[std::size_t(y) * std::size_t(woerter) + std::size_t(j)], j,
+                [&](int anfang) {
+                    strecke(z, std::max(anfang, belegt_.left()),
+                            std::min(anfang + LinienDeckung::blockBytes - 1, belegt_.right()));
+                });
     }
 }
 

@@ -94,9 +94,8 @@ private:
     // The image pixels that may be other than clear; the rest is clear and is skipped.
     QRect belegt_;
     // While only lines have drawn: per row, the blocks of 16 pixels they touched (as
-    // LinienDeckung marks them, linienWoerter_ words a row); colouring visits only those.
+    // LinienDeckung marks them); colouring visits only those.
     bool nurLinien_ = true;
     std::vector<std::uint64_t> linienBloecke_;
-    int linienWoerter_ = 0;
     std::unique_ptr<QPainter> maler_;
 };

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <immintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace LinienDeckung {
@@ -78,106 +78,42 @@ void laeufe(const Vorbereitet& s, int index, float R, const Flaeche& f, std::vec
 
 #if defined(__SSE2__)
 
-// Four pixels from column x of a row (qy below the segment's start): exactly the steps of
-// one pixel at a time.
-struct Vier {
-    __m128 halb = _mm_set1_ps(0.5f), null = _mm_setzero_ps(), eins = _mm_set1_ps(1.0f);
-    __m128 voll = _mm_set1_ps(255.0f), spitze, aussen;
-    __m128 dx, dy, kehr, ax;
-
-    Vier(const Vorbereitet& s, Strich st)
-        : spitze(_mm_set1_ps(st.spitze))
-        , aussen(_mm_set1_ps(st.aussen))
-        , dx(_mm_set1_ps(s.dx))
-        , dy(_mm_set1_ps(s.dy))
-        , kehr(_mm_set1_ps(s.kehr))
-        , ax(_mm_set1_ps(s.ax)) {}
-
-    void fuelle(std::uint8_t* zeile, int x, __m128 quer, __m128 vqy) const {
-        const __m128 spalte = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
-        const __m128 px = _mm_sub_ps(_mm_add_ps(spalte, halb), ax);
-        __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, dx), quer), kehr);
-        t = _mm_min_ps(_mm_max_ps(t, null), eins);
-        const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, dx));
-        const __m128 ey = _mm_sub_ps(vqy, _mm_mul_ps(t, dy));
-        const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
-        // Beyond R the coverage clamps to zero: no branch needed.
-        __m128 c = _mm_sub_ps(aussen, _mm_sqrt_ps(d2));
-        c = _mm_min_ps(_mm_min_ps(_mm_max_ps(c, null), eins), spitze);
-        const __m128i ganz = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, voll), halb));
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ganz, ganz), ganz);
-        std::int32_t alt;
-        std::memcpy(&alt, zeile + x, 4);
-        const std::int32_t neu = _mm_cvtsi128_si32(_mm_max_epu8(bytes, _mm_cvtsi32_si128(alt)));
-        std::memcpy(zeile + x, &neu, 4);
-    }
-};
-
+// Four pixels at a time: exactly the steps of one pixel at a time.
 void fuelleSse2(const Lauf* l, std::size_t n, const Vorbereitet* strecken, Strich st, Flaeche& f) {
+    const __m128 halb = _mm_set1_ps(0.5f), null = _mm_setzero_ps(), eins = _mm_set1_ps(1.0f);
+    const __m128 voll = _mm_set1_ps(255.0f), spitze = _mm_set1_ps(st.spitze);
+    const __m128 aussen = _mm_set1_ps(st.aussen);
     for (std::size_t i = 0; i < n; ++i) {
         const Lauf lauf = l[i];
         const Vorbereitet s = strecken[lauf.strecke];
-        const Vier vier(s, st);
+        const __m128 dx = _mm_set1_ps(s.dx), dy = _mm_set1_ps(s.dy), kehr = _mm_set1_ps(s.kehr);
+        const __m128 ax = _mm_set1_ps(s.ax);
         for (int y = lauf.oben; y <= lauf.unten; ++y) {
             const float qy = float(y) + 0.5f - s.ay;
             const __m128 quer = _mm_set1_ps(qy * s.dy), vqy = _mm_set1_ps(qy);
             std::uint8_t* zeile = f.deckung + std::ptrdiff_t(y) * f.schritt;
-            for (int x = lauf.von; x <= lauf.bis; x += 4)
-                vier.fuelle(zeile, x, quer, vqy);
-        }
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-
-// Eight pixels at a time where the processor can, the same steps as four; a run's last
-// four go the four-pixel way, so no byte beyond the run is touched.
-[[gnu::target("avx2")]] void fuelleAvx2(const Lauf* l, std::size_t n, const Vorbereitet* strecken,
-                                        Strich st, Flaeche& f) {
-    const __m256 halb = _mm256_set1_ps(0.5f), null = _mm256_setzero_ps();
-    const __m256 eins = _mm256_set1_ps(1.0f), voll = _mm256_set1_ps(255.0f);
-    const __m256 spitze = _mm256_set1_ps(st.spitze), aussen = _mm256_set1_ps(st.aussen);
-    const __m256 stufen = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Lauf lauf = l[i];
-        const Vorbereitet s = strecken[lauf.strecke];
-        const Vier vier(s, st);
-        const __m256 dx = _mm256_set1_ps(s.dx), dy = _mm256_set1_ps(s.dy);
-        const __m256 kehr = _mm256_set1_ps(s.kehr), ax = _mm256_set1_ps(s.ax);
-        for (int y = lauf.oben; y <= lauf.unten; ++y) {
-            const float qy = float(y) + 0.5f - s.ay;
-            const __m256 quer = _mm256_set1_ps(qy * s.dy), vqy = _mm256_set1_ps(qy);
-            std::uint8_t* zeile = f.deckung + std::ptrdiff_t(y) * f.schritt;
-            int x = lauf.von;
-            for (; x + 7 <= lauf.bis; x += 8) {
-                const __m256 spalte = _mm256_add_ps(_mm256_set1_ps(float(x)), stufen);
-                const __m256 px = _mm256_sub_ps(_mm256_add_ps(spalte, halb), ax);
-                __m256 t = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(px, dx), quer), kehr);
-                t = _mm256_min_ps(_mm256_max_ps(t, null), eins);
-                const __m256 ex = _mm256_sub_ps(px, _mm256_mul_ps(t, dx));
-                const __m256 ey = _mm256_sub_ps(vqy, _mm256_mul_ps(t, dy));
-                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey));
-                __m256 c = _mm256_sub_ps(aussen, _mm256_sqrt_ps(d2));
-                c = _mm256_min_ps(_mm256_min_ps(_mm256_max_ps(c, null), eins), spitze);
-                const __m256i ganz =
-                    _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, voll), halb));
-                const __m128i worte = _mm_packs_epi32(_mm256_castsi256_si128(ganz),
-                                                      _mm256_extracti128_si256(ganz, 1));
-                const __m128i bytes = _mm_packus_epi16(worte, worte);
-                std::int64_t alt;
-                std::memcpy(&alt, zeile + x, 8);
-                const std::int64_t neu =
-                    _mm_cvtsi128_si64(_mm_max_epu8(bytes, _mm_cvtsi64_si128(alt)));
-                std::memcpy(zeile + x, &neu, 8);
+            for (int x = lauf.von; x <= lauf.bis; x += 4) {
+                const __m128 spalte = _mm_cvtepi32_ps(_mm_setr_epi32(x, x + 1, x + 2, x + 3));
+                const __m128 px = _mm_sub_ps(_mm_add_ps(spalte, halb), ax);
+                __m128 t = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, dx), quer), kehr);
+                t = _mm_min_ps(_mm_max_ps(t, null), eins);
+                const __m128 ex = _mm_sub_ps(px, _mm_mul_ps(t, dx));
+                const __m128 ey = _mm_sub_ps(vqy, _mm_mul_ps(t, dy));
+                const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+                // Beyond R the coverage clamps to zero: no branch needed.
+                __m128 c = _mm_sub_ps(aussen, _mm_sqrt_ps(d2));
+                c = _mm_min_ps(_mm_min_ps(_mm_max_ps(c, null), eins), spitze);
+                const __m128i ganz = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(c, voll), halb));
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(ganz, ganz), ganz);
+                std::int32_t alt;
+                std::memcpy(&alt, zeile + x, 4);
+                const std::int32_t neu =
+                    _mm_cvtsi128_si32(_mm_max_epu8(bytes, _mm_cvtsi32_si128(alt)));
+                std::memcpy(zeile + x, &neu, 4);
             }
-            if (x <= lauf.bis) vier.fuelle(zeile, x, _mm_set1_ps(qy * s.dy), _mm_set1_ps(qy));
         }
     }
 }
-
-const bool mitAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-
-#endif
 
 #else
 
@@ -225,12 +161,6 @@ void decke(std::span<const Strecke> strecken, double radius, Flaeche& f) {
         }
     }
 #if defined(__SSE2__)
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (mitAvx2) {
-        fuelleAvx2(alle.data(), alle.size(), vorbereitet.data(), st, f);
-        return;
-    }
-#endif
     fuelleSse2(alle.data(), alle.size(), vorbereitet.data(), st, f);
 #else
     fuelleEinzeln(alle.data(), alle.size(), vorbereitet.data(), st, f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,9 +16,9 @@ struct Strecke {
     float ax, ay, bx, by;
 };
 
-// The buffer the coverage goes into. Rows are schritt bytes apart, a multiple of 16, and
-// hold breite pixels plus room for a whole group beyond the last (schritt >= breite +
-// reserve); the buffer ends 16 bytes after its last row. bloecke marks, woerter words per
+// The buffer the coverage goes into. Rows are schrittFuer(breite) bytes apart: breite
+// pixels, room for a whole group beyond the last and whole blocks; the buffer ends 16
+// bytes after its last row. bloecke marks, woerter words per
 // row, which blocks of 16 bytes a call touched (bit k of a row's word j: the block from byte
 // 16 * (64 * j + k)); every call adds its own, the caller clears them.
 struct Flaeche {
@@ -27,14 +28,24 @@ struct Flaeche {
     int woerter;
 };
 
-// Bytes a block marks, and the words a row of blocks needs for a row of schritt bytes.
+// Bytes a row needs beyond breite.
+inline constexpr int reserve = 4;
+
+// Bytes a block marks; the row stride for a row of breite pixels, and the words of marks
+// such a row needs.
 inline constexpr int blockBytes = 16;
+inline constexpr int schrittFuer(int breite) {
+    return (breite + reserve + blockBytes - 1) / blockBytes * blockBytes;
+}
 inline constexpr int woerterFuer(int schritt) {
     return (schritt / blockBytes + 63) / 64;
 }
 
-// Bytes a row needs beyond breite.
-inline constexpr int reserve = 4;
+// Calls f with the first byte of every block marked in word j of a row's marks.
+template <class F> void jederBlock(std::uint64_t wort, int j, F&& f) {
+    for (; wort; wort &= wort - 1)
+        f((64 * j + std::countr_zero(wort)) * blockBytes);
+}
 
 // Adds the segments' coverage for a line of half width radius (in pixels) to the buffer.
 void decke(std::span<const Strecke> strecken, double radius, Flaeche& flaeche);
