@@ -82,6 +82,9 @@ struct EinstellungsKopie {
         return qobject_cast<Seite*>(view.seite(k));
     }
 
+    // Where a control lies in the window.
+    QRect ort(const QWidget* w) const { return {w->mapTo(&view, QPoint()), w->size()}; }
+
     // Where each page shows its title; the pages below may move on their own (the HUD
     // page's preview does).
     QRect titelZeile() const {
@@ -169,11 +172,10 @@ protected:
             if (unten) {
                 ASSERT_NO_FATAL_FAILURE(rolle(fenster, kopie, seite, true));
             }
-            const QRect sichtbar(rollen->viewport()->mapTo(&kopie.view, QPoint()),
-                                 rollen->viewport()->size());
+            const QRect sichtbar = kopie.ort(rollen->viewport());
             for (auto it = offen.begin(); it != offen.end();) {
                 QWidget* w = *it;
-                const QRect ort(w->mapTo(&kopie.view, QPoint()), w->size());
+                const QRect ort = kopie.ort(w);
                 if (!w->isVisibleTo(&kopie.view) || !sichtbar.contains(ort)) {
                     ++it;
                     continue;
@@ -243,9 +245,6 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
 
     EinstellungsKopie kopie(vorlage);
     richteKopieEin(kopie.view, fenster);
-    const auto rechteck = [&](const QWidget* w) {
-        return QRect(w->mapTo(&kopie.view, QPoint()), w->size());
-    };
     const QRect titelZeile = kopie.titelZeile();
 
     struct Seite {
@@ -293,10 +292,10 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
         {Kategorie::tasten,
          [&] {
              const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->diktat();
-             const QImage vorher = warteAufRuhe(fenster, rechteck(zeile));
+             const QImage vorher = warteAufRuhe(fenster, kopie.ort(zeile));
              ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile->aendernKnopf()));
              // The row shows that it waits for a key.
-             ASSERT_TRUE(warteAufAnderesBild(fenster, rechteck(zeile), vorher));
+             ASSERT_TRUE(warteAufAnderesBild(fenster, kopie.ort(zeile), vorher));
              const QJsonValue alt = einstellung(QStringLiteral("diktatHotkey"));
              ASSERT_TRUE(Xdotool::taste({QStringLiteral("F8")}));
              ASSERT_TRUE(warteBis(
@@ -315,7 +314,7 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
         const QImage vorher = warteAufRuhe(fenster, titelZeile);
         // Every other row is clicked at its far right end: the whole row takes the click.
         if (ganzRechts) {
-            const QRect r = rechteck(zeile);
+            const QRect r = kopie.ort(zeile);
             ASSERT_NO_FATAL_FAILURE(klicke(fenster, QPointF(r.right() - 2, r.center().y())));
         } else {
             ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile));
@@ -434,7 +433,7 @@ TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
     EinstellungsKopie kopie(vorlage);
     richteKopieEin(kopie.view, fenster);
     const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->aktion();
-    const QRect reihe(zeile->mapTo(&kopie.view, QPoint()), zeile->size());
+    const QRect reihe = kopie.ort(zeile);
     const QJsonValue alt = einstellung(QStringLiteral("aktionHotkey"));
 
     QImage vorher = warteAufRuhe(fenster, reihe);
@@ -625,7 +624,7 @@ TEST_F(Einstellungsfenster, RohtextHotkeyEntfernenMitEchterEingabe) {
     EinstellungsKopie kopie(vorlage);
     richteKopieEin(kopie.view, fenster);
     const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->rohtext();
-    const QRect reihe(zeile->mapTo(&kopie.view, QPoint()), zeile->size());
+    const QRect reihe = kopie.ort(zeile);
     ASSERT_FALSE(Einstellungen(gespeichert()).lies(Einst::rohtextHotkey).has_value());
     const QJsonValue ohne = einstellung(QStringLiteral("rohtextHotkey"));
     const auto andere = [&] {
@@ -694,7 +693,7 @@ TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
     kopie.model.setze(SettingsModel::Feld::mcpServer, QVariant::fromValue(mitVorlage));
     const Schalter* schalter = kopie.seite<MCPSeite>(Kategorie::mcp)->preset();
     ASSERT_TRUE(schalter->isChecked());
-    const QRect ort(schalter->mapTo(&kopie.view, QPoint()), schalter->size());
+    const QRect ort = kopie.ort(schalter);
     warteAufRuhe(fenster, ort);
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, schalter));
     EXPECT_TRUE(warteBis([&] { return server() == QList<MCPServerKonfig>{eigener}; }, frist))
@@ -720,11 +719,8 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::hud));
     auto* seite = kopie.seite<HUDSeite>(Kategorie::hud);
     ASSERT_NE(seite, nullptr);
-    const auto rechteck = [&](const QWidget* w) {
-        return QRect(w->mapTo(&kopie.view, QPoint()), w->size());
-    };
     const auto sichtbar = [&](const QWidget* w) {
-        return rechteck(rollbereichVon(seite)->viewport()).contains(rechteck(w));
+        return kopie.ort(rollbereichVon(seite)->viewport()).contains(kopie.ort(w));
     };
     ASSERT_TRUE(sichtbar(seite->farbe()));
     ASSERT_TRUE(sichtbar(seite->groesse()));
@@ -771,7 +767,7 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
 
     // Size: the click gives the slider the focus (and may move it a step); keys do the rest.
     const QString groesse = QStringLiteral("hudGroesse");
-    const QRect beschriftung = rechteck(seite->groesseText());
+    const QRect beschriftung = kopie.ort(seite->groesseText());
     QList<std::pair<double, QImage>> gesehen{{1.0, warteAufRuhe(fenster, beschriftung)}};
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->groesse()));
     struct Stufe {

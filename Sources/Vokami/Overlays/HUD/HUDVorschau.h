@@ -17,8 +17,8 @@
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
 // the energy style's centre glow). It animates at 15 frames a second, only while it is
 // visible in the window in front; elsewhere it keeps its last frame and repaints only for
-// a changed value. Frames are drawn as the HUD draws its own: the style's passes on a
-// thread of Qt's pool (Malfaden) while the GUI thread waits for them. Standing on a
+// a changed value. Frames are drawn as the HUD draws its own: an optional style's passes
+// on a thread of Qt's pool (Malfaden) while the GUI thread waits for them. Standing on a
 // window's glass surface with nothing painted between, it paints that surface's colour
 // itself and is opaque: a frame then repaints only the preview, not the window beneath it.
 class HUDVorschau final : public QWidget {
