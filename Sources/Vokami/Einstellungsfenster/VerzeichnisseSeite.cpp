@@ -98,14 +98,14 @@ void VerzeichnisseSeite::waehleOrdnerFuer(const QUuid& id) {
     const bool gibtEs =
         std::any_of(vorher.begin(), vorher.end(), [&](const PfadAlias& a) { return a.id == id; });
     if (!gibtEs) return;
-    aendereAlias(model, id, [&](PfadAlias& a) { a.pfad = pfad; });
-    bool nameLeer = false;
-    for (const PfadAlias& a : model.wertAls<AliasListe>(Feld::verzeichnisAliase))
-        if (a.id == id) nameLeer = a.name.isEmpty();
-    if (nameLeer) {
-        const QString ordner = QFileInfo(pfad).fileName();
-        aendereAlias(model, id, [&](PfadAlias& a) { a.name = ordner.isEmpty() ? pfad : ordner; });
-    }
+    // Path and, for an unnamed row, the folder's name as one change: one write of the file.
+    aendereAlias(model, id, [&](PfadAlias& a) {
+        a.pfad = pfad;
+        if (a.name.isEmpty()) {
+            const QString ordner = QFileInfo(pfad).fileName();
+            a.name = ordner.isEmpty() ? pfad : ordner;
+        }
+    });
 }
 
 VerzeichnisseSeite::Zeile VerzeichnisseSeite::baueZeile(const QUuid& id) {

@@ -90,9 +90,16 @@ TEST_F(AssistentSeiten, OrdnerHinzufuegenWaehlenAbbrechen) {
     EXPECT_EQ(gefragt, 1);
     EXPECT_EQ(einst().lies(Einst::verzeichnisAliase), liste);
 
-    // Empty name: path and name; a named row: the path only.
+    // Empty name: path and name, in one change (a reader never sees the path alone); a
+    // named row: the path only.
     antwort = QStringLiteral("/home/anna/Projekte/vokami/");
+    int aenderungen = 0;
+    const auto zaehler = QObject::connect(&model, &SettingsModel::geaendert, [&](Feld f) {
+        aenderungen += f == Feld::verzeichnisAliase;
+    });
     s->zeile(liste[0].id).ordner->click();
+    QObject::disconnect(zaehler);
+    EXPECT_EQ(aenderungen, 1);
     s->zeile(liste[1].id).name->setFocus();
     QTest::keyClicks(s->zeile(liste[1].id).name, QStringLiteral("Ablage"));
     s->zeile(liste[1].id).ordner->click();
