@@ -690,6 +690,14 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
         log().warte();
     });
 
+    // The process-wide hooks that start-up installs (secret store, token and device sources,
+    // the end on a lost display) go with the parts, however this function is left.
+    const auto haken = qScopeGuard([] {
+        XVerbindungsverlust::setzeEnde(nullptr);
+        SchluesselTresor::installiere(nullptr);
+        GroqKonfiguration::tokenQuelle = nullptr;
+        GroqKonfiguration::geraeteIDQuelle = nullptr;
+    });
     Teile t;
     baueGrundlagen(t);
     baueKonto(t);
@@ -708,7 +716,5 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     const int code = app.exec();
     XVerbindungsverlust::setzeEnde(nullptr);
     beendeLaufendes(t, true);
-    SchluesselTresor::installiere(nullptr);
-    GroqKonfiguration::tokenQuelle = nullptr;
     return code;
 }

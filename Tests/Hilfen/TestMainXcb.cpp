@@ -1,4 +1,5 @@
 #include "Hilfen/DbusSitzung.h"
+#include "Hilfen/ProzesshakenWaechter.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Hilfen/XvfbSitzung.h"
 
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
     TestUmgebung::richteEin();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProzesshakenWaechter);
     std::unique_ptr<XvfbSitzung> x;
     std::unique_ptr<DbusSitzung> bus;
     if (!GTEST_FLAG_GET(list_tests)) {

@@ -122,6 +122,10 @@ void setzeEnde(std::function<void()> ende) {
     endeFn = std::move(ende);
 }
 
+bool hatEnde() {
+    return static_cast<bool>(endeFn);
+}
+
 void behuete(_XDisplay* display) {
     if (display) XSetIOErrorExitHandler(display, ioExit, nullptr);
 }

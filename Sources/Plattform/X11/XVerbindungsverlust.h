@@ -21,6 +21,8 @@ void installiere();
 // The program's orderly end without its event loop; called once, on the main thread. An
 // empty one leaves only the flush.
 void setzeEnde(std::function<void()> ende);
+// Whether an end is set (tests check that none is left behind).
+bool hatEnde();
 // For Xlib's exit handler of a display of ours (reached only should an I/O handler return).
 void behuete(_XDisplay* display);
 // True once any thread saw the connection gone: a thread in Xlib may be parked for good.

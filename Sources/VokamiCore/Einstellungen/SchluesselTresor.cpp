@@ -46,6 +46,12 @@ void installiere(std::unique_ptr<GeheimnisSpeicher> speicher) {
     t.speicher = std::move(speicher);
 }
 
+bool installiert() {
+    Tresor& t = tresor();
+    std::lock_guard lock(t.sperre);
+    return t.speicher != nullptr;
+}
+
 bool speichere(const QString& key, const QString& konto) {
     Tresor& t = tresor();
     std::lock_guard lock(t.sperre);

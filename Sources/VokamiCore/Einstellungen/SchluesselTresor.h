@@ -21,6 +21,8 @@ inline constexpr char groqKonto[] = "vokami.groqAPIKey";
 // Start-up installs the platform's store. Without one nothing is read and nothing is
 // saved (there is no fallback). Installing empties the memory.
 void installiere(std::unique_ptr<GeheimnisSpeicher> speicher);
+// Whether a store is installed (tests check that none is left behind).
+bool installiert();
 
 // Replaces the account's key in place; a failed save keeps the old key. The empty key
 // removes the account's key. True when the account now holds exactly `key`.

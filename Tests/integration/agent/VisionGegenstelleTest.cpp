@@ -33,7 +33,10 @@ protected:
         GroqKonfiguration::geraeteIDQuelle = [] { return std::optional<QString>("geraet"); };
         GroqKonfiguration::tokenQuelle = [] { return std::optional<QString>(); };
     }
-    void TearDown() override { GroqKonfiguration::geraeteIDQuelle = nullptr; }
+    void TearDown() override {
+        GroqKonfiguration::geraeteIDQuelle = nullptr;
+        GroqKonfiguration::tokenQuelle = nullptr;
+    }
 
     std::shared_ptr<const AktionsDienste> dienste() {
         AktionsDienste d;
