@@ -16,13 +16,15 @@ QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
     const auto oeffne = d.oeffne;
     QHash<QString, WerkzeugFabrik> f;
     f.insert(QStringLiteral("im_finder_oeffnen"),
-             [oeffne](U) { return DateiWerkzeuge::imFinderOeffnen(oeffne); });
+             [oeffne](U u) { return DateiWerkzeuge::imFinderOeffnen(oeffne, u.bestaetige); });
     f.insert(QStringLiteral("datei_papierkorb"),
              [](U u) { return DateiWerkzeuge::dateiPapierkorb(u.bestaetige); });
     f.insert(QStringLiteral("datei_suchen"),
-             [](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher); });
-    f.insert(QStringLiteral("ordner_listen"), [](U) { return DateiWerkzeuge::ordnerListen(); });
-    f.insert(QStringLiteral("datei_lesen"), [](U) { return DateiWerkzeuge::dateiLesen(); });
+             [](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher, u.bestaetige); });
+    f.insert(QStringLiteral("ordner_listen"),
+             [](U u) { return DateiWerkzeuge::ordnerListen(u.bestaetige); });
+    f.insert(QStringLiteral("datei_lesen"),
+             [](U u) { return DateiWerkzeuge::dateiLesen(u.bestaetige); });
     f.insert(QStringLiteral("datei_schreiben"),
              [](U u) { return DateiWerkzeuge::dateiSchreiben(u.bestaetige); });
     f.insert(QStringLiteral("datei_verschieben"),
