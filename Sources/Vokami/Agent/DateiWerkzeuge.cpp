@@ -86,14 +86,15 @@ std::optional<struct stat> status(int fd) {
     return st;
 }
 
-// Whether the folder still has the path that was checked and shown, and its entry is still
-// the one that was checked; either could have been moved while the user was asked.
-bool bleibt(const GepruefterOrt& o) {
+// Whether the folder still has the path that was checked and shown, and (eintragAuch) its
+// entry is still the one that was checked; either could have been moved while the user
+// was asked.
+bool bleibt(const GepruefterOrt& o, bool eintragAuch = true) {
     const QString ordner = Kernpfad::pfadVon(o.ordnerFd());
     if (ordner.isEmpty() ||
         (o.name().isEmpty() ? ordner : Kernpfad::verbinde(ordner, o.name())) != o.pfad())
         return false;
-    if (!o.da() || o.name().isEmpty()) return true;
+    if (!eintragAuch || !o.da() || o.name().isEmpty()) return true;
     struct stat jetzt {};
     const std::optional<struct stat> damals = status(o.fd());
     return damals &&
@@ -502,7 +503,8 @@ QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
     if (!ja)
         co_return Werkzeugausgabe::ok(
             QStringLiteral("Vom Nutzer abgebrochen — nichts geschrieben."));
-    if (!bleibt(ziel)) co_return Werkzeugausgabe::fehler(verschobenText);
+    // Whatever lies at the name now is replaced only when it is a plain file.
+    if (!bleibt(ziel, false)) co_return Werkzeugausgabe::fehler(verschobenText);
     QFuture<QString> schreiben = QtConcurrent::run(schreibeGanz, ziel, inhalt->toUtf8());
     const QString fehler = co_await schreiben;
     if (!fehler.isEmpty())

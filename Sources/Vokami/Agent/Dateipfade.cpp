@@ -118,9 +118,11 @@ QStringList hakenOrte() {
     const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
     QStringList orte;
     // Where the desktop looks when the variables are set, and where it looks without them.
+    // The folders that hold a hook count as well: moving one in would bring the hook.
     for (const QString& k : konfigOrdner())
-        for (const char* o : {"/autostart", "/systemd", "/environment.d", "/fish", "/openbox",
-                              "/plasma-workspace"})
+        for (const char* o : {"/autostart", "/environment.d", "/systemd/user", "/systemd",
+                              "/fish", "/openbox/autostart*", "/openbox",
+                              "/plasma-workspace/env", "/plasma-workspace"})
             orte << k + QLatin1String(o);
     for (const QString& d : {daten, h + QStringLiteral("/.local/share")})
         orte << d + QStringLiteral("/applications");

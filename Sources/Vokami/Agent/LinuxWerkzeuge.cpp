@@ -6,14 +6,8 @@
 
 namespace LinuxWerkzeuge {
 
-QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
+QHash<QString, WerkzeugFabrik> dateiFabriken(DateiWerkzeuge::Oeffner oeffne) {
     using U = const Werkzeugumfeld&;
-    auto* ax = &d.ax;
-    auto* front = &d.front;
-    auto* ablage = &d.ablage;
-    auto* einfueger = &d.einfueger;
-    const auto kalender = d.kalender;
-    const auto oeffne = d.oeffne;
     QHash<QString, WerkzeugFabrik> f;
     f.insert(QStringLiteral("im_finder_oeffnen"),
              [oeffne](U u) { return DateiWerkzeuge::imFinderOeffnen(oeffne, u.bestaetige); });
@@ -31,6 +25,17 @@ QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
              [](U u) { return DateiWerkzeuge::dateiVerschieben(u.bestaetige); });
     f.insert(QStringLiteral("datei_umbenennen"),
              [](U u) { return DateiWerkzeuge::dateiUmbenennen(u.bestaetige); });
+    return f;
+}
+
+QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
+    using U = const Werkzeugumfeld&;
+    auto* ax = &d.ax;
+    auto* front = &d.front;
+    auto* ablage = &d.ablage;
+    auto* einfueger = &d.einfueger;
+    const auto kalender = d.kalender;
+    QHash<QString, WerkzeugFabrik> f = dateiFabriken(d.oeffne);
     f.insert(QStringLiteral("termine_abfragen"),
              [kalender](U) { return KalenderWerkzeuge::termineAbfragen(kalender); });
     f.insert(QStringLiteral("termin_anlegen"),

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -204,30 +206,35 @@ Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
             return sperrung(*ort, was);
     const QList<Kennung> oben = ahnen(k.ordnerFd());
     const std::optional<Kennung> selbst = k.da ? kennung(k.fd()) : std::nullopt;
-    const auto finde = [&](const QHash<Kennung, QString>& orte) -> std::optional<QString> {
+    const bool mitName = !k.name.isEmpty() && !oben.isEmpty();
+    // The nearest place names the refusal: the entry itself, its name in its folder, then
+    // the folders above it.
+    const auto finde = [&](const QHash<Kennung, QString>& orte,
+                           bool schutz) -> std::optional<QString> {
         if (selbst)
             if (const auto o = orte.constFind(*selbst); o != orte.cend()) return *o;
+        if (mitName)
+            if (auto o = regel(oben.first(), k.name, schutz)) return o;
         for (const Kennung& a : oben)
             if (const auto o = orte.constFind(a); o != orte.cend()) return *o;
         return std::nullopt;
     };
-    const bool mitName = !k.name.isEmpty() && !oben.isEmpty();
-    if (auto ort = finde(schutz_)) return sperrung(*ort, was);
-    if (mitName)
-        if (auto ort = regel(oben.first(), k.name, true)) return sperrung(*ort, was);
+    if (auto ort = finde(schutz_, true)) return sperrung(*ort, was);
     if (!k.name.isEmpty() && procGeheimnis(k.name) && aufProc(k.ordnerFd()))
         return sperrung(k.pfad, was);
-    if (zugriff != Zugriff::lesen) {
-        if (auto ort = finde(haken_)) return sperrung(*ort, was);
-        if (mitName)
-            if (auto ort = regel(oben.first(), k.name, false)) return sperrung(*ort, was);
-    }
+    if (zugriff != Zugriff::lesen)
+        if (auto ort = finde(haken_, false)) return sperrung(*ort, was);
     // Moving a link moves only the link.
     if (zugriff == Zugriff::entfernen && selbst && !k.verweis)
         if (const auto ort = ahnen_.constFind(*selbst); ort != ahnen_.cend())
             return sperrung(*ort, was);
-    const bool fragen = finde(versteckt_).has_value() ||
-                        (mitName && heim_ && oben.first() == *heim_ && versteckterName(k.name));
+    const auto versteckt = [&] {
+        if (selbst && versteckt_.contains(*selbst)) return true;
+        return std::any_of(oben.cbegin(), oben.cend(),
+                           [&](const Kennung& a) { return versteckt_.contains(a); });
+    };
+    const bool fragen =
+        versteckt() || (mitName && heim_ && oben.first() == *heim_ && versteckterName(k.name));
     return GepruefterOrt(std::move(k), fragen);
 }
 

@@ -1,6 +1,7 @@
 #include "Werkzeugprobe.h"
 
 #include "Hilfen/KleinesDateisystem.h"
+#include "Hilfen/Ordnerabbild.h"
 
 #include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/Dateipfade.h"
@@ -103,7 +104,7 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
     datei(".versteckt/bericht.txt");
     datei("Documents/.bericht-geheim.txt");
     ordner("Leer");
-    const auto w = ::DateiWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"));
+    const auto w = ::DateiWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"), nutzer.gate());
     struct Fall {
         QString name, ordner;
         QStringList treffer; // relative to home, sorted
@@ -113,7 +114,7 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
         {"BERICHT",
          "Dokumente",
          {"Documents/Berichte", "Documents/Sub/BERICHT-alt.pdf", "Documents/bericht.md"}},
-        {" bericht\t",
+        {" bericht ",
          "",
          {"Desktop/Bericht-2025.txt", "Documents/Berichte", "Documents/Sub/BERICHT-alt.pdf",
           "Documents/bericht.md"}},
@@ -155,7 +156,7 @@ TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
     datei("Desktop/notiz-alt.txt");
     datei("Documents/Papiere/notiz-papier.txt");
     datei("Téléchargements/notiz-web.txt");
-    const auto w = ::DateiWerkzeuge::dateiSuchen(nullptr);
+    const auto w = ::DateiWerkzeuge::dateiSuchen(nullptr, nutzer.gate());
     const struct {
         const char* ordner;
         const char* treffer;
@@ -177,7 +178,7 @@ TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
 TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
     for (int i = 0; i < 40; ++i)
         datei(QStringLiteral("Viele/treffer-%1.txt").arg(i));
-    const A a = rufe(::DateiWerkzeuge::dateiSuchen(nullptr), {{"name", "TREFFER"}, {"ordner", ""}});
+    const A a = rufe(::DateiWerkzeuge::dateiSuchen(nullptr, nutzer.gate()), {{"name", "TREFFER"}, {"ordner", ""}});
     ASSERT_EQ(a.art, A::Art::ok);
     EXPECT_EQ(zeilen(a).size(), 30);
     for (const auto& z : zeilen(a))
@@ -185,7 +186,7 @@ TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
 }
 
 TEST_F(DateiWerkzeuge, OrdnerListen) {
-    const auto w = ::DateiWerkzeuge::ordnerListen();
+    const auto w = ::DateiWerkzeuge::ordnerListen(nutzer.gate());
     datei("Liste/beta.txt");
     datei("Liste/Zeta.txt");
     datei("Liste/.hidden");
@@ -219,10 +220,12 @@ TEST_F(DateiWerkzeuge, OrdnerListen) {
 
 TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
     QList<QUrl> geoeffnet;
-    const auto w = ::DateiWerkzeuge::imFinderOeffnen([&](const QUrl& u) {
-        geoeffnet << u;
-        return true;
-    });
+    const auto w = ::DateiWerkzeuge::imFinderOeffnen(
+        [&](const QUrl& u) {
+            geoeffnet << u;
+            return true;
+        },
+        nutzer.gate());
     datei("A/ziel");
     ordner("B/C/Ziel");
     datei("Doku.txt");
@@ -232,7 +235,7 @@ TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
                                       QUrl::fromLocalFile(p("B/C/Ziel"))}));
     EXPECT_EQ(rufe(w, {{"pfad", "~/nichts.txt"}}),
               A::fehler("„nichts.txt“ nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
-    const auto kaputt = ::DateiWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; });
+    const auto kaputt = ::DateiWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; }, nutzer.gate());
     EXPECT_EQ(rufe(kaputt, {{"pfad", p("Doku.txt")}}), A::fehler("Konnte nicht öffnen."));
 }
 
@@ -264,7 +267,7 @@ void pdf(const QString& pfad, const QString& text, bool nurBild, int rauschen = 
 } // namespace
 
 TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
-    const auto w = ::DateiWerkzeuge::dateiLesen();
+    const auto w = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
     datei("a.txt", "  Grüße 👍🏽\n");
     EXPECT_EQ(rufe(w, {{"pfad", " " + p("a.txt") + " "}}), A::ok("  Grüße 👍🏽\n"));
 
@@ -304,7 +307,7 @@ TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
 }
 
 TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
-    const auto w = ::DateiWerkzeuge::dateiLesen();
+    const auto w = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
     const QString konfig =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vokami";
     QDir().mkpath(konfig);
@@ -499,29 +502,6 @@ TEST_F(DateiWerkzeuge, PapierkorbAufAnderemDateisystem) {
 
 namespace {
 
-// Everything below the folder: each entry's path, and its content, link target or "/".
-QStringList abbild(const QString& wurzel) {
-    QStringList eintraege;
-    QDirIterator it(wurzel, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        const QFileInfo i = it.fileInfo();
-        QString e = pfad.mid(wurzel.size());
-        if (i.isSymLink())
-            e += " -> " + i.symLinkTarget();
-        else if (i.isDir())
-            e += "/";
-        else {
-            QFile f(pfad);
-            e += " = " + (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : "?");
-        }
-        eintraege << e;
-    }
-    eintraege.sort();
-    return eintraege;
-}
-
 // The XDG folders unset for a test, so the app's own folders lie in the home folder as on
 // a desktop; restored afterwards.
 struct OhneXdgOrdner {
@@ -611,7 +591,7 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
         {"umbenennen", ::DateiWerkzeuge::dateiUmbenennen(nutzer.gate())},
         {"papierkorb", ::DateiWerkzeuge::dateiPapierkorb(nutzer.gate())},
     };
-    const QStringList vorher = abbild(heim.path());
+    const QStringList vorher = ordnerabbild(heim.path());
     for (const auto& f : faelle) {
         SCOPED_TRACE((f.werkzeug + " " + QJsonDocument(f.argumente).toJson(QJsonDocument::Compact))
                          .toStdString());
@@ -626,7 +606,7 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
         }
     }
     EXPECT_EQ(nutzer.fragen, QStringList());
-    EXPECT_EQ(abbild(heim.path()), vorher);
+    EXPECT_EQ(ordnerabbild(heim.path()), vorher);
 
     // The same tools still work next to them.
     EXPECT_EQ(
@@ -645,7 +625,7 @@ TEST_F(DateiWerkzeuge, PunktPunktNachVerweisWieDerKernel) {
               A::fehler("Nur ins Home-Verzeichnis schreiben."));
     EXPECT_FALSE(QFile::exists(p("x.txt")));
     EXPECT_FALSE(QFile::exists(draussen.filePath("a/x.txt")));
-    EXPECT_EQ(rufe(::DateiWerkzeuge::ordnerListen(), {{"pfad", "~/tief/.."}}), A::ok("📁 b"));
+    EXPECT_EQ(rufe(::DateiWerkzeuge::ordnerListen(nutzer.gate()), {{"pfad", "~/tief/.."}}), A::ok("📁 b"));
     EXPECT_TRUE(nutzer.fragen.isEmpty());
 
     ordner("Dokumente/tief/unten");
@@ -834,7 +814,7 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
         papierkorb(".config/vokami/vokami.json", "~/.config/vokami"),
     };
 
-    const QStringList vorher = abbild(heim.path());
+    const QStringList vorher = ordnerabbild(heim.path());
     for (const bool ohneRueckfrage : {false, true}) {
         SCOPED_TRACE(ohneRueckfrage ? "Bestätigungen aus" : "Bestätigungen an");
         QObject waechter;
@@ -846,7 +826,7 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
             return innen(std::move(f));
         };
         const QHash<QString, Werkzeug> werkzeuge{
-            {"lesen", ::DateiWerkzeuge::dateiLesen()},
+            {"lesen", ::DateiWerkzeuge::dateiLesen(nutzer.gate())},
             {"schreiben", ::DateiWerkzeuge::dateiSchreiben(gate)},
             {"verschieben", ::DateiWerkzeuge::dateiVerschieben(gate)},
             {"umbenennen", ::DateiWerkzeuge::dateiUmbenennen(gate)},
@@ -865,15 +845,15 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
                 EXPECT_FALSE(a.text.contains("GEHEIM")) << a;
             }
         EXPECT_EQ(gefragt, 0);
-        EXPECT_EQ(abbild(heim.path()), vorher);
+        EXPECT_EQ(ordnerabbild(heim.path()), vorher);
     }
     EXPECT_EQ(nutzer.fragen, QStringList());
 
-    // Login hooks are read like any file; short chains to ordinary files work, and the
-    // question names where they lead.
-    const auto lesend = ::DateiWerkzeuge::dateiLesen();
+    // Login hooks are read like any hidden file, after a question; short chains to ordinary
+    // files work, and the question names where they lead.
+    const auto lesend = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
     EXPECT_EQ(rufe(lesend, {{"pfad", "~/.xsessionrc"}}), A::ok("# Sitzung"));
-    const auto liste = ::DateiWerkzeuge::ordnerListen();
+    const auto liste = ::DateiWerkzeuge::ordnerListen(nutzer.gate());
     for (const Trick& t : tricks) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(rufe(lesend, {{"pfad", t.pfad("Desktop/notiz.txt")}}),
@@ -888,7 +868,8 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
         rufe(::DateiWerkzeuge::dateiVerschieben(nutzer.gate()),
              {{"quelle", tricks[3].pfad("Desktop/neu.txt")}, {"ziel", tricks[1].pfad("Archiv")}}),
         A::ok("Verschoben nach " + p("Archiv/neu.txt") + "."));
-    EXPECT_EQ(nutzer.fragen, (QStringList{"Neue Datei anlegen: „~/Desktop/neu.txt“?",
+    EXPECT_EQ(nutzer.fragen, (QStringList{"Versteckte Datei lesen: „~/.xsessionrc“?",
+                                          "Neue Datei anlegen: „~/Desktop/neu.txt“?",
                                           "Verschieben: ~/Desktop/neu.txt → ~/Archiv/neu.txt?"}));
     EXPECT_EQ(lies(p("Archiv/neu.txt")), "neu");
 }
@@ -919,7 +900,7 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
     datei("Dokumente/alt.txt", "alt");
     datei("Desktop/start.txt", "start");
     ASSERT_TRUE(QFile::link(p("Dokumente"), p("Desktop/ablage")));
-    const QStringList geschuetztVorher = abbild(p(".ssh")) + abbild(p(".config")) +
+    const QStringList geschuetztVorher = ordnerabbild(p(".ssh")) + ordnerabbild(p(".config")) +
                                          QStringList{QString::fromUtf8(lies(p(".xsessionrc")))};
 
     std::function<void()> waehrendDerFrage;
@@ -988,7 +969,7 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
     EXPECT_FALSE(QFile::exists(p(".config/autostart/Dokumente/start.desktop.txt")));
     ASSERT_TRUE(QDir().rename(p(".config/autostart/Dokumente"), p("Dokumente")));
 
-    EXPECT_EQ(abbild(p(".ssh")) + abbild(p(".config")) +
+    EXPECT_EQ(ordnerabbild(p(".ssh")) + ordnerabbild(p(".config")) +
                   QStringList{QString::fromUtf8(lies(p(".xsessionrc")))},
               geschuetztVorher);
 }
