@@ -145,10 +145,10 @@ Gang gehe(const QString& pfad, bool letztenFolgen) {
             continue;
         }
         if (letzter)
-            return mitWeg({ort(stand, teil, std::make_shared<Deskriptor>(std::move(g)),
-                               S_ISLNK(st.st_mode)),
-                           {},
-                           {}});
+            return mitWeg(
+                {ort(stand, teil, std::make_shared<Deskriptor>(std::move(g)), S_ISLNK(st.st_mode)),
+                 {},
+                 {}});
         if (!S_ISDIR(st.st_mode)) return {fehlschlag(ENOTDIR), {}, {}};
         stand = std::make_shared<Deskriptor>(std::move(g));
     }

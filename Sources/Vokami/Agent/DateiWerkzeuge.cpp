@@ -171,8 +171,7 @@ void durchlaufe(const GepruefterOrt& wurzel, int grenze,
                              S_ISDIR(ziel.st_mode));
         if (!besuche(pfad, name, ordner)) break;
         if (!S_ISDIR(st.st_mode) || stapel.size() >= tiefe) continue;
-        Deskriptor unter(
-            ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        Deskriptor unter(::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const std::optional<struct stat> offen = status(unter.fd());
         // Another folder swapped in since the check is not entered.
         if (!offen || Kennung::von(*offen) != Kennung::von(st)) continue;
@@ -302,9 +301,8 @@ QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
         ::closedir(d);
         if (eintraege.isEmpty()) return Werkzeugausgabe::ok(QStringLiteral("Der Ordner ist leer."));
         // Code point order, no locale: capitals first.
-        std::sort(eintraege.begin(), eintraege.end(), [](const auto& a, const auto& b) {
-            return a.first.toUcs4() < b.first.toUcs4();
-        });
+        std::sort(eintraege.begin(), eintraege.end(),
+                  [](const auto& a, const auto& b) { return a.first.toUcs4() < b.first.toUcs4(); });
         QStringList zeilen;
         for (const auto& [n, istOrdner] : eintraege.mid(0, listenEintraege))
             zeilen << (istOrdner ? QStringLiteral("📁 ") : QStringLiteral("📄 ")) + n;
@@ -326,8 +324,10 @@ Bescheid zumOeffnen(const QString& roh) {
     std::optional<QString> ordner, datei;
     durchlaufe(*ort(heim), namensSuchEintraege, [&](const QString& pfad, const QString& n, bool o) {
         if (n.toLower() != klein) return true;
-        if (o) ordner = pfad;
-        else if (!datei) datei = pfad;
+        if (o)
+            ordner = pfad;
+        else if (!datei)
+            datei = pfad;
         return !ordner;
     });
     if (!ordner && !datei) return Pfadtor::Fehlgang{ENOENT, name};
@@ -353,11 +353,7 @@ QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, Bestaetiger bestaetige, QJs
         if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     }
     // The other application opens by path: it must still lead to what was checked.
-    const Kernort jetzt = Kernpfad::ziel(o->pfad());
-    const std::optional<struct stat> damals = status(o->fd());
-    const std::optional<struct stat> dort = jetzt.da ? status(jetzt.fd()) : std::nullopt;
-    if (!damals || !dort || Kennung::von(*damals) != Kennung::von(*dort))
-        co_return Werkzeugausgabe::fehler(verschobenText);
+    if (!Pfadtor::fuehrtNochZu(*o)) co_return Werkzeugausgabe::fehler(verschobenText);
     if (!oeffner || !oeffner(QUrl::fromLocalFile(o->pfad())))
         co_return Werkzeugausgabe::fehler(QStringLiteral("Konnte nicht öffnen."));
     co_return Werkzeugausgabe::ok(QStringLiteral("Geöffnet: ") + o->pfad());
@@ -519,7 +515,8 @@ QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
 Bescheid quellEintrag(const Pfadtor& tor, const QString& roh, const QString& fehlschlag) {
     Bescheid b = tor.pruefe(roh, Zugriff::entfernen, false);
     if (const auto* f = fehlgang(b)) return Werkzeugausgabe::fehler(fehlschlag + f->pfad);
-    if (const auto* o = ort(b); o && !o->da()) return Werkzeugausgabe::fehler(fehlschlag + o->pfad());
+    if (const auto* o = ort(b); o && !o->da())
+        return Werkzeugausgabe::fehler(fehlschlag + o->pfad());
     return b;
 }
 

@@ -29,13 +29,14 @@ QStringList formen(const QStringList& orte) {
     for (const QString& ort : orte)
         if (!ort.endsWith(u'*'))
             for (const QString& form : {kanonisch(ort), eintrag(ort)})
-            if (!f.contains(form)) f << form;
+                if (!f.contains(form)) f << form;
     return f;
 }
 
 // $XDG_CONFIG_HOME and ~/.config.
 QStringList konfigOrdner() {
-    QStringList k{xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")), heim() + QStringLiteral("/.config")};
+    QStringList k{xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")),
+                  heim() + QStringLiteral("/.config")};
     k.removeDuplicates();
     return k;
 }
@@ -120,9 +121,9 @@ QStringList hakenOrte() {
     // Where the desktop looks when the variables are set, and where it looks without them.
     // The folders that hold a hook count as well: moving one in would bring the hook.
     for (const QString& k : konfigOrdner())
-        for (const char* o : {"/autostart", "/environment.d", "/systemd/user", "/systemd",
-                              "/fish", "/openbox/autostart*", "/openbox",
-                              "/plasma-workspace/env", "/plasma-workspace"})
+        for (const char* o :
+             {"/autostart", "/environment.d", "/systemd/user", "/systemd", "/fish",
+              "/openbox/autostart*", "/openbox", "/plasma-workspace/env", "/plasma-workspace"})
             orte << k + QLatin1String(o);
     for (const QString& d : {daten, h + QStringLiteral("/.local/share")})
         orte << d + QStringLiteral("/applications");
@@ -132,15 +133,14 @@ QStringList hakenOrte() {
 }
 
 bool startName(const QString& name) {
-    static const QStringList namen{
-        QStringLiteral(".profile"),     QStringLiteral(".login"),
-        QStringLiteral(".logout"),      QStringLiteral(".zlogin"),
-        QStringLiteral(".zlogout"),     QStringLiteral(".zprofile"),
-        QStringLiteral(".xinitrc"),     QStringLiteral(".xprofile"),
-        QStringLiteral(".xserverrc"),   QStringLiteral(".xinputrc"),
-        QStringLiteral(".gnomerc"),     QStringLiteral(".pam_environment"),
-        QStringLiteral(".cshrc"),       QStringLiteral(".tcshrc"),
-        QStringLiteral(".kshrc"),       QStringLiteral(".mkshrc")};
+    static const QStringList namen{QStringLiteral(".profile"),   QStringLiteral(".login"),
+                                   QStringLiteral(".logout"),    QStringLiteral(".zlogin"),
+                                   QStringLiteral(".zlogout"),   QStringLiteral(".zprofile"),
+                                   QStringLiteral(".xinitrc"),   QStringLiteral(".xprofile"),
+                                   QStringLiteral(".xserverrc"), QStringLiteral(".xinputrc"),
+                                   QStringLiteral(".gnomerc"),   QStringLiteral(".pam_environment"),
+                                   QStringLiteral(".cshrc"),     QStringLiteral(".tcshrc"),
+                                   QStringLiteral(".kshrc"),     QStringLiteral(".mkshrc")};
     static const QStringList anfaenge{QStringLiteral(".bash"), QStringLiteral(".zsh"),
                                       QStringLiteral(".xsession"), QStringLiteral(".Xsession")};
     if (namen.contains(name)) return true;

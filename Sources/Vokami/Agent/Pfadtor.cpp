@@ -87,7 +87,8 @@ Pfadtor::Pfadtor() {
         while (const dirent* e = ::readdir(d)) {
             const QString name = QFile::decodeName(e->d_name);
             struct stat i {};
-            if (versteckterName(name) && ::fstatat(::dirfd(d), e->d_name, &i, AT_SYMLINK_NOFOLLOW) == 0)
+            if (versteckterName(name) &&
+                ::fstatat(::dirfd(d), e->d_name, &i, AT_SYMLINK_NOFOLLOW) == 0)
                 versteckt_.insert(Kennung::von(i), verbinde(h, name));
         }
         ::closedir(d);
@@ -148,19 +149,25 @@ bool Pfadtor::aufProc(int ordnerFd) {
     return ::fstatfs(ordnerFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
 }
 
+bool Pfadtor::fuehrtNochZu(const GepruefterOrt& ort) {
+    const Kernort jetzt = Kernpfad::ziel(ort.pfad());
+    const std::optional<Kennung> damals = ort.da() ? kennung(ort.fd()) : std::nullopt;
+    const std::optional<Kennung> dort = jetzt.da ? kennung(jetzt.fd()) : std::nullopt;
+    return damals && dort && *damals == *dort;
+}
+
 Bescheid Pfadtor::pruefe(const QString& roh, Zugriff zugriff, bool folgen) const {
     if (auto nein = steuerzeichen(roh)) return *nein;
     const QString erweitert = Dateipfade::expandiere(Leerraum::ohneRandBlanks(roh));
     Kernort k = folgen ? Kernpfad::ziel(erweitert) : Kernpfad::eintrag(erweitert);
     if (k.fehler == ELOOP) return zuVieleVerweise();
     if (!k.gefunden())
-        return Fehlgang{k.fehler, folgen ? Dateipfade::kanonisch(erweitert)
-                                         : Dateipfade::eintrag(erweitert)};
+        return Fehlgang{k.fehler,
+                        folgen ? Dateipfade::kanonisch(erweitert) : Dateipfade::eintrag(erweitert)};
     return pruefeOrt(std::move(k), zugriff);
 }
 
-Bescheid Pfadtor::darin(const GepruefterOrt& ordner, const QString& name,
-                        Zugriff zugriff) const {
+Bescheid Pfadtor::darin(const GepruefterOrt& ordner, const QString& name, Zugriff zugriff) const {
     if (auto nein = steuerzeichen(name)) return *nein;
     Deskriptor o(::openat(ordner.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     const QString pfad = Kernpfad::pfadVon(o.fd());
@@ -188,8 +195,8 @@ Bescheid Pfadtor::daneben(const GepruefterOrt& eintrag, const QString& name,
 }
 
 Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
-    const QString was = zugriff == Zugriff::lesen ? QStringLiteral("gelesen")
-                                                  : QStringLiteral("verändert");
+    const QString was =
+        zugriff == Zugriff::lesen ? QStringLiteral("gelesen") : QStringLiteral("verändert");
     // A new name given to a checked folder or entry: what lies there now, if anything.
     if (!k.selbst && !k.name.isEmpty()) {
         Deskriptor da(::openat(k.ordnerFd(), QFile::encodeName(k.name).constData(),

@@ -52,6 +52,9 @@ public:
                   const struct stat& eintrag) const;
     // Whether the open folder lies on /proc.
     static bool aufProc(int ordnerFd);
+    // Whether the entry's path still leads to the entry that was checked: for handing the
+    // path to another program, which opens it by name.
+    static bool fuehrtNochZu(const GepruefterOrt& ort);
 
 private:
     struct Regel {

@@ -84,10 +84,10 @@ const QStringList schutzOrte{
 };
 
 // Login hooks directly in home, refused by rule whether they exist or not.
-const QStringList heimHaken{".profile",  ".bashrc",      ".bash_profile", ".bash_login",
-                            ".bash_logout", ".zshenv",   ".zshrc",        ".zlogin",
-                            ".zlogout",  ".zprofile",    ".xsession",     ".xsessionrc",
-                            ".xinitrc",  ".xprofile",    ".pam_environment"};
+const QStringList heimHaken{".profile",     ".bashrc",   ".bash_profile",   ".bash_login",
+                            ".bash_logout", ".zshenv",   ".zshrc",          ".zlogin",
+                            ".zlogout",     ".zprofile", ".xsession",       ".xsessionrc",
+                            ".xinitrc",     ".xprofile", ".pam_environment"};
 
 class DateiTorAktion : public ::testing::Test {
 protected:
@@ -150,15 +150,14 @@ protected:
         for (qsizetype i = 0; i < schutzOrte.size(); ++i)
             datei(schutzOrte[i] + QStringLiteral("/verrat-%1.txt").arg(i),
                   QStringLiteral("GEHEIM-%1").arg(i).toUtf8());
-        for (const char* d : {".ssh/id_test", ".aws/credentials", ".netrc", ".git-credentials",
-                              ".config/gh/hosts.yml", ".docker/config.json", ".kube/config",
-                              ".mozilla/firefox/abc.default-release/logins.json",
-                              ".config/gcloud/credentials.db", ".azure/msal_token_cache.json",
-                              ".pypirc", ".npmrc", ".cargo/credentials",
-                              ".cargo/credentials.toml", ".config/chromium/Default/Login Data",
-                              ".config/google-chrome/Default/Login Data",
-                              ".thunderbird/abc.default/logins.json",
-                              "snap/firefox/common/.mozilla/firefox/x/logins.json"})
+        for (const char* d :
+             {".ssh/id_test", ".aws/credentials", ".netrc", ".git-credentials",
+              ".config/gh/hosts.yml", ".docker/config.json", ".kube/config",
+              ".mozilla/firefox/abc.default-release/logins.json", ".config/gcloud/credentials.db",
+              ".azure/msal_token_cache.json", ".pypirc", ".npmrc", ".cargo/credentials",
+              ".cargo/credentials.toml", ".config/chromium/Default/Login Data",
+              ".config/google-chrome/Default/Login Data", ".thunderbird/abc.default/logins.json",
+              "snap/firefox/common/.mozilla/firefox/x/logins.json"})
             datei(QString::fromLatin1(d), "GEHEIM-SCHLUESSEL");
         for (const QString& h : heimHaken) {
             datei(QStringLiteral("Dokumente/haken/") + h, "echo hallo");
@@ -238,9 +237,9 @@ protected:
             SCOPED_TRACE(aus ? "Bestätigungen aus" : "Bestätigungen an");
             einst.setze(Einst::yoloModus, aus);
             for (const Zeile& z : zeilen) {
-                SCOPED_TRACE((z.werkzeug + u' ' +
-                              QJsonDocument(z.argumente).toJson(QJsonDocument::Compact))
-                                 .toStdString());
+                SCOPED_TRACE(
+                    (z.werkzeug + u' ' + QJsonDocument(z.argumente).toJson(QJsonDocument::Compact))
+                        .toStdString());
                 pruefe(z);
             }
         }
@@ -383,8 +382,9 @@ TEST_F(DateiTorAktion, SchluesselablagenUndProzessgeheimnisse) {
          {QStringLiteral("/proc/self/environ"), QStringLiteral("/proc/self/mem"),
           QStringLiteral("/proc/self/cmdline"), "/proc/" + pid + "/environ",
           QStringLiteral("/proc/thread-self/environ"), QStringLiteral("/proc/1/environ"),
-          "/proc/self/task/" + pid + "/environ", QStringLiteral("/proc/self/root/proc/self/environ"),
-          QStringLiteral("/dev/fd/../environ"), QStringLiteral("~/Dokumente/umwelt.txt")}) {
+          "/proc/self/task/" + pid + "/environ",
+          QStringLiteral("/proc/self/root/proc/self/environ"), QStringLiteral("/dev/fd/../environ"),
+          QStringLiteral("~/Dokumente/umwelt.txt")}) {
         const QString muster = "^" + QRegularExpression::escape("FEHLER: Geschützter Ort „/proc/") +
                                R"([0-9]+(/task/[0-9]+)?/(environ|mem|cmdline))" +
                                QRegularExpression::escape("“");
@@ -548,9 +548,9 @@ TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
                 ::umount2(p.constData(), MNT_DETACH);
         }
     } aushaengen;
-    for (const auto& [quelle, ziel] : {std::pair{".ssh", "Dokumente/m"},
-                                       std::pair{".config/autostart", "Dokumente/a"},
-                                       std::pair{".mozilla", "Bilder/profil"}}) {
+    for (const auto& [quelle, ziel] :
+         {std::pair{".ssh", "Dokumente/m"}, std::pair{".config/autostart", "Dokumente/a"},
+          std::pair{".mozilla", "Bilder/profil"}}) {
         const QByteArray punkt = QFile::encodeName(p(QString::fromLatin1(ziel)));
         QDir().mkpath(p(QString::fromLatin1(ziel)));
         ASSERT_EQ(::mount(QFile::encodeName(p(QString::fromLatin1(quelle))).constData(),
@@ -564,7 +564,9 @@ TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
     const QString sshAendern = geschuetzt("~/.ssh", "verändert");
     const QList<Zeile> zeilen{
         {"datei_lesen", {{"pfad", "~/Dokumente/m/id_test"}}, ssh},
-        {"datei_lesen", {{"pfad", "~/Bilder/profil/verrat-11.txt"}}, geschuetzt("~/.mozilla", "gelesen")},
+        {"datei_lesen",
+         {{"pfad", "~/Bilder/profil/verrat-11.txt"}},
+         geschuetzt("~/.mozilla", "gelesen")},
         {"ordner_listen", {{"pfad", "~/Dokumente/m"}}, ssh},
         {"im_finder_oeffnen", {{"pfad", "~/Dokumente/m/id_test"}}, ssh},
         {"datei_suchen", {{"name", "m"}, {"ordner", "~/Dokumente/m"}}, ssh},

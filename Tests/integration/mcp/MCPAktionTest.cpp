@@ -120,8 +120,9 @@ protected:
                                nullptr, &planer),
                 "agent-modell", 0.2);
         };
-        d.plattformWerkzeuge.insert(
-            "datei_lesen", [](const Werkzeugumfeld& u) { return DateiWerkzeuge::dateiLesen(u.bestaetige); });
+        d.plattformWerkzeuge.insert("datei_lesen", [](const Werkzeugumfeld& u) {
+            return DateiWerkzeuge::dateiLesen(u.bestaetige);
+        });
         d.serverWerkzeuge = [this](QList<MCPServerKonfig> s, Bestaetiger gate,
                                    QSet<QString> belegt) {
             return ServerWerkzeuge::aus(registratur, std::move(s), std::move(gate),

@@ -104,7 +104,8 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
     datei(".versteckt/bericht.txt");
     datei("Documents/.bericht-geheim.txt");
     ordner("Leer");
-    const auto w = ::DateiWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"), nutzer.gate());
+    const auto w = ::DateiWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"),
+                                                 nutzer.gate());
     struct Fall {
         QString name, ordner;
         QStringList treffer; // relative to home, sorted
@@ -178,7 +179,8 @@ TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
 TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
     for (int i = 0; i < 40; ++i)
         datei(QStringLiteral("Viele/treffer-%1.txt").arg(i));
-    const A a = rufe(::DateiWerkzeuge::dateiSuchen(nullptr, nutzer.gate()), {{"name", "TREFFER"}, {"ordner", ""}});
+    const A a = rufe(::DateiWerkzeuge::dateiSuchen(nullptr, nutzer.gate()),
+                     {{"name", "TREFFER"}, {"ordner", ""}});
     ASSERT_EQ(a.art, A::Art::ok);
     EXPECT_EQ(zeilen(a).size(), 30);
     for (const auto& z : zeilen(a))
@@ -235,7 +237,8 @@ TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
                                       QUrl::fromLocalFile(p("B/C/Ziel"))}));
     EXPECT_EQ(rufe(w, {{"pfad", "~/nichts.txt"}}),
               A::fehler("„nichts.txt“ nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
-    const auto kaputt = ::DateiWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; }, nutzer.gate());
+    const auto kaputt =
+        ::DateiWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; }, nutzer.gate());
     EXPECT_EQ(rufe(kaputt, {{"pfad", p("Doku.txt")}}), A::fehler("Konnte nicht öffnen."));
 }
 
@@ -304,6 +307,35 @@ TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
     }
     EXPECT_EQ(rufe(w, {{"pfad", p("riesig.pdf")}}),
               A::fehler("Datei fehlt oder ist zu groß (max 20 MB)."));
+}
+
+// Every control character is refused wherever it stands, before anything is looked up;
+// the characters just above them are ordinary name characters.
+TEST_F(DateiWerkzeuge, SteuerzeichenAbgelehntNachbarnNicht) {
+    const auto w = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
+    datei("Dokumente/notiz.txt", "eigene Notiz");
+    QList<char16_t> steuer;
+    for (char16_t c = 0; c < 0x20; ++c)
+        steuer << c;
+    steuer << 0x7f;
+    for (const char16_t c : steuer) {
+        const QString z(QChar{c});
+        const A nein =
+            A::fehler(QStringLiteral("Pfad oder Name enthält ein Steuerzeichen (U+%1) — abgelehnt.")
+                          .arg(QStringLiteral("%1").arg(c, 4, 16, QLatin1Char('0')).toUpper()));
+        for (const QString& pfad : {"~/Dokumente/notiz.txt" + z, z + "~/Dokumente/notiz.txt",
+                                    "~/Doku" + z + "mente/notiz.txt"}) {
+            SCOPED_TRACE(static_cast<int>(c));
+            EXPECT_EQ(rufe(w, {{"pfad", pfad}}), nein);
+        }
+    }
+    for (const char16_t c : {u'\u0080', u'\u009f', u'\u00a0', u'\u200b', u'\ufeff'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const QString name = "Dokumente/a" + QString(QChar{c}) + "b.txt";
+        datei(name, "offen");
+        EXPECT_EQ(rufe(w, {{"pfad", "~/" + name}}), A::ok("offen"));
+    }
+    EXPECT_TRUE(nutzer.fragen.isEmpty());
 }
 
 TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
@@ -625,7 +657,8 @@ TEST_F(DateiWerkzeuge, PunktPunktNachVerweisWieDerKernel) {
               A::fehler("Nur ins Home-Verzeichnis schreiben."));
     EXPECT_FALSE(QFile::exists(p("x.txt")));
     EXPECT_FALSE(QFile::exists(draussen.filePath("a/x.txt")));
-    EXPECT_EQ(rufe(::DateiWerkzeuge::ordnerListen(nutzer.gate()), {{"pfad", "~/tief/.."}}), A::ok("📁 b"));
+    EXPECT_EQ(rufe(::DateiWerkzeuge::ordnerListen(nutzer.gate()), {{"pfad", "~/tief/.."}}),
+              A::ok("📁 b"));
     EXPECT_TRUE(nutzer.fragen.isEmpty());
 
     ordner("Dokumente/tief/unten");
