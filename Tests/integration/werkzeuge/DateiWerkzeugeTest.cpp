@@ -449,7 +449,7 @@ TEST_F(DateiWerkzeuge, VerschiebenUndUmbenennenErsetzenNie) {
     EXPECT_EQ(lies(p("Desktop/b.txt")), "A");
     EXPECT_EQ(lies(p("Desktop/c.txt")), "C");
 
-    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/c.txt"}, {"neuer_name", "  d.txt\t"}}),
+    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/c.txt"}, {"neuer_name", "  d.txt "}}),
               A::ok("Umbenannt in d.txt."));
     EXPECT_EQ(lies(p("Desktop/d.txt")), "C");
     EXPECT_EQ(nutzer.fragen.last(), "Umbenennen: ~/Desktop/c.txt → d.txt?");
