@@ -72,10 +72,21 @@ QCoro::Task<Bescheid> pruefeImHintergrund(QString roh, Zugriff zugriff, bool fol
     return imHintergrund([roh, zugriff, folgen] { return Pfadtor().pruefe(roh, zugriff, folgen); });
 }
 
-// A hidden place in home is touched only after the user saw its path, also with
-// confirmations off.
-QCoro::Task<bool> zeigeVersteckt(Bestaetiger bestaetige, QString frage) {
-    Bestaetigungsfrage f(std::move(frage));
+// A path argument through the gate, off the main thread: its refusal, or what the gate
+// says (the last link followed).
+QCoro::Task<Bescheid> pruefeArgument(QString roh) {
+    if (auto nein = Pfadtor::steuerzeichen(roh)) co_return *nein;
+    const QString pfad = Leerraum::ohneRandBlanks(roh);
+    if (pfad.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
+    auto pruefung = pruefeImHintergrund(pfad, Zugriff::lesen, true);
+    co_return co_await std::move(pruefung);
+}
+
+// Whether the tool may go on reading: a hidden place in home only after the user saw its
+// path, also with confirmations off. `was` begins the question.
+QCoro::Task<bool> darfLesen(Bestaetiger bestaetige, GepruefterOrt o, QString was) {
+    if (!o.fragen()) co_return true;
+    Bestaetigungsfrage f(was + zitat(Dateipfade::kurz(o.pfad())) + u'?');
     f.immer = true;
     co_return co_await bestaetige(std::move(f));
 }
@@ -241,11 +252,8 @@ QCoro::Task<Werkzeugausgabe> suche(Bestaetiger bestaetige, QString name, QString
                 QStringLiteral(". Vokami darf diesen Ordner nicht lesen (fehlende Leserechte)."));
         co_return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar: ") + wurzel);
     }
-    if (o->fragen()) {
-        auto frage = zeigeVersteckt(bestaetige, QStringLiteral("In verstecktem Ordner suchen: ") +
-                                                    zitat(Dateipfade::kurz(o->pfad())) + u'?');
-        if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
-    }
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("In verstecktem Ordner suchen: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     const QString klein = gesucht.toLower();
     auto lauf = imHintergrund([o = *o, klein] {
         QStringList treffer;
@@ -263,21 +271,15 @@ QCoro::Task<Werkzeugausgabe> suche(Bestaetiger bestaetige, QString name, QString
 }
 
 QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
-    if (auto nein = Pfadtor::steuerzeichen(roh)) co_return *nein;
-    const QString pfad = Leerraum::ohneRandBlanks(roh);
-    if (pfad.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    auto pruefung = pruefeImHintergrund(pfad, Zugriff::lesen, true);
+    auto pruefung = pruefeArgument(roh);
     const Bescheid b = co_await std::move(pruefung);
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt* o = ort(b);
     if (!o || !istOrdner(*o))
         co_return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht gefunden: ") +
                                           (o ? o->pfad() : fehlgang(b)->pfad));
-    if (o->fragen()) {
-        auto frage = zeigeVersteckt(bestaetige, QStringLiteral("Versteckten Ordner auflisten: ") +
-                                                    zitat(Dateipfade::kurz(o->pfad())) + u'?');
-        if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
-    }
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckten Ordner auflisten: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     auto lauf = imHintergrund([o = *o]() -> Werkzeugausgabe {
         int fehler = 0;
         DIR* d = oeffneOrdner(o, fehler);
@@ -347,11 +349,8 @@ QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, Bestaetiger bestaetige, QJs
         co_return Werkzeugausgabe::fehler(
             zitat(o ? QFileInfo(o->pfad()).fileName() : fehlgang(b)->pfad) +
             QStringLiteral(" nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
-    if (o->fragen()) {
-        auto frage = zeigeVersteckt(bestaetige, QStringLiteral("Versteckten Ort öffnen: ") +
-                                                    zitat(Dateipfade::kurz(o->pfad())) + u'?');
-        if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
-    }
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckten Ort öffnen: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     // The other application opens by path: it must still lead to what was checked.
     if (!Pfadtor::fuehrtNochZu(*o)) co_return Werkzeugausgabe::fehler(verschobenText);
     if (!oeffner || !oeffner(QUrl::fromLocalFile(o->pfad())))
@@ -396,22 +395,16 @@ Werkzeugausgabe liesGeprueft(const GepruefterOrt& o) {
 }
 
 QCoro::Task<Werkzeugausgabe> lies(Bestaetiger bestaetige, QString roh) {
-    if (auto nein = Pfadtor::steuerzeichen(roh)) co_return *nein;
-    const QString pfad = Leerraum::ohneRandBlanks(roh);
-    if (pfad.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
     // "~" as the other file tools take it; checked is what the kernel reached.
-    auto pruefung = pruefeImHintergrund(pfad, Zugriff::lesen, true);
+    auto pruefung = pruefeArgument(roh);
     const Bescheid b = co_await std::move(pruefung);
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt* o = ort(b);
     if (!o || !o->da())
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Datei fehlt oder ist zu groß (max 20 MB)."));
-    if (o->fragen()) {
-        auto frage = zeigeVersteckt(bestaetige, QStringLiteral("Versteckte Datei lesen: ") +
-                                                    zitat(Dateipfade::kurz(o->pfad())) + u'?');
-        if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
-    }
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckte Datei lesen: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     auto lesen = imHintergrund([o = *o] { return liesGeprueft(o); });
     co_return co_await std::move(lesen);
 }

@@ -7,14 +7,13 @@
 #include "Fakes/FakeAnzeigen.h"
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/ChatGegenstelle.h"
+#include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/Ordnerabbild.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/LinuxWerkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
-#include "VokamiCore/Dienste/GroqChatSender.h"
-#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -181,13 +180,7 @@ protected:
     AktionsDienste dienste() {
         AktionsDienste d;
         d.speicher = speicher;
-        d.sender = [this](const GroqKonfiguration&, std::stop_token) {
-            return std::make_shared<GroqChatSender>(
-                GroqVerbindung(GroqKonfiguration::byok(anbieter.basisURL(), "sk", "m", false,
-                                                       std::nullopt, false),
-                               nullptr, &planer),
-                "agent-modell", 0.2);
-        };
+        d.sender = agentSenderZu(anbieter.basisURL(), &planer);
         d.plattformWerkzeuge = LinuxWerkzeuge::dateiFabriken([offen = geoeffnet](const QUrl& u) {
             *offen << u;
             return true;
