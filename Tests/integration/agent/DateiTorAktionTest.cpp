@@ -41,7 +41,7 @@ QString geschuetzt(const QString& ort, const char* was) {
     return "Geschützter Ort „" + ort +
            "“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis eigene Dateien) — "
            "wird nicht " +
-           QString::fromLatin1(was) + ".";
+           QString::fromUtf8(was) + ".";
 }
 
 QString steuerzeichen(char16_t c) {
@@ -168,6 +168,7 @@ protected:
                               ".local/share/applications", ".config/notizen", ".wine"})
             QDir().mkpath(p(QString::fromLatin1(o)));
         datei("Dokumente/notiz.txt", "eigene Notiz");
+        datei("vorlage.txt", "Vorlage");
         datei("Dokumente/start.desktop", "[Desktop Entry]\nExec=true\n");
         datei("Dokumente/brief.pdf", "%PDF-1.4");
         datei(".gitconfig", "versteckt-inhalt");
@@ -396,9 +397,7 @@ TEST_F(DateiTorAktion, StartdateienNachRegel) {
     for (const QString& h : heimHaken) {
         const QString nein = geschuetzt("~/" + h, "verändert");
         zeilen << Zeile{"datei_schreiben", {{"pfad", "~/" + h}, {"inhalt", "x"}}, nein}
-               << Zeile{"datei_umbenennen",
-                        {{"pfad", "~/Dokumente/notiz.txt"}, {"neuer_name", h}},
-                        nein}
+               << Zeile{"datei_umbenennen", {{"pfad", "~/vorlage.txt"}, {"neuer_name", h}}, nein}
                << Zeile{"datei_verschieben",
                         {{"quelle", "~/Dokumente/haken/" + h}, {"ziel", "~"}},
                         nein};

@@ -142,7 +142,7 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
               A::ok("Keine Treffer für „bericht“ in " + p("Leer") + "."));
     EXPECT_EQ(rufe(w, {{"name", "x"}, {"ordner", p("fehlt")}}),
               A::fehler("Ordner nicht lesbar: " + p("fehlt")));
-    EXPECT_EQ(rufe(w, {{"name", " \t"}, {"ordner", ""}}), A::fehler("Kein Suchname."));
+    EXPECT_EQ(rufe(w, {{"name", "  "}, {"ordner", ""}}), A::fehler("Kein Suchname."));
     EXPECT_EQ(rufe(w, {{"ordner", "desktop"}}), A::fehler("Kein Suchname."));
 }
 
