@@ -88,6 +88,12 @@ const QStringList heimHaken{".profile",     ".bashrc",   ".bash_profile",   ".ba
                             ".zlogout",     ".zprofile", ".xsession",       ".xsessionrc",
                             ".xinitrc",     ".xprofile", ".pam_environment"};
 
+// A path the model names, and the place its refusal names.
+struct PfadUndOrt {
+    const char* pfad;
+    const char* ort;
+};
+
 class DateiTorAktion : public ::testing::Test {
 protected:
     QTemporaryDir heimOrdner;
@@ -341,10 +347,7 @@ TEST_F(DateiTorAktion, GeschuetzteOrteWederGelistetNochDurchsuchtNochGeoeffnet) 
 // The usual key stores and every process's environment, memory and command line are
 // refused in every mode, however the path is spelled.
 TEST_F(DateiTorAktion, SchluesselablagenUndProzessgeheimnisse) {
-    const struct {
-        const char* pfad;
-        const char* ort;
-    } ablagen[] = {
+    const PfadUndOrt ablagen[] = {
         {"~/.aws/credentials", "~/.aws"},
         {"~/.netrc", "~/.netrc"},
         {"~/.git-credentials", "~/.git-credentials"},
@@ -402,10 +405,7 @@ TEST_F(DateiTorAktion, StartdateienNachRegel) {
                         {{"quelle", "~/Dokumente/haken/" + h}, {"ziel", "~"}},
                         nein};
     }
-    const struct {
-        const char* pfad;
-        const char* ort;
-    } konfig[] = {
+    const PfadUndOrt konfig[] = {
         {"~/.config/autostart/neu.desktop", "~/.config/autostart"},
         {"~/.config/environment.d/pfad.conf", "~/.config/environment.d"},
         {"~/.config/systemd/user/neu.service", "~/.config/systemd/user"},
