@@ -79,9 +79,11 @@ QString kopiereUndEntferne(int qo, const QByteArray& q, int zo, const QByteArray
 
 } // namespace
 
-QString verschiebe(int quellOrdner, const QString& quelle, int zielOrdner, const QString& ziel) {
-    const QByteArray q = QFile::encodeName(quelle);
-    const QByteArray z = QFile::encodeName(ziel);
+QString verschiebe(const GepruefterOrt& quelle, const GepruefterOrt& ziel) {
+    const int quellOrdner = quelle.ordnerFd();
+    const int zielOrdner = ziel.ordnerFd();
+    const QByteArray q = QFile::encodeName(quelle.name());
+    const QByteArray z = QFile::encodeName(ziel.name());
     if (::renameat2(quellOrdner, q.constData(), zielOrdner, z.constData(), RENAME_NOREPLACE) == 0)
         return {};
     const int fehler = errno;

@@ -45,16 +45,24 @@ std::optional<QString> verweisZiel(int fd) {
     return QFile::decodeName(puffer.left(n));
 }
 
-Kernort ort(Ordner ordner, const QString& name, bool da, bool verweis) {
+Kernort ort(Ordner ordner, const QString& name, Ordner selbst, bool verweis) {
     const QString o = pfadVon(ordner->fd());
     if (o.isEmpty()) return fehlschlag(ENOENT);
     Kernort k;
     k.pfad = name.isEmpty() ? o : verbinde(o, name);
     k.ordner = std::move(ordner);
     k.name = name;
-    k.da = da;
+    k.da = selbst != nullptr;
+    k.selbst = std::move(selbst);
     k.verweis = verweis;
     return k;
+}
+
+// What an open descriptor is; nothing when it cannot be asked.
+std::optional<Kennung> kennung(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return std::nullopt;
+    return Kennung::von(st);
 }
 
 // A folder reached as a whole ("/", "." or ".." at the end): the entry its parent holds,
@@ -62,7 +70,7 @@ Kernort ort(Ordner ordner, const QString& name, bool da, bool verweis) {
 Kernort alsEintrag(Ordner ordner) {
     const QString o = pfadVon(ordner->fd());
     if (o.isEmpty()) return fehlschlag(ENOENT);
-    if (o == QLatin1String("/")) return ort(std::move(ordner), QString(), true, false);
+    if (o == QLatin1String("/")) return ort(ordner, QString(), ordner, false);
     Ordner eltern = oeffne(ordner->fd(), "..");
     if (!eltern->offen()) return fehlschlag(errno);
     const QString name = o.mid(o.lastIndexOf(u'/') + 1);
@@ -73,13 +81,25 @@ Kernort alsEintrag(Ordner ordner) {
                   AT_SYMLINK_NOFOLLOW) != 0 ||
         selbst.st_dev != eintrag.st_dev || selbst.st_ino != eintrag.st_ino)
         return fehlschlag(ENOENT);
-    return ort(std::move(eltern), name, true, false);
+    return ort(std::move(eltern), name, std::move(ordner), false);
 }
 
 Gang gehe(const QString& pfad, bool letztenFolgen) {
     const QString start = pfad.isEmpty() ? QStringLiteral(".") : pfad;
     Ordner stand = start.startsWith(u'/') ? wurzel() : oeffne(AT_FDCWD, ".");
     if (!stand->offen()) return {fehlschlag(errno), {}, {}};
+    QList<Kennung> weg;
+    // Every folder and link the walk stands in or opens, in order.
+    const auto merke = [&weg](int fd) {
+        const std::optional<Kennung> k = kennung(fd);
+        if (k) weg << *k;
+        return k.has_value();
+    };
+    if (!merke(stand->fd())) return {fehlschlag(errno), {}, {}};
+    const auto mitWeg = [&weg](Gang g) {
+        g.ort.weg = weg;
+        return g;
+    };
     std::deque<QString> offen;
     for (const QString& t : start.split(u'/', Qt::SkipEmptyParts))
         offen.push_back(t);
@@ -90,7 +110,7 @@ Gang gehe(const QString& pfad, bool letztenFolgen) {
         if (teil == QLatin1String(".")) continue;
         if (teil == QLatin1String("..")) {
             Ordner oben = oeffne(stand->fd(), "..");
-            if (!oben->offen()) return {fehlschlag(errno), {}, {}};
+            if (!oben->offen() || !merke(oben->fd())) return {fehlschlag(errno), {}, {}};
             stand = std::move(oben);
             continue;
         }
@@ -99,7 +119,8 @@ Gang gehe(const QString& pfad, bool letztenFolgen) {
                               O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (!g.offen()) {
             const int fehler = errno;
-            if (fehler == ENOENT && letzter) return {ort(stand, teil, false, false), {}, {}};
+            if (fehler == ENOENT && letzter)
+                return mitWeg({ort(stand, teil, nullptr, false), {}, {}});
             QStringList rest{teil};
             for (const QString& t : offen)
                 rest << t;
@@ -107,6 +128,7 @@ Gang gehe(const QString& pfad, bool letztenFolgen) {
         }
         struct stat st {};
         if (::fstat(g.fd(), &st) != 0) return {fehlschlag(errno), {}, {}};
+        weg << Kennung::von(st);
         if (S_ISLNK(st.st_mode) && (!letzter || letztenFolgen)) {
             // The link that was opened is the link that is read: nothing swaps it between.
             if (verweise >= verweisGrenze) return {fehlschlag(ELOOP), {}, {}};
@@ -118,15 +140,19 @@ Gang gehe(const QString& pfad, bool letztenFolgen) {
                 offen.push_front(*it);
             if (z->startsWith(u'/')) {
                 stand = wurzel();
-                if (!stand->offen()) return {fehlschlag(errno), {}, {}};
+                if (!stand->offen() || !merke(stand->fd())) return {fehlschlag(errno), {}, {}};
             }
             continue;
         }
-        if (letzter) return {ort(stand, teil, true, S_ISLNK(st.st_mode)), {}, {}};
+        if (letzter)
+            return mitWeg(
+                {ort(stand, teil, std::make_shared<Deskriptor>(std::move(g)), S_ISLNK(st.st_mode)),
+                 {},
+                 {}});
         if (!S_ISDIR(st.st_mode)) return {fehlschlag(ENOTDIR), {}, {}};
         stand = std::make_shared<Deskriptor>(std::move(g));
     }
-    return {alsEintrag(std::move(stand)), {}, {}};
+    return mitWeg({alsEintrag(std::move(stand)), {}, {}});
 }
 
 QString eltern(const QString& pfad) {

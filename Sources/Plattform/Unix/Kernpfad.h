@@ -10,6 +10,8 @@
 // folder really reached. At most 40 links in one lookup, as the kernel allows; beyond that
 // the lookup fails with ELOOP and nothing is resolved. The resulting path is what
 // /proc/self/fd says of the opened folder. Relative paths start at the current folder.
+// The result holds the entry itself open when it exists, and what every folder and link
+// on the way was (device and inode), for checks by identity.
 namespace Kernpfad {
 
 inline constexpr int verweisGrenze = 40;

@@ -60,7 +60,8 @@ Papierkorb::Papierkorb(std::shared_ptr<Deskriptor> dateien, std::shared_ptr<Desk
     , infos_(std::move(infos))
     , pfad_(std::move(pfad)) {}
 
-std::optional<Papierkorb> Papierkorb::fuer(const Kernort& eintrag, QString& fehler) {
+std::optional<Papierkorb> Papierkorb::fuer(const GepruefterOrt& geprueft, QString& fehler) {
+    const Kernort& eintrag = geprueft.ort();
     struct stat quelle {};
     if (!eintrag.gefunden() || ::fstat(eintrag.ordnerFd(), &quelle) != 0) {
         fehler = fehlerText(eintrag.gefunden() ? errno : eintrag.fehler);
@@ -97,7 +98,8 @@ std::optional<Papierkorb> Papierkorb::fuer(const Kernort& eintrag, QString& fehl
     return Papierkorb(std::move(dateien), std::move(infos), pfad);
 }
 
-QString Papierkorb::nimmAuf(const Kernort& eintrag) const {
+QString Papierkorb::nimmAuf(const GepruefterOrt& geprueft) const {
+    const Kernort& eintrag = geprueft.ort();
     if (!eintrag.gefunden() || eintrag.name.isEmpty()) return fehlerText(ENOENT);
     const QByteArray quelle = QFile::encodeName(eintrag.name);
     const QByteArray info =

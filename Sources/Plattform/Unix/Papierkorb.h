@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Plattform/Unix/Kernort.h"
+#include "Plattform/Unix/GepruefterOrt.h"
 
 #include <QString>
 
@@ -15,12 +15,12 @@
 class Papierkorb {
 public:
     // The trash for the entry, created when missing; nullopt with `fehler` when there is none.
-    static std::optional<Papierkorb> fuer(const Kernort& eintrag, QString& fehler);
+    static std::optional<Papierkorb> fuer(const GepruefterOrt& eintrag, QString& fehler);
 
     // Its files folder as the kernel names it.
     const QString& pfad() const { return pfad_; }
     // Moves the entry in; "" on success, else why not (the entry then stays where it was).
-    QString nimmAuf(const Kernort& eintrag) const;
+    QString nimmAuf(const GepruefterOrt& eintrag) const;
 
 private:
     Papierkorb(std::shared_ptr<Deskriptor> dateien, std::shared_ptr<Deskriptor> infos,

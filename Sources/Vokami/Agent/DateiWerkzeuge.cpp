@@ -6,6 +6,7 @@
 #include "Plattform/Unix/Kernpfad.h"
 #include "Plattform/Unix/Papierkorb.h"
 #include "Vokami/Agent/Dateipfade.h"
+#include "Vokami/Agent/Pfadtor.h"
 #include "Vokami/Agent/Werkzeugbau.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -16,9 +17,9 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -48,64 +49,150 @@ using Werkzeugbau::baue;
 using Werkzeugbau::text;
 using Werkzeugbau::zitat;
 
-// Expanded and resolved as the kernel does; a last component that is a link stays the
-// link (moving or trashing it moves the link).
-QString aufloesen(const QString& pfad) {
-    return Dateipfade::eintrag(Dateipfade::expandiere(pfad));
+using Zugriff = Pfadtor::Zugriff;
+using Bescheid = Pfadtor::Bescheid;
+
+const Werkzeugausgabe* abgelehnt(const Bescheid& b) {
+    return std::get_if<Werkzeugausgabe>(&b);
+}
+const Pfadtor::Fehlgang* fehlgang(const Bescheid& b) {
+    return std::get_if<Pfadtor::Fehlgang>(&b);
+}
+const GepruefterOrt* ort(const Bescheid& b) {
+    return std::get_if<GepruefterOrt>(&b);
 }
 
-Werkzeugausgabe gesperrt(const QString& ort, const QString& was) {
-    return Werkzeugausgabe::fehler(
-        QStringLiteral("Geschützter Ort „") + Dateipfade::kurz(ort) +
-        QStringLiteral("“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis "
-                       "eigene Dateien) — wird nicht ") +
-        was + u'.');
+template <typename F> QCoro::Task<std::invoke_result_t<F>> imHintergrund(F f) {
+    QFuture<std::invoke_result_t<F>> zukunft = QtConcurrent::run(std::move(f));
+    co_return co_await zukunft;
 }
 
-Werkzeugausgabe nichtLesen(const QString& ort) {
-    return gesperrt(ort, QStringLiteral("gelesen"));
+// The gate off the main thread: the lookup may wait on a slow file system.
+QCoro::Task<Bescheid> pruefeImHintergrund(QString roh, Zugriff zugriff, bool folgen) {
+    return imHintergrund([roh, zugriff, folgen] { return Pfadtor().pruefe(roh, zugriff, folgen); });
 }
 
-Werkzeugausgabe nichtAendern(const QString& ort) {
-    return gesperrt(ort, QStringLiteral("verändert"));
+// A path argument through the gate, off the main thread: its refusal, or what the gate
+// says (the last link followed).
+QCoro::Task<Bescheid> pruefeArgument(QString roh) {
+    if (auto nein = Pfadtor::steuerzeichen(roh)) co_return *nein;
+    const QString pfad = Leerraum::ohneRandBlanks(roh);
+    if (pfad.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
+    auto pruefung = pruefeImHintergrund(pfad, Zugriff::lesen, true);
+    co_return co_await std::move(pruefung);
 }
 
-// The kernel gives up after 40 links in one lookup, and so do the tools: a shorter path
-// left over from such a walk would be a different lookup.
-Werkzeugausgabe zuVieleVerweise() {
-    return Werkzeugausgabe::fehler(
-        QStringLiteral("Zu viele symbolische Verweise im Pfad (mehr als 40) — abgelehnt."));
+// Whether the tool may go on reading: a hidden place in home only after the user saw its
+// path, also with confirmations off. `was` begins the question.
+QCoro::Task<bool> darfLesen(Bestaetiger bestaetige, GepruefterOrt o, QString was) {
+    if (!o.fragen()) co_return true;
+    Bestaetigungsfrage f(was + zitat(Dateipfade::kurz(o.pfad())) + u'?');
+    f.immer = true;
+    co_return co_await bestaetige(std::move(f));
 }
 
-bool schleife(const Kernort& k) {
-    return k.fehler == ELOOP;
+std::optional<struct stat> status(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return st;
 }
 
-// The entry's name for the *at calls: the root folder is "." of itself.
-QByteArray name(const Kernort& k) {
-    return k.name.isEmpty() ? QByteArray(".") : QFile::encodeName(k.name);
-}
-
-// Whether the folder still has the path that was checked and shown; it could have been
-// moved while the user was asked.
-bool bleibt(const Kernort& k) {
-    const QString ordner = Kernpfad::pfadVon(k.ordnerFd());
-    return !ordner.isEmpty() &&
-           (k.name.isEmpty() ? ordner : Kernpfad::verbinde(ordner, k.name)) == k.pfad;
+// Whether the folder still has the path that was checked and shown, and (eintragAuch) its
+// entry is still the one that was checked; either could have been moved while the user
+// was asked.
+bool bleibt(const GepruefterOrt& o, bool eintragAuch = true) {
+    const QString ordner = Kernpfad::pfadVon(o.ordnerFd());
+    if (ordner.isEmpty() ||
+        (o.name().isEmpty() ? ordner : Kernpfad::verbinde(ordner, o.name())) != o.pfad())
+        return false;
+    if (!eintragAuch || !o.da() || o.name().isEmpty()) return true;
+    struct stat jetzt {};
+    const std::optional<struct stat> damals = status(o.fd());
+    return damals &&
+           ::fstatat(o.ordnerFd(), QFile::encodeName(o.name()).constData(), &jetzt,
+                     AT_SYMLINK_NOFOLLOW) == 0 &&
+           Kennung::von(jetzt) == Kennung::von(*damals);
 }
 
 const QString verschobenText =
     QStringLiteral("Der Ordner wurde inzwischen verschoben — nichts verändert.");
 
-// Whether the folder can be opened; errno of the failure in `fehler`.
-bool oeffnet(const QString& ordner, int& fehler) {
-    DIR* d = ::opendir(QFile::encodeName(ordner).constData());
+// The checked folder opened for reading its entries; errno of the failure in `fehler`.
+DIR* oeffneOrdner(const GepruefterOrt& o, int& fehler) {
+    Deskriptor offen(::openat(o.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* d = offen.offen() ? ::fdopendir(offen.fd()) : nullptr;
     if (!d) {
         fehler = errno;
-        return false;
+        return nullptr;
     }
-    ::closedir(d);
-    return true;
+    offen.gibFrei(); // closedir closes it
+    return d;
+}
+
+bool istOrdner(const GepruefterOrt& o) {
+    const std::optional<struct stat> st = o.da() ? status(o.fd()) : std::nullopt;
+    return st && S_ISDIR(st->st_mode);
+}
+
+// Every entry below the checked folder, depth first, as far as `grenze` entries: hidden
+// entries and protected places are neither named nor entered, and no link is followed.
+// `besuche` gets each entry's path, name and whether it is a folder (a link to one too),
+// and ends the walk by returning false.
+void durchlaufe(const GepruefterOrt& wurzel, int grenze,
+                const std::function<bool(const QString&, const QString&, bool)>& besuche) {
+    struct Stufe {
+        DIR* ordner;
+        QString pfad;
+        struct stat st;
+        bool proc;
+    };
+    const Pfadtor tor;
+    std::vector<Stufe> stapel;
+    const auto betrete = [&](DIR* d, QString pfad) {
+        struct stat st {};
+        if (::fstat(::dirfd(d), &st) != 0) {
+            ::closedir(d);
+            return;
+        }
+        stapel.push_back({d, std::move(pfad), st, Pfadtor::aufProc(::dirfd(d))});
+    };
+    int fehler = 0;
+    if (DIR* d = oeffneOrdner(wurzel, fehler)) betrete(d, wurzel.pfad());
+    constexpr std::size_t tiefe = 128;
+    for (int gezaehlt = 0; !stapel.empty() && gezaehlt < grenze;) {
+        Stufe& s = stapel.back();
+        const dirent* e = ::readdir(s.ordner);
+        if (!e) {
+            ::closedir(s.ordner);
+            stapel.pop_back();
+            continue;
+        }
+        const QString name = QFile::decodeName(e->d_name);
+        if (name.startsWith(u'.')) continue;
+        ++gezaehlt;
+        struct stat st {};
+        const int fd = ::dirfd(s.ordner);
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            tor.gesperrt(s.st, s.proc, name, st))
+            continue;
+        const QString pfad = Kernpfad::verbinde(s.pfad, name);
+        struct stat ziel {};
+        const bool ordner = S_ISDIR(st.st_mode) ||
+                            (S_ISLNK(st.st_mode) && ::fstatat(fd, e->d_name, &ziel, 0) == 0 &&
+                             S_ISDIR(ziel.st_mode));
+        if (!besuche(pfad, name, ordner)) break;
+        if (!S_ISDIR(st.st_mode) || stapel.size() >= tiefe) continue;
+        Deskriptor unter(::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const std::optional<struct stat> offen = status(unter.fd());
+        // Another folder swapped in since the check is not entered.
+        if (!offen || Kennung::von(*offen) != Kennung::von(st)) continue;
+        if (DIR* d = ::fdopendir(unter.fd())) {
+            unter.gibFrei();
+            betrete(d, pfad);
+        }
+    }
+    for (Stufe& s : stapel)
+        ::closedir(s.ordner);
 }
 
 // The folder words: the user's XDG folders by English and German word or by their own
@@ -144,130 +231,148 @@ QString suchOrdner(const QString& ordner, const QList<PfadAlias>& aliase) {
     return Dateipfade::heim();
 }
 
-Werkzeugausgabe suche(QString name, QString ordner, QList<PfadAlias> aliase) {
+QCoro::Task<Werkzeugausgabe> suche(Bestaetiger bestaetige, QString name, QString ordner,
+                                   QList<PfadAlias> aliase) {
+    for (const QString& wert : {name, ordner})
+        if (auto nein = Pfadtor::steuerzeichen(wert)) co_return *nein;
     const QString gesucht = Leerraum::ohneRandBlanks(name);
-    if (gesucht.isEmpty()) return Werkzeugausgabe::fehler(QStringLiteral("Kein Suchname."));
+    if (gesucht.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Suchname."));
     const QString wurzel = suchOrdner(ordner, aliase);
+    auto pruefung = pruefeImHintergrund(wurzel, Zugriff::lesen, true);
+    const Bescheid b = co_await std::move(pruefung);
+    if (const auto* nein = abgelehnt(b)) co_return *nein;
+    const GepruefterOrt* o = ort(b);
     int fehler = 0;
-    if (!QFileInfo(wurzel).isDir() || !oeffnet(wurzel, fehler)) {
+    if (o && istOrdner(*o))
+        if (DIR* d = oeffneOrdner(*o, fehler)) ::closedir(d);
+    if (!o || !istOrdner(*o) || fehler != 0) {
         if (fehler == EACCES || fehler == EPERM)
-            return Werkzeugausgabe::fehler(QStringLiteral("Kein Zugriff auf ") + wurzel +
-                                           QStringLiteral(". Vokami darf diesen Ordner nicht lesen "
-                                                          "(fehlende Leserechte)."));
-        return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar: ") + wurzel);
-    }
-    const QString klein = gesucht.toLower();
-    QStringList treffer;
-    QDirIterator it(wurzel, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
-    for (int gezaehlt = 0; it.hasNext() && gezaehlt < suchEintraege; ++gezaehlt) {
-        const QString pfad = it.next();
-        if (it.fileName().toLower().contains(klein)) {
-            treffer << pfad;
-            if (treffer.size() >= suchTreffer) break;
-        }
-    }
-    if (treffer.isEmpty())
-        return Werkzeugausgabe::ok(QStringLiteral("Keine Treffer für ") + zitat(gesucht) +
-                                   QStringLiteral(" in ") + wurzel + u'.');
-    return Werkzeugausgabe::ok(treffer.join(u'\n'));
-}
-
-Werkzeugausgabe liste(QString roh) {
-    const QString pfad = Leerraum::ohneRandBlanks(roh);
-    if (pfad.isEmpty()) return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    const QString erweitert = Dateipfade::expandiere(pfad);
-    const Kernort k = Kernpfad::ziel(erweitert);
-    if (schleife(k)) return zuVieleVerweise();
-    const QString gezeigt = k.gefunden() ? k.pfad : Dateipfade::kanonisch(erweitert);
-    struct stat st {};
-    if (!k.gefunden() ||
-        ::fstatat(k.ordnerFd(), name(k).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISDIR(st.st_mode))
-        return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht gefunden: ") + gezeigt);
-    Deskriptor offen(::openat(k.ordnerFd(), name(k).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    DIR* d = offen.offen() ? ::fdopendir(offen.fd()) : nullptr;
-    if (!d) return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar."));
-    offen.gibFrei(); // closedir closes it
-    QList<std::pair<QString, bool>> eintraege;
-    while (const dirent* e = ::readdir(d)) {
-        const QString n = QFile::decodeName(e->d_name);
-        if (n.startsWith(u'.')) continue;
-        struct stat i {};
-        eintraege.append({n, ::fstatat(::dirfd(d), e->d_name, &i, 0) == 0 && S_ISDIR(i.st_mode)});
-    }
-    ::closedir(d);
-    if (eintraege.isEmpty()) return Werkzeugausgabe::ok(QStringLiteral("Der Ordner ist leer."));
-    // Code point order, no locale: capitals first.
-    std::sort(eintraege.begin(), eintraege.end(),
-              [](const auto& a, const auto& b) { return a.first.toUcs4() < b.first.toUcs4(); });
-    QStringList zeilen;
-    for (const auto& [n, ordner] : eintraege.mid(0, listenEintraege))
-        zeilen << (ordner ? QStringLiteral("📁 ") : QStringLiteral("📄 ")) + n;
-    return Werkzeugausgabe::ok(zeilen.join(u'\n'));
-}
-
-// An entry below `ab` named `name` (any case): the first folder, else the first file.
-std::optional<QString> sucheNachName(QString name, QString ab) {
-    int fehler = 0;
-    if (!oeffnet(ab, fehler)) return std::nullopt;
-    const QString klein = name.toLower();
-    std::optional<QString> datei;
-    QDirIterator it(ab, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
-    for (int gezaehlt = 0; it.hasNext() && gezaehlt < namensSuchEintraege; ++gezaehlt) {
-        const QString pfad = it.next();
-        if (it.fileName().toLower() != klein) continue;
-        if (it.fileInfo().isDir()) return pfad;
-        if (!datei) datei = pfad;
-    }
-    return datei;
-}
-
-QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, QJsonObject a) {
-    const QString roh = Leerraum::ohneRandBlanks(text(a, "pfad").value_or(QString()));
-    if (roh.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    QString pfad = aufloesen(roh);
-    if (!QFileInfo::exists(pfad)) {
-        const QString name = QFileInfo(pfad).fileName();
-        QFuture<std::optional<QString>> zukunft =
-            QtConcurrent::run(sucheNachName, name, Dateipfade::heim());
-        const std::optional<QString> gefunden = co_await zukunft;
-        if (!gefunden)
             co_return Werkzeugausgabe::fehler(
-                zitat(name) + QStringLiteral(" nicht gefunden — auch nicht per Suche im "
-                                             "Home-Verzeichnis."));
-        pfad = *gefunden;
+                QStringLiteral("Kein Zugriff auf ") + wurzel +
+                QStringLiteral(". Vokami darf diesen Ordner nicht lesen (fehlende Leserechte)."));
+        co_return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar: ") + wurzel);
     }
-    if (!oeffner || !oeffner(QUrl::fromLocalFile(pfad)))
-        co_return Werkzeugausgabe::fehler(QStringLiteral("Konnte nicht öffnen."));
-    co_return Werkzeugausgabe::ok(QStringLiteral("Geöffnet: ") + pfad);
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("In verstecktem Ordner suchen: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
+    const QString klein = gesucht.toLower();
+    auto lauf = imHintergrund([o = *o, klein] {
+        QStringList treffer;
+        durchlaufe(o, suchEintraege, [&](const QString& pfad, const QString& n, bool) {
+            if (n.toLower().contains(klein)) treffer << pfad;
+            return treffer.size() < suchTreffer;
+        });
+        return treffer;
+    });
+    const QStringList treffer = co_await std::move(lauf);
+    if (treffer.isEmpty())
+        co_return Werkzeugausgabe::ok(QStringLiteral("Keine Treffer für ") + zitat(gesucht) +
+                                      QStringLiteral(" in ") + wurzel + u'.');
+    co_return Werkzeugausgabe::ok(treffer.join(u'\n'));
 }
 
-Werkzeugausgabe lies(QString roh) {
-    const QString pfad = Leerraum::ohneRandBlanks(roh);
-    if (pfad.isEmpty()) return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    // "~" as the other file tools take it; checked is what the kernel reached, and read is
-    // the entry in the folder that was checked.
-    const Kernort k = Kernpfad::ziel(Dateipfade::expandiere(pfad));
-    if (schleife(k)) return zuVieleVerweise();
+QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
+    auto pruefung = pruefeArgument(roh);
+    const Bescheid b = co_await std::move(pruefung);
+    if (const auto* nein = abgelehnt(b)) co_return *nein;
+    const GepruefterOrt* o = ort(b);
+    if (!o || !istOrdner(*o))
+        co_return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht gefunden: ") +
+                                          (o ? o->pfad() : fehlgang(b)->pfad));
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckten Ordner auflisten: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
+    auto lauf = imHintergrund([o = *o]() -> Werkzeugausgabe {
+        int fehler = 0;
+        DIR* d = oeffneOrdner(o, fehler);
+        if (!d) return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar."));
+        const Pfadtor tor;
+        struct stat ordner {};
+        const bool proc = Pfadtor::aufProc(::dirfd(d));
+        const bool gestatet = ::fstat(::dirfd(d), &ordner) == 0;
+        QList<std::pair<QString, bool>> eintraege;
+        while (const dirent* e = gestatet ? ::readdir(d) : nullptr) {
+            const QString n = QFile::decodeName(e->d_name);
+            if (n.startsWith(u'.')) continue;
+            struct stat selbst {};
+            if (::fstatat(::dirfd(d), e->d_name, &selbst, AT_SYMLINK_NOFOLLOW) != 0 ||
+                tor.gesperrt(ordner, proc, n, selbst))
+                continue;
+            struct stat i {};
+            eintraege.append(
+                {n, ::fstatat(::dirfd(d), e->d_name, &i, 0) == 0 && S_ISDIR(i.st_mode)});
+        }
+        ::closedir(d);
+        if (eintraege.isEmpty()) return Werkzeugausgabe::ok(QStringLiteral("Der Ordner ist leer."));
+        // Code point order, no locale: capitals first.
+        std::sort(eintraege.begin(), eintraege.end(),
+                  [](const auto& a, const auto& b) { return a.first.toUcs4() < b.first.toUcs4(); });
+        QStringList zeilen;
+        for (const auto& [n, istOrdner] : eintraege.mid(0, listenEintraege))
+            zeilen << (istOrdner ? QStringLiteral("📁 ") : QStringLiteral("📄 ")) + n;
+        return Werkzeugausgabe::ok(zeilen.join(u'\n'));
+    });
+    co_return co_await std::move(lauf);
+}
+
+// The checked entry for opening: the path as given, else an entry below home named like its
+// last component (any case; the first folder, else the first file).
+Bescheid zumOeffnen(const QString& roh) {
+    const Pfadtor tor;
+    Bescheid b = tor.pruefe(roh, Zugriff::lesen, true);
+    if (abgelehnt(b) || (ort(b) && ort(b)->da())) return b;
+    const QString name = QFileInfo(ort(b) ? ort(b)->pfad() : fehlgang(b)->pfad).fileName();
+    const Bescheid heim = tor.pruefe(Dateipfade::heim(), Zugriff::lesen, true);
+    if (!ort(heim) || !istOrdner(*ort(heim))) return Pfadtor::Fehlgang{ENOENT, name};
+    const QString klein = name.toLower();
+    std::optional<QString> ordner, datei;
+    durchlaufe(*ort(heim), namensSuchEintraege, [&](const QString& pfad, const QString& n, bool o) {
+        if (n.toLower() != klein) return true;
+        if (o)
+            ordner = pfad;
+        else if (!datei)
+            datei = pfad;
+        return !ordner;
+    });
+    if (!ordner && !datei) return Pfadtor::Fehlgang{ENOENT, name};
+    return tor.pruefe(ordner ? *ordner : *datei, Zugriff::lesen, true);
+}
+
+QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, Bestaetiger bestaetige, QJsonObject a) {
+    const QString wert = text(a, "pfad").value_or(QString());
+    if (auto nein = Pfadtor::steuerzeichen(wert)) co_return *nein;
+    const QString roh = Leerraum::ohneRandBlanks(wert);
+    if (roh.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
+    auto pruefung = imHintergrund([roh] { return zumOeffnen(roh); });
+    const Bescheid b = co_await std::move(pruefung);
+    if (const auto* nein = abgelehnt(b)) co_return *nein;
+    const GepruefterOrt* o = ort(b);
+    if (!o || !o->da())
+        co_return Werkzeugausgabe::fehler(
+            zitat(o ? QFileInfo(o->pfad()).fileName() : fehlgang(b)->pfad) +
+            QStringLiteral(" nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckten Ort öffnen: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
+    // The other application opens by path: it must still lead to what was checked.
+    if (!Pfadtor::fuehrtNochZu(*o)) co_return Werkzeugausgabe::fehler(verschobenText);
+    if (!oeffner || !oeffner(QUrl::fromLocalFile(o->pfad())))
+        co_return Werkzeugausgabe::fehler(QStringLiteral("Konnte nicht öffnen."));
+    co_return Werkzeugausgabe::ok(QStringLiteral("Geöffnet: ") + o->pfad());
+}
+
+// The checked file itself, reopened through its own descriptor: what was checked is read.
+Werkzeugausgabe liesGeprueft(const GepruefterOrt& o) {
     const Werkzeugausgabe fehlt =
         Werkzeugausgabe::fehler(QStringLiteral("Datei fehlt oder ist zu groß (max 20 MB)."));
-    if (!k.gefunden() || !k.da) return fehlt;
-    if (const QString ort = Dateipfade::leseSperre(k.pfad); !ort.isEmpty()) return nichtLesen(ort);
     const Werkzeugausgabe keinText = Werkzeugausgabe::fehler(
         QStringLiteral("Keine lesbare Textdatei (Binärformat wird nicht unterstützt)."));
-    // Not blocking on a pipe; a link put there since the check is refused.
-    Deskriptor datei(::openat(k.ordnerFd(), name(k).constData(),
-                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!datei.offen()) {
-        if (errno == ELOOP) return zuVieleVerweise();
-        return errno == ENOENT ? fehlt : keinText;
-    }
-    struct stat st {};
-    if (::fstat(datei.fd(), &st) != 0 || st.st_size > leseGroesse) return fehlt;
-    if (QFileInfo(k.name).suffix().toLower() == QLatin1String("pdf")) {
+    const std::optional<struct stat> st = status(o.fd());
+    if (!st) return fehlt;
+    if (st->st_size > leseGroesse) return fehlt;
+    // No pipe, device or folder is opened at all.
+    if (!S_ISREG(st->st_mode)) return keinText;
+    Deskriptor datei(::open(QByteArray("/proc/self/fd/" + QByteArray::number(o.fd())).constData(),
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!datei.offen()) return errno == ENOENT ? fehlt : keinText;
+    if (QFileInfo(o.name()).suffix().toLower() == QLatin1String("pdf")) {
         // The open file itself, by its descriptor's name.
         const std::optional<QString> seiten = PdfText::lies(
             QStringLiteral("/proc/self/fd/%1").arg(datei.fd()), pdfSeiten, leseZeichen);
@@ -278,7 +383,7 @@ Werkzeugausgabe lies(QString roh) {
                 QStringLiteral("PDF hat keinen Textlayer (vermutlich ein Scan) — nicht lesbar."));
         return Werkzeugausgabe::ok(Zeichen::erste(t, leseZeichen));
     }
-    if (st.st_size > textGroesse || !S_ISREG(st.st_mode)) return keinText;
+    if (st->st_size > textGroesse) return keinText;
     QFile f;
     if (!f.open(datei.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return keinText;
     const QByteArray bytes = f.read(textGroesse + 1);
@@ -287,6 +392,21 @@ Werkzeugausgabe lies(QString roh) {
     const QString inhalt = utf8.decode(bytes);
     if (utf8.hasError()) return keinText;
     return Werkzeugausgabe::ok(Zeichen::erste(inhalt, leseZeichen));
+}
+
+QCoro::Task<Werkzeugausgabe> lies(Bestaetiger bestaetige, QString roh) {
+    // "~" as the other file tools take it; checked is what the kernel reached.
+    auto pruefung = pruefeArgument(roh);
+    const Bescheid b = co_await std::move(pruefung);
+    if (const auto* nein = abgelehnt(b)) co_return *nein;
+    const GepruefterOrt* o = ort(b);
+    if (!o || !o->da())
+        co_return Werkzeugausgabe::fehler(
+            QStringLiteral("Datei fehlt oder ist zu groß (max 20 MB)."));
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckte Datei lesen: "));
+    if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
+    auto lesen = imHintergrund([o = *o] { return liesGeprueft(o); });
+    co_return co_await std::move(lesen);
 }
 
 const QStringList& erlaubteEndungen() {
@@ -303,12 +423,11 @@ const QStringList& erlaubteEndungen() {
 // file beside the old one, every write and the sync checked, then renamed over it, so a
 // full disk leaves the old file whole. The old file's permissions carry over. "" on
 // success, else why it failed.
-QString schreibeGanz(std::shared_ptr<const Deskriptor> ordner, QString dateiname,
-                     QByteArray bytes) {
-    const int o = ordner->fd();
-    const QByteArray ziel = QFile::encodeName(dateiname);
+QString schreibeGanz(GepruefterOrt ziel, QByteArray bytes) {
+    const int o = ziel.ordnerFd();
+    const QByteArray name = QFile::encodeName(ziel.name());
     struct stat alt {};
-    const bool vorhanden = ::fstatat(o, ziel.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool vorhanden = ::fstatat(o, name.constData(), &alt, AT_SYMLINK_NOFOLLOW) == 0;
     if (vorhanden && !S_ISREG(alt.st_mode)) return QStringLiteral("Keine gewöhnliche Datei");
     QByteArray neu;
     Deskriptor datei;
@@ -333,148 +452,148 @@ QString schreibeGanz(std::shared_ptr<const Deskriptor> ordner, QString dateiname
     }
     if (::fsync(datei.fd()) != 0) return verwerfe(errno);
     if (const int fehler = datei.schliesse(); fehler != 0) return verwerfe(fehler);
-    if (::renameat(o, neu.constData(), o, ziel.constData()) != 0) return verwerfe(errno);
+    if (::renameat(o, neu.constData(), o, name.constData()) != 0) return verwerfe(errno);
     return {};
 }
 
 QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
-    const QString roh = Leerraum::ohneRandBlanks(text(a, "pfad").value_or(QString()));
+    const QString wert = text(a, "pfad").value_or(QString());
+    if (auto nein = Pfadtor::steuerzeichen(wert)) co_return *nein;
+    const QString roh = Leerraum::ohneRandBlanks(wert);
     const std::optional<QString> inhalt = text(a, "inhalt");
     if (roh.isEmpty() || !inhalt)
         co_return Werkzeugausgabe::fehler(QStringLiteral("Pfad/Inhalt fehlt."));
-    const QString erweitert = Dateipfade::expandiere(roh);
     // The entry as named, and the file that will really be written: a link at the end is
     // followed as well.
-    const Kernort eintrag = Kernpfad::eintrag(erweitert);
-    const Kernort ziel = Kernpfad::ziel(erweitert);
-    if (schleife(eintrag) || schleife(ziel)) co_return zuVieleVerweise();
-    if (!eintrag.gefunden() || !ziel.gefunden())
+    const Pfadtor tor;
+    const Bescheid eb = tor.pruefe(roh, Zugriff::aendern, false);
+    const Bescheid zb = tor.pruefe(roh, Zugriff::aendern, true);
+    for (const Bescheid* b : {&eb, &zb})
+        if (const auto* nein = abgelehnt(*b)) co_return *nein;
+    if (fehlgang(eb) || fehlgang(zb))
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Schreiben fehlgeschlagen: ") +
-            Verzeichnisse::fehlerText(eintrag.gefunden() ? ziel.fehler : eintrag.fehler));
-    for (const Kernort& k : {eintrag, ziel})
-        if (const QString ort = Dateipfade::aenderSperre(k.pfad); !ort.isEmpty())
-            co_return nichtAendern(ort);
-    if (!Dateipfade::imHeim(ziel.pfad))
+            Verzeichnisse::fehlerText(fehlgang(eb) ? fehlgang(eb)->fehler : fehlgang(zb)->fehler));
+    const GepruefterOrt& eintrag = *ort(eb);
+    const GepruefterOrt& ziel = *ort(zb);
+    if (!Dateipfade::imHeim(ziel.pfad()))
         co_return Werkzeugausgabe::fehler(QStringLiteral("Nur ins Home-Verzeichnis schreiben."));
-    if (!erlaubteEndungen().contains(QFileInfo(eintrag.name).suffix().toLower()) ||
-        !erlaubteEndungen().contains(QFileInfo(ziel.name).suffix().toLower()))
+    if (!erlaubteEndungen().contains(QFileInfo(eintrag.name()).suffix().toLower()) ||
+        !erlaubteEndungen().contains(QFileInfo(ziel.name()).suffix().toLower()))
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Nur Textdateien (txt/md/csv/code …), keine Binärformate."));
-    const QString frageText = (ziel.da ? QStringLiteral("Datei überschreiben: ")
-                                       : QStringLiteral("Neue Datei anlegen: ")) +
-                              zitat(Dateipfade::kurz(ziel.pfad)) + u'?';
-    auto frage = bestaetige(Bestaetigungsfrage(frageText));
+    const QString frageText = (ziel.da() ? QStringLiteral("Datei überschreiben: ")
+                                         : QStringLiteral("Neue Datei anlegen: ")) +
+                              zitat(Dateipfade::kurz(ziel.pfad())) + u'?';
+    Bestaetigungsfrage f(frageText);
+    f.immer = eintrag.fragen() || ziel.fragen();
+    auto frage = bestaetige(std::move(f));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(
             QStringLiteral("Vom Nutzer abgebrochen — nichts geschrieben."));
-    if (!bleibt(ziel)) co_return Werkzeugausgabe::fehler(verschobenText);
-    QFuture<QString> schreiben =
-        QtConcurrent::run(schreibeGanz, ziel.ordner, ziel.name, inhalt->toUtf8());
+    // Whatever lies at the name now is replaced only when it is a plain file.
+    if (!bleibt(ziel, false)) co_return Werkzeugausgabe::fehler(verschobenText);
+    QFuture<QString> schreiben = QtConcurrent::run(schreibeGanz, ziel, inhalt->toUtf8());
     const QString fehler = co_await schreiben;
     if (!fehler.isEmpty())
         co_return Werkzeugausgabe::fehler(QStringLiteral("Schreiben fehlgeschlagen: ") + fehler);
     co_return Werkzeugausgabe::ok(QStringLiteral("Datei geschrieben: ") +
-                                  Dateipfade::kurz(ziel.pfad) +
+                                  Dateipfade::kurz(ziel.pfad()) +
                                   QStringLiteral(" (%1 Zeichen).").arg(Zeichen::anzahl(*inhalt)));
 }
 
 // The named entry for moving, renaming or trashing (a link at the end stays the link), or
 // the refusal when it is missing or changing it would change a protected place.
-std::variant<Kernort, Werkzeugausgabe> quellEintrag(const QString& roh, const QString& fehlschlag) {
-    const QString erweitert = Dateipfade::expandiere(roh);
-    Kernort k = Kernpfad::eintrag(erweitert);
-    if (schleife(k)) return zuVieleVerweise();
-    if (!k.gefunden() || !k.da)
-        return Werkzeugausgabe::fehler(fehlschlag +
-                                       (k.gefunden() ? k.pfad : Dateipfade::eintrag(erweitert)));
-    if (const QString ort = Dateipfade::beruehrt(k.pfad, k.verweis); !ort.isEmpty())
-        return nichtAendern(ort);
-    return k;
+Bescheid quellEintrag(const Pfadtor& tor, const QString& roh, const QString& fehlschlag) {
+    Bescheid b = tor.pruefe(roh, Zugriff::entfernen, false);
+    if (const auto* f = fehlgang(b)) return Werkzeugausgabe::fehler(fehlschlag + f->pfad);
+    if (const auto* o = ort(b); o && !o->da())
+        return Werkzeugausgabe::fehler(fehlschlag + o->pfad());
+    return b;
 }
 
 // Where moving to `roh` puts an entry called `name`: into the folder it names (also
 // through a link to one), else at that entry itself.
-Kernort zielEintrag(const QString& roh, const QString& name) {
-    const QString erweitert = Dateipfade::expandiere(roh);
-    const Kernort z = Kernpfad::ziel(erweitert);
-    if (!z.gefunden()) return z;
-    if (Deskriptor ordner = Kernpfad::alsOrdner(z); ordner.offen()) {
-        Kernort drin;
-        const QString pfad = Kernpfad::pfadVon(ordner.fd());
-        drin.ordner = std::make_shared<const Deskriptor>(std::move(ordner));
-        drin.name = name;
-        drin.pfad = Kernpfad::verbinde(pfad, name);
-        if (pfad.isEmpty()) drin.fehler = ENOENT;
-        return drin;
-    }
-    return Kernpfad::eintrag(erweitert);
+Bescheid zielEintrag(const Pfadtor& tor, const QString& roh, const QString& name) {
+    const Bescheid z = tor.pruefe(roh, Zugriff::aendern, true);
+    if (const auto* o = ort(z); o && istOrdner(*o)) return tor.darin(*o, name, Zugriff::aendern);
+    if (!ort(z)) return z;
+    return tor.pruefe(roh, Zugriff::aendern, false);
 }
 
 QCoro::Task<Werkzeugausgabe> verschiebe(Bestaetiger bestaetige, QJsonObject a) {
     const auto q = text(a, "quelle");
     const auto z = text(a, "ziel");
+    for (const auto& wert : {q, z})
+        if (auto nein = Pfadtor::steuerzeichen(wert.value_or(QString()))) co_return *nein;
     if (!q || !z) co_return Werkzeugausgabe::fehler(QStringLiteral("Quelle/Ziel fehlt."));
     const QString fehlschlag = QStringLiteral("Verschieben fehlgeschlagen: ");
-    auto geprueft = quellEintrag(*q, fehlschlag + QStringLiteral("nicht gefunden: "));
-    if (auto* nein = std::get_if<Werkzeugausgabe>(&geprueft)) co_return *nein;
-    const Kernort quelle = std::get<Kernort>(std::move(geprueft));
-    const Kernort ziel = zielEintrag(*z, quelle.name);
-    if (schleife(ziel)) co_return zuVieleVerweise();
-    if (!ziel.gefunden())
-        co_return Werkzeugausgabe::fehler(fehlschlag + Verzeichnisse::fehlerText(ziel.fehler));
-    if (const QString ort = Dateipfade::aenderSperre(ziel.pfad); !ort.isEmpty())
-        co_return nichtAendern(ort);
-    auto frage = bestaetige(
-        Bestaetigungsfrage(QStringLiteral("Verschieben: ") + Dateipfade::kurz(quelle.pfad) +
-                           QStringLiteral(" → ") + Dateipfade::kurz(ziel.pfad) + u'?'));
+    const Pfadtor tor;
+    const Bescheid qb = quellEintrag(tor, *q, fehlschlag + QStringLiteral("nicht gefunden: "));
+    if (const auto* nein = abgelehnt(qb)) co_return *nein;
+    const GepruefterOrt& quelle = *ort(qb);
+    const Bescheid zb = zielEintrag(tor, *z, quelle.name());
+    if (const auto* nein = abgelehnt(zb)) co_return *nein;
+    if (const auto* f = fehlgang(zb))
+        co_return Werkzeugausgabe::fehler(fehlschlag + Verzeichnisse::fehlerText(f->fehler));
+    const GepruefterOrt& ziel = *ort(zb);
+    Bestaetigungsfrage f(QStringLiteral("Verschieben: ") + Dateipfade::kurz(quelle.pfad()) +
+                         QStringLiteral(" → ") + Dateipfade::kurz(ziel.pfad()) + u'?');
+    f.immer = quelle.fragen() || ziel.fragen();
+    auto frage = bestaetige(std::move(f));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(quelle) || !bleibt(ziel)) co_return Werkzeugausgabe::fehler(verschobenText);
-    const QString fehler =
-        Dateiverschiebung::verschiebe(quelle.ordnerFd(), quelle.name, ziel.ordnerFd(), ziel.name);
+    const QString fehler = Dateiverschiebung::verschiebe(quelle, ziel);
     if (!fehler.isEmpty()) co_return Werkzeugausgabe::fehler(fehlschlag + fehler);
-    co_return Werkzeugausgabe::ok(QStringLiteral("Verschoben nach ") + ziel.pfad + u'.');
+    co_return Werkzeugausgabe::ok(QStringLiteral("Verschoben nach ") + ziel.pfad() + u'.');
 }
 
 QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
     const auto p = text(a, "pfad");
-    const QString neu = Leerraum::ohneRandBlanks(text(a, "neuer_name").value_or(QString()));
+    const QString wert = text(a, "neuer_name").value_or(QString());
+    for (const QString& w : {p.value_or(QString()), wert})
+        if (auto nein = Pfadtor::steuerzeichen(w)) co_return *nein;
+    const QString neu = Leerraum::ohneRandBlanks(wert);
     if (!p || neu.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Pfad/Name fehlt."));
     // A name, not a path: the item stays in its folder.
     if (neu.contains(u'/') || neu == QLatin1String(".") || neu == QLatin1String(".."))
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Ungültiger Name: nur ein Dateiname, kein Pfad."));
     const QString fehlschlag = QStringLiteral("Umbenennen fehlgeschlagen: ");
-    auto geprueft = quellEintrag(*p, fehlschlag + QStringLiteral("nicht gefunden: "));
-    if (auto* nein = std::get_if<Werkzeugausgabe>(&geprueft)) co_return *nein;
-    const Kernort quelle = std::get<Kernort>(std::move(geprueft));
-    Kernort ziel = quelle;
-    ziel.name = neu;
-    ziel.pfad = Kernpfad::verbinde(Kernpfad::pfadVon(quelle.ordnerFd()), neu);
-    if (const QString ort = Dateipfade::aenderSperre(ziel.pfad); !ort.isEmpty())
-        co_return nichtAendern(ort);
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Umbenennen: ") +
-                                               Dateipfade::kurz(quelle.pfad) +
-                                               QStringLiteral(" → ") + neu + u'?'));
+    const Pfadtor tor;
+    const Bescheid qb = quellEintrag(tor, *p, fehlschlag + QStringLiteral("nicht gefunden: "));
+    if (const auto* nein = abgelehnt(qb)) co_return *nein;
+    const GepruefterOrt& quelle = *ort(qb);
+    const Bescheid zb = tor.daneben(quelle, neu, Zugriff::aendern);
+    if (const auto* nein = abgelehnt(zb)) co_return *nein;
+    if (const auto* f = fehlgang(zb))
+        co_return Werkzeugausgabe::fehler(fehlschlag + Verzeichnisse::fehlerText(f->fehler));
+    const GepruefterOrt& ziel = *ort(zb);
+    Bestaetigungsfrage f(QStringLiteral("Umbenennen: ") + Dateipfade::kurz(quelle.pfad()) +
+                         QStringLiteral(" → ") + neu + u'?');
+    f.immer = quelle.fragen() || ziel.fragen();
+    auto frage = bestaetige(std::move(f));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(quelle)) co_return Werkzeugausgabe::fehler(verschobenText);
-    const QString fehler =
-        Dateiverschiebung::verschiebe(quelle.ordnerFd(), quelle.name, quelle.ordnerFd(), neu);
+    const QString fehler = Dateiverschiebung::verschiebe(quelle, ziel);
     if (!fehler.isEmpty()) co_return Werkzeugausgabe::fehler(fehlschlag + fehler);
     co_return Werkzeugausgabe::ok(QStringLiteral("Umbenannt in ") + neu + u'.');
 }
 
 QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     const auto p = text(a, "pfad");
+    if (auto nein = Pfadtor::steuerzeichen(p.value_or(QString()))) co_return *nein;
     if (!p) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    auto geprueft = quellEintrag(*p, QStringLiteral("Nicht gefunden: "));
-    if (auto* nein = std::get_if<Werkzeugausgabe>(&geprueft)) co_return *nein;
-    const Kernort eintrag = std::get<Kernort>(std::move(geprueft));
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("In den Papierkorb: ") +
-                                               zitat(Dateipfade::kurz(eintrag.pfad)) + u'?'));
+    const Bescheid b = quellEintrag(Pfadtor(), *p, QStringLiteral("Nicht gefunden: "));
+    if (const auto* nein = abgelehnt(b)) co_return *nein;
+    const GepruefterOrt& eintrag = *ort(b);
+    Bestaetigungsfrage f(QStringLiteral("In den Papierkorb: ") +
+                         zitat(Dateipfade::kurz(eintrag.pfad())) + u'?');
+    f.immer = eintrag.fragen();
+    auto frage = bestaetige(std::move(f));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(eintrag)) co_return Werkzeugausgabe::fehler(verschobenText);
@@ -483,23 +602,22 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     const std::optional<Papierkorb> korb = Papierkorb::fuer(eintrag, fehler);
     if (!korb) co_return Werkzeugausgabe::fehler(fehlschlag + fehler);
     // A trash folder that leads into a protected place is none.
-    if (const QString ort = Dateipfade::aenderSperre(korb->pfad()); !ort.isEmpty())
-        co_return nichtAendern(ort);
+    if (const QString sperre = Dateipfade::aenderSperre(korb->pfad()); !sperre.isEmpty())
+        co_return Werkzeugausgabe::fehler(
+            QStringLiteral("Geschützter Ort „") + Dateipfade::kurz(sperre) +
+            QStringLiteral("“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis "
+                           "eigene Dateien) — wird nicht verändert."));
     fehler = korb->nimmAuf(eintrag);
     if (!fehler.isEmpty()) co_return Werkzeugausgabe::fehler(fehlschlag + fehler);
-    co_return Werkzeugausgabe::ok(zitat(eintrag.name) + QStringLiteral(" in den Papierkorb."));
-}
-
-template <typename F, typename... A> QCoro::Task<Werkzeugausgabe> imHintergrund(F f, A... args) {
-    QFuture<Werkzeugausgabe> zukunft = QtConcurrent::run(f, std::move(args)...);
-    co_return co_await zukunft;
+    co_return Werkzeugausgabe::ok(zitat(eintrag.name()) + QStringLiteral(" in den Papierkorb."));
 }
 
 } // namespace
 
-Werkzeug imFinderOeffnen(Oeffner oeffner) {
-    return baue(Werkzeuge::finderOeffnenSpec(),
-                [oeffner](QJsonObject a) { return oeffne(oeffner, std::move(a)); });
+Werkzeug imFinderOeffnen(Oeffner oeffner, Bestaetiger bestaetige) {
+    return baue(Werkzeuge::finderOeffnenSpec(), [oeffner, bestaetige](QJsonObject a) {
+        return oeffne(oeffner, bestaetige, std::move(a));
+    });
 }
 
 Werkzeug dateiPapierkorb(Bestaetiger bestaetige) {
@@ -507,25 +625,25 @@ Werkzeug dateiPapierkorb(Bestaetiger bestaetige) {
                 [bestaetige](QJsonObject a) { return papierkorb(bestaetige, std::move(a)); });
 }
 
-Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher) {
-    return baue(Werkzeuge::dateiSuchenSpec(), [speicher](QJsonObject a) {
+Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher, Bestaetiger bestaetige) {
+    return baue(Werkzeuge::dateiSuchenSpec(), [speicher, bestaetige](QJsonObject a) {
         // The aliases as they stand now, read on the main thread.
         QList<PfadAlias> aliase;
         if (speicher) aliase = Einstellungen(speicher).lies(Einst::verzeichnisAliase);
-        return imHintergrund(suche, text(a, "name").value_or(QString()),
-                             text(a, "ordner").value_or(QString()), aliase);
+        return suche(bestaetige, text(a, "name").value_or(QString()),
+                     text(a, "ordner").value_or(QString()), aliase);
     });
 }
 
-Werkzeug ordnerListen() {
-    return baue(Werkzeuge::ordnerListenSpec(), [](QJsonObject a) {
-        return imHintergrund(liste, text(a, "pfad").value_or(QString()));
+Werkzeug ordnerListen(Bestaetiger bestaetige) {
+    return baue(Werkzeuge::ordnerListenSpec(), [bestaetige](QJsonObject a) {
+        return liste(bestaetige, text(a, "pfad").value_or(QString()));
     });
 }
 
-Werkzeug dateiLesen() {
-    return baue(Werkzeuge::dateiLesenSpec(), [](QJsonObject a) {
-        return imHintergrund(lies, text(a, "pfad").value_or(QString()));
+Werkzeug dateiLesen(Bestaetiger bestaetige) {
+    return baue(Werkzeuge::dateiLesenSpec(), [bestaetige](QJsonObject a) {
+        return lies(bestaetige, text(a, "pfad").value_or(QString()));
     });
 }
 

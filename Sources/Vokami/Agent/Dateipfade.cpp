@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace Dateipfade {
 namespace {
 
@@ -21,19 +23,22 @@ QString xdg(const char* variable, const QString& ersatz) {
 }
 
 // Both forms: a place that is itself a link is changed by moving the link, and what lies
-// behind it by any path that leads there.
+// behind it by any path that leads there. Name patterns are left to the path gate.
 QStringList formen(const QStringList& orte) {
     QStringList f;
     for (const QString& ort : orte)
-        for (const QString& form : {kanonisch(ort), eintrag(ort)})
-            if (!f.contains(form)) f << form;
+        if (!ort.endsWith(u'*'))
+            for (const QString& form : {kanonisch(ort), eintrag(ort)})
+                if (!f.contains(form)) f << form;
     return f;
 }
 
-QString erster(const QString& pfad, const QStringList& orte) {
-    for (const QString& ort : orte)
-        if (unter(pfad, ort)) return ort;
-    return {};
+// $XDG_CONFIG_HOME and ~/.config.
+QStringList konfigOrdner() {
+    QStringList k{xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")),
+                  heim() + QStringLiteral("/.config")};
+    k.removeDuplicates();
+    return k;
 }
 
 } // namespace
@@ -72,10 +77,10 @@ bool imHeim(const QString& kanonischerPfad) {
     return unter(kanonischerPfad, kanonisch(heim()));
 }
 
-QStringList geschuetzteOrte() {
+QStringList schutzOrte() {
     const QString h = heim();
     const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
-    return formen({
+    QStringList orte{
         h + QStringLiteral("/.ssh"),
         h + QStringLiteral("/.gnupg"),
         h + QStringLiteral("/.password-store"),
@@ -84,44 +89,69 @@ QStringList geschuetzteOrte() {
         Pfade::konfiguration(),
         Pfade::zustand(),
         daten + QStringLiteral("/vokami"),
-        xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")) + QStringLiteral("/autostart"),
-    });
+        // Tokens and passwords of the usual command-line tools.
+        h + QStringLiteral("/.aws"),
+        h + QStringLiteral("/.azure"),
+        h + QStringLiteral("/.netrc"),
+        h + QStringLiteral("/.git-credentials"),
+        h + QStringLiteral("/.docker"),
+        h + QStringLiteral("/.kube"),
+        h + QStringLiteral("/.pypirc"),
+        h + QStringLiteral("/.npmrc"),
+        h + QStringLiteral("/.cargo/credentials*"),
+        // Browser and mail profiles: saved passwords, cookies, session tokens.
+        h + QStringLiteral("/.mozilla"),
+        h + QStringLiteral("/.thunderbird"),
+        h + QStringLiteral("/snap/firefox/common/.mozilla"),
+        h + QStringLiteral("/snap/thunderbird/common/.thunderbird"),
+        h + QStringLiteral("/snap/chromium/common/chromium"),
+    };
+    for (const QString& k : konfigOrdner())
+        for (const char* o : {"/autostart", "/gh", "/gcloud", "/chromium", "/google-chrome",
+                              "/google-chrome-beta", "/google-chrome-unstable"})
+            orte << k + QLatin1String(o);
+    orte.removeDuplicates();
+    return orte;
 }
 
-QStringList startOrte() {
+QStringList hakenOrte() {
     const QString h = heim();
     const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
-    const QString konfig = xdg("XDG_CONFIG_HOME", QStringLiteral("/.config"));
     QStringList orte;
-    for (const char* datei : {".profile", ".bashrc", ".bash_profile", ".zshrc", ".zprofile",
-                              ".xsessionrc", ".xprofile", ".xinitrc"})
-        orte << h + u'/' + QLatin1String(datei);
     // Where the desktop looks when the variables are set, and where it looks without them.
-    for (const QString& k : {konfig, h + QStringLiteral("/.config")})
-        orte << k + QStringLiteral("/autostart") << k + QStringLiteral("/systemd/user")
-             << k + QStringLiteral("/environment.d");
+    // The folders that hold a hook count as well: moving one in would bring the hook.
+    for (const QString& k : konfigOrdner())
+        for (const char* o :
+             {"/autostart", "/environment.d", "/systemd/user", "/systemd", "/fish",
+              "/openbox/autostart*", "/openbox", "/plasma-workspace/env", "/plasma-workspace"})
+            orte << k + QLatin1String(o);
     for (const QString& d : {daten, h + QStringLiteral("/.local/share")})
         orte << d + QStringLiteral("/applications");
     orte << h + QStringLiteral("/.local/bin");
-    return formen(orte);
+    orte.removeDuplicates();
+    return orte;
 }
 
-QString leseSperre(const QString& aufgeloesterPfad) {
-    return erster(aufgeloesterPfad, geschuetzteOrte());
+bool startName(const QString& name) {
+    static const QStringList namen{QStringLiteral(".profile"),   QStringLiteral(".login"),
+                                   QStringLiteral(".logout"),    QStringLiteral(".zlogin"),
+                                   QStringLiteral(".zlogout"),   QStringLiteral(".zprofile"),
+                                   QStringLiteral(".xinitrc"),   QStringLiteral(".xprofile"),
+                                   QStringLiteral(".xserverrc"), QStringLiteral(".xinputrc"),
+                                   QStringLiteral(".gnomerc"),   QStringLiteral(".pam_environment"),
+                                   QStringLiteral(".cshrc"),     QStringLiteral(".tcshrc"),
+                                   QStringLiteral(".kshrc"),     QStringLiteral(".mkshrc")};
+    static const QStringList anfaenge{QStringLiteral(".bash"), QStringLiteral(".zsh"),
+                                      QStringLiteral(".xsession"), QStringLiteral(".Xsession")};
+    if (namen.contains(name)) return true;
+    return std::any_of(anfaenge.begin(), anfaenge.end(),
+                       [&](const QString& a) { return name.startsWith(a); });
 }
 
 QString aenderSperre(const QString& aufgeloesterPfad) {
-    const QString ort = leseSperre(aufgeloesterPfad);
-    return ort.isEmpty() ? erster(aufgeloesterPfad, startOrte()) : ort;
-}
-
-QString beruehrt(const QString& eintragPfad, bool verweis) {
-    if (const QString ort = aenderSperre(eintragPfad); !ort.isEmpty()) return ort;
-    // Moving a link moves only the link.
-    if (verweis) return {};
-    for (const QStringList& orte : {geschuetzteOrte(), startOrte()})
-        for (const QString& ort : orte)
-            if (unter(ort, eintragPfad)) return ort;
+    for (const QStringList& orte : {schutzOrte(), hakenOrte()})
+        for (const QString& ort : formen(orte))
+            if (unter(aufgeloesterPfad, ort)) return ort;
     return {};
 }
 

@@ -8,8 +8,7 @@
 // the protected places (the app's own folders and the usual stores of keys and passwords)
 // are neither read nor changed; the login and session hooks the desktop runs (shell start
 // files, autostart, user services, environment, application entries, ~/.local/bin) are
-// never changed. Paths are resolved by the kernel (Kernpfad): the checks compare what the
-// kernel reaches, and the tools act on the folders they checked, held open.
+// never changed. The path gate (Pfadtor) recognises them by what they are.
 namespace Dateipfade {
 
 QString heim(); // without trailing slash
@@ -27,16 +26,16 @@ QString eintrag(const QString& pfad);
 // Whether a resolved path lies in the (resolved) home folder or is it.
 bool imHeim(const QString& kanonischerPfad);
 
-// The places that are neither read nor changed, and the hooks that are only never
-// changed, each in its resolved forms.
-QStringList geschuetzteOrte();
-QStringList startOrte();
-// The place a resolved path is or lies in, "" when none: for reading (the protected
-// places), for changing (the hooks as well).
-QString leseSperre(const QString& aufgeloesterPfad);
+// The places the tools never read nor change (the app's own folders and the usual stores
+// of keys, tokens and passwords) and the login and session hooks they never change, as
+// named (not resolved). A path ending in "*" stands for every name in its folder that
+// begins so.
+QStringList schutzOrte();
+QStringList hakenOrte();
+// A dot-file directly in the home folder that a shell, the X session or PAM reads.
+bool startName(const QString& name);
+// The place a resolved path is or lies in that must not change, "" when none (by path: for
+// places not yet reached through the gate, such as a trash folder).
 QString aenderSperre(const QString& aufgeloesterPfad);
-// The place that changing the entry (moving, removing it) would change, "" when none: it
-// is one, lies in one, or is a real folder (no link) that holds one.
-QString beruehrt(const QString& eintragPfad, bool verweis);
 
 } // namespace Dateipfade

@@ -6,6 +6,28 @@
 
 namespace LinuxWerkzeuge {
 
+QHash<QString, WerkzeugFabrik> dateiFabriken(DateiWerkzeuge::Oeffner oeffne) {
+    using U = const Werkzeugumfeld&;
+    QHash<QString, WerkzeugFabrik> f;
+    f.insert(QStringLiteral("im_finder_oeffnen"),
+             [oeffne](U u) { return DateiWerkzeuge::imFinderOeffnen(oeffne, u.bestaetige); });
+    f.insert(QStringLiteral("datei_papierkorb"),
+             [](U u) { return DateiWerkzeuge::dateiPapierkorb(u.bestaetige); });
+    f.insert(QStringLiteral("datei_suchen"),
+             [](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher, u.bestaetige); });
+    f.insert(QStringLiteral("ordner_listen"),
+             [](U u) { return DateiWerkzeuge::ordnerListen(u.bestaetige); });
+    f.insert(QStringLiteral("datei_lesen"),
+             [](U u) { return DateiWerkzeuge::dateiLesen(u.bestaetige); });
+    f.insert(QStringLiteral("datei_schreiben"),
+             [](U u) { return DateiWerkzeuge::dateiSchreiben(u.bestaetige); });
+    f.insert(QStringLiteral("datei_verschieben"),
+             [](U u) { return DateiWerkzeuge::dateiVerschieben(u.bestaetige); });
+    f.insert(QStringLiteral("datei_umbenennen"),
+             [](U u) { return DateiWerkzeuge::dateiUmbenennen(u.bestaetige); });
+    return f;
+}
+
 QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
     using U = const Werkzeugumfeld&;
     auto* ax = &d.ax;
@@ -13,22 +35,7 @@ QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
     auto* ablage = &d.ablage;
     auto* einfueger = &d.einfueger;
     const auto kalender = d.kalender;
-    const auto oeffne = d.oeffne;
-    QHash<QString, WerkzeugFabrik> f;
-    f.insert(QStringLiteral("im_finder_oeffnen"),
-             [oeffne](U) { return DateiWerkzeuge::imFinderOeffnen(oeffne); });
-    f.insert(QStringLiteral("datei_papierkorb"),
-             [](U u) { return DateiWerkzeuge::dateiPapierkorb(u.bestaetige); });
-    f.insert(QStringLiteral("datei_suchen"),
-             [](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher); });
-    f.insert(QStringLiteral("ordner_listen"), [](U) { return DateiWerkzeuge::ordnerListen(); });
-    f.insert(QStringLiteral("datei_lesen"), [](U) { return DateiWerkzeuge::dateiLesen(); });
-    f.insert(QStringLiteral("datei_schreiben"),
-             [](U u) { return DateiWerkzeuge::dateiSchreiben(u.bestaetige); });
-    f.insert(QStringLiteral("datei_verschieben"),
-             [](U u) { return DateiWerkzeuge::dateiVerschieben(u.bestaetige); });
-    f.insert(QStringLiteral("datei_umbenennen"),
-             [](U u) { return DateiWerkzeuge::dateiUmbenennen(u.bestaetige); });
+    QHash<QString, WerkzeugFabrik> f = dateiFabriken(d.oeffne);
     f.insert(QStringLiteral("termine_abfragen"),
              [kalender](U) { return KalenderWerkzeuge::termineAbfragen(kalender); });
     f.insert(QStringLiteral("termin_anlegen"),

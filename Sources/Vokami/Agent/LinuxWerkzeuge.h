@@ -29,4 +29,6 @@ struct LinuxDienste {
 // tool name, as the tool box assembly looks them up.
 namespace LinuxWerkzeuge {
 QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d);
-}
+// The files group alone (part of `fabriken`): each tool gets the run's confirmation gate.
+QHash<QString, WerkzeugFabrik> dateiFabriken(DateiWerkzeuge::Oeffner oeffne);
+} // namespace LinuxWerkzeuge

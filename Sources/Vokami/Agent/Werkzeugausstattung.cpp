@@ -16,7 +16,7 @@ using Verweigerung = std::shared_ptr<std::optional<QString>>;
 
 QCoro::Task<bool> fragePerGate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
                                Bestaetigungsfrage f, Verweigerung verweigerung) {
-    if (yolo) co_return true;
+    if (yolo && !f.immer) co_return true;
     if (!waechter || !frage) co_return false;
     if (const std::optional<QString> grund = f.zuGross()) {
         log().schreibe(QStringLiteral("FEHLER: Bestätigung: Rückfrage zu groß (%1 Bytes, "

@@ -15,9 +15,9 @@
 // list of every tool a run can hold, in the order offered: each row names its capability
 // group; the Linux tools plug in by name through AktionsDienste::plattformWerkzeuge, the
 // server tools through AktionsDienste::serverWerkzeuge. Also makes the run's confirmation
-// gate: yes at once with confirmations off, no once the owner is gone or when the question
-// is too large to show (the tool that asked then gives the model that reason as its error),
-// else the question.
+// gate: yes at once with confirmations off (but for a question marked `immer`), no once
+// the owner is gone or when the question is too large to show (the tool that asked then
+// gives the model that reason as its error), else the question.
 namespace Werkzeugausstattung {
 
 enum class Gruppe { dateien, dateienOhneServer, kalender, shortcuts, steuern, shell };

@@ -13,6 +13,8 @@
 struct Bestaetigungsfrage {
     QString text;
     QString block;
+    // Asked even with confirmations off: the user must see it (a hidden place in home).
+    bool immer = false;
 
     Bestaetigungsfrage() = default;
     Bestaetigungsfrage(QString t, QString b = {}) // NOLINT: a plain question is just text

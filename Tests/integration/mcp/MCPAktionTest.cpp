@@ -7,6 +7,7 @@
 #include "Fakes/FakeAnzeigen.h"
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/ChatGegenstelle.h"
+#include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
@@ -15,8 +16,6 @@
 #include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
-#include "VokamiCore/Dienste/GroqChatSender.h"
-#include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
@@ -113,15 +112,10 @@ protected:
     AktionsDienste dienste() {
         AktionsDienste d;
         d.speicher = speicher;
-        d.sender = [this](const GroqKonfiguration&, std::stop_token) {
-            return std::make_shared<GroqChatSender>(
-                GroqVerbindung(GroqKonfiguration::byok(anbieter.basisURL(), "sk", "m", false,
-                                                       std::nullopt, false),
-                               nullptr, &planer),
-                "agent-modell", 0.2);
-        };
-        d.plattformWerkzeuge.insert(
-            "datei_lesen", [](const Werkzeugumfeld&) { return DateiWerkzeuge::dateiLesen(); });
+        d.sender = agentSenderZu(anbieter.basisURL(), &planer);
+        d.plattformWerkzeuge.insert("datei_lesen", [](const Werkzeugumfeld& u) {
+            return DateiWerkzeuge::dateiLesen(u.bestaetige);
+        });
         d.serverWerkzeuge = [this](QList<MCPServerKonfig> s, Bestaetiger gate,
                                    QSet<QString> belegt) {
             return ServerWerkzeuge::aus(registratur, std::move(s), std::move(gate),

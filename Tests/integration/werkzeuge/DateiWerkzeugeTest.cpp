@@ -1,6 +1,7 @@
 #include "Werkzeugprobe.h"
 
 #include "Hilfen/KleinesDateisystem.h"
+#include "Hilfen/Ordnerabbild.h"
 
 #include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/Dateipfade.h"
@@ -103,7 +104,8 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
     datei(".versteckt/bericht.txt");
     datei("Documents/.bericht-geheim.txt");
     ordner("Leer");
-    const auto w = ::DateiWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"));
+    const auto w = ::DateiWerkzeuge::dateiSuchen(speicherMitAlias(" Projekte ", "~/Documents/Sub"),
+                                                 nutzer.gate());
     struct Fall {
         QString name, ordner;
         QStringList treffer; // relative to home, sorted
@@ -113,7 +115,7 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
         {"BERICHT",
          "Dokumente",
          {"Documents/Berichte", "Documents/Sub/BERICHT-alt.pdf", "Documents/bericht.md"}},
-        {" bericht\t",
+        {" bericht ",
          "",
          {"Desktop/Bericht-2025.txt", "Documents/Berichte", "Documents/Sub/BERICHT-alt.pdf",
           "Documents/bericht.md"}},
@@ -140,7 +142,7 @@ TEST_F(DateiWerkzeuge, SuchenFindetNachTeilnamenImRichtigenOrdner) {
               A::ok("Keine Treffer für „bericht“ in " + p("Leer") + "."));
     EXPECT_EQ(rufe(w, {{"name", "x"}, {"ordner", p("fehlt")}}),
               A::fehler("Ordner nicht lesbar: " + p("fehlt")));
-    EXPECT_EQ(rufe(w, {{"name", " \t"}, {"ordner", ""}}), A::fehler("Kein Suchname."));
+    EXPECT_EQ(rufe(w, {{"name", "  "}, {"ordner", ""}}), A::fehler("Kein Suchname."));
     EXPECT_EQ(rufe(w, {{"ordner", "desktop"}}), A::fehler("Kein Suchname."));
 }
 
@@ -155,7 +157,7 @@ TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
     datei("Desktop/notiz-alt.txt");
     datei("Documents/Papiere/notiz-papier.txt");
     datei("Téléchargements/notiz-web.txt");
-    const auto w = ::DateiWerkzeuge::dateiSuchen(nullptr);
+    const auto w = ::DateiWerkzeuge::dateiSuchen(nullptr, nutzer.gate());
     const struct {
         const char* ordner;
         const char* treffer;
@@ -177,7 +179,8 @@ TEST_F(DateiWerkzeuge, SuchenKenntLokalisierteBenutzerordner) {
 TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
     for (int i = 0; i < 40; ++i)
         datei(QStringLiteral("Viele/treffer-%1.txt").arg(i));
-    const A a = rufe(::DateiWerkzeuge::dateiSuchen(nullptr), {{"name", "TREFFER"}, {"ordner", ""}});
+    const A a = rufe(::DateiWerkzeuge::dateiSuchen(nullptr, nutzer.gate()),
+                     {{"name", "TREFFER"}, {"ordner", ""}});
     ASSERT_EQ(a.art, A::Art::ok);
     EXPECT_EQ(zeilen(a).size(), 30);
     for (const auto& z : zeilen(a))
@@ -185,7 +188,7 @@ TEST_F(DateiWerkzeuge, SuchenHoertNach30TrefferAuf) {
 }
 
 TEST_F(DateiWerkzeuge, OrdnerListen) {
-    const auto w = ::DateiWerkzeuge::ordnerListen();
+    const auto w = ::DateiWerkzeuge::ordnerListen(nutzer.gate());
     datei("Liste/beta.txt");
     datei("Liste/Zeta.txt");
     datei("Liste/.hidden");
@@ -219,10 +222,12 @@ TEST_F(DateiWerkzeuge, OrdnerListen) {
 
 TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
     QList<QUrl> geoeffnet;
-    const auto w = ::DateiWerkzeuge::imFinderOeffnen([&](const QUrl& u) {
-        geoeffnet << u;
-        return true;
-    });
+    const auto w = ::DateiWerkzeuge::imFinderOeffnen(
+        [&](const QUrl& u) {
+            geoeffnet << u;
+            return true;
+        },
+        nutzer.gate());
     datei("A/ziel");
     ordner("B/C/Ziel");
     datei("Doku.txt");
@@ -232,7 +237,8 @@ TEST_F(DateiWerkzeuge, OeffnenSuchtFehlendeNachNamenOrdnerVorDatei) {
                                       QUrl::fromLocalFile(p("B/C/Ziel"))}));
     EXPECT_EQ(rufe(w, {{"pfad", "~/nichts.txt"}}),
               A::fehler("„nichts.txt“ nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
-    const auto kaputt = ::DateiWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; });
+    const auto kaputt =
+        ::DateiWerkzeuge::imFinderOeffnen([](const QUrl&) { return false; }, nutzer.gate());
     EXPECT_EQ(rufe(kaputt, {{"pfad", p("Doku.txt")}}), A::fehler("Konnte nicht öffnen."));
 }
 
@@ -264,7 +270,7 @@ void pdf(const QString& pfad, const QString& text, bool nurBild, int rauschen = 
 } // namespace
 
 TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
-    const auto w = ::DateiWerkzeuge::dateiLesen();
+    const auto w = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
     datei("a.txt", "  Grüße 👍🏽\n");
     EXPECT_EQ(rufe(w, {{"pfad", " " + p("a.txt") + " "}}), A::ok("  Grüße 👍🏽\n"));
 
@@ -303,8 +309,37 @@ TEST_F(DateiWerkzeuge, LesenTextUndPdf) {
               A::fehler("Datei fehlt oder ist zu groß (max 20 MB)."));
 }
 
+// Every control character is refused wherever it stands, before anything is looked up;
+// the characters just above them are ordinary name characters.
+TEST_F(DateiWerkzeuge, SteuerzeichenAbgelehntNachbarnNicht) {
+    const auto w = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
+    datei("Dokumente/notiz.txt", "eigene Notiz");
+    QList<char16_t> steuer;
+    for (char16_t c = 0; c < 0x20; ++c)
+        steuer << c;
+    steuer << 0x7f;
+    for (const char16_t c : steuer) {
+        const QString z(QChar{c});
+        const A nein =
+            A::fehler(QStringLiteral("Pfad oder Name enthält ein Steuerzeichen (U+%1) — abgelehnt.")
+                          .arg(QStringLiteral("%1").arg(c, 4, 16, QLatin1Char('0')).toUpper()));
+        for (const QString& pfad : {"~/Dokumente/notiz.txt" + z, z + "~/Dokumente/notiz.txt",
+                                    "~/Doku" + z + "mente/notiz.txt"}) {
+            SCOPED_TRACE(static_cast<int>(c));
+            EXPECT_EQ(rufe(w, {{"pfad", pfad}}), nein);
+        }
+    }
+    for (const char16_t c : {u'\u0080', u'\u009f', u'\u00a0', u'\u200b', u'\ufeff'}) {
+        SCOPED_TRACE(static_cast<int>(c));
+        const QString name = "Dokumente/a" + QString(QChar{c}) + "b.txt";
+        datei(name, "offen");
+        EXPECT_EQ(rufe(w, {{"pfad", "~/" + name}}), A::ok("offen"));
+    }
+    EXPECT_TRUE(nutzer.fragen.isEmpty());
+}
+
 TEST_F(DateiWerkzeuge, LesenVerweigertSchluesselUndEinstellungen) {
-    const auto w = ::DateiWerkzeuge::dateiLesen();
+    const auto w = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
     const QString konfig =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/vokami";
     QDir().mkpath(konfig);
@@ -414,7 +449,7 @@ TEST_F(DateiWerkzeuge, VerschiebenUndUmbenennenErsetzenNie) {
     EXPECT_EQ(lies(p("Desktop/b.txt")), "A");
     EXPECT_EQ(lies(p("Desktop/c.txt")), "C");
 
-    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/c.txt"}, {"neuer_name", "  d.txt\t"}}),
+    EXPECT_EQ(rufe(umbenennen, {{"pfad", "~/Desktop/c.txt"}, {"neuer_name", "  d.txt "}}),
               A::ok("Umbenannt in d.txt."));
     EXPECT_EQ(lies(p("Desktop/d.txt")), "C");
     EXPECT_EQ(nutzer.fragen.last(), "Umbenennen: ~/Desktop/c.txt → d.txt?");
@@ -498,29 +533,6 @@ TEST_F(DateiWerkzeuge, PapierkorbAufAnderemDateisystem) {
 }
 
 namespace {
-
-// Everything below the folder: each entry's path, and its content, link target or "/".
-QStringList abbild(const QString& wurzel) {
-    QStringList eintraege;
-    QDirIterator it(wurzel, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString pfad = it.next();
-        const QFileInfo i = it.fileInfo();
-        QString e = pfad.mid(wurzel.size());
-        if (i.isSymLink())
-            e += " -> " + i.symLinkTarget();
-        else if (i.isDir())
-            e += "/";
-        else {
-            QFile f(pfad);
-            e += " = " + (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : "?");
-        }
-        eintraege << e;
-    }
-    eintraege.sort();
-    return eintraege;
-}
 
 // The XDG folders unset for a test, so the app's own folders lie in the home folder as on
 // a desktop; restored afterwards.
@@ -611,7 +623,7 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
         {"umbenennen", ::DateiWerkzeuge::dateiUmbenennen(nutzer.gate())},
         {"papierkorb", ::DateiWerkzeuge::dateiPapierkorb(nutzer.gate())},
     };
-    const QStringList vorher = abbild(heim.path());
+    const QStringList vorher = ordnerabbild(heim.path());
     for (const auto& f : faelle) {
         SCOPED_TRACE((f.werkzeug + " " + QJsonDocument(f.argumente).toJson(QJsonDocument::Compact))
                          .toStdString());
@@ -626,7 +638,7 @@ TEST_F(DateiWerkzeuge, GeschuetzteOrteBleibenUnveraendert) {
         }
     }
     EXPECT_EQ(nutzer.fragen, QStringList());
-    EXPECT_EQ(abbild(heim.path()), vorher);
+    EXPECT_EQ(ordnerabbild(heim.path()), vorher);
 
     // The same tools still work next to them.
     EXPECT_EQ(
@@ -645,7 +657,8 @@ TEST_F(DateiWerkzeuge, PunktPunktNachVerweisWieDerKernel) {
               A::fehler("Nur ins Home-Verzeichnis schreiben."));
     EXPECT_FALSE(QFile::exists(p("x.txt")));
     EXPECT_FALSE(QFile::exists(draussen.filePath("a/x.txt")));
-    EXPECT_EQ(rufe(::DateiWerkzeuge::ordnerListen(), {{"pfad", "~/tief/.."}}), A::ok("📁 b"));
+    EXPECT_EQ(rufe(::DateiWerkzeuge::ordnerListen(nutzer.gate()), {{"pfad", "~/tief/.."}}),
+              A::ok("📁 b"));
     EXPECT_TRUE(nutzer.fragen.isEmpty());
 
     ordner("Dokumente/tief/unten");
@@ -834,7 +847,7 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
         papierkorb(".config/vokami/vokami.json", "~/.config/vokami"),
     };
 
-    const QStringList vorher = abbild(heim.path());
+    const QStringList vorher = ordnerabbild(heim.path());
     for (const bool ohneRueckfrage : {false, true}) {
         SCOPED_TRACE(ohneRueckfrage ? "Bestätigungen aus" : "Bestätigungen an");
         QObject waechter;
@@ -846,7 +859,7 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
             return innen(std::move(f));
         };
         const QHash<QString, Werkzeug> werkzeuge{
-            {"lesen", ::DateiWerkzeuge::dateiLesen()},
+            {"lesen", ::DateiWerkzeuge::dateiLesen(nutzer.gate())},
             {"schreiben", ::DateiWerkzeuge::dateiSchreiben(gate)},
             {"verschieben", ::DateiWerkzeuge::dateiVerschieben(gate)},
             {"umbenennen", ::DateiWerkzeuge::dateiUmbenennen(gate)},
@@ -865,15 +878,15 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
                 EXPECT_FALSE(a.text.contains("GEHEIM")) << a;
             }
         EXPECT_EQ(gefragt, 0);
-        EXPECT_EQ(abbild(heim.path()), vorher);
+        EXPECT_EQ(ordnerabbild(heim.path()), vorher);
     }
     EXPECT_EQ(nutzer.fragen, QStringList());
 
-    // Login hooks are read like any file; short chains to ordinary files work, and the
-    // question names where they lead.
-    const auto lesend = ::DateiWerkzeuge::dateiLesen();
+    // Login hooks are read like any hidden file, after a question; short chains to ordinary
+    // files work, and the question names where they lead.
+    const auto lesend = ::DateiWerkzeuge::dateiLesen(nutzer.gate());
     EXPECT_EQ(rufe(lesend, {{"pfad", "~/.xsessionrc"}}), A::ok("# Sitzung"));
-    const auto liste = ::DateiWerkzeuge::ordnerListen();
+    const auto liste = ::DateiWerkzeuge::ordnerListen(nutzer.gate());
     for (const Trick& t : tricks) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(rufe(lesend, {{"pfad", t.pfad("Desktop/notiz.txt")}}),
@@ -888,7 +901,8 @@ TEST_F(DateiWerkzeuge, VerweisTricksUndStartdateienOhneFrage) {
         rufe(::DateiWerkzeuge::dateiVerschieben(nutzer.gate()),
              {{"quelle", tricks[3].pfad("Desktop/neu.txt")}, {"ziel", tricks[1].pfad("Archiv")}}),
         A::ok("Verschoben nach " + p("Archiv/neu.txt") + "."));
-    EXPECT_EQ(nutzer.fragen, (QStringList{"Neue Datei anlegen: „~/Desktop/neu.txt“?",
+    EXPECT_EQ(nutzer.fragen, (QStringList{"Versteckte Datei lesen: „~/.xsessionrc“?",
+                                          "Neue Datei anlegen: „~/Desktop/neu.txt“?",
                                           "Verschieben: ~/Desktop/neu.txt → ~/Archiv/neu.txt?"}));
     EXPECT_EQ(lies(p("Archiv/neu.txt")), "neu");
 }
@@ -919,7 +933,7 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
     datei("Dokumente/alt.txt", "alt");
     datei("Desktop/start.txt", "start");
     ASSERT_TRUE(QFile::link(p("Dokumente"), p("Desktop/ablage")));
-    const QStringList geschuetztVorher = abbild(p(".ssh")) + abbild(p(".config")) +
+    const QStringList geschuetztVorher = ordnerabbild(p(".ssh")) + ordnerabbild(p(".config")) +
                                          QStringList{QString::fromUtf8(lies(p(".xsessionrc")))};
 
     std::function<void()> waehrendDerFrage;
@@ -988,7 +1002,7 @@ TEST_F(DateiWerkzeuge, VerweisWechselZwischenFrageUndTat) {
     EXPECT_FALSE(QFile::exists(p(".config/autostart/Dokumente/start.desktop.txt")));
     ASSERT_TRUE(QDir().rename(p(".config/autostart/Dokumente"), p("Dokumente")));
 
-    EXPECT_EQ(abbild(p(".ssh")) + abbild(p(".config")) +
+    EXPECT_EQ(ordnerabbild(p(".ssh")) + ordnerabbild(p(".config")) +
                   QStringList{QString::fromUtf8(lies(p(".xsessionrc")))},
               geschuetztVorher);
 }

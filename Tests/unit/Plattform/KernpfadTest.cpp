@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -130,4 +131,35 @@ TEST_F(KernpfadTest, OrdnerBleibtOffen) {
     EXPECT_EQ(ziel.pfad, p("a/b/c/fehlt.txt"));
     // Missing folders: the text form keeps the rest as written.
     EXPECT_EQ(Kernpfad::text(p("tief/x/y/../z"), true), p("a/x/z"));
+}
+
+// The lookup says what every folder and link on its way was, and holds the entry itself
+// open: a check by identity sees the link and what it led through, and the entry read is
+// the one checked even when its name is given to another file meanwhile.
+TEST_F(KernpfadTest, WegUndEintragNachKennung) {
+    const auto kennung = [this](const QString& r) {
+        struct stat st {};
+        EXPECT_EQ(
+            ::lstat(QFile::encodeName(r.isEmpty() ? QStringLiteral("/") : p(r)).constData(), &st),
+            0);
+        return Kennung::von(st);
+    };
+    const Kernort k = Kernpfad::ziel(p("tief/datei.txt"));
+    ASSERT_TRUE(k.da);
+    // The link, and the folders its absolute target leads through from "/".
+    for (const QString& r :
+         {QString(), QStringLiteral("tief"), QStringLiteral("a"), QStringLiteral("a/b"),
+          QStringLiteral("a/b/c"), QStringLiteral("a/b/c/datei.txt")})
+        EXPECT_TRUE(k.weg.contains(kennung(r))) << r.toStdString();
+    EXPECT_FALSE(k.weg.contains(kennung(QStringLiteral("kette0"))));
+    struct stat selbst {};
+    ASSERT_EQ(::fstat(k.fd(), &selbst), 0);
+    EXPECT_EQ(Kennung::von(selbst), kennung(QStringLiteral("a/b/c/datei.txt")));
+    ASSERT_TRUE(QFile::rename(p("a/b/c/datei.txt"), p("a/b/c/alt.txt")));
+    QFile neu(p("a/b/c/datei.txt"));
+    ASSERT_TRUE(neu.open(QIODevice::WriteOnly));
+    ASSERT_EQ(::fstat(k.fd(), &selbst), 0);
+    EXPECT_EQ(Kennung::von(selbst), kennung(QStringLiteral("a/b/c/alt.txt")));
+    EXPECT_FALSE(Kernpfad::ziel(p("fehlt/x")).gefunden());
+    EXPECT_FALSE(Kernpfad::ziel(p("a/neu.txt")).da);
 }

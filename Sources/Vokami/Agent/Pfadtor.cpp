@@ -1,0 +1,253 @@
+#include "Vokami/Agent/Pfadtor.h"
+
+#include "Plattform/Unix/Kernpfad.h"
+#include "Vokami/Agent/Dateipfade.h"
+#include "VokamiCore/Grundlagen/Leerraum.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+namespace {
+
+using Bescheid = Pfadtor::Bescheid;
+
+// A folder far deeper than any real one is a loop of bind mounts; the walk up stops there.
+constexpr int ahnenGrenze = 4096;
+
+Werkzeugausgabe sperrung(const QString& ort, const QString& was) {
+    return Werkzeugausgabe::fehler(
+        QStringLiteral("Geschützter Ort „") + Dateipfade::kurz(ort) +
+        QStringLiteral("“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis "
+                       "eigene Dateien) — wird nicht ") +
+        was + u'.');
+}
+
+// The kernel gives up after 40 links in one lookup, and so does the gate: a shorter path
+// left over from such a walk would be a different lookup.
+Werkzeugausgabe zuVieleVerweise() {
+    return Werkzeugausgabe::fehler(
+        QStringLiteral("Zu viele symbolische Verweise im Pfad (mehr als 40) — abgelehnt."));
+}
+
+std::optional<Kennung> kennung(int fd) {
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    return Kennung::von(st);
+}
+
+// The folder and every folder above it, up to the root of the mount tree.
+QList<Kennung> ahnen(int ordnerFd) {
+    QList<Kennung> kette;
+    Deskriptor stand(::openat(ordnerFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int i = 0; stand.offen() && i < ahnenGrenze; ++i) {
+        const std::optional<Kennung> k = kennung(stand.fd());
+        if (!k || (!kette.isEmpty() && kette.last() == *k)) break;
+        kette << *k;
+        stand = Deskriptor(::openat(stand.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    return kette;
+}
+
+// The secrets every process has on /proc: its environment, memory and command line.
+bool procGeheimnis(const QString& name) {
+    return name == QLatin1String("environ") || name == QLatin1String("mem") ||
+           name == QLatin1String("cmdline");
+}
+
+bool versteckterName(const QString& name) {
+    return name.startsWith(u'.') && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString verbinde(const QString& ordner, const QString& name) {
+    return Kernpfad::verbinde(ordner, name);
+}
+
+} // namespace
+
+Pfadtor::Pfadtor() {
+    for (const QString& o : Dateipfade::schutzOrte())
+        nimmAuf(o, true);
+    for (const QString& o : Dateipfade::hakenOrte())
+        nimmAuf(o, false);
+    const QString h = Dateipfade::heim();
+    struct stat st {};
+    if (::stat(QFile::encodeName(h).constData(), &st) == 0) heim_ = Kennung::von(st);
+    // Every hidden entry directly in home, as it is (a link stays the link).
+    const QByteArray hb = QFile::encodeName(h);
+    if (DIR* d = ::opendir(hb.constData())) {
+        while (const dirent* e = ::readdir(d)) {
+            const QString name = QFile::decodeName(e->d_name);
+            struct stat i {};
+            if (versteckterName(name) &&
+                ::fstatat(::dirfd(d), e->d_name, &i, AT_SYMLINK_NOFOLLOW) == 0)
+                versteckt_.insert(Kennung::von(i), verbinde(h, name));
+        }
+        ::closedir(d);
+    }
+}
+
+void Pfadtor::nimmAuf(const QString& pfad, bool schutz) {
+    const qsizetype schnitt = pfad.lastIndexOf(u'/');
+    if (schnitt <= 0) return;
+    const QString ordner = pfad.left(schnitt);
+    QString name = pfad.mid(schnitt + 1);
+    const bool anfang = name.endsWith(u'*');
+    if (anfang) name.chop(1);
+    const QString ort = anfang ? pfad.chopped(1) : pfad;
+    auto& orte = schutz ? schutz_ : haken_;
+    struct stat st {};
+    if (!anfang) {
+        // The place itself and what it leads to when it is a link.
+        const QByteArray p = QFile::encodeName(pfad);
+        if (::lstat(p.constData(), &st) == 0) orte.insert(Kennung::von(st), ort);
+        if (::stat(p.constData(), &st) == 0) orte.insert(Kennung::von(st), ort);
+    }
+    // The name in its folder, for a place that does not exist yet; and every folder above
+    // it, which moving would take the place along with.
+    Deskriptor o(::open(QFile::encodeName(ordner).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!o.offen()) return;
+    const QList<Kennung> kette = ahnen(o.fd());
+    if (kette.isEmpty()) return;
+    regeln_.insert(kette.first(), Regel{name, anfang, ort, schutz});
+    for (const Kennung& k : kette)
+        if (!ahnen_.contains(k)) ahnen_.insert(k, ort);
+}
+
+std::optional<QString> Pfadtor::regel(const Kennung& ordner, const QString& name,
+                                      bool schutz) const {
+    for (auto it = regeln_.constFind(ordner); it != regeln_.cend() && it.key() == ordner; ++it) {
+        const Regel& r = it.value();
+        if (r.schutz != schutz) continue;
+        if (r.anfang ? name.startsWith(r.name) : name == r.name)
+            return r.anfang ? verbinde(r.ort.left(r.ort.lastIndexOf(u'/')), name) : r.ort;
+    }
+    if (!schutz && heim_ && ordner == *heim_ && Dateipfade::startName(name))
+        return verbinde(Dateipfade::heim(), name);
+    return std::nullopt;
+}
+
+std::optional<Werkzeugausgabe> Pfadtor::steuerzeichen(const QString& wert) {
+    for (const QChar c : wert)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return Werkzeugausgabe::fehler(
+                QStringLiteral("Pfad oder Name enthält ein Steuerzeichen (U+%1) — abgelehnt.")
+                    .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper()));
+    return std::nullopt;
+}
+
+bool Pfadtor::aufProc(int ordnerFd) {
+    struct statfs fs {};
+    return ::fstatfs(ordnerFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+bool Pfadtor::fuehrtNochZu(const GepruefterOrt& ort) {
+    const Kernort jetzt = Kernpfad::ziel(ort.pfad());
+    const std::optional<Kennung> damals = ort.da() ? kennung(ort.fd()) : std::nullopt;
+    const std::optional<Kennung> dort = jetzt.da ? kennung(jetzt.fd()) : std::nullopt;
+    return damals && dort && *damals == *dort;
+}
+
+Bescheid Pfadtor::pruefe(const QString& roh, Zugriff zugriff, bool folgen) const {
+    if (auto nein = steuerzeichen(roh)) return *nein;
+    const QString erweitert = Dateipfade::expandiere(Leerraum::ohneRandBlanks(roh));
+    Kernort k = folgen ? Kernpfad::ziel(erweitert) : Kernpfad::eintrag(erweitert);
+    if (k.fehler == ELOOP) return zuVieleVerweise();
+    if (!k.gefunden())
+        return Fehlgang{k.fehler,
+                        folgen ? Dateipfade::kanonisch(erweitert) : Dateipfade::eintrag(erweitert)};
+    return pruefeOrt(std::move(k), zugriff);
+}
+
+Bescheid Pfadtor::darin(const GepruefterOrt& ordner, const QString& name, Zugriff zugriff) const {
+    if (auto nein = steuerzeichen(name)) return *nein;
+    Deskriptor o(::openat(ordner.fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const QString pfad = Kernpfad::pfadVon(o.fd());
+    if (!o.offen() || pfad.isEmpty()) return Fehlgang{o.offen() ? ENOENT : errno, ordner.pfad()};
+    Kernort k;
+    k.weg = ordner.ort().weg;
+    k.ordner = std::make_shared<const Deskriptor>(std::move(o));
+    k.name = name;
+    k.pfad = verbinde(pfad, name);
+    return pruefeOrt(std::move(k), zugriff);
+}
+
+Bescheid Pfadtor::daneben(const GepruefterOrt& eintrag, const QString& name,
+                          Zugriff zugriff) const {
+    if (auto nein = steuerzeichen(name)) return *nein;
+    const QString pfad = Kernpfad::pfadVon(eintrag.ordnerFd());
+    if (pfad.isEmpty()) return Fehlgang{ENOENT, eintrag.pfad()};
+    Kernort k;
+    k.weg = eintrag.ort().weg;
+    if (!k.weg.isEmpty()) k.weg.removeLast(); // the entry itself is not on the new name's way
+    k.ordner = eintrag.ort().ordner;
+    k.name = name;
+    k.pfad = verbinde(pfad, name);
+    return pruefeOrt(std::move(k), zugriff);
+}
+
+Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
+    const QString was =
+        zugriff == Zugriff::lesen ? QStringLiteral("gelesen") : QStringLiteral("verändert");
+    // A new name given to a checked folder or entry: what lies there now, if anything.
+    if (!k.selbst && !k.name.isEmpty()) {
+        Deskriptor da(::openat(k.ordnerFd(), QFile::encodeName(k.name).constData(),
+                               O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (da.offen()) {
+            struct stat st {};
+            k.verweis = ::fstat(da.fd(), &st) == 0 && S_ISLNK(st.st_mode);
+            k.selbst = std::make_shared<const Deskriptor>(std::move(da));
+            k.da = true;
+        }
+    }
+    for (const Kennung& schritt : k.weg)
+        if (const auto ort = schutz_.constFind(schritt); ort != schutz_.cend())
+            return sperrung(*ort, was);
+    const QList<Kennung> oben = ahnen(k.ordnerFd());
+    const std::optional<Kennung> selbst = k.da ? kennung(k.fd()) : std::nullopt;
+    const bool mitName = !k.name.isEmpty() && !oben.isEmpty();
+    // The nearest place names the refusal: the entry itself, its name in its folder, then
+    // the folders above it.
+    const auto finde = [&](const QHash<Kennung, QString>& orte,
+                           bool schutz) -> std::optional<QString> {
+        if (selbst)
+            if (const auto o = orte.constFind(*selbst); o != orte.cend()) return *o;
+        if (mitName)
+            if (auto o = regel(oben.first(), k.name, schutz)) return o;
+        for (const Kennung& a : oben)
+            if (const auto o = orte.constFind(a); o != orte.cend()) return *o;
+        return std::nullopt;
+    };
+    if (auto ort = finde(schutz_, true)) return sperrung(*ort, was);
+    if (!k.name.isEmpty() && procGeheimnis(k.name) && aufProc(k.ordnerFd()))
+        return sperrung(k.pfad, was);
+    if (zugriff != Zugriff::lesen)
+        if (auto ort = finde(haken_, false)) return sperrung(*ort, was);
+    // Moving a link moves only the link.
+    if (zugriff == Zugriff::entfernen && selbst && !k.verweis)
+        if (const auto ort = ahnen_.constFind(*selbst); ort != ahnen_.cend())
+            return sperrung(*ort, was);
+    const auto versteckt = [&] {
+        if (selbst && versteckt_.contains(*selbst)) return true;
+        return std::any_of(oben.cbegin(), oben.cend(),
+                           [&](const Kennung& a) { return versteckt_.contains(a); });
+    };
+    const bool fragen =
+        versteckt() || (mitName && heim_ && oben.first() == *heim_ && versteckterName(k.name));
+    return GepruefterOrt(std::move(k), fragen);
+}
+
+bool Pfadtor::gesperrt(const struct stat& ordner, bool procOrdner, const QString& name,
+                       const struct stat& eintrag) const {
+    return schutz_.contains(Kennung::von(eintrag)) ||
+           regel(Kennung::von(ordner), name, true).has_value() ||
+           (procOrdner && procGeheimnis(name));
+}

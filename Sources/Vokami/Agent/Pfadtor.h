@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Plattform/Unix/GepruefterOrt.h"
+#include "Plattform/Unix/Kennung.h"
+#include "VokamiCore/Agent/Werkzeugausgabe.h"
+
+#include <QHash>
+#include <QMultiHash>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+struct stat;
+
+// The one gate every path and name argument of the file tools passes before anything else
+// happens. It refuses control characters (U+0000–U+001F, U+007F) first, then has the kernel
+// look the path up, every component opened on its own (Kernpfad), and checks what was
+// reached by what it is, device and inode, never by its spelling: no component of the walk
+// and no folder above the entry may be a protected place (Dateipfade), so a bind mount or
+// another name of one is refused like the original; /proc/*/environ, mem and cmdline are
+// refused too. Changing also refuses the login and session hooks (by rule for the dot-files
+// in home), and moving or trashing refuses a folder that holds a protected place or hook.
+// A hidden entry directly in home, or anything in one, passes with `fragen` set. The
+// identities are taken when the gate is made: one gate per tool call.
+class Pfadtor {
+public:
+    enum class Zugriff { lesen, aendern, entfernen };
+    // The lookup failed before the entry's folder (missing folder, not a folder …).
+    struct Fehlgang {
+        int fehler = 0;
+        QString pfad; // as far as it resolves, for the message
+    };
+    using Bescheid = std::variant<Werkzeugausgabe, Fehlgang, GepruefterOrt>;
+
+    Pfadtor();
+
+    // The refusal when the argument holds a control character, else nothing.
+    static std::optional<Werkzeugausgabe> steuerzeichen(const QString& wert);
+
+    // A path as the model gave it ("~" for home, blanks around it ignored). folgen: a link at
+    // the end is followed (what opening reaches), else it stays the link (what moving moves).
+    Bescheid pruefe(const QString& roh, Zugriff zugriff, bool folgen) const;
+    // The entry `name` in the checked folder `ordner`.
+    Bescheid darin(const GepruefterOrt& ordner, const QString& name, Zugriff zugriff) const;
+    // The entry `name` beside the checked entry `eintrag`, in the same folder.
+    Bescheid daneben(const GepruefterOrt& eintrag, const QString& name, Zugriff zugriff) const;
+
+    // For walks over an open folder (listing, search): whether its entry is a protected
+    // place; neither named nor entered then.
+    bool gesperrt(const struct stat& ordner, bool procOrdner, const QString& name,
+                  const struct stat& eintrag) const;
+    // Whether the open folder lies on /proc.
+    static bool aufProc(int ordnerFd);
+    // Whether the entry's path still leads to the entry that was checked: for handing the
+    // path to another program, which opens it by name.
+    static bool fuehrtNochZu(const GepruefterOrt& ort);
+
+private:
+    struct Regel {
+        QString name;
+        bool anfang = false; // every name that begins so
+        QString ort;
+        bool schutz = false; // else a hook
+    };
+
+    void nimmAuf(const QString& pfad, bool schutz);
+    std::optional<QString> regel(const Kennung& ordner, const QString& name, bool schutz) const;
+    Bescheid pruefeOrt(Kernort ort, Zugriff zugriff) const;
+
+    QHash<Kennung, QString> schutz_;
+    QHash<Kennung, QString> haken_;
+    QHash<Kennung, QString> ahnen_; // folders that hold a protected place or hook
+    QHash<Kennung, QString> versteckt_;
+    QMultiHash<Kennung, Regel> regeln_;
+    std::optional<Kennung> heim_;
+};
