@@ -8,9 +8,6 @@
 #include <QTimer>
 
 namespace {
-// Qt pauses reading from the socket while this much is unread; we drain it on readyRead.
-constexpr qint64 lesepufferBytes = 256 * 1024;
-
 bool istErfolg(int status) {
     return status == 0 || (status >= 200 && status <= 299);
 }
@@ -52,7 +49,7 @@ AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper 
         // A body left to its reader is judged by it.
         if (umgang_ != Koerper::lassen) schreibeLog();
     });
-    Lesegrenze::setze(reply, lesepufferBytes);
+    Lesegrenze::setze(reply, Lesegrenze::pufferBytes);
     if (umgang_ == Koerper::lassen) return;
     connect(reply, &QNetworkReply::readyRead, this, &AntwortWaechter::lies);
 }
@@ -143,7 +140,7 @@ void AntwortWaechter::lies() {
     const bool sammelt =
         umgang_ == Koerper::sammeln || (umgang_ == Koerper::schreiben && !istErfolg(status_));
     while (reply_->bytesAvailable() > 0) {
-        const QByteArray stueck = reply_->read(lesepufferBytes);
+        const QByteArray stueck = reply_->read(Lesegrenze::pufferBytes);
         if (stueck.isEmpty()) break;
         empfangen_ += stueck.size();
         if (max >= 0 && empfangen_ > max) {
