@@ -96,6 +96,7 @@ QCoro::Task<std::optional<QString>> SSEStrom::naechste() {
         if (reply_->bytesAvailable() > 0) {
             const QByteArray daten = reply_->read(Lesegrenze::pufferBytes);
             gelesen_ += daten.size();
+            if (waechter_) waechter_->gelesen(daten.size());
             if (gelesen_ > maxKoerperBytes) verwirfUngueltig();
             leser_.fuettere(daten);
             continue;
