@@ -28,7 +28,8 @@ namespace {
 using SeitenText::t;
 
 // Edits the snippet with the id in the model's list and stores the whole list.
-template <typename Aendern> void aendereBaustein(SettingsModel& model, const QUuid& id, Aendern aendern) {
+template <typename Aendern>
+void aendereBaustein(SettingsModel& model, const QUuid& id, Aendern aendern) {
     Liste liste = model.wertAls<Liste>(Feld::textbausteine);
     for (Textbaustein& b : liste)
         if (b.id == id) aendern(b);

@@ -37,7 +37,7 @@ double labelHoehe() {
 }
 
 void zieheUmriss(QPainter& p, const QPainterPath& pfad, const QColor& farbe, double breite,
-            double glutDeckkraft, double glutRadius) {
+                 double glutDeckkraft, double glutRadius) {
     QPen stift(farbe, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     stift.setMiterLimit(10);
     if (glutRadius > 0)

@@ -102,9 +102,9 @@ void StatistikKarte::male(QPainter& p, const QRectF& feld, const StatistikWerte&
     Schatten::male(p, form, Farben::mitDeckkraft(akzent, mischeZahl(0.14, 0.28, atem)),
                    mischeZahl(14, 22, atem));
     p.fillPath(form, Farben::srgb(1, 1, 1, 0.03));
-    p.fillPath(form, Verlauf::radial(
-                         c, 150,
-                         {Farben::mitDeckkraft(akzent, mischeZahl(0.05, 0.10, atem)), Farben::klar()}));
+    p.fillPath(form, Verlauf::radial(c, 150,
+                                     {Farben::mitDeckkraft(akzent, mischeZahl(0.05, 0.10, atem)),
+                                      Farben::klar()}));
     QPainterPath rand;
     rand.addRoundedRect(karte.adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
     p.setPen(QPen(

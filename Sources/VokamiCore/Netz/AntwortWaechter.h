@@ -98,7 +98,7 @@ private:
     bool zuGross_ = false;
     bool gestoppt_ = false;
     bool geloggt_ = false;
-    qint64 fortschritt_ = 0; // lassen: what Qt says has arrived
+    qint64 fortschritt_ = 0;         // lassen: what Qt says has arrived
     bool frischeVerbindung_ = false; // Qt opened a connection for this request
     bool antwortBegonnen_ = false;   // the answer's head arrived
     bool geschrieben_ = false;       // the whole request went out (on the latest connection)

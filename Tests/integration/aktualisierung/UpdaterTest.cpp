@@ -252,9 +252,9 @@ TEST_F(UpdaterTest, ArchivUeberDerGrenze) {
     gestueckelt.stuecke = QList<Antwort::Stueck>{{a.zip.left(400), 0}, {a.zip.mid(400), 0}};
     backend.http().skripte("GET", archivPfad, gestueckelt);
     EXPECT_EQ(ergebnis(u->pruefeUndAktualisiere()), Ergebnis::fehler);
-    EXPECT_EQ(
-        logText().count(QStringLiteral("Update-Download fehlgeschlagen: Antwort größer als 600 Bytes")),
-        2);
+    EXPECT_EQ(logText().count(
+                  QStringLiteral("Update-Download fehlgeschlagen: Antwort größer als 600 Bytes")),
+              2);
     EXPECT_EQ(baum.alles(), vorher);
 }
 

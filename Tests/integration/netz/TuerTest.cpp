@@ -436,16 +436,16 @@ TEST_F(Tuer, NieZweimalGesendetWennDieAnfrageGanzHinausging) {
         {"GET, halbe Statuszeile", "GET", false, false, V::halbeStatuszeile, false, 1,
          ganzGesendet},
         {"GET, halber Kopf", "GET", false, false, V::halberKopf, false, 1, ganzGesendet},
-        {"POST, Reset ohne Antwort", "POST", false, false, V::ohneAntwort, false, 1,
-         ganzGesendet},
+        {"POST, Reset ohne Antwort", "POST", false, false, V::ohneAntwort, false, 1, ganzGesendet},
         // The peer's idle close crossing the request: the peer saw the head and let go.
         {"POST nach Leerlauf", "POST", false, true, V::gut, false, 1, ganzGesendet},
         {"GET nach Leerlauf", "GET", false, true, V::gut, false, 1, ganzGesendet},
         {"großer POST nach Leerlauf", "POST", true, true, V::gut, true, 2,
          "(einmal erneut gesendet: "},
         {"großer POST nach Leerlauf, auch die neue Verbindung ohne Antwort", "POST", true, true,
-         V::ohneAntwort, false, 2, "(Verbindung ohne Antwort geschlossen, auch nach einmal "
-                                   "erneut Senden)"},
+         V::ohneAntwort, false, 2,
+         "(Verbindung ohne Antwort geschlossen, auch nach einmal "
+         "erneut Senden)"},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);

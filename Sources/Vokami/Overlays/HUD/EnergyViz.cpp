@@ -117,7 +117,7 @@ namespace {
 // Strokes the lines with the given brush. The polylines are dense and turn gently, so bevel
 // joins look exactly like round ones and cost far less; a finished ring is closed.
 void zieheLinien(QPainter& p, const EnergyViz::Linien& linien, const QBrush& pinsel, double breit,
-            bool geschlossen) {
+                 bool geschlossen) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
