@@ -140,6 +140,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
         // The stream ended without a transcript (closed, cut at its cap, timed out): not an
         // empty one.
         bool streamOhneErgebnis = false;
+        const bool mitStream = lauf->stream != nullptr;
         if (auto stream = lauf->stream) {
             stream->endeSignalisieren();
             const QDateTime t4 = d_.jetzt();
@@ -170,7 +171,8 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
             }
         }
         if (batch) {
-            log().schreibe(streamOhneErgebnis
+            log().schreibe(!mitStream ? QStringLiteral("Ohne Streaming → Batch-STT")
+                           : streamOhneErgebnis
                                ? QStringLiteral("Streaming ohne Ergebnis → Batch-STT-Fallback")
                                : QStringLiteral("Streaming leer → Batch-STT-Fallback"));
             if (!d_.transkribiere) throw std::runtime_error("keine Batch-Erkennung");
