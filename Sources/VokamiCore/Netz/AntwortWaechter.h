@@ -68,6 +68,10 @@ public:
     // lassen: the reader took this many bytes of the body.
     void gelesen(qint64 bytes) { empfangen_ += bytes; }
 
+    // A request without a body: Qt reports no step of its sending, so it counts as written
+    // from the start.
+    void ohneKoerper() { geschrieben_ = true; }
+
     // The caller gave up (a stop token): aborts, and the log line says so.
     void brichAb();
 

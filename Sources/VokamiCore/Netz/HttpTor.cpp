@@ -95,6 +95,7 @@ HttpTor::Offen starte(QNetworkAccessManager* session, const HttpAnfrage& a,
     QNetworkReply* reply = session->sendCustomRequest(netz, a.methode, koerper);
     koerper->setParent(reply);
     auto* waechter = new AntwortWaechter(reply, waechterGrenzen(g), umgang, beschreibung(a), ziel);
+    if (a.koerper.isEmpty()) waechter->ohneKoerper();
     koerper->darfErneutSenden = [w = QPointer(waechter)] {
         return w && w->erlaubeErneutesSenden();
     };
