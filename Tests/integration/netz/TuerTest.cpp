@@ -481,8 +481,9 @@ TEST_F(Tuer, NieZweimalGesendetWennDieAnfrageGanzHinausging) {
             } catch (const TransportFehler& t) {
                 EXPECT_EQ(t.code, QNetworkReply::RemoteHostClosedError);
                 // After the second send Qt may give up on its own, in its own words.
-                if (f.sendungen == 1)
+                if (f.sendungen == 1) {
                     EXPECT_EQ(t.text, QStringLiteral("Verbindung ohne Antwort geschlossen"));
+                }
             } catch (...) {
                 ADD_FAILURE() << "kein TransportFehler";
             }
