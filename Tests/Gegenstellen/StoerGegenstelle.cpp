@@ -71,17 +71,19 @@ private:
             if (name == "content-length") laenge = wert.toLongLong();
             if (name == "sec-websocket-key") wsSchluessel = wert;
         }
-        if (puffer_.size() < kopfEnde + 4 + laenge) return;
-        beantwortet_ = true;
-        puffer_.remove(0, kopfEnde + 4 + laenge);
         const QList<QByteArray> erste = zeilen.value(0).trimmed().split(' ');
         const QString pfad = QUrl(QString::fromLatin1(erste.value(1))).path();
-        ++peer_->anfragen_[pfad];
         if (abgelaufen_) {
+            beantwortet_ = true;
+            ++peer_->anfragen_[pfad];
             ++peer_->abgelaufen_[pfad];
             socket_->abort();
             return;
         }
+        if (puffer_.size() < kopfEnde + 4 + laenge) return;
+        beantwortet_ = true;
+        puffer_.remove(0, kopfEnde + 4 + laenge);
+        ++peer_->anfragen_[pfad];
         if (leerlauf_) leerlauf_->stop();
         regel_ = peer_->regeln_.value(pfad, Regel{Verhalten::gut, "not found", "text/plain"});
         if (!peer_->regeln_.contains(pfad) && peer_->standard_)
@@ -182,6 +184,20 @@ private:
         }
         case Verhalten::ohneAntwort:
             socket_->abort();
+            return;
+        case Verhalten::halbeStatuszeile:
+            schreibe("HTTP/1.1 20");
+            socket_->disconnectFromHost();
+            return;
+        case Verhalten::halberKopf:
+            schreibe("HTTP/1.1 200 OK\r\nContent-Type: applica");
+            socket_->disconnectFromHost();
+            return;
+        case Verhalten::fehlerstatus:
+            schreibe("HTTP/1.1 " + QByteArray::number(peer_->fehlerstatus) +
+                     " Fehler\r\nContent-Type: " + regel_.typ + "\r\nContent-Length: " +
+                     QByteArray::number(regel_.koerper.size()) + "\r\n\r\n" + regel_.koerper);
+            beantwortet_ = false;
             return;
         case Verhalten::riesenFehler:
             schreibe("HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/plain\r\n"

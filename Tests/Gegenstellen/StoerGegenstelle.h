@@ -29,6 +29,9 @@ public:
         chunkGanz,        // chunked body with its last chunk, then closed
         tropfen,          // 200 with a length of 1 MB, then one byte per tropfenMs
         ohneAntwort,      // reads the request, then resets the connection without a word
+        halbeStatuszeile, // "HTTP/1.1 20", then closes
+        halberKopf,       // a whole status line and half a header, then closes
+        fehlerstatus,     // status `fehlerstatus` with the given body and its length
         riesenFehler,     // 500 without a length and an error text that never ends
         wsEndlos,         // WebSocket: one text message fragmented without end
         wsRiesenRahmen,   // WebSocket: a frame header announcing 1 GiB, then its bytes
@@ -46,9 +49,11 @@ public:
     // The behaviour of every path without a rule of its own (else 404).
     void setzeStandard(Verhalten verhalten) { standard_ = verhalten; }
     int tropfenMs = 1000;
+    int fehlerstatus = 503;
     // >= 0: a connection idle this long after an answer has expired, and the next request on
-    // it is counted and closed unanswered: the server's idle close crossing that request on
-    // the wire. (A close while the client is idle the client sees and never sends into.)
+    // it is counted and reset unanswered as soon as its head is in, its body unread: the
+    // server's idle close crossing that request on the wire. (A close while the client is
+    // idle the client sees and never sends into.)
     int leerlaufMs = -1;
     // The body of chunkAbgebrochen and chunkGanz: the first chunk, and what follows it.
     static QByteArray ersterChunk() { return QByteArrayLiteral("Der ganze Prompt"); }

@@ -14,7 +14,7 @@ namespace {
 template <typename T> struct Frei {
     void operator()(T* p) const { std::free(p); }
 };
-template <typename T> using Antwort = std::unique_ptr<T, Frei<T>>;
+template <typename T> using XcbAntwort = std::unique_ptr<T, Frei<T>>;
 
 } // namespace
 
@@ -29,7 +29,7 @@ struct X11Fensterlage::Verbindung {
     }
 
     xcb_atom_t atom(const char* name) {
-        Antwort<xcb_intern_atom_reply_t> a(
+        XcbAntwort<xcb_intern_atom_reply_t> a(
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr));
         return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
@@ -49,7 +49,7 @@ struct X11Fensterlage::Verbindung {
     // The 32-bit items of a property, empty when it is absent or of another type.
     std::vector<uint32_t> antwort(const Frage& f) {
         if (!f.gestellt) return {};
-        Antwort<xcb_get_property_reply_t> a(xcb_get_property_reply(c, f.keks, nullptr));
+        XcbAntwort<xcb_get_property_reply_t> a(xcb_get_property_reply(c, f.keks, nullptr));
         if (!a || a->type != f.art || a->format != 32) return {};
         const auto* werte = static_cast<const uint32_t*>(xcb_get_property_value(a.get()));
         return {werte, werte + xcb_get_property_value_length(a.get()) / 4};
@@ -75,9 +75,9 @@ struct X11Fensterlage::Verbindung {
 
     // Reads every answer, also where an earlier one already decided.
     FensterBild antwort(const FensterFragen& f) {
-        Antwort<xcb_get_window_attributes_reply_t> a(
+        XcbAntwort<xcb_get_window_attributes_reply_t> a(
             xcb_get_window_attributes_reply(c, f.attribute, nullptr));
-        Antwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, f.geometrie, nullptr));
+        XcbAntwort<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, f.geometrie, nullptr));
         const auto zustaende = antwort(f.zustand);
         const auto typen = antwort(f.typ);
         const auto r = antwort(f.rahmen);
@@ -101,12 +101,12 @@ struct X11Fensterlage::Verbindung {
 
     // The top-level window (a child of the root) that holds the input focus; 0 if none.
     xcb_window_t fokusFenster() {
-        Antwort<xcb_get_input_focus_reply_t> f(
+        XcbAntwort<xcb_get_input_focus_reply_t> f(
             xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         if (!f || f->focus == XCB_NONE || f->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return 0;
         xcb_window_t fenster = f->focus;
         while (fenster != wurzel) {
-            Antwort<xcb_query_tree_reply_t> baum(
+            XcbAntwort<xcb_query_tree_reply_t> baum(
                 xcb_query_tree_reply(c, xcb_query_tree(c, fenster), nullptr));
             if (!baum) return 0;
             if (baum->parent == wurzel) return fenster;

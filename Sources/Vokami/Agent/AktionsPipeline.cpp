@@ -32,7 +32,7 @@ QString fehlerZeile(const std::exception_ptr& fehler) {
     try {
         std::rethrow_exception(fehler);
     } catch (const GroqFehler& f) {
-        return QStringLiteral("🤖 Agent GroqFehler: ") + QString::fromUtf8(f.what());
+        return QStringLiteral("🤖 Agent Dienstfehler: ") + QString::fromUtf8(f.what());
     } catch (const TransportFehler& f) {
         return QStringLiteral("🤖 Agent Netzfehler: ") + QString::number(int(f.code)) +
                QStringLiteral(" ") + f.text;

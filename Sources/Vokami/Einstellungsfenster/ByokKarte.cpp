@@ -31,7 +31,7 @@ using Feld = SettingsModel::Feld;
 
 namespace {
 
-const QString strich = QStringLiteral("—");
+const QString keinEintrag = QStringLiteral("—");
 
 QLabel* klein(const QString& text, const QColor& farbe) {
     auto* l = new QLabel(text);
@@ -305,7 +305,7 @@ void ByokKarte::zeigeAlles() {
 void ByokKarte::zeigeProvider(Slot& s) {
     const QSignalBlocker sperre(s.provider);
     s.provider->clear();
-    s.provider->addItem(strich, QString());
+    s.provider->addItem(keinEintrag, QString());
     for (const BYOKProvider& p : nutzbareProvider())
         s.provider->addItem(p.name, p.id);
     s.provider->setCurrentIndex(s.provider->findData(model_.text(s.providerFeld)));
@@ -317,7 +317,7 @@ void ByokKarte::zeigeModell(Slot& s) {
     const QSignalBlocker sperre(s.modell);
     s.modell->clear();
     if (modell.isEmpty())
-        s.modell->addItem(strich, QString());
+        s.modell->addItem(keinEintrag, QString());
     else if (!s.liste.contains(modell))
         s.modell->addItem(modell, modell);
     for (const QString& id : s.liste)

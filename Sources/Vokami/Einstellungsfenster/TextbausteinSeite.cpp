@@ -28,7 +28,8 @@ namespace {
 using SeitenText::t;
 
 // Edits the snippet with the id in the model's list and stores the whole list.
-template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, Aendern aendern) {
+template <typename Aendern>
+void aendereBaustein(SettingsModel& model, const QUuid& id, Aendern aendern) {
     Liste liste = model.wertAls<Liste>(Feld::textbausteine);
     for (Textbaustein& b : liste)
         if (b.id == id) aendern(b);
@@ -110,15 +111,15 @@ TextbausteinSeite::Karte TextbausteinSeite::baueKarte(const QUuid& id) {
     SettingsModel& model = kontext_.model();
     QPointer<SettingsModel> m(&model);
     connect(k.name, &QLineEdit::textEdited, this, [m, id](const QString& s) {
-        if (m) aendere(*m, id, [&](Textbaustein& b) { b.name = s; });
+        if (m) aendereBaustein(*m, id, [&](Textbaustein& b) { b.name = s; });
     });
     connect(k.ausloeser, &QLineEdit::textEdited, this, [m, id](const QString& s) {
-        if (m) aendere(*m, id, [&](Textbaustein& b) { b.ausloeser = s; });
+        if (m) aendereBaustein(*m, id, [&](Textbaustein& b) { b.ausloeser = s; });
     });
     QPlainTextEdit* inhalt = k.inhalt;
     connect(inhalt, &QPlainTextEdit::textChanged, this, [m, id, inhalt] {
         const QString s = inhalt->toPlainText();
-        if (m) aendere(*m, id, [&](Textbaustein& b) { b.inhalt = s; });
+        if (m) aendereBaustein(*m, id, [&](Textbaustein& b) { b.inhalt = s; });
     });
     connect(k.loeschen, &QPushButton::clicked, this, [m, id] {
         if (!m) return;

@@ -33,7 +33,7 @@ namespace {
 
 using SeitenText::t;
 
-Schalter* schalterZeile(Karte* karte, const QString& label, SettingsModel& model, Feld feld) {
+Schalter* schalterInKarte(Karte* karte, const QString& label, SettingsModel& model, Feld feld) {
     auto* s = new Schalter(label);
     karte->fuegeHinzu(Bausteine::zeile(label, s));
     Bindung::schalter(s, model, feld);
@@ -119,7 +119,7 @@ VerhaltenSeite::VerhaltenSeite(SeitenKontext& kontext, QWidget* parent)
     spalte->addWidget(byok_);
 
     auto* soundKarte = new Karte(t("verhalten.sounds"), std::nullopt, this);
-    sounds_ = schalterZeile(soundKarte, t("verhalten.soundsAn"), model, Feld::soundAktiv);
+    sounds_ = schalterInKarte(soundKarte, t("verhalten.soundsAn"), model, Feld::soundAktiv);
     sound_ = new QComboBox;
     for (const char* name : {"bloom", "Tink", "Pop", "Glass", "Ping", "Bottle"})
         sound_->addItem(QString::fromLatin1(name), QString::fromLatin1(name));
@@ -138,7 +138,7 @@ VerhaltenSeite::VerhaltenSeite(SeitenKontext& kontext, QWidget* parent)
 
     auto* verzKarte = new Karte(t("verhalten.verzoeg"), t("verhalten.verzoeg.fuss"), this);
     verzoegerung_ =
-        schalterZeile(verzKarte, t("verhalten.verzoeg.an"), model, Feld::startVerzoegerungAktiv);
+        schalterInKarte(verzKarte, t("verhalten.verzoeg.an"), model, Feld::startVerzoegerungAktiv);
     verzoegerungMs_ = schieber(15);
     verzoegerungMs_->setAccessibleName(t("verhalten.verzoeg"));
     verzoegerungText_ = wertText();
@@ -148,11 +148,11 @@ VerhaltenSeite::VerhaltenSeite(SeitenKontext& kontext, QWidget* parent)
 
     auto* clipKarte = new Karte(std::nullopt, t("verhalten.clip.fuss"), this);
     zwischenablage_ =
-        schalterZeile(clipKarte, t("verhalten.clip"), model, Feld::zwischenablageModus);
+        schalterInKarte(clipKarte, t("verhalten.clip"), model, Feld::zwischenablageModus);
     spalte->addWidget(clipKarte);
 
     auto* autoKarte = new Karte(std::nullopt, t("verhalten.autostart.fuss"), this);
-    autostart_ = schalterZeile(autoKarte, t("verhalten.autostart"), model, Feld::autostart);
+    autostart_ = schalterInKarte(autoKarte, t("verhalten.autostart"), model, Feld::autostart);
     // Only a click writes or removes the entry; a reload of the model merely shows it.
     connect(autostart_, &Schalter::clicked, this, [](bool an) {
         if (an)
@@ -164,7 +164,7 @@ VerhaltenSeite::VerhaltenSeite(SeitenKontext& kontext, QWidget* parent)
 
     auto* spendeKarte = new Karte(std::nullopt, t("verhalten.beitragen.fuss"), this);
     beitragen_ =
-        schalterZeile(spendeKarte, t("verhalten.beitragen"), model, Feld::datenSpendeAktiv);
+        schalterInKarte(spendeKarte, t("verhalten.beitragen"), model, Feld::datenSpendeAktiv);
     spalte->addWidget(spendeKarte);
 
     // What depends on several values is shown again whenever one of them changes.

@@ -137,6 +137,10 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
     try {
         QString roh;
         bool batch = true;
+        // The stream ended without a transcript (closed, cut at its cap, timed out): not an
+        // empty one.
+        bool streamOhneErgebnis = false;
+        const bool mitStream = lauf->stream != nullptr;
         if (auto stream = lauf->stream) {
             stream->endeSignalisieren();
             const QDateTime t4 = d_.jetzt();
@@ -157,6 +161,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
                                QStringLiteral(" | warten aufs final +") +
                                sek(sekundenZwischen(t5, d_.jetzt()), 3) + QStringLiteral("s"));
             }
+            streamOhneErgebnis = !finalText.has_value();
             if (finalText && !finalText->isEmpty()) {
                 log().schreibe(QStringLiteral("🎙 EU-Stream-Transkript: ") +
                                QString::number(Zeichen::anzahl(*finalText)) +
@@ -166,7 +171,10 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
             }
         }
         if (batch) {
-            log().schreibe(QStringLiteral("Streaming leer → Batch-STT-Fallback"));
+            log().schreibe(!mitStream ? QStringLiteral("Ohne Streaming → Batch-STT")
+                           : streamOhneErgebnis
+                               ? QStringLiteral("Streaming ohne Ergebnis → Batch-STT-Fallback")
+                               : QStringLiteral("Streaming leer → Batch-STT-Fallback"));
             if (!d_.transkribiere) throw std::runtime_error("keine Batch-Erkennung");
             roh = co_await d_.transkribiere(wav, e.lies(Einst::diktatSprache),
                                             e.effektivesVokabular(), s->abbruch.get_token());

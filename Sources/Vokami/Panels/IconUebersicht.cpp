@@ -28,16 +28,16 @@ using Form = QPainterPath (*)(const QRectF&);
 constexpr double polster = 24;
 constexpr double zeilenAbstand = 18;
 
-QFont beschriftung() {
+QFont beschriftungsSchrift() {
     return Schrift::system(11);
 }
 
 double labelHoehe() {
-    return QFontMetricsF(beschriftung()).height();
+    return QFontMetricsF(beschriftungsSchrift()).height();
 }
 
-void strich(QPainter& p, const QPainterPath& pfad, const QColor& farbe, double breite,
-            double glutDeckkraft, double glutRadius) {
+void zieheUmriss(QPainter& p, const QPainterPath& pfad, const QColor& farbe, double breite,
+                 double glutDeckkraft, double glutRadius) {
     QPen stift(farbe, breite, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     stift.setMiterLimit(10);
     if (glutRadius > 0)
@@ -71,14 +71,14 @@ void IconUebersicht::male(QPainter& p, QPointF mitte, const QColor& cyan) {
     p.fillRect(flaeche, Farben::srgb(0.06, 0.06, 0.06));
     double y = flaeche.top() + polster;
     const double mx = flaeche.center().x();
-    strich(p, VokamiOrbPfad::pfad(QRectF(mx - 20, y, 40, 40)), cyan, 2, 1.0, 6);
+    zieheUmriss(p, VokamiOrbPfad::pfad(QRectF(mx - 20, y, 40, 40)), cyan, 2, 1.0, 6);
     y += 40 + zeilenAbstand;
     const Form klein[] = {&IconMic::path,       &IconBolt::path,   &IconSpark::path,
                           &IconEqualizer::path, &IconShield::path, &IconPower::path,
                           &IconCopy::path,      &IconHistory::path};
     double x = mx - (8 * 26 + 7 * 16) / 2.0;
     for (Form f : klein) {
-        strich(p, f(QRectF(x, y, 26, 26)), cyan, 1.9, 0, 0);
+        zieheUmriss(p, f(QRectF(x, y, 26, 26)), cyan, 1.9, 0, 0);
         x += 26 + 16;
     }
     y += 26 + zeilenAbstand;
@@ -87,7 +87,7 @@ void IconUebersicht::male(QPainter& p, QPointF mitte, const QColor& cyan) {
         const char* label;
     };
     const Gross gross[] = {{&IconSchild::path, "DSGVO"}, {&IconTempo::path, "Fast"}};
-    const QFont schrift = beschriftung();
+    const QFont schrift = beschriftungsSchrift();
     const QFontMetricsF m(schrift);
     // Two columns 40 apart, each as wide as its wider child.
     double breiten[2];
@@ -96,7 +96,7 @@ void IconUebersicht::male(QPainter& p, QPointF mitte, const QColor& cyan) {
     x = mx - (breiten[0] + 40 + breiten[1]) / 2;
     for (int i = 0; i < 2; ++i) {
         const double cx = x + breiten[i] / 2;
-        strich(p, gross[i].form(QRectF(cx - 30, y, 60, 60)), cyan, 2, 0.6, 5);
+        zieheUmriss(p, gross[i].form(QRectF(cx - 30, y, 60, 60)), cyan, 2, 0.6, 5);
         p.setFont(schrift);
         p.setPen(cyan);
         p.drawText(QRectF(cx - breiten[i] / 2, y + 66, breiten[i], labelHoehe()),

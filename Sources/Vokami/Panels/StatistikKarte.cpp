@@ -32,7 +32,7 @@ qint64 ganz(double x) {
     return qint64(std::trunc(std::clamp(x, -grenze, grenze)));
 }
 
-double mische(double a, double b, double t) {
+double mischeZahl(double a, double b, double t) {
     return a + (b - a) * t;
 }
 
@@ -87,8 +87,8 @@ void StatistikKarte::male(QPainter& p, const QRectF& feld, const StatistikWerte&
     const double deckkraft = std::clamp(an, 0.0, 1.0);
     if (deckkraft <= 0) return;
     QRectF karte(feld.left() + 16, feld.top() + 12, feld.width() - 32, hoehe - 12);
-    karte.translate(0, mische(2, -2, atem));
-    const double s = mische(0.92, 1.0, an);
+    karte.translate(0, mischeZahl(2, -2, atem));
+    const double s = mischeZahl(0.92, 1.0, an);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(p.opacity() * deckkraft);
@@ -99,12 +99,12 @@ void StatistikKarte::male(QPainter& p, const QRectF& feld, const StatistikWerte&
 
     QPainterPath form;
     form.addRoundedRect(karte, 18, 18);
-    Schatten::male(p, form, Farben::mitDeckkraft(akzent, mische(0.14, 0.28, atem)),
-                   mische(14, 22, atem));
+    Schatten::male(p, form, Farben::mitDeckkraft(akzent, mischeZahl(0.14, 0.28, atem)),
+                   mischeZahl(14, 22, atem));
     p.fillPath(form, Farben::srgb(1, 1, 1, 0.03));
-    p.fillPath(form, Verlauf::radial(
-                         c, 150,
-                         {Farben::mitDeckkraft(akzent, mische(0.05, 0.10, atem)), Farben::klar()}));
+    p.fillPath(form, Verlauf::radial(c, 150,
+                                     {Farben::mitDeckkraft(akzent, mischeZahl(0.05, 0.10, atem)),
+                                      Farben::klar()}));
     QPainterPath rand;
     rand.addRoundedRect(karte.adjusted(0.5, 0.5, -0.5, -0.5), 17.5, 17.5);
     p.setPen(QPen(
@@ -152,12 +152,12 @@ void StatistikKarte::male(QPainter& p, const QRectF& feld, const StatistikWerte&
         glut.addEllipse(symbol.adjusted(2, 2, -2, -2));
         p.save();
         if (sp.flamme) {
-            const double fs = mische(1.0, 1.18, atem);
+            const double fs = mischeZahl(1.0, 1.18, atem);
             p.translate(symbol.center());
             p.scale(fs, fs);
             p.translate(-symbol.center());
-            Schatten::male(p, glut, Farben::mitDeckkraft(akzent, mische(0.4, 0.9, atem)),
-                           mische(4, 9, atem));
+            Schatten::male(p, glut, Farben::mitDeckkraft(akzent, mischeZahl(0.4, 0.9, atem)),
+                           mischeZahl(4, 9, atem));
         } else {
             Schatten::male(p, glut, Farben::mitDeckkraft(akzent, 0.5), 5);
         }
@@ -166,8 +166,8 @@ void StatistikKarte::male(QPainter& p, const QRectF& feld, const StatistikWerte&
         // The number: white fading downwards, glowing in the accent.
         QPainterPath text;
         text.addText(x0 + 17, y0 + zm.ascent(), zahl, sp.wert);
-        Schatten::male(p, text, Farben::mitDeckkraft(akzent, mische(0.3, 0.55, atem)),
-                       mische(6, 10, atem));
+        Schatten::male(p, text, Farben::mitDeckkraft(akzent, mischeZahl(0.3, 0.55, atem)),
+                       mischeZahl(6, 10, atem));
         p.fillPath(text, Verlauf::linear(QPointF(0, y0), QPointF(0, y0 + zeileH),
                                          {Farben::srgb(1, 1, 1), Farben::srgb(1, 1, 1, 0.72)}));
         // Caption in capitals.

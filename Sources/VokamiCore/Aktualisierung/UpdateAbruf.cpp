@@ -2,6 +2,7 @@
 
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
+#include "VokamiCore/Netz/HttpStatus.h"
 #include "VokamiCore/Netz/HttpTor.h"
 
 #include <QFileDevice>
@@ -36,7 +37,7 @@ QCoro::Task<HttpTor::Antwort> hole(QNetworkAccessManager* session, QUrl url, Gre
         throw Fehler(QStringLiteral("abgebrochen"));
     }
     if (antwort.status > 0 && antwort.status != 200)
-        throw Fehler(QStringLiteral("HTTP-Status ") + QString::number(antwort.status));
+        throw Fehler(QStringLiteral("HTTP-Status ") + HttpStatus::inWorten(antwort.status));
     if (antwort.rest == HttpTor::Antwort::Rest::nichtGeschrieben)
         throw Fehler(QStringLiteral("Archiv nicht geschrieben: ") + antwort.schreibfehler);
     if (antwort.rest == HttpTor::Antwort::Rest::zuGross)

@@ -135,7 +135,10 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
     QJsonParseError fehler{};
     const QJsonDocument dokument = QJsonDocument::fromJson(antwort, &fehler);
     if (fehler.error != QJsonParseError::NoError) {
-        log().schreibe(QStringLiteral("Update-Check übersprungen: ") + fehler.errorString());
+        // Qt's parser text is English and names no field: the line says what is wrong.
+        log().schreibe(QStringLiteral("Update-Check übersprungen: Versionsangabe ist kein "
+                                      "gültiges JSON (Byte %1)")
+                           .arg(fehler.offset));
         co_return Ergebnis::fehler;
     }
     const QJsonObject o = dokument.object(); // empty for an array
@@ -169,7 +172,8 @@ QCoro::Task<Updater::Ergebnis> Updater::pruefe() {
             *arbeit->datei);
         co_await std::move(abruf);
     } catch (const UpdateAbruf::Fehler& f) {
-        log().schreibe(QStringLiteral("Update-Check übersprungen: ") + f.text);
+        // The check had found an update: its download failed, nothing was skipped.
+        log().schreibe(QStringLiteral("Update-Download fehlgeschlagen: ") + f.text);
         arbeit->verwirf();
         co_return Ergebnis::fehler;
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-qint64 zahl(QStringView teil) {
+qint64 versionsteil(QStringView teil) {
     QStringView ziffern = teil;
     if (ziffern.startsWith(u'+') || ziffern.startsWith(u'-')) ziffern = ziffern.mid(1);
     if (ziffern.isEmpty()) return 0;
@@ -18,7 +18,7 @@ qint64 zahl(QStringView teil) {
 QList<qint64> teile(const QString& version) {
     QList<qint64> zahlen;
     for (const auto& teil : QStringView(version).split(u'.', Qt::SkipEmptyParts))
-        zahlen.append(zahl(teil));
+        zahlen.append(versionsteil(teil));
     return zahlen;
 }
 

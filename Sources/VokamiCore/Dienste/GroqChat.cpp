@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray alsJson(const QJsonObject& koerper) {
+QByteArray kompaktesJson(const QJsonObject& koerper) {
     return QJsonDocument(koerper).toJson(QJsonDocument::Compact);
 }
 
@@ -26,7 +26,7 @@ const QByteArray& ganz(const QByteArray& antwort) {
 HttpAnfrage jsonAnfrage(const GroqVerbindung& v, const QString& pfad, const QJsonObject& koerper) {
     HttpAnfrage a = v.request(pfad, "POST");
     a.setzeHeader("Content-Type", "application/json");
-    a.koerper = alsJson(koerper);
+    a.koerper = kompaktesJson(koerper);
     return a;
 }
 

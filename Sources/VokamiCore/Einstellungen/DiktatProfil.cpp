@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Eintrag {
+struct ProfilEintrag {
     const char16_t* rohwert;
     const char16_t* titelKey;
     const char16_t* promptZusatz;
@@ -12,7 +12,7 @@ struct Eintrag {
 };
 
 // In the order of DiktatProfil::Fall. The texts go verbatim into the clean-up prompt.
-constexpr Eintrag tabelle[] = {
+constexpr ProfilEintrag tabelle[] = {
     {u"Keins", u"profil.keins", u"", u""},
     {u"Medizin", u"profil.medizin",
      u"Domäne: medizinisches Diktat (Befund/Arztbrief). Behalte Fachbegriffe — Diagnosen, "
@@ -35,7 +35,7 @@ constexpr Eintrag tabelle[] = {
      u"Deployment, Docker, Kubernetes, Backend, Frontend"},
 };
 
-const Eintrag& eintrag(DiktatProfil profil) {
+const ProfilEintrag& eintrag(DiktatProfil profil) {
     return tabelle[static_cast<int>(DiktatProfil::Fall(profil))];
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-HttpAnfrage anfrage(const QUrl& basis, const QString& pfad, QByteArray methode) {
+HttpAnfrage kontoAnfrage(const QUrl& basis, const QString& pfad, QByteArray methode) {
     HttpAnfrage a;
     a.netz.setUrl(Adressen::angehaengt(basis, pfad));
     a.methode = std::move(methode);
@@ -31,7 +31,7 @@ QJsonObject alsObjekt(const QByteArray& koerper) {
 // Values are copied in: the client may be a temporary of the caller.
 QCoro::Task<QJsonObject> post(QUrl basis, QNetworkAccessManager* session, int fristMs, QString pfad,
                               QJsonObject koerper, std::optional<QString> geraeteID) {
-    HttpAnfrage r = anfrage(basis, pfad, "POST");
+    HttpAnfrage r = kontoAnfrage(basis, pfad, "POST");
     r.setzeHeader("Content-Type", "application/json");
     if (geraeteID && !geraeteID->isEmpty()) r.setzeHeader("X-Device-Id", geraeteID->toUtf8());
     r.koerper = QJsonDocument(koerper).toJson(QJsonDocument::Compact);
@@ -60,7 +60,7 @@ QCoro::Task<QString> tokenAus(QCoro::Task<QJsonObject> aufgabe) {
 
 QCoro::Task<AuthClient::Profil> holeProfil(QUrl basis, QNetworkAccessManager* session, int fristMs,
                                            QString token) {
-    HttpAnfrage r = anfrage(basis, QStringLiteral("auth/me"), "GET");
+    HttpAnfrage r = kontoAnfrage(basis, QStringLiteral("auth/me"), "GET");
     r.setzeHeader("Authorization", "Bearer " + token.toUtf8());
     const HttpTor::Antwort antwort =
         co_await HttpTor::sende(std::move(r), grenzen(fristMs), {}, session);

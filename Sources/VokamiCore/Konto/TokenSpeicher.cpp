@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString& dienstName() {
+const QString& tokenDienst() {
     static const QString name = QString::fromLatin1(TokenSpeicher::dienst);
     return name;
 }
@@ -21,7 +21,7 @@ std::optional<QString> getrimmt(const QString& text) {
     return t;
 }
 
-std::optional<QString> alsText(const QByteArray& daten) {
+std::optional<QString> alsTokenText(const QByteArray& daten) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(daten);
     if (decoder.hasError()) return std::nullopt;
@@ -35,9 +35,9 @@ TokenSpeicher::TokenSpeicher(std::unique_ptr<GeheimnisSpeicher> speicher)
     // One worker: writes reach the store in the order they were asked for.
     schreiber_.setMaxThreadCount(1);
     if (!speicher_) return;
-    const GeheimnisSpeicher::Lesung lesung = speicher_->lies(dienstName(), kontoName());
+    const GeheimnisSpeicher::Lesung lesung = speicher_->lies(tokenDienst(), kontoName());
     if (lesung.status == GeheimnisSpeicher::Lesung::Status::gefunden)
-        token_ = alsText(lesung.daten);
+        token_ = alsTokenText(lesung.daten);
 }
 
 TokenSpeicher::~TokenSpeicher() {
@@ -98,9 +98,9 @@ bool TokenSpeicher::gleicheAb() {
     bool ok = false;
     if (soll)
         // Written over the old secret, never deleted first: a refused write loses nothing.
-        ok = speicher_ && speicher_->schreibe(dienstName(), kontoName(), roh.toUtf8());
+        ok = speicher_ && speicher_->schreibe(tokenDienst(), kontoName(), roh.toUtf8());
     else
-        ok = !speicher_ || speicher_->loesche(dienstName(), kontoName());
+        ok = !speicher_ || speicher_->loesche(tokenDienst(), kontoName());
     std::lock_guard lock(sperre_);
     if (token_ == soll) nurDiesenLauf_ = soll.has_value() && !ok;
     return ok;

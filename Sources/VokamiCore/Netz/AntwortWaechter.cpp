@@ -8,9 +8,6 @@
 #include <QTimer>
 
 namespace {
-// Qt pauses reading from the socket while this much is unread; we drain it on readyRead.
-constexpr qint64 lesepufferBytes = 256 * 1024;
-
 bool istErfolg(int status) {
     return status == 0 || (status >= 200 && status <= 299);
 }
@@ -42,17 +39,21 @@ AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper 
     // the same request do not emit it.)
     connect(reply, &QNetworkReply::socketStartedConnecting, this,
             [this] { frischeVerbindung_ = true; });
+    // The last step of the body handed to the socket (0 of 0 for an empty one).
+    connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 gesendet, qint64 gesamt) {
+        if (gesamt >= 0 && gesendet >= gesamt) geschrieben_ = true;
+    });
     connect(reply, &QNetworkReply::metaDataChanged, this, &AntwortWaechter::kopf);
     connect(reply, &QNetworkReply::readyRead, this, [this] { antwortBegonnen_ = true; });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 empfangen, qint64) {
         if (empfangen > 0) antwortBegonnen_ = true;
-        if (umgang_ == Koerper::lassen) empfangen_ = empfangen;
+        if (umgang_ == Koerper::lassen) fortschritt_ = empfangen;
     });
     connect(reply, &QNetworkReply::finished, this, [this] {
         // A body left to its reader is judged by it.
         if (umgang_ != Koerper::lassen) schreibeLog();
     });
-    Lesegrenze::setze(reply, lesepufferBytes);
+    Lesegrenze::setze(reply, Lesegrenze::pufferBytes);
     if (umgang_ == Koerper::lassen) return;
     connect(reply, &QNetworkReply::readyRead, this, &AntwortWaechter::lies);
 }
@@ -103,7 +104,7 @@ bool AntwortWaechter::abgebrochen() const {
     // (a chunked body before its last chunk too, which Qt would otherwise end without error).
     if (istTransportfehler(reply_->error()) || reply_->error() == QNetworkReply::ContentReSendError)
         return true;
-    return erwartet_ >= 0 && empfangen_ < erwartet_;
+    return erwartet_ >= 0 && empfangen() < erwartet_;
 }
 
 bool AntwortWaechter::erlaubeErneutesSenden() {
@@ -111,9 +112,21 @@ bool AntwortWaechter::erlaubeErneutesSenden() {
     // Qt follows a redirect that keeps method and body, as the session's policy allows.
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 307 || status == 308) return true;
+    const auto nein = [this](QString warum) {
+        if (verweigert_.isEmpty()) verweigert_ = std::move(warum);
+        return false;
+    };
+    if (antwortBegonnen_) return nein(QStringLiteral("die Antwort hatte begonnen"));
+    // The request that went out may have reached the peer whole, and a partial status line
+    // would have told nobody.
+    if (geschrieben_)
+        return nein(erneutGesendet_ ? QStringLiteral("auch der zweite Versand blieb ohne Antwort")
+                                    : QStringLiteral("die Anfrage war ganz gesendet"));
+    // The second send has not gone out yet: Qt reports the same failure twice.
+    if (erneutGesendet_) return true;
     // A fresh connection that failed says something about the peer, not about an idle
-    // timeout; after any answer byte the peer may have acted on the request.
-    if (frischeVerbindung_ || antwortBegonnen_ || erneutGesendet_) return false;
+    // timeout.
+    if (frischeVerbindung_) return nein(QStringLiteral("auf einer neuen Verbindung"));
     erneutGesendet_ = true;
     return true;
 }
@@ -143,7 +156,7 @@ void AntwortWaechter::lies() {
     const bool sammelt =
         umgang_ == Koerper::sammeln || (umgang_ == Koerper::schreiben && !istErfolg(status_));
     while (reply_->bytesAvailable() > 0) {
-        const QByteArray stueck = reply_->read(lesepufferBytes);
+        const QByteArray stueck = reply_->read(Lesegrenze::pufferBytes);
         if (stueck.isEmpty()) break;
         empfangen_ += stueck.size();
         if (max >= 0 && empfangen_ > max) {
@@ -182,6 +195,12 @@ void AntwortWaechter::schreibeLog() {
 
     const QNetworkReply::NetworkError fehler =
         reply_ ? reply_->error() : QNetworkReply::UnknownNetworkError;
+    // A streamed answer whose reader gave up at an error status: its head is all that counts.
+    if (reply_ && status_ == 0) {
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid()) status_ = status.toInt();
+    }
+    const bool ungelesenerFehler = umgang_ == Koerper::lassen && status_ > 0 && !istErfolg(status_);
     QString ausgang;
     if (!reply_) {
         ausgang = QStringLiteral("beendet ohne Ende");
@@ -211,6 +230,10 @@ void AntwortWaechter::schreibeLog() {
     } else if (gestoppt_) {
         zusatz = QStringLiteral(", abgebrochen");
         fehlertext = false;
+    } else if (ungelesenerFehler) {
+        // Whether Qt had the error text whole when the reader let go says nothing.
+        zusatz = QStringLiteral(", Fehlertext nicht gelesen");
+        fehlertext = false;
     } else if (urteil_ == Urteil::abgeschnitten || abgebrochen()) {
         zusatz = QStringLiteral(", abgeschnitten");
     } else if (reply_ && status_ > 0 && umgang_ != Koerper::lassen && !istTransportfehler(fehler)) {
@@ -218,15 +241,22 @@ void AntwortWaechter::schreibeLog() {
     }
     // Qt's texts of status errors name the whole address; those of the network layer do not.
     if (fehlertext) zusatz += QStringLiteral(" (") + reply_->errorString() + QLatin1Char(')');
-    if (reply_ && fehler == QNetworkReply::ContentReSendError) {
-        zusatz +=
-            status_ > 0
-                ? QStringLiteral(" (Verbindung im Körper geschlossen)")
-                : QStringLiteral(" (Verbindung ohne Antwort geschlossen, nicht erneut gesendet)");
+    // One story of the connection: sent again or not, and why.
+    const bool verweigertOhneKopf =
+        reply_ && fehler == QNetworkReply::ContentReSendError && status_ <= 0;
+    if (reply_ && fehler == QNetworkReply::ContentReSendError && status_ > 0) {
+        zusatz += QStringLiteral(" (Verbindung im Körper geschlossen)");
+    } else if (verweigertOhneKopf && erneutGesendet_) {
+        zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen, auch nach einmal "
+                                 "erneut Senden)");
+    } else if (verweigertOhneKopf) {
+        zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen; nicht erneut gesendet: ") +
+                  (verweigert_.isEmpty() ? QStringLiteral("Qt bat nicht darum") : verweigert_) +
+                  QLatin1Char(')');
+    } else if (erneutGesendet_) {
+        zusatz += QStringLiteral(" (einmal erneut gesendet: eine offen gehaltene Verbindung "
+                                 "war geschlossen, bevor die Anfrage ganz gesendet war)");
     }
-    if (erneutGesendet_)
-        zusatz += QStringLiteral(" (erneut gesendet: eine offen gehaltene Verbindung war ohne "
-                                 "Antwort geschlossen)");
     log().schreibe(QStringLiteral("HTTP ") + beschreibung_ + QStringLiteral(" → ") + ausgang +
-                   QStringLiteral(", %1 B, %2 ms").arg(empfangen_).arg(uhr_.elapsed()) + zusatz);
+                   QStringLiteral(", %1 B, %2 ms").arg(empfangen()).arg(uhr_.elapsed()) + zusatz);
 }

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <algorithm>
+
 class QIODevice;
 class QNetworkReply;
 
@@ -51,13 +53,24 @@ public:
     // The body broke off: shorter than its declared length, or the transfer failed after
     // the head (Qt asking to send the request again after the head means just that).
     bool abgebrochen() const;
-    // Qt asks to send the request again. Yes once, and only when it went out on a reused
-    // connection and none of the answer came: the server had closed that connection while it
-    // was idle, and Qt sends again on a new one. Yes too for a redirect that keeps the body.
+    // Qt asks to send the request again. Qt reports nothing of an answer before its whole
+    // head (a partial status line raises no signal), so "nothing came" is known only while
+    // the request was not yet completely written: yes then, once, when it went out on a
+    // connection an earlier request had left open (the server closed it while idle, and Qt
+    // sends again on a new one). Once the whole request was written the peer may have acted
+    // on it: no. Qt may ask again for the same failure before the second send went out;
+    // that second send is then still the one allowed, and yes. Yes too for a redirect that
+    // keeps the body.
     bool erlaubeErneutesSenden();
     // sammeln: the body so far, including what the reply still holds.
     QByteArray nimmKoerper();
-    qint64 empfangen() const { return empfangen_; }
+    qint64 empfangen() const { return std::max(empfangen_, fortschritt_); }
+    // lassen: the reader took this many bytes of the body.
+    void gelesen(qint64 bytes) { empfangen_ += bytes; }
+
+    // A request without a body: Qt reports no step of its sending, so it counts as written
+    // from the start.
+    void ohneKoerper() { geschrieben_ = true; }
 
     // The caller gave up (a stop token): aborts, and the log line says so.
     void brichAb();
@@ -89,8 +102,12 @@ private:
     bool zuGross_ = false;
     bool gestoppt_ = false;
     bool geloggt_ = false;
+    qint64 fortschritt_ = 0;         // lassen: what Qt says has arrived
     bool frischeVerbindung_ = false; // Qt opened a connection for this request
-    bool antwortBegonnen_ = false;   // any of the answer arrived, its head or its body
+    bool antwortBegonnen_ = false;   // the answer's head arrived
+    bool geschrieben_ = false;       // the whole request went out (on the latest connection)
     bool erneutGesendet_ = false;
+    // Why Qt's wish to send again was refused, for the log line; empty: never refused.
+    QString verweigert_;
     Urteil urteil_ = Urteil::offen;
 };

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "VokamiCore/Netz/HttpStatus.h"
+
 #include <QString>
 
 #include <exception>
 #include <string>
 
 // A failed request to a language-model or speech service. It carries no text for the
-// user: the pipeline turns it into a VokamiFehler kind.
+// user: the pipeline turns it into a VokamiFehler kind. what() says in words what failed,
+// for log lines.
 struct GroqFehler : std::exception {
     enum class Art { http, keinKey, ungueltigeAntwort };
 
@@ -19,7 +22,7 @@ struct GroqFehler : std::exception {
         GroqFehler f(Art::http);
         f.status = status;
         f.text = std::move(text);
-        f.beschreibung_ = "GroqFehler.http(" + std::to_string(status) + ")";
+        f.beschreibung_ = "HTTP-Status " + HttpStatus::inWorten(status).toStdString();
         return f;
     }
     // A backend request could carry neither an account token nor a device identifier.
@@ -38,7 +41,10 @@ struct GroqFehler : std::exception {
 private:
     explicit GroqFehler(Art a)
         : art(a) {
-        beschreibung_ = a == Art::keinKey ? "GroqFehler.keinKey" : "GroqFehler.ungueltigeAntwort";
+        beschreibung_ = a == Art::keinKey
+                            ? "weder API-Schlüssel noch Geräte-ID für die Anfrage"
+                            : "ungültige Antwort des Dienstes (kein gültiges JSON, kein HTTP oder "
+                              "unvollständig)";
     }
     std::string beschreibung_;
 };

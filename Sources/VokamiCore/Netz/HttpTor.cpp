@@ -95,6 +95,7 @@ HttpTor::Offen starte(QNetworkAccessManager* session, const HttpAnfrage& a,
     QNetworkReply* reply = session->sendCustomRequest(netz, a.methode, koerper);
     koerper->setParent(reply);
     auto* waechter = new AntwortWaechter(reply, waechterGrenzen(g), umgang, beschreibung(a), ziel);
+    if (a.koerper.isEmpty()) waechter->ohneKoerper();
     koerper->darfErneutSenden = [w = QPointer(waechter)] {
         return w && w->erlaubeErneutesSenden();
     };
@@ -151,8 +152,8 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
         throw zeitUeberschritten();
     if (!status.isValid() || status.toInt() <= 0) {
-        // Qt wanted to send again and the door said no: on a fresh connection, or a second
-        // time.
+        // Qt wanted to send again and the door said no: the request was written whole, went
+        // out on a fresh connection, or had been sent again already.
         if (fehler == QNetworkReply::ContentReSendError)
             throw TransportFehler(QNetworkReply::RemoteHostClosedError,
                                   QStringLiteral("Verbindung ohne Antwort geschlossen"));

@@ -19,8 +19,10 @@ class QObject;
 // sends. The status is known before the body is read; a body is kept only up to the cap of
 // its kind (an error text up to a small one) and read in steps, so Qt never buffers much of
 // it. A request goes out once, and once more, on a new connection, only when it went out on a
-// connection an earlier request had left open and that connection closed before any of the
-// answer came (the server had closed it while idle); any other retry is the caller's. A body
+// connection an earlier request had left open and that connection closed before the request
+// was even written whole (the server had closed it while idle). Once the request is written
+// the door cannot tell a silent close from a partial status line (Qt reports nothing before a
+// whole head), so it never sends it again; any other retry is the caller's. A body
 // is whole only by its framing: all of a declared length, a chunked body up to its last chunk.
 // Each request writes one log line: method, host and path, status, size, time and outcome
 // (complete, cut, cancelled), never a query, a header or a body. Main thread only.

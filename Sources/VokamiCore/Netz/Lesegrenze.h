@@ -11,5 +11,8 @@ class QNetworkReply;
 // gets to an abort or to later requests. So the limit is set at once and again just after
 // that start. Main thread only.
 namespace Lesegrenze {
+// How much of a body Qt may read ahead of us, and the step the readers take from it.
+inline constexpr qint64 pufferBytes = 256 * 1024;
+
 void setze(QNetworkReply* reply, qint64 bytes);
 } // namespace Lesegrenze

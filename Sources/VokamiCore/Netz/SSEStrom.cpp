@@ -4,6 +4,7 @@
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Netz/AntwortWaechter.h"
 #include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/Lesegrenze.h"
 #include "VokamiCore/Netz/NetzWarten.h"
 
 #include <QJsonArray>
@@ -13,8 +14,6 @@
 #include <QTimer>
 
 namespace {
-// Qt pauses reading from the socket while this much is unread.
-constexpr qint64 lesepufferBytes = 256 * 1024;
 // How long a complete stream's body may take to end on its own before it is cut off.
 constexpr int nachlaufMs = 2000;
 } // namespace
@@ -95,8 +94,9 @@ QCoro::Task<std::optional<QString>> SSEStrom::naechste() {
         if (leser_.zuLang()) verwirfUngueltig();
         if (abgebrochen_ || !reply_) throw Abbruch{};
         if (reply_->bytesAvailable() > 0) {
-            const QByteArray daten = reply_->read(lesepufferBytes);
+            const QByteArray daten = reply_->read(Lesegrenze::pufferBytes);
             gelesen_ += daten.size();
+            if (waechter_) waechter_->gelesen(daten.size());
             if (gelesen_ > maxKoerperBytes) verwirfUngueltig();
             leser_.fuettere(daten);
             continue;

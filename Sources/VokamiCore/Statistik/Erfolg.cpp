@@ -4,7 +4,7 @@
 #include <utility>
 
 namespace {
-constexpr std::array<std::pair<Erfolg::Metrik, const char*>, 5> rohwerte{{
+constexpr std::array<std::pair<Erfolg::Metrik, const char*>, 5> metrikNamen{{
     {Erfolg::Metrik::woerter, "woerter"},
     {Erfolg::Metrik::zeit, "zeit"},
     {Erfolg::Metrik::streak, "streak"},
@@ -14,13 +14,13 @@ constexpr std::array<std::pair<Erfolg::Metrik, const char*>, 5> rohwerte{{
 } // namespace
 
 QString Erfolg::rohwert(Metrik m) {
-    for (const auto& [metrik, text] : rohwerte)
+    for (const auto& [metrik, text] : metrikNamen)
         if (metrik == m) return QString::fromLatin1(text);
     return {};
 }
 
 std::optional<Erfolg::Metrik> Erfolg::metrikAus(const QString& rohwert) {
-    for (const auto& [metrik, text] : rohwerte)
+    for (const auto& [metrik, text] : metrikNamen)
         if (rohwert == QLatin1String(text)) return metrik;
     return std::nullopt;
 }

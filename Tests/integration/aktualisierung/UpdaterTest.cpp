@@ -147,6 +147,11 @@ TEST_F(UpdaterTest, AntwortenDerVersionsabfrage) {
          Ergebnis::aktuell, "Update-Check: aktuell (lokal 1.0.0, Server 0.1?FEHLER: x)"},
         {"zu groß", Antwort::text(200, QByteArray(70 * 1024, ' ') + "{}"), Ergebnis::fehler,
          "Update-Check übersprungen: Antwort größer als 65536 Bytes"},
+        // In words, not the JSON parser's own English text.
+        {"kein JSON", Antwort::text(200, "version=2.0"), Ergebnis::fehler,
+         "Update-Check übersprungen: Versionsangabe ist kein gültiges JSON (Byte "},
+        {"Fehlerstatus in Worten", Antwort::text(503, "{}", "application/json"), Ergebnis::fehler,
+         "Update-Check übersprungen: HTTP-Status 503 (Dienst nicht verfügbar)"},
     };
     auto u = updater();
     for (const auto& f : faelle) {
@@ -247,9 +252,9 @@ TEST_F(UpdaterTest, ArchivUeberDerGrenze) {
     gestueckelt.stuecke = QList<Antwort::Stueck>{{a.zip.left(400), 0}, {a.zip.mid(400), 0}};
     backend.http().skripte("GET", archivPfad, gestueckelt);
     EXPECT_EQ(ergebnis(u->pruefeUndAktualisiere()), Ergebnis::fehler);
-    EXPECT_EQ(
-        logText().count(QStringLiteral("Update-Check übersprungen: Antwort größer als 600 Bytes")),
-        2);
+    EXPECT_EQ(logText().count(
+                  QStringLiteral("Update-Download fehlgeschlagen: Antwort größer als 600 Bytes")),
+              2);
     EXPECT_EQ(baum.alles(), vorher);
 }
 
@@ -277,10 +282,10 @@ TEST_F(UpdaterTest, GestreamtesArchivHinterlaesstBeiFehlernNichts) {
     };
     const Fall faelle[] = {
         {"endloser Körper", V::endlos, &baum,
-         "Update-Check übersprungen: Antwort größer als 1048576 Bytes"},
-        {"abgeschnitten", V::kurz, &baum, "Update-Check übersprungen: Antwort unvollständig"},
+         "Update-Download fehlgeschlagen: Antwort größer als 1048576 Bytes"},
+        {"abgeschnitten", V::kurz, &baum, "Update-Download fehlgeschlagen: Antwort unvollständig"},
         {"volle Platte", V::gut, &vollerBaum,
-         "Update-Check übersprungen: Archiv nicht geschrieben: "},
+         "Update-Download fehlgeschlagen: Archiv nicht geschrieben: "},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -291,6 +296,7 @@ TEST_F(UpdaterTest, GestreamtesArchivHinterlaesstBeiFehlernNichts) {
         EXPECT_EQ(ergebnis(u->pruefeUndAktualisiere(), 60000), Ergebnis::fehler);
         EXPECT_TRUE(logText().mid(anfang).contains(QString::fromUtf8(f.logZeile)))
             << logText().mid(anfang).toStdString();
+        EXPECT_FALSE(logText().mid(anfang).contains(QStringLiteral("übersprungen")));
         EXPECT_EQ(f.baum->alles(), vorher);
     }
     EXPECT_TRUE(neustarts.isEmpty());

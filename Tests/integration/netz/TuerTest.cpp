@@ -12,6 +12,7 @@
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Konto/AuthClient.h"
 #include "VokamiCore/Konto/PromptSync.h"
 #include "VokamiCore/Konto/QAUpload.h"
@@ -278,6 +279,8 @@ TEST_F(Tuer, JederKlientGegenJedeStoerung) {
         {"endloser Körper", V::endlos, true},
         {"ein Byte je Takt", V::tropfen, true},
         {"Reset ohne Antwort", V::ohneAntwort, false},
+        {"halbe Statuszeile", V::halbeStatuszeile, false},
+        {"halber Kopf", V::halberKopf, false},
         {"riesiger Fehlertext", V::riesenFehler, false},
     };
     qint64 groessterZuwachs = 0;
@@ -305,10 +308,9 @@ TEST_F(Tuer, JederKlientGegenJedeStoerung) {
             } else {
                 EXPECT_FALSE(*ende);
             }
-            // The reset comes on the connection the good request left open, so the door sends
-            // once more, on a new connection, which is reset too: two sends, never more.
-            EXPECT_EQ(peer.anfragen(k.pfad) - vorher, s.verhalten == V::ohneAntwort ? 2 : 1)
-                << "mehrfach gesendet";
+            // Each comes on the connection the good request left open, after the whole request
+            // was written: whatever the peer did with it, it gets it once.
+            EXPECT_EQ(peer.anfragen(k.pfad) - vorher, 1) << "mehrfach gesendet";
             EXPECT_LT(zuwachs, zuwachsGrenzeKB) << "Beginn " << basisKB << " kB";
 
             peer.setze(k.pfad, V::gut, k.gut, k.typ);
@@ -402,39 +404,58 @@ TEST_F(Tuer, SpeichernSchreibtStueckweiseUndPrueftJedenSchritt) {
     }
 }
 
-// A server closes a connection it kept open once it has been idle a while; a request that
-// crosses that close on the wire gets no answer. The door then sends it once more, on a new
-// connection, whatever its method, and the streamed clean-up too. It never does so for a
-// request that failed on a new connection, or after any of the answer came, and never twice.
-TEST_F(Tuer, NeuGesendetNurWasEineOffenGehalteneVerbindungVerlor) {
+// A request goes out again only while nothing can have reached the peer whole: Qt reports
+// no byte of an answer before its whole head, so once the request was written, a peer that
+// closed in silence and one that wrote part of a status line or of a head look alike. Such
+// a request reaches the peer once, the caller learns that the connection closed without an
+// answer, and the one log line says it was not sent again and why. A server's idle close
+// that crosses a request still being written (a large body) is the one case sent again, once,
+// on a new connection; a second failure there ends it.
+TEST_F(Tuer, NieZweimalGesendetWennDieAnfrageGanzHinausging) {
     peer.leerlaufMs = 1000;
+    const QByteArray grosserKoerper(16 * 1024 * 1024, 'x');
     struct Fall {
         const char* name;
         QByteArray methode;
-        bool vorherGut; // a good request first leaves a connection open
-        V verhalten;    // what the peer then does on a new connection
+        bool gross;     // a body large enough to be still going out when the peer resets
+        bool vorherGut; // a good request first leaves a connection open, then idles past
+                        // the peer's idle time
+        V verhalten;    // what the peer does with the request on a new connection
         bool erfolg;
-        int sendungen; // the peer's count for the second request
-        bool erneut;   // the log line says it was sent again
+        int sendungen;       // the peer's count for the request
+        const char* logteil; // what the request's log line says of sending again
     };
+    const char* ganzGesendet = "(Verbindung ohne Antwort geschlossen; nicht erneut gesendet: "
+                               "die Anfrage war ganz gesendet)";
     const Fall faelle[] = {
-        {"POST nach Leerlauf", "POST", true, V::gut, true, 2, true},
-        {"GET nach Leerlauf", "GET", true, V::gut, true, 2, true},
-        {"neue Verbindung ohne Antwort", "POST", false, V::ohneAntwort, false, 1, false},
-        {"GET, neue Verbindung ohne Antwort", "GET", false, V::ohneAntwort, false, 1, false},
-        {"auch die neue Verbindung ohne Antwort", "POST", true, V::ohneAntwort, false, 2, true},
+        {"POST, halbe Statuszeile", "POST", false, false, V::halbeStatuszeile, false, 1,
+         ganzGesendet},
+        {"POST, halbe Statuszeile, offene Verbindung", "POST", false, true, V::halbeStatuszeile,
+         false, 1, ganzGesendet},
+        {"POST, halber Kopf", "POST", false, false, V::halberKopf, false, 1, ganzGesendet},
+        {"GET, halbe Statuszeile", "GET", false, false, V::halbeStatuszeile, false, 1,
+         ganzGesendet},
+        {"GET, halber Kopf", "GET", false, false, V::halberKopf, false, 1, ganzGesendet},
+        {"POST, Reset ohne Antwort", "POST", false, false, V::ohneAntwort, false, 1, ganzGesendet},
+        // The peer's idle close crossing the request: the peer saw the head and let go.
+        {"POST nach Leerlauf", "POST", false, true, V::gut, false, 1, ganzGesendet},
+        {"GET nach Leerlauf", "GET", false, true, V::gut, false, 1, ganzGesendet},
+        {"großer POST nach Leerlauf", "POST", true, true, V::gut, true, 2,
+         "(einmal erneut gesendet: "},
+        {"großer POST nach Leerlauf, auch die neue Verbindung ohne Antwort", "POST", true, true,
+         V::ohneAntwort, false, 2, "(einmal erneut gesendet: "},
     };
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         QNetworkAccessManager nam;
-        const QString pfad = QStringLiteral("/leerlauf");
-        const auto sende = [&] {
+        const QString pfad = QStringLiteral("/einmal");
+        const auto sende = [&](bool gross) {
             HttpAnfrage a;
             a.netz.setUrl(QUrl(basis() + pfad));
             a.methode = f.methode;
             if (f.methode == "POST") {
                 a.setzeHeader("Content-Type", "application/json");
-                a.koerper = R"({"text":"diktat"})";
+                a.koerper = gross ? grosserKoerper : QByteArray(R"({"text":"diktat"})");
             }
             HttpTor::Grenzen g;
             g.fristMs = langMs;
@@ -442,26 +463,49 @@ TEST_F(Tuer, NeuGesendetNurWasEineOffenGehalteneVerbindungVerlor) {
         };
         peer.setze(pfad, V::gut, "gut", "text/plain");
         if (f.vorherGut) {
-            const HttpTor::Antwort erste = ergebnis(sende(), langMs + 5000);
+            const HttpTor::Antwort erste = ergebnis(sende(false), langMs + 5000);
             ASSERT_EQ(erste.koerper, "gut");
             // Past the peer's idle time, as a dictation a while after the last one.
             warteBis([] { return false; }, 2000);
         }
         peer.setze(pfad, f.verhalten, "gut", "text/plain");
         const int vorher = peer.anfragen(pfad);
-        const int abgelaufenVorher = peer.abgelaufen(pfad);
         const qint64 logVorher = logGroesse();
-        auto lauf = starte(sende());
+        auto lauf = starte(sende(f.gross));
         ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
         EXPECT_EQ(!lauf->fehler && lauf->wert->erfolg() && lauf->wert->koerper == "gut", f.erfolg);
+        if (!f.erfolg) {
+            ASSERT_NE(lauf->fehler, nullptr);
+            try {
+                std::rethrow_exception(lauf->fehler);
+            } catch (const TransportFehler& t) {
+                EXPECT_EQ(t.code, QNetworkReply::RemoteHostClosedError);
+                // After the second send Qt may give up on its own, in its own words.
+                if (f.sendungen == 1) {
+                    EXPECT_EQ(t.text, QStringLiteral("Verbindung ohne Antwort geschlossen"));
+                }
+            } catch (...) {
+                ADD_FAILURE() << "kein TransportFehler";
+            }
+        }
+        // Also after a moment: a second send would come from Qt's own reconnect.
+        warteBis([] { return false; }, 300);
         EXPECT_EQ(peer.anfragen(pfad) - vorher, f.sendungen);
-        EXPECT_EQ(peer.abgelaufen(pfad) - abgelaufenVorher, f.vorherGut ? 1 : 0);
-        EXPECT_EQ(logAb(logVorher).contains(QStringLiteral("(erneut gesendet")), f.erneut)
-            << logAb(logVorher).toStdString();
+        QStringList zeilen;
+        for (const QString& z : logAb(logVorher).split('\n', Qt::SkipEmptyParts))
+            if (z.contains(QStringLiteral("HTTP ")) && z.contains(pfad)) zeilen.append(z);
+        ASSERT_EQ(zeilen.size(), 1) << zeilen.join('\n').toStdString();
+        EXPECT_TRUE(zeilen[0].contains(QString::fromUtf8(f.logteil))) << zeilen[0].toStdString();
+        // One story: never "not sent again" and "sent again" in one line.
+        EXPECT_FALSE(zeilen[0].contains(QStringLiteral("nicht erneut gesendet")) &&
+                     zeilen[0].contains(QStringLiteral("einmal erneut gesendet")))
+            << zeilen[0].toStdString();
     }
 }
 
-TEST_F(Tuer, GestreamteBereinigungNachLeerlaufNeuGesendet) {
+// The streamed clean-up the same way: its request reached the peer whole, so an idle close
+// that crossed it ends it with an error instead of a second send the provider might answer.
+TEST_F(Tuer, GestreamteBereinigungNachLeerlaufNichtNeuGesendet) {
     peer.leerlaufMs = 1000;
     const QString pfad = QStringLiteral("/v1/chat/completions");
     peer.setze(pfad, V::gut, gutStrom, "text/event-stream");
@@ -470,13 +514,14 @@ TEST_F(Tuer, GestreamteBereinigungNachLeerlaufNeuGesendet) {
     EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000), "Gut.");
     warteBis([] { return false; }, 2000);
     const int vorher = peer.anfragen(pfad);
-    QString zusammen;
-    EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", [&](const QString& d) { zusammen += d; }),
-                       langMs + 5000),
-              "Gut.");
-    EXPECT_EQ(zusammen, "Gut.");
-    EXPECT_EQ(peer.anfragen(pfad) - vorher, 2);
+    auto lauf = starte(chat.fuehreAusGestreamt("s", "n", {}));
+    ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+    EXPECT_NE(lauf->fehler, nullptr);
+    warteBis([] { return false; }, 300);
+    EXPECT_EQ(peer.anfragen(pfad) - vorher, 1);
     EXPECT_EQ(peer.abgelaufen(pfad), 1);
+    // And the next one works.
+    EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000), "Gut.");
 }
 
 // A chunked body is whole only with its last chunk. The peer writes the body and closes at
@@ -533,28 +578,39 @@ TEST_F(Tuer, GestueckelterKoerperNurMitLetztemStueckGanz) {
     EXPECT_EQ(fehler, 20);
 }
 
-// The log line says what became of the answer: a complete stream as complete (though the
-// reader ends the transfer itself once the end marker came), a stream without its end
-// marker as cut, a request the caller gave up as cancelled.
+// The log line says what became of the answer: a complete stream as complete with its bytes
+// (though the reader ends the transfer itself once the end marker came), a stream without
+// its end marker as cut, a request the caller gave up as cancelled, and every error status
+// of a stream alike: its text was not read.
 TEST_F(Tuer, LogzeileSagtWasAusDerAntwortWurde) {
     const QString pfad = QStringLiteral("/v1/chat/completions");
+    const QByteArray fehlertext = R"({"error":{"message":"nein"}})";
     struct Fall {
         const char* name;
         V verhalten;
         QByteArray koerper;
         bool abbrechen;
         const char* erwartet;
+        int status = 0; // V::fehlerstatus: the peer's status
     };
+    const QByteArray ganzeBytes = ", " + QByteArray::number(qstrlen(gutStrom)) + " B, ";
     const Fall faelle[] = {
-        {"vollständiger Strom", V::gut, gutStrom, false, ", vollständig"},
+        {"vollständiger Strom", V::gut, gutStrom, false, ganzeBytes.constData()},
+        {"vollständiger Strom sagt es", V::gut, gutStrom, false, ", vollständig"},
         {"Strom ohne Endmarke", V::stromOhneEnde, {}, false, ", abgeschnitten"},
         {"Strom im Stück abgebrochen", V::stromAbgebrochen, {}, false, ", abgeschnitten"},
         {"abgebrochene Anfrage", V::endloseDeltas, {}, true, ", abgebrochen"},
+        {"401", V::fehlerstatus, fehlertext, false, "→ 401, ", 401},
+        {"404", V::fehlerstatus, fehlertext, false, "→ 404, ", 404},
+        {"429", V::fehlerstatus, fehlertext, false, "→ 429, ", 429},
+        {"503", V::fehlerstatus, fehlertext, false, "→ 503, ", 503},
     };
     QNetworkAccessManager nam;
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        peer.setze(pfad, f.verhalten, f.koerper, "text/event-stream");
+        peer.fehlerstatus = f.status;
+        peer.setze(pfad, f.verhalten, f.koerper,
+                   f.status ? QByteArray("application/json") : QByteArray("text/event-stream"));
         GroqChat chat(verbindung(&nam, langMs));
         std::stop_source stop;
         const qint64 logVorher = logGroesse();
@@ -575,6 +631,13 @@ TEST_F(Tuer, LogzeileSagtWasAusDerAntwortWurde) {
             },
             10000));
         EXPECT_TRUE(zeile.contains(QString::fromUtf8(f.erwartet))) << zeile.toStdString();
+        // One mark for every error status, whether Qt had its text whole or not.
+        EXPECT_EQ(zeile.contains(QStringLiteral(", Fehlertext nicht gelesen")), f.status != 0)
+            << zeile.toStdString();
+        if (f.status) {
+            EXPECT_FALSE(zeile.contains(QStringLiteral("abgeschnitten"))) << zeile.toStdString();
+        }
+        EXPECT_FALSE(zeile.contains(QStringLiteral(", 0 B, ")) && !f.status) << zeile.toStdString();
         EXPECT_FALSE(zeile.contains(QStringLiteral("unvollständig"))) << zeile.toStdString();
         EXPECT_FALSE(zeile.contains(QStringLiteral("Operation canceled"))) << zeile.toStdString();
     }

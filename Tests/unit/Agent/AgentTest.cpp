@@ -244,7 +244,7 @@ TEST(Agent, FehlerDesSendersErreichtDenAufrufer) {
         [](Agent::Ergebnis) {},
         [&](const std::exception& e) { art = QString::fromUtf8(e.what()); });
     warteBis([&] { return art.has_value(); });
-    EXPECT_EQ(art.value_or(""), "GroqFehler.http(503)");
+    EXPECT_EQ(art.value_or(""), "HTTP-Status 503 (Dienst nicht verfügbar)");
 }
 
 TEST(Agent, Toolaufrufe) {

@@ -195,8 +195,8 @@ TEST(AktionsPipeline, WieEndetEinLauf) {
         EXPECT_FALSE(aus.ersetzen);
         EXPECT_EQ(p.assistent.turns().size(), f.erinnert ? 1 : 0);
         if (QLatin1String(f.name) == QLatin1String("Dienstfehler")) {
-            EXPECT_TRUE(
-                logZeilen().contains("FEHLER: 🤖 Agent GroqFehler: GroqFehler.http(500)"));
+            EXPECT_TRUE(logZeilen().contains(
+                "FEHLER: 🤖 Agent Dienstfehler: HTTP-Status 500 (interner Serverfehler)"));
         }
     }
 }

@@ -136,5 +136,27 @@ TEST(GroqFehler, Gleichheit) {
     EXPECT_FALSE(GroqFehler::http(429, "a") == GroqFehler::http(500, "a"));
     EXPECT_EQ(GroqFehler::keinKey(), GroqFehler::keinKey());
     EXPECT_FALSE(GroqFehler::keinKey() == GroqFehler::ungueltigeAntwort());
-    EXPECT_STREQ(GroqFehler::http(404, "geheim").what(), "GroqFehler.http(404)");
+}
+
+// What failed, in words: never a type name, never the service's own body text.
+TEST(GroqFehler, BeschreibungInWorten) {
+    struct Fall {
+        GroqFehler fehler;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {GroqFehler::http(401, "geheim"), "HTTP-Status 401 (nicht autorisiert)"},
+        {GroqFehler::http(404, "geheim"), "HTTP-Status 404 (nicht gefunden)"},
+        {GroqFehler::http(429, "geheim"), "HTTP-Status 429 (zu viele Anfragen)"},
+        {GroqFehler::http(503, "geheim"), "HTTP-Status 503 (Dienst nicht verfügbar)"},
+        {GroqFehler::http(499, "geheim"), "HTTP-Status 499"},
+        {GroqFehler::keinKey(), "weder API-Schlüssel noch Geräte-ID für die Anfrage"},
+        {GroqFehler::ungueltigeAntwort(),
+         "ungültige Antwort des Dienstes (kein gültiges JSON, kein HTTP oder unvollständig)"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.erwartet);
+        EXPECT_EQ(QString::fromUtf8(f.fehler.what()), QString::fromUtf8(f.erwartet));
+        EXPECT_FALSE(QString::fromUtf8(f.fehler.what()).contains(QStringLiteral("Groq")));
+    }
 }

@@ -231,6 +231,37 @@ TEST(AufnahmeCoordinator, OhneStreamGleichBatch) {
     EXPECT_EQ(u.verlauf.eintraege().size(), 1);
 }
 
+// The line before the batch recognition says why: a stream that ended without a transcript
+// (closed, cut at its cap) is not an empty one, and no stream is neither.
+TEST(AufnahmeCoordinator, LogSagtWarumBatch) {
+    const QString ohneErgebnis = QStringLiteral("Streaming ohne Ergebnis → Batch-STT-Fallback");
+    const QString leer = QStringLiteral("Streaming leer → Batch-STT-Fallback");
+    const QString ohneStream = QStringLiteral("Ohne Streaming → Batch-STT");
+    struct Fall {
+        const char* name;
+        bool mitStream;
+        std::optional<QString> final;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {"Strom ohne Ergebnis", true, std::nullopt, ohneErgebnis},
+        {"leerer Strom", true, QString(), leer},
+        {"ohne Strom", false, std::nullopt, ohneStream},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Umgebung u(f.mitStream);
+        const qint64 ab = loggroesse();
+        u.spreche(u.taste1, sprachton(1.0));
+        if (f.mitStream) u.stream().liefereFinal(f.final);
+        ASSERT_TRUE(u.leerlauf());
+        EXPECT_EQ(u.batchWavs.size(), 1u);
+        const QString log = neueLogzeilen(ab).join('\n');
+        for (const QString& zeile : {ohneErgebnis, leer, ohneStream})
+            EXPECT_EQ(log.contains(zeile), zeile == f.erwartet) << log.toStdString();
+    }
+}
+
 TEST(AufnahmeCoordinator, OfflineStartetNichts) {
     Umgebung u;
     u.online = false;

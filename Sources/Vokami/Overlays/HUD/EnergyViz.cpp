@@ -116,8 +116,8 @@ namespace {
 
 // Strokes the lines with the given brush. The polylines are dense and turn gently, so bevel
 // joins look exactly like round ones and cost far less; a finished ring is closed.
-void strich(QPainter& p, const EnergyViz::Linien& linien, const QBrush& pinsel, double breit,
-            bool geschlossen) {
+void zieheLinien(QPainter& p, const EnergyViz::Linien& linien, const QBrush& pinsel, double breit,
+                 bool geschlossen) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
@@ -137,7 +137,7 @@ void strich(QPainter& p, const EnergyViz::Linien& linien, const QBrush& pinsel, 
 void EnergyViz::zeichne(QPainter& p, QSizeF g, double breit, double hell) const {
     QLinearGradient v(0, 0, g.width(), 0);
     v.setStops(verlauf(hell));
-    strich(p, linien(g), QBrush(v), breit, progress > 0.98);
+    zieheLinien(p, linien(g), QBrush(v), breit, progress > 0.98);
 }
 
 void EnergyViz::male(QPainter& p, QSizeF g, Zwischenbild* glutBild) const {

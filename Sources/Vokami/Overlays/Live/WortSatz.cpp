@@ -11,16 +11,16 @@
 
 namespace {
 
-struct Vorrat {
+struct SatzVorrat {
     double groesse = 0;
     QFont schrift;
     QHash<QString, WortSatz> saetze;
 };
 
 // Sizes in use at once are few; words are many but repeat from frame to frame.
-Vorrat& vorrat(double groesse) {
-    thread_local std::vector<Vorrat> alle;
-    for (Vorrat& v : alle)
+SatzVorrat& satzVorrat(double groesse) {
+    thread_local std::vector<SatzVorrat> alle;
+    for (SatzVorrat& v : alle)
         if (v.groesse == groesse) return v;
     if (alle.size() >= 4) alle.erase(alle.begin());
     alle.push_back({groesse, Schrift::system(groesse, Schrift::Gewicht::mittel), {}});
@@ -49,11 +49,11 @@ WortSatz setze(const QString& text, const QFont& f) {
 } // namespace
 
 QFont WortSatz::schrift(double groesse) {
-    return vorrat(groesse).schrift;
+    return satzVorrat(groesse).schrift;
 }
 
 WortSatz WortSatz::von(const QString& text, double groesse) {
-    Vorrat& v = vorrat(groesse);
+    SatzVorrat& v = satzVorrat(groesse);
     if (const auto it = v.saetze.constFind(text); it != v.saetze.cend()) return *it;
     if (v.saetze.size() >= 512) v.saetze.clear();
     return *v.saetze.insert(text, setze(text, v.schrift));
