@@ -16,6 +16,7 @@
 #include "Vokami/Render/Textpruefung.h"
 #include "VokamiCore/Einrichtung/OnboardingModel.h"
 #include "VokamiCore/Einrichtung/SetupModel.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/SichereDatei.h"
@@ -92,7 +93,7 @@ std::vector<Flaeche> flaechen(const FensterModi::Kontext& basis) {
             f.push_back({QStringLiteral("einstellungen-") + k.name() + zustand,
                          [k, drin, konto](QObject& halter) -> std::unique_ptr<QWidget> {
                              auto speicher = Speicher::imSpeicher();
-                             if (drin) speicher->setzeBool(QStringLiteral("dsgvoModus"), false);
+                             if (drin) Einstellungen(speicher).setze(Einst::dsgvoModus, false);
                              auto* model = new SettingsModel(
                                  speicher, nullptr, [] { return false; }, &halter);
                              auto view = std::make_unique<SettingsView>(
