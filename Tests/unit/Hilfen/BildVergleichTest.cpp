@@ -8,16 +8,26 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// An approved picture "bild" of one colour in the folder ref; null when it cannot be saved.
+QImage approbiert(const QString& ref) {
+    QImage referenz(100, 100, QImage::Format_ARGB32_Premultiplied);
+    referenz.fill(QColor(40, 80, 120));
+    QDir().mkpath(ref);
+    return referenz.save(ref + "/bild.png") ? referenz : QImage();
+}
+
+} // namespace
+
 // The comparator passes small channel noise, fails a visible change and leaves the
 // rendered picture and a diff image behind for the failure.
 TEST(BildVergleich, ToleranzUndDiffBild) {
     if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == "1") GTEST_SKIP();
     QTemporaryDir ordner;
     const QString ref = ordner.filePath("ref"), aus = ordner.filePath("aus");
-    QImage referenz(100, 100, QImage::Format_ARGB32_Premultiplied);
-    referenz.fill(QColor(40, 80, 120));
-    QDir().mkpath(ref);
-    ASSERT_TRUE(referenz.save(ref + "/bild.png"));
+    const QImage referenz = approbiert(ref);
+    ASSERT_FALSE(referenz.isNull());
 
     QImage rauschen = referenz;
     for (int x = 0; x < 100; ++x)
@@ -59,10 +69,8 @@ TEST(BildVergleich, SchreibenNurWasAbweicht) {
     if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == "1") GTEST_SKIP();
     QTemporaryDir ordner;
     const QString ref = ordner.filePath("ref"), aus = ordner.filePath("aus");
-    QImage referenz(100, 100, QImage::Format_ARGB32_Premultiplied);
-    referenz.fill(QColor(40, 80, 120));
-    QDir().mkpath(ref);
-    ASSERT_TRUE(referenz.save(ref + "/bild.png"));
+    const QImage referenz = approbiert(ref);
+    ASSERT_FALSE(referenz.isNull());
     const auto inhalt = [&] {
         QFile f(ref + "/bild.png");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -75,15 +74,18 @@ TEST(AuroraEllipse, DeckungJePixelGegenDieFlaeche) {
                 ASSERT_TRUE(qRed(px) == qAlpha(px) && qGreen(px) == qAlpha(px) &&
                             qBlue(px) == qAlpha(px))
                     << x << "," << y;
-                if (s == 1) EXPECT_EQ(qAlpha(px), 255) << x << "," << y;
-                if (weitDraussen(x, y)) EXPECT_EQ(px, 0u) << x << "," << y;
+                if (s == 1) {
+                    EXPECT_EQ(qAlpha(px), 255) << x << "," << y;
+                }
+                if (weitDraussen(x, y)) {
+                    EXPECT_EQ(px, 0u) << x << "," << y;
+                }
                 groessterFehler = std::max(groessterFehler, std::abs(ist - s));
                 summe += ist;
                 sollSumme += s;
             }
         EXPECT_LE(groessterFehler, 0.1);
         EXPECT_NEAR(summe, sollSumme, 0.01 * sollSumme + 1);
-        std::cout << f.name << ": " << groessterFehler << " " << summe << " " << sollSumme << "\n";
     }
 }
 
