@@ -237,7 +237,7 @@ QString uiSpracheOhneSpeicher() {
     if (datei.open(QIODevice::ReadOnly)) {
         const QJsonObject eintrag = QJsonDocument::fromJson(datei.readAll())
                                         .object()
-                                        .value(QStringLiteral("uiSprache"))
+                                        .value(QLatin1String(Einst::uiSprache.name))
                                         .toObject();
         if (!eintrag.isEmpty()) {
             const QString code = eintrag.begin().value().toString();

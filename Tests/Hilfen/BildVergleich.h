@@ -8,9 +8,10 @@
 // the picture passes when at most the allowed share of pixels differ. On failure the
 // rendered picture and a diff image (differing pixels in red over a dimmed copy) are
 // written next to the test's working directory, under "bildvergleich/".
-// With VOKAMI_REFERENZEN_SCHREIBEN=1 the reference is (re)written instead and the
-// comparison fails, since nothing was compared: approve the picture only after looking at
-// it, then run again without the variable.
+// With VOKAMI_REFERENZEN_SCHREIBEN=1 a picture that fails (or has no reference) is written
+// as its reference instead and the comparison still fails, since nothing was compared; one
+// that passes keeps its approved file. Approve a picture only after looking at it, then run
+// again without the variable.
 namespace BildVergleich {
 
 struct Toleranz {

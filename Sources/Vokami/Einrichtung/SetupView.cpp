@@ -57,7 +57,7 @@ SetupView::SetupView(SetupModel& model, Konto& konto, std::shared_ptr<Speicher> 
     , konto_(konto)
     , speicher_(std::move(speicher))
     , sprache_(Einstellungen(speicher_).lies(Einst::uiSprache))
-    , diktatFolgt_(!speicher_->enthaelt(QStringLiteral("sprache"))) {
+    , diktatFolgt_(!Einstellungen(speicher_).gesetzt(Einst::diktatSprache)) {
     flaeche_ = new GlasFlaeche(GlasFlaeche::Material::unterFenster,
                                Einstellungen(speicher_).lies(Einst::glasEffektAktiv), this);
     flaeche_->lower();

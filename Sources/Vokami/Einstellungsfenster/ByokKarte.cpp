@@ -5,6 +5,7 @@
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/ThinkingSlider.h"
+#include "Vokami/Malen/Aufklapper.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Dienste/OpenRouterModelle.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -210,6 +211,7 @@ ByokKarte::Zeile ByokKarte::baueZeile(const BYOKProvider& p, QVBoxLayout* ziel) 
     z.kopf = new QPushButton;
     z.kopf->setFlat(true);
     z.kopf->setAccessibleName(p.name);
+    Aufklapper::markiere(*z.kopf);
     z.kopf->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; "
                                          "padding: 0; min-height: 20px; }"));
     auto* kopfReihe = new QHBoxLayout(z.kopf);

@@ -8,6 +8,7 @@
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/Stil.h"
 #include "Vokami/Einstellungsfenster/TastenZeile.h"
+#include "Vokami/Malen/Aufklapper.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -72,6 +73,7 @@ TastenSeite::TastenSeite(SeitenKontext& kontext, QWidget* parent)
     for (QPushButton* k : {doppeltipp_, eigeneTaste_}) {
         k->setCheckable(true);
         k->setObjectName(QStringLiteral("segment"));
+        Aufklapper::markiere(*k);
         gruppe->addButton(k);
         wahl->addWidget(k, 1);
     }

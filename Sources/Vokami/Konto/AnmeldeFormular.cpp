@@ -3,6 +3,7 @@
 #include "Vokami/Konto/Fehlertext.h"
 #include "Vokami/Konto/KontoStil.h"
 #include "Vokami/Konto/LadeKnopf.h"
+#include "Vokami/Malen/Aufklapper.h"
 #include "Vokami/Malen/Schrift.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -52,6 +53,8 @@ AnmeldeFormular::AnmeldeFormular(Konto& konto, Optionen optionen, QWidget* paren
     modusGruppe_.addButton(anmelden_);
     modusGruppe_.addButton(registrieren_);
     anmelden_->setChecked(true);
+    Aufklapper::markiere(*anmelden_);
+    Aufklapper::markiere(*registrieren_);
     connect(anmelden_, &QPushButton::clicked, this, [this] { setzeModus(Modus::login); });
     connect(registrieren_, &QPushButton::clicked, this,
             [this] { setzeModus(Modus::registrieren); });
@@ -82,6 +85,7 @@ AnmeldeFormular::AnmeldeFormular(Konto& konto, Optionen optionen, QWidget* paren
     if (optionen_.mitResetLink) {
         resetLink_ = new QPushButton(this);
         KontoStil::link(resetLink_, Texte::text(QStringLiteral("reset.vergessen")));
+        Aufklapper::markiere(*resetLink_);
         connect(resetLink_, &QPushButton::clicked, this, [this] {
             setzeFehler(std::nullopt);
             setzeInfo(std::nullopt);

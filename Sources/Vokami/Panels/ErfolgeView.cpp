@@ -10,10 +10,8 @@
 #include "VokamiCore/Statistik/Erfolge.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -32,13 +30,11 @@ constexpr int erfolgeAtemRand = 14; // glow and float beyond the strip and the t
 } // namespace
 
 ErfolgeView::ErfolgeView(StatistikSpeicher& statistik, QWidget* parent)
-    : QWidget(parent)
+    : PanelKartenView(parent)
     , statistik_(&statistik) {
     bild_.still = istRenderModus();
     bild_.solide = bild_.still;
     resize(ErfolgeMaler::fenster(bild_.still));
-    setMouseTracking(true);
-    setAttribute(Qt::WA_TranslucentBackground);
     statistikKarte_.starte(-1e9);
     takt_.setInterval(16);
     connect(&takt_, &QTimer::timeout, this, [this] {
@@ -57,11 +53,6 @@ ErfolgeView::ErfolgeView(StatistikSpeicher& statistik, QWidget* parent)
 }
 
 ErfolgeView::~ErfolgeView() = default;
-
-void ErfolgeView::setzeSolide(bool solide) {
-    bild_.solide = solide || bild_.still;
-    update();
-}
 
 void ErfolgeView::folgeStore() {
     if (!statistik_) return;
@@ -112,12 +103,12 @@ void ErfolgeView::pruefeTakt() {
     Takt::schalte(atemTakt_, atmet);
 }
 
-std::optional<QRectF> ErfolgeView::schliessenKnopf() const {
-    return ErfolgeMaler::layout(bild_).schliessen;
-}
-
 PanelKarte::Steuerung::Flaechen ErfolgeView::flaechen() const {
     return PanelKarte::Steuerung::aus(ErfolgeMaler::layout(bild_));
+}
+
+PanelKartenView::Zustand ErfolgeView::zustand() {
+    return {bild_.still, bild_.solide, bild_.hoverSchliessen, bild_.scroll};
 }
 
 void ErfolgeView::aktualisiereZeit() {
@@ -163,26 +154,6 @@ void ErfolgeView::paintEvent(QPaintEvent* ereignis) {
     for (const QRect& teil : ereignis->region())
         p.drawImage(teil, frame_,
                     QRectF(QPointF(teil.topLeft() - r.topLeft()) * dpr, QSizeF(teil.size()) * dpr));
-}
-
-void ErfolgeView::mousePressEvent(QMouseEvent* ereignis) {
-    steuerung_.druecke(*this, *ereignis, flaechen(), bild_.still);
-}
-
-void ErfolgeView::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (steuerung_.bewege(*this, *ereignis, flaechen(), bild_.hoverSchliessen)) update();
-}
-
-void ErfolgeView::mouseReleaseEvent(QMouseEvent* ereignis) {
-    if (steuerung_.lasse(*ereignis, flaechen())) onSchliessen();
-}
-
-void ErfolgeView::wheelEvent(QWheelEvent* ereignis) {
-    if (steuerung_.rolle(*ereignis, flaechen(), bild_.still, bild_.scroll)) update();
-}
-
-void ErfolgeView::leaveEvent(QEvent*) {
-    if (steuerung_.verlasse(bild_.hoverSchliessen)) update();
 }
 
 void ErfolgeView::showEvent(QShowEvent* ereignis) {

@@ -2,7 +2,7 @@
 
 #include "Vokami/Panels/ErfolgeBild.h"
 #include "Vokami/Panels/ErfolgeMaler.h"
-#include "Vokami/Panels/PanelKarte.h"
+#include "Vokami/Panels/PanelKartenView.h"
 #include "Vokami/Panels/StatistikKarte.h"
 
 #include <QImage>
@@ -23,30 +23,20 @@ class StatistikSpeicher;
 // into an image on a thread of Qt's pool while the main thread waits (Malfaden): a card of
 // two dozen tiles makes hundreds of fills a frame, and Qt hands each large one to its pool
 // unless it is drawn there.
-class ErfolgeView : public QWidget {
+class ErfolgeView : public PanelKartenView {
     Q_OBJECT
 public:
     explicit ErfolgeView(StatistikSpeicher& statistik, QWidget* parent = nullptr);
     ~ErfolgeView() override;
 
-    std::function<void()> onSchliessen = [] {};
-
     const ErfolgeBild& bild() const { return bild_; }
-    std::optional<QRectF> schliessenKnopf() const;
-    void setzeSolide(bool solide);
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
-    void mousePressEvent(QMouseEvent* ereignis) override;
-    void mouseMoveEvent(QMouseEvent* ereignis) override;
-    void mouseReleaseEvent(QMouseEvent* ereignis) override;
-    void wheelEvent(QWheelEvent* ereignis) override;
-    void leaveEvent(QEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
     void hideEvent(QHideEvent* ereignis) override;
 
 private:
-    PanelKarte::Steuerung::Flaechen flaechen() const;
     void folgeStore();
     void aktualisiereZeit();
     // What still moves after the entrance: the statistics strip and the reached tiles.
@@ -54,6 +44,8 @@ private:
     void pruefeTakt();
     // Whether the card is on its way in at that time.
     bool trittEin(double jetzt) const;
+    PanelKarte::Steuerung::Flaechen flaechen() const override;
+    Zustand zustand() override;
 
     QPointer<StatistikSpeicher> statistik_;
     ErfolgeBild bild_;
@@ -62,7 +54,6 @@ private:
     StatistikKarte statistikKarte_;
     double eingangStart_ = -1e9;
     double pulsStart_ = -1e9;
-    PanelKarte::Steuerung steuerung_;
     QTimer takt_;     // every frame, while the card enters
     QTimer atemTakt_; // the strip's breath and the tiles' pulse, afterwards
 };

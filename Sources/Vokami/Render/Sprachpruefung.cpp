@@ -29,6 +29,11 @@ QString gelesen(const QString& text) {
     return klar.simplified();
 }
 
+// Case aside: a card title shows its text in capitals ("Straße" as "STRASSE").
+QString ohneGross(const QString& text) {
+    return text.toUpper();
+}
+
 // Buttons, group boxes and tabs show "&x" as an underlined x and "&&" as "&".
 QString ohneKuerzel(const QString& text) {
     QString r;
@@ -127,17 +132,17 @@ QList<Befund> pruefe(const QList<SichtbarerText>& texte, const QString& sprache,
     const auto hier = tabellen.value(sprache);
     QSet<QString> eigene;
     for (auto it = hier.begin(); it != hier.end(); ++it)
-        eigene.insert(gelesen(it.value()));
+        eigene.insert(ohneGross(gelesen(it.value())));
     // The other languages in their fixed order, so a text that is German and English
     // alike is named as the German one, every run the same.
-    QHash<QString, std::pair<QString, QString>> fremde; // text → language, key
+    QHash<QString, std::pair<QString, QString>> fremde; // text in capitals → language, key
     for (const QString& andere : Lokalisierung::sprachen()) {
         if (andere == sprache) continue;
         const auto tabelle = tabellen.value(andere);
         QStringList schluessel = tabelle.keys();
         schluessel.sort();
         for (const QString& k : schluessel) {
-            const QString t = gelesen(tabelle.value(k));
+            const QString t = ohneGross(gelesen(tabelle.value(k)));
             const bool wort = std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); });
             if (wort && !eigene.contains(t) && !fremde.contains(t)) fremde.insert(t, {andere, k});
         }
@@ -145,7 +150,7 @@ QList<Befund> pruefe(const QList<SichtbarerText>& texte, const QString& sprache,
     QList<Befund> befunde;
     QSet<QString> gemeldet;
     for (const SichtbarerText& s : texte) {
-        const auto it = fremde.constFind(s.text);
+        const auto it = fremde.constFind(ohneGross(s.text));
         if (it == fremde.constEnd()) continue;
         const QString schluessel = it->second;
         const QString uebersetzung = gelesen(hier.value(schluessel));

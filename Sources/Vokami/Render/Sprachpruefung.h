@@ -13,7 +13,8 @@ class QWidget;
 // here at all (a German "Speichern" written into an English page). Whole texts are
 // compared, so composed texts, numbers, names and user data, which match no table entry,
 // are never findings, and a word that is the same in two languages is a translation of
-// both. A text hard-coded in the code and missing from every table goes unseen.
+// both. Case does not count: a card title shows its text in capitals. A text hard-coded in the code
+// and missing from every table goes unseen.
 namespace Sprachpruefung {
 
 struct SichtbarerText {

@@ -6,6 +6,7 @@
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
 #include "Vokami/Konto/LoginView.h"
+#include "Vokami/Malen/Aufklapper.h"
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Panels/HandbuchView.h"
 #include "Vokami/Render/FensterModi.h"
@@ -16,6 +17,7 @@
 #include "Vokami/Render/Textpruefung.h"
 #include "VokamiCore/Einrichtung/OnboardingModel.h"
 #include "VokamiCore/Einrichtung/SetupModel.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/SichereDatei.h"
@@ -25,7 +27,9 @@
 #include "VokamiCore/Texte/Lokalisierung.h"
 #include "VokamiCore/Texte/Texte.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -92,7 +96,7 @@ std::vector<Flaeche> flaechen(const FensterModi::Kontext& basis) {
             f.push_back({QStringLiteral("einstellungen-") + k.name() + zustand,
                          [k, drin, konto](QObject& halter) -> std::unique_ptr<QWidget> {
                              auto speicher = Speicher::imSpeicher();
-                             if (drin) speicher->setzeBool(QStringLiteral("dsgvoModus"), false);
+                             if (drin) Einstellungen(speicher).setze(Einst::dsgvoModus, false);
                              auto* model = new SettingsModel(
                                  speicher, nullptr, [] { return false; }, &halter);
                              auto view = std::make_unique<SettingsView>(
@@ -120,7 +124,30 @@ std::vector<Flaeche> flaechen(const FensterModi::Kontext& basis) {
     return f;
 }
 
-QStringList pruefe(const Flaeche& flaeche, const Eingriff& eingriff) {
+// The marked openers the surface shows now, in the order they were made.
+QList<QAbstractButton*> aufklapper(QWidget& w) {
+    QList<QAbstractButton*> r;
+    for (QAbstractButton* k : w.findChildren<QAbstractButton*>())
+        if (Aufklapper::istMarkiert(*k) && k->isVisibleTo(&w) && k->isEnabled()) r.append(k);
+    return r;
+}
+
+QString beschriftung(const QAbstractButton& k) {
+    return k.text().isEmpty() ? k.accessibleName() : k.text();
+}
+
+// Lets queued layout requests settle, as before a picture; a surface without a size of its
+// own takes the size its content now asks for, as its window does.
+void setzeLayout(QWidget& w, const Flaeche& flaeche) {
+    if (flaeche.groesse.isEmpty()) w.adjustSize();
+    QCoreApplication::processEvents();
+}
+
+// One state of a surface: built afresh, the openers of weg pressed in turn (each an index
+// into the openers shown at that moment). neu gets the indices of the openers the last press
+// brought to view, or all of them for the state as built.
+QStringList pruefe(const Flaeche& flaeche, const Eingriff& eingriff, const QList<int>& weg,
+                   QString& zustand, QList<int>& neu) {
     QObject halter;
     std::unique_ptr<QWidget> w = flaeche.baue(halter);
     if (!w) return {QStringLiteral("nicht gebaut")};
@@ -128,9 +155,19 @@ QStringList pruefe(const Flaeche& flaeche, const Eingriff& eingriff) {
     w->setAttribute(Qt::WA_DontShowOnScreen);
     if (!flaeche.groesse.isEmpty()) w->setFixedSize(flaeche.groesse);
     w->show();
-    if (flaeche.groesse.isEmpty()) w->adjustSize();
-    // Lets queued layout requests settle, as before a picture.
-    QCoreApplication::processEvents();
+    setzeLayout(*w, flaeche);
+    QList<QAbstractButton*> vorher;
+    for (const int i : weg) {
+        vorher = aufklapper(*w);
+        if (i >= vorher.size()) return {QStringLiteral("Aufklapper %1 fehlt").arg(i)};
+        zustand +=
+            (zustand.isEmpty() ? QString() : QStringLiteral(" › ")) + beschriftung(*vorher[i]);
+        vorher[i]->click();
+        setzeLayout(*w, flaeche);
+    }
+    const QList<QAbstractButton*> jetzt = aufklapper(*w);
+    for (qsizetype i = 0; i < jetzt.size(); ++i)
+        if (!vorher.contains(jetzt[i])) neu.append(int(i));
     QStringList zeilen;
     QList<Textpruefung::Lauf> gemalt;
     for (const auto& b : Textpruefung::pruefe(*w, &gemalt))
@@ -138,7 +175,30 @@ QStringList pruefe(const Flaeche& flaeche, const Eingriff& eingriff) {
     for (const auto& b :
          Sprachpruefung::pruefe(*w, gemalt, Texte::sprache(), Lokalisierung::tabellen()))
         zeilen.append(b.beschreibung());
-    zeilen.removeDuplicates();
+    return zeilen;
+}
+
+// The surface as built, then with each opener pressed, and in each opened state each opener
+// that state brought to view (a form behind a link, the rows of a section): every part a user
+// can open is read once. A finding is reported once, with the first state that shows it.
+QStringList pruefe(const Flaeche& flaeche, const Eingriff& eingriff) {
+    constexpr qsizetype tiefe = 3;
+    QStringList zeilen;
+    QSet<QString> gesehen;
+    QList<QList<int>> offen{{}};
+    while (!offen.isEmpty()) {
+        const QList<int> weg = offen.takeFirst();
+        QString zustand;
+        QList<int> neu;
+        for (const QString& z : pruefe(flaeche, eingriff, weg, zustand, neu)) {
+            if (gesehen.contains(z)) continue;
+            gesehen.insert(z);
+            zeilen.append(zustand.isEmpty() ? z : z + QStringLiteral(" (offen: ") + zustand + u')');
+        }
+        if (weg.size() >= tiefe) continue;
+        for (const int i : neu)
+            offen.append(weg + QList<int>{i});
+    }
     return zeilen;
 }
 

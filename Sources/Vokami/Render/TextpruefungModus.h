@@ -15,12 +15,15 @@ class QWidget;
 // achievements, cheat sheet and each section of the manual) built in each of the six
 // interface languages at its real size and searched for text cut off by its box,
 // characters no font has (Textpruefung) and visible text of another language
-// (Sprachpruefung). Each finding is one line of the report
-// "<language> <surface>: <finding>"; an empty report means none.
+// (Sprachpruefung); then built again for each part a user can open (each button marked as
+// an Aufklapper, pressed) and searched in that state. Each finding is one line of the report
+// "<language> <surface>: <finding>", followed by " (offen: <button> › …)" when only an
+// opened part shows it; an empty report means none.
 namespace TextpruefungModus {
 
 // Lets a test narrow the run and plant a fault: which surfaces are built (empty: all),
-// and a change to each one after it is built, in every language, before it is checked.
+// and a change to each one after each build (every language, every opened state), before
+// anything is pressed or checked.
 struct Eingriff {
     std::function<bool(const QString& flaeche)> nur;
     std::function<void(const QString& flaeche, QWidget& gebaut)> nachBau;

@@ -25,6 +25,10 @@ public:
     template <class T> T lies(const Einst::Schluessel<T>& schluessel) const;
     template <class T>
     void setze(const Einst::Schluessel<T>& schluessel, const std::type_identity_t<T>& wert);
+    // Whether the suite holds a value under the key (its default does not count).
+    template <class T> bool gesetzt(const Einst::Schluessel<T>& schluessel) const {
+        return speicher_->enthaelt(QString::fromLatin1(schluessel.name));
+    }
 
     // Kept in the secret store, never in the suite; "" when none is stored.
     QString groqAPIKey() const;

@@ -1,6 +1,8 @@
 // The harness's text check reports a word hard-coded into a real settings page in every
-// language but its own, and fails the run.
+// language but its own, also behind a part the user must open and in a title shown in
+// capitals, and fails the run.
 #include "Vokami/Render/TextpruefungModus.h"
+#include "Vokami/Einstellungsfenster/ByokKarte.h"
 #include "Vokami/Render/RenderUmgebung.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Texte/Lokalisierung.h"
@@ -8,6 +10,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,7 +40,7 @@ TEST(TextpruefungModus, FestGeschriebenerTextInEinerSeite) {
         for (QLabel* l : gebaut.findChildren<QLabel*>())
             if (!l->text().isEmpty()) {
                 l->setText(QStringLiteral("Speichern"));
-                gepflanzt.append(l->metaObject()->className());
+                gepflanzt.append(Texte::sprache());
                 break;
             }
         gebaut.setToolTip(QStringLiteral("Save"));
@@ -46,7 +49,8 @@ TEST(TextpruefungModus, FestGeschriebenerTextInEinerSeite) {
     const bool ok =
         TextpruefungModus::laufe(umgebung, Speicher::imSpeicher(), {}, bericht, eingriff);
     EXPECT_EQ(Texte::sprache(), vorher);
-    ASSERT_EQ(gepflanzt.size(), Lokalisierung::sprachen().size());
+    gepflanzt.removeDuplicates();
+    ASSERT_EQ(gepflanzt, Lokalisierung::sprachen());
     EXPECT_FALSE(ok);
 
     const QStringList zeilen = zeilenVon(bericht);
@@ -64,6 +68,47 @@ TEST(TextpruefungModus, FestGeschriebenerTextInEinerSeite) {
     fremd.sort();
     erwartet.sort();
     EXPECT_EQ(fremd, erwartet) << zeilen.join(u'\n').toStdString();
+}
+
+// The own-key card shows a provider's Save button only once its row is opened, and its
+// title in capitals: a German word hard-coded into either is found in every other language,
+// the button in the opened row.
+TEST(TextpruefungModus, FestGeschriebenHinterAufklapperUndImKartentitel) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString bericht = ordner.filePath(QStringLiteral("bericht.txt"));
+    const QString flaeche = QStringLiteral("einstellungen-verhalten-angemeldet");
+
+    TextpruefungModus::Eingriff eingriff;
+    eingriff.nur = [&](const QString& f) { return f == flaeche; };
+    QStringList gepflanzt;
+    eingriff.nachBau = [&](const QString&, QWidget& gebaut) {
+        auto* karte = gebaut.findChild<ByokKarte*>();
+        if (!karte || !karte->titel()) return;
+        for (const ByokKarte::Zeile& z : karte->zeilen())
+            z.speichern->setText(QStringLiteral("Speichern"));
+        karte->titel()->setText(Karte::titelText(QStringLiteral("Eigene Schlüssel")));
+        gepflanzt.append(Texte::sprache());
+    };
+    const RenderUmgebung umgebung;
+    EXPECT_FALSE(TextpruefungModus::laufe(umgebung, Speicher::imSpeicher(), {}, bericht, eingriff));
+    gepflanzt.removeDuplicates();
+    ASSERT_EQ(gepflanzt, Lokalisierung::sprachen());
+
+    const QStringList zeilen = zeilenVon(bericht);
+    QStringList gefunden;
+    for (const QString& z : zeilen)
+        gefunden.append(z.section(u':', 0, 0) + u' ' + z.section(u'"', 1, 1) +
+                        (z.contains(QStringLiteral("(offen: ")) ? QStringLiteral(" offen") : ""));
+    QStringList erwartet;
+    for (const QString& sprache : Lokalisierung::sprachen()) {
+        if (sprache == QStringLiteral("de")) continue;
+        erwartet.append(sprache + u' ' + flaeche + QStringLiteral(" Speichern offen"));
+        erwartet.append(sprache + u' ' + flaeche + QStringLiteral(" EIGENE SCHLÜSSEL"));
+    }
+    gefunden.sort();
+    erwartet.sort();
+    EXPECT_EQ(gefunden, erwartet) << zeilen.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Hilfen/BildVergleich.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -7,16 +8,26 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// An approved picture "bild" of one colour in the folder ref; null when it cannot be saved.
+QImage approbiert(const QString& ref) {
+    QImage referenz(100, 100, QImage::Format_ARGB32_Premultiplied);
+    referenz.fill(QColor(40, 80, 120));
+    QDir().mkpath(ref);
+    return referenz.save(ref + "/bild.png") ? referenz : QImage();
+}
+
+} // namespace
+
 // The comparator passes small channel noise, fails a visible change and leaves the
 // rendered picture and a diff image behind for the failure.
 TEST(BildVergleich, ToleranzUndDiffBild) {
     if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == "1") GTEST_SKIP();
     QTemporaryDir ordner;
     const QString ref = ordner.filePath("ref"), aus = ordner.filePath("aus");
-    QImage referenz(100, 100, QImage::Format_ARGB32_Premultiplied);
-    referenz.fill(QColor(40, 80, 120));
-    QDir().mkpath(ref);
-    ASSERT_TRUE(referenz.save(ref + "/bild.png"));
+    const QImage referenz = approbiert(ref);
+    ASSERT_FALSE(referenz.isNull());
 
     QImage rauschen = referenz;
     for (int x = 0; x < 100; ++x)
@@ -50,4 +61,38 @@ TEST(BildVergleich, SchreibenIstKeinBestehen) {
     EXPECT_FALSE(e.gleich);
     EXPECT_EQ(QImage(ref + "/neu.png").convertToFormat(QImage::Format_ARGB32_Premultiplied), bild);
     EXPECT_TRUE(BildVergleich::pruefe(bild, "neu", {}, ref, aus).gleich);
+}
+
+// Approving a suite rewrites only the pictures that fail: one within the tolerance keeps its
+// approved file byte for byte, one beyond it is replaced.
+TEST(BildVergleich, SchreibenNurWasAbweicht) {
+    if (qEnvironmentVariable("VOKAMI_REFERENZEN_SCHREIBEN") == "1") GTEST_SKIP();
+    QTemporaryDir ordner;
+    const QString ref = ordner.filePath("ref"), aus = ordner.filePath("aus");
+    const QImage referenz = approbiert(ref);
+    ASSERT_FALSE(referenz.isNull());
+    const auto inhalt = [&] {
+        QFile f(ref + "/bild.png");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray vorher = inhalt();
+
+    QImage rauschen = referenz;
+    for (int x = 0; x < 100; ++x)
+        rauschen.setPixel(x, x, qRgb(41, 80, 120)); // 1/255 in a hundred pixels
+    QImage geaendert = referenz;
+    QPainter(&geaendert).fillRect(10, 10, 5, 5, Qt::white);
+
+    qputenv("VOKAMI_REFERENZEN_SCHREIBEN", "1");
+    const auto gleich = BildVergleich::pruefe(rauschen, "bild", {}, ref, aus);
+    const QByteArray nachGleich = inhalt();
+    const auto anders = BildVergleich::pruefe(geaendert, "bild", {}, ref, aus);
+    qunsetenv("VOKAMI_REFERENZEN_SCHREIBEN");
+
+    EXPECT_TRUE(gleich.gleich) << gleich.meldung.toStdString();
+    EXPECT_EQ(nachGleich, vorher);
+    EXPECT_FALSE(anders.gleich);
+    EXPECT_EQ(QImage(ref + "/bild.png").convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              geaendert);
+    EXPECT_FALSE(QFile::exists(aus + "/bild.diff.png"));
 }

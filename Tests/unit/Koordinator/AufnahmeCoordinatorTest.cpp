@@ -2,6 +2,7 @@
 #include "Fakes/FakeAufnahmeDienste.h"
 #include "Hilfen/Ablauf.h"
 #include "Hilfen/Warten.h"
+#include "Hilfen/WortDiffAusgabe.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Audio/WAVKodierer.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"

@@ -1,5 +1,6 @@
 // Reference images of the diff panel: what the coordinator would show after a clean-up.
 #include "Hilfen/BildVergleich.h"
+#include "Hilfen/WortDiffAusgabe.h"
 #include "Vokami/Overlays/Diff/DiffBoxMaler.h"
 #include "VokamiCore/Texte/Texte.h"
 

@@ -4,6 +4,7 @@
 #include "Fakes/FakeKompositor.h"
 #include "Fakes/FakePlaner.h"
 #include "Hilfen/Warten.h"
+#include "Hilfen/WortDiffAusgabe.h"
 #include "Vokami/Malen/Zeit.h"
 #include "Vokami/Overlays/Diff/DiffBoxController.h"
 #include "Vokami/Overlays/Diff/DiffBoxView.h"

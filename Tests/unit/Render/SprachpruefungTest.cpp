@@ -32,6 +32,7 @@ Lokalisierung::Tabellen tabellen() {
          {"Erste Zeile\nzweite", "First line\nsecond", "Première ligne\nseconde",
           "Primera línea\nsegunda", "一行目\n二行目", "第一行\n第二行"}},
         {"k.aktion", {"Aktion", "Action", "Action", "Acción", "アクション", "操作"}},
+        {"k.gruesse", {"Grüße", "Greetings", "Salutations", "Saludos", "挨拶", "问候"}},
         {"k.anzahl", {"%1 Wörter", "%1 words", "%1 mots", "%1 palabras", "%1 語", "%1 个词"}},
     };
     Lokalisierung::Tabellen t;
@@ -56,6 +57,11 @@ TEST(Sprachpruefung, FremdeTexteUndWasKeinerIst) {
         {"englisch im deutschen", "de", "Save", "k.speichern", "en", "Speichern"},
         {"englisch im japanischen", "ja", "Save", "k.speichern", "en", "保存"},
         {"eigene Sprache", "de", "Speichern", nullptr, nullptr, nullptr},
+        // Card titles show their text in capitals.
+        {"in Großbuchstaben", "en", "SPEICHERN", "k.speichern", "de", "Save"},
+        {"ß in Großbuchstaben", "fr", "GRÜSSE", "k.gruesse", "de", "Salutations"},
+        {"eigene in Großbuchstaben", "de", "GRÜSSE", nullptr, nullptr, nullptr},
+        {"eigene klein", "en", "save", nullptr, nullptr, nullptr},
         {"zwei Sprachen gleich", "zh", "保存", nullptr, nullptr, nullptr},
         {"Wort auch dieser Sprache", "fr", "Mode", nullptr, nullptr, nullptr},
         {"Wort einer anderen", "es", "Mode", "k.modus", "en", "Modo"},

@@ -1,4 +1,5 @@
 #include "VokamiCore/Verarbeitung/WortDiff.h"
+#include "Hilfen/WortDiffAusgabe.h"
 
 #include <gtest/gtest.h>
 

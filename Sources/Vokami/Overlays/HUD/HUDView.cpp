@@ -43,19 +43,13 @@ bool HUDView::bewegtSich(double jetzt) const {
 }
 
 HUDBild HUDView::bild(double jetzt) const {
-    HUDBild b;
-    b.vizAktiv = model_.zustand() != AppZustand::idle;
+    // The model's picture at rest, with the transitions where they are now; a text stays
+    // while it fades out after the model let go of it.
+    HUDBild b = standbild(model_, jetzt, solide());
     b.vizDeckkraft = viz_.wert(jetzt);
-    b.stil = model_.stil();
-    b.palette = model_.palette();
-    b.progress = model_.morphWert(jetzt);
-    b.level = double(model_.aktuellerPegel);
-    b.t = jetzt;
-    b.groesse = model_.groesse();
     b.erfolg = {erfolgText_, erfolg_.wert(jetzt)};
     b.fehler = {fehlerText_, fehler_.wert(jetzt)};
     b.sperre = sperre_.wert(jetzt);
-    b.solide = solide();
     return b;
 }
 

@@ -34,11 +34,22 @@ QRectF ebenenBereich(const QRectF& b, double s, double unschaerfe) {
             (unten - oben) / s};
 }
 
-// An anti-aliased ellipse in one colour over the image (source over), centre and radii in
-// image pixels. The coverage of a pixel comes from its distance to the outline (the
-// outline's curvature is gentle at these sizes); the blur that follows evens out what
-// differs from an exact area coverage.
-void ellipse(QImage& bild, QPointF mitte, double rx, double ry, QRgb farbe) {
+// Composites the layer over bereich (canvas coordinates), smoothly scaled. Qt hands large
+// scaled blends to its thread pool; for a frame's small layers the hand-over costs more
+// than the work, so bands of a few device rows go one by one.
+void setzeAuf(QPainter& p, const QRectF& bereich, const QImage& bild) {
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    Streifenbild::zeichne(p, bereich, bild, p.deviceTransform().mapRect(bereich));
+    p.restore();
+}
+
+} // namespace
+
+// The coverage comes from a pixel's distance to the outline (the outline's curvature is
+// gentle at these sizes); the blur that follows evens out what differs from an exact area
+// coverage.
+void AuroraFuellung::ellipse(QImage& bild, QPointF mitte, double rx, double ry, QRgb farbe) {
     const int x0 = std::max(0, int(std::floor(mitte.x() - rx - 1)));
     const int x1 = std::min(bild.width() - 1, int(std::ceil(mitte.x() + rx + 1)));
     const int y0 = std::max(0, int(std::floor(mitte.y() - ry - 1)));
@@ -69,18 +80,6 @@ void ellipse(QImage& bild, QPointF mitte, double rx, double ry, QRgb farbe) {
         }
     }
 }
-
-// Composites the layer over bereich (canvas coordinates), smoothly scaled. Qt hands large
-// scaled blends to its thread pool; for a frame's small layers the hand-over costs more
-// than the work, so bands of a few device rows go one by one.
-void setzeAuf(QPainter& p, const QRectF& bereich, const QImage& bild) {
-    p.save();
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    Streifenbild::zeichne(p, bereich, bild, p.deviceTransform().mapRect(bereich));
-    p.restore();
-}
-
-} // namespace
 
 void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
     if (!animiert) t = 0;

@@ -10,29 +10,28 @@
 LiveBoxView::LiveBoxView(LiveBoxModel& model, std::shared_ptr<const Kompositor> kompositor)
     : OverlayFenster(std::move(kompositor))
     , model_(model)
-    , verlauf_(LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse)
+    , worte_(model, LiveBoxMaler::bandBreite, LiveBoxMaler::schriftGroesse, LiveBoxMaler::sichtbar)
     , kapsel_(Uebergang::Zeitkurve{Uebergang::Zeitkurve::Art::easeInOut, 0.35}, model.aktiv()) {
     setWindowTitle(QStringLiteral("Vokami Live"));
     resize(panelGroesse);
     connect(&model_, &LiveBoxModel::woerterGeaendert, this, [this] {
         const double jetzt = Zeit::jetzt();
-        verlauf_.aktualisiere(tail(), jetzt);
+        worte_.aktualisiere(jetzt);
         update();
         pruefeTakt(jetzt);
     });
     connect(&model_, &LiveBoxModel::aktivGeaendert, this, [this] {
         const double jetzt = Zeit::jetzt();
-        if (model_.aktiv() && !kapsel_.ziel()) verlauf_.leere();
+        if (model_.aktiv() && !kapsel_.ziel()) worte_.leere();
         kapsel_.setze(model_.aktiv(), jetzt);
         update();
         pruefeTakt(jetzt);
     });
-    verlauf_.aktualisiere(tail(), Zeit::jetzt());
+    worte_.aktualisiere(Zeit::jetzt());
 }
 
 void LiveBoxView::setzeDarstellung(bool aiAktiv, bool auroraAktiv) {
-    aiAktiv_ = aiAktiv;
-    auroraAktiv_ = auroraAktiv;
+    worte_.setzeDarstellung(aiAktiv, auroraAktiv);
     update();
 }
 
@@ -40,20 +39,10 @@ bool LiveBoxView::renderModus() {
     return Renderlauf::aktiv();
 }
 
-QList<LiveBoxModel::Wort> LiveBoxView::tail() const {
-    const auto& w = model_.woerter();
-    const qsizetype n = std::min<qsizetype>(w.size(), LiveBoxMaler::sichtbar);
-    return w.mid(w.size() - n);
-}
-
 LiveBoxBild LiveBoxView::bild(double jetzt) const {
     LiveBoxBild b;
+    worte_.fuelle(b, jetzt);
     b.kapsel = kapsel_.wert(jetzt);
-    b.woerter = verlauf_.eintraege(jetzt);
-    b.leer = model_.woerter().isEmpty();
-    b.zeit = jetzt;
-    b.aiAktiv = aiAktiv_;
-    b.auroraAktiv = auroraAktiv_;
     b.solide = renderModus() || solide();
     return b;
 }

@@ -4,7 +4,7 @@
 #include "Vokami/Overlays/Gemeinsam/OverlayFenster.h"
 #include "Vokami/Overlays/Live/LiveBoxBild.h"
 #include "Vokami/Overlays/Live/LiveBoxMaler.h"
-#include "Vokami/Overlays/Live/WortBandVerlauf.h"
+#include "Vokami/Overlays/Live/LiveWorte.h"
 
 class LiveBoxModel;
 
@@ -17,8 +17,8 @@ public:
     LiveBoxView(LiveBoxModel& model, std::shared_ptr<const Kompositor> kompositor);
 
     void setzeDarstellung(bool aiAktiv, bool auroraAktiv);
-    bool aiAktiv() const { return aiAktiv_; }
-    bool auroraAktiv() const { return auroraAktiv_; }
+    bool aiAktiv() const { return worte_.aiAktiv(); }
+    bool auroraAktiv() const { return worte_.auroraAktiv(); }
 
     // The frame at a time (seconds since 2001-01-01 UTC).
     LiveBoxBild bild(double jetzt) const;
@@ -34,12 +34,8 @@ protected:
     QPainterPath opakeForm() const override;
 
 private:
-    QList<LiveBoxModel::Wort> tail() const;
-
     LiveBoxModel& model_;
-    bool aiAktiv_ = true;
-    bool auroraAktiv_ = true;
-    WortBandVerlauf verlauf_;
+    LiveWorte worte_;
     Uebergang kapsel_;
     LiveBoxMaler::Zwischenbilder zwischen_;
 };

@@ -12,32 +12,25 @@
 
 NotchInselView::NotchInselView(LiveBoxModel& model, std::shared_ptr<const Kompositor> kompositor)
     : OverlayFenster(std::move(kompositor))
-    , model_(model)
-    , verlauf_(NotchInselMaler::bandBreite, NotchInselMaler::schriftGroesse)
+    , worte_(model, NotchInselMaler::bandBreite, NotchInselMaler::schriftGroesse,
+             NotchInselMaler::sichtbar)
     , offen_(feder, false) {
     setWindowTitle(QStringLiteral("Vokami Live"));
     resize(panelGroesse);
-    connect(&model_, &LiveBoxModel::woerterGeaendert, this, [this] {
-        verlauf_.aktualisiere(tail(), Zeit::jetzt());
+    connect(&model, &LiveBoxModel::woerterGeaendert, this, [this] {
+        worte_.aktualisiere(Zeit::jetzt());
         update();
     });
 }
 
 void NotchInselView::neuerInhalt(bool aiAktiv, bool auroraAktiv) {
-    aiAktiv_ = aiAktiv;
-    auroraAktiv_ = auroraAktiv;
-    verlauf_.leere();
-    verlauf_.aktualisiere(tail(), Zeit::jetzt());
+    worte_.setzeDarstellung(aiAktiv, auroraAktiv);
+    worte_.leere();
+    worte_.aktualisiere(Zeit::jetzt());
     offen_.springe(false);
     offen_.setze(true, Zeit::jetzt());
     ++inhalte_;
     update();
-}
-
-QList<LiveBoxModel::Wort> NotchInselView::tail() const {
-    const auto& w = model_.woerter();
-    const qsizetype n = std::min<qsizetype>(w.size(), NotchInselMaler::sichtbar);
-    return w.mid(w.size() - n);
 }
 
 QPoint NotchInselView::position(const QRect& schirm, QSize groesse) {
@@ -53,12 +46,8 @@ void NotchInselView::platziereOben() {
 
 NotchInselMaler::Bild NotchInselView::bild(double jetzt) const {
     NotchInselMaler::Bild b;
+    worte_.fuelle(b, jetzt);
     b.offen = offen_.wert(jetzt);
-    b.woerter = verlauf_.eintraege(jetzt);
-    b.leer = model_.woerter().isEmpty();
-    b.zeit = jetzt;
-    b.aiAktiv = aiAktiv_;
-    b.auroraAktiv = auroraAktiv_;
     return b;
 }
 

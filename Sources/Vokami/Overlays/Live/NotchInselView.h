@@ -2,8 +2,8 @@
 
 #include "Vokami/Malen/Uebergang.h"
 #include "Vokami/Overlays/Gemeinsam/OverlayFenster.h"
+#include "Vokami/Overlays/Live/LiveWorte.h"
 #include "Vokami/Overlays/Live/NotchInselMaler.h"
-#include "Vokami/Overlays/Live/WortBandVerlauf.h"
 
 class LiveBoxModel;
 
@@ -19,8 +19,8 @@ public:
     // and opening from now on.
     void neuerInhalt(bool aiAktiv, bool auroraAktiv);
     int inhalte() const { return inhalte_; }
-    bool aiAktiv() const { return aiAktiv_; }
-    bool auroraAktiv() const { return auroraAktiv_; }
+    bool aiAktiv() const { return worte_.aiAktiv(); }
+    bool auroraAktiv() const { return worte_.auroraAktiv(); }
 
     // Centres the panel horizontally on the primary screen's full geometry with its top
     // edge on the screen's top edge. Without a screen the position stays.
@@ -37,12 +37,7 @@ protected:
     QPainterPath opakeForm() const override;
 
 private:
-    QList<LiveBoxModel::Wort> tail() const;
-
-    LiveBoxModel& model_;
-    bool aiAktiv_ = true;
-    bool auroraAktiv_ = true;
+    LiveWorte worte_;
     int inhalte_ = 0;
-    WortBandVerlauf verlauf_;
     Uebergang offen_;
 };
