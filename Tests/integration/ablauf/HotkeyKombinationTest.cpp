@@ -65,8 +65,8 @@ protected:
 };
 
 // Each other hotkey's combination, Control first, at both paces, with the start delay a
-// user has by default: no dictation starts. The action key starts its own recording
-// (Escape ends it), the lock key is off without lockPerTaste and only passes through.
+// user has by default: no dictation starts. The action key starts and ends its own
+// recording; the lock key is off without lockPerTaste and only passes through.
 TEST_F(Hotkeys, KombinationenMitStrgStartenKeinDiktat) {
     schreibe(true,
              {{"aktionHotkey", alsEintrag(aktionTaste)}, {"lockHotkey", alsEintrag(lockTaste)}});
@@ -83,11 +83,11 @@ TEST_F(Hotkeys, KombinationenMitStrgStartenKeinDiktat) {
         ASSERT_TRUE(warteBis(
             [&] { return logText().count(QStringLiteral("Modus: aktion")) > aktionen; }, 10000))
             << logText().toStdString();
-        const qsizetype abgebrochen = logText().count(QStringLiteral("Abgebrochen (Aufnahme)"));
-        tastatur.tippe(tastatur.keycode("Escape"));
+        // Its second press ends the action recording again.
+        const qsizetype stopps = logText().count(QStringLiteral("STOP (Hotkey)"));
+        druecke({"Control_L", "Alt_L"}, "a", menschlich);
         ASSERT_TRUE(warteBis(
-            [&] { return logText().count(QStringLiteral("Abgebrochen (Aufnahme)")) > abgebrochen; },
-            10000))
+            [&] { return logText().count(QStringLiteral("STOP (Hotkey)")) > stopps; }, 10000))
             << logText().toStdString();
         // Longer than the start delay: a start it had planned would have come by now.
         EXPECT_FALSE(warteBis([&] { return diktate() > vorher; }, 1500)) << logText().toStdString();
