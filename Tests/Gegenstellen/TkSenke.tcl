@@ -4,13 +4,12 @@
 # stdin commands: "setze <base64>" (also clears the undo history), "lies", "fokus".
 # stdout: "FENSTER <id>" once shown (the top-level window the window manager sees),
 # "TEXT <base64> <µs>" on every change and on "lies".
-# Runs with Debian's wish (package tk).
+# Runs with Debian's wish (package tk) and xdotool.
 package require Tk
 
-wm title . TkSenke
-# Withdrawn until its id is known: once the window manager has reparented it, "wm frame"
-# names the manager's frame instead of the window it manages.
-wm withdraw .
+# Tk names neither the window the window manager manages nor its own wrapper: xdotool
+# finds it by this title.
+wm title . "TkSenke [pid]"
 text .t -undo 1 -autoseparators 1 -width 60 -height 10
 pack .t -fill both -expand 1
 focus .t
@@ -59,10 +58,8 @@ proc lies {} {
 fconfigure stdin -blocking 0 -translation lf
 fileevent stdin readable lies
 
-update idletasks
-scan [wm frame .] %x fenster
-wm deiconify .
 tkwait visibility .
 focus -force .t
+set fenster [lindex [exec xdotool search --sync --name "^TkSenke [pid]\$"] 0]
 puts "FENSTER $fenster"
 flush stdout

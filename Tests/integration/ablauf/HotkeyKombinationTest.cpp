@@ -129,6 +129,8 @@ protected:
         if (HasFatalFailure()) return;
         transkript = QString::fromLatin1(roh);
         backend.chatAntwort = QString::fromLatin1(sauber);
+        backend.chatTeile = {QStringLiteral("Also, wir"), QStringLiteral(" treffen uns"),
+                             QStringLiteral(" morgen um zehn.")};
         schreibe(true, {{"zwischenablageModus",
                          QJsonObject{{"b", std::get<Weg>(GetParam()) == Weg::einfuegen}}}});
     }
