@@ -47,8 +47,10 @@ protected:
 
     qsizetype diktate() const { return logText().count(QStringLiteral("Modus: diktat")); }
 
-    // Modifiers in order, then the key; released all together.
-    void druecke(std::initializer_list<const char*> modifier, const char* taste, bool menschlich) {
+    // Modifiers in order, then the key; released all together. A person waits 100 ms before
+    // the key and holds it `halten` ms; a burst (menschlich false) does neither.
+    void druecke(std::initializer_list<const char*> modifier, const char* taste, bool menschlich,
+                 int halten = 200) {
         std::vector<int> codes;
         for (const char* m : modifier)
             codes.push_back(tastatur.keycode(m));
@@ -57,27 +59,28 @@ protected:
         if (menschlich) warteBis([] { return false; }, 100);
         const int t = tastatur.keycode(taste);
         tastatur.druecke(t);
-        if (menschlich) warteBis([] { return false; }, 200);
+        if (menschlich) warteBis([] { return false; }, halten);
         tastatur.lasse(t);
         for (auto it = codes.rbegin(); it != codes.rend(); ++it)
             tastatur.lasse(*it);
     }
 };
 
-// Each other hotkey's combination, Control first, at both paces, with the start delay a
-// user has by default: no dictation starts. The action key starts and ends its own
-// recording; the lock key is off without lockPerTaste and only passes through.
+// Each other hotkey's combination, Control first, at both paces and held longer than the
+// start delay a user has by default (500 ms): no dictation starts. The action key starts and ends
+// its own recording; the lock key is off without lockPerTaste and only passes through.
 TEST_F(Hotkeys, KombinationenMitStrgStartenKeinDiktat) {
     schreibe(true,
              {{"aktionHotkey", alsEintrag(aktionTaste)}, {"lockHotkey", alsEintrag(lockTaste)}});
     starteVokami();
     if (HasFatalFailure()) return;
-    for (bool menschlich : {true, false}) {
-        SCOPED_TRACE(menschlich ? "menschlich" : "schnell");
+    for (int halten : {200, 0, 800}) {
+        SCOPED_TRACE(halten);
+        const bool menschlich = halten > 0;
         const qsizetype vorher = diktate();
         const qsizetype ausloesungen = logText().count(QStringLiteral("Rohtext"));
-        druecke({"Control_L", "Shift_L"}, "r", menschlich);
-        druecke({"Control_L", "Alt_L"}, "l", menschlich);
+        druecke({"Control_L", "Shift_L"}, "r", menschlich, halten);
+        druecke({"Control_L", "Alt_L"}, "l", menschlich, halten);
         const qsizetype aktionen = logText().count(QStringLiteral("Modus: aktion"));
         druecke({"Control_L", "Alt_L"}, "a", menschlich);
         ASSERT_TRUE(warteBis(
