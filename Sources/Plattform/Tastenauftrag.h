@@ -18,7 +18,8 @@ struct Tastenauftrag {
     int anzahl = 0; // Art::ruecktaste
     // Taking text back (Backspace, undo) must only reach the window that got it: with
     // nurZumZiel the job runs only while that window is active, else it is skipped.
-    // zielFenster 0 means "the window that received our last text".
+    // zielFenster 0 means "the window that received our last text". Such a job also
+    // waits until the user holds no key (a held modifier would change its meaning).
     bool nurZumZiel = false;
     quint64 zielFenster = 0;
     // This job delivers text (typing, paste): its window becomes "the last target".

@@ -17,7 +17,9 @@ class EigeneEingabe;
 // the main thread, in manager order and in event order.
 //
 // Keys that a rule claims are swallowed; modifier keys are only observed. Key repeats
-// never arrive. Our own synthetic input (EigeneEingabe active) is ignored.
+// never arrive. Our own synthetic input (see EigeneEingabe) is ignored; a key pressed
+// while a hold-to-talk modifier is held makes that modifier a combination's
+// (HotkeyKlassifikator::klassifiziereAlle).
 //
 // All members are called on the main thread; setters take effect for the next event.
 class Tastenlauscher : public QObject {

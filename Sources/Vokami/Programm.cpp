@@ -266,6 +266,9 @@ void verdrahte(AufnahmeCoordinator& coordinator, HotkeyManager* m, Aufnahmemodus
     m->beiLock = [c, m] {
         if (c) c->setzeGesperrt(m);
     };
+    m->beiVerwerfen = [c, m] {
+        if (c) c->verwirfAufnahme(m);
+    };
 }
 
 // What a run builds, in the order it builds it. The members end in reverse order, so each

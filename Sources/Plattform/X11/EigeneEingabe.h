@@ -1,30 +1,26 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 
-// Shared by the injector and the key listener: while our own synthetic input is in
-// flight, and for a short grace afterwards, the listener ignores key events from the
-// XTEST device so our own Ctrl+V never looks like the user's hotkey.
+// Shared by the injector and the key listener: key events from the XTEST device that are
+// our own synthetic input never look like the user's hotkey (our own Ctrl+V, the Ctrl the
+// injector releases and presses again around a job).
+//
+// Two signs, both exact: while a job runs in this process (laeuft), and in the X server's
+// own event order the marks the injector sets around a job's keys: it changes the root
+// window property beginnMarke before the keys and endeMarke after them, and the listener,
+// which watches root property changes, sees those changes in the same stream as the raw
+// key events in between. So a key the user presses right after a job still counts,
+// however late the listener reads it.
 class EigeneEingabe {
 public:
-    static constexpr std::chrono::milliseconds nachlauf{150};
+    static constexpr const char* beginnMarke = "_VOKAMI_EIGENE_EINGABE_BEGINN";
+    static constexpr const char* endeMarke = "_VOKAMI_EIGENE_EINGABE_ENDE";
 
     void beginne() { laufend_.fetch_add(1, std::memory_order_acq_rel); }
-    void beende() {
-        ende_.store(jetzt(), std::memory_order_release);
-        laufend_.fetch_sub(1, std::memory_order_acq_rel);
-    }
-    bool aktiv() const {
-        if (laufend_.load(std::memory_order_acquire) > 0) return true;
-        return jetzt() - ende_.load(std::memory_order_acquire) < nachlauf.count();
-    }
+    void beende() { laufend_.fetch_sub(1, std::memory_order_acq_rel); }
+    bool aktiv() const { return laufend_.load(std::memory_order_acquire) > 0; }
 
 private:
-    static long long jetzt() {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-    }
     std::atomic<int> laufend_{0};
-    std::atomic<long long> ende_{-1'000'000};
 };

@@ -6,6 +6,10 @@
 #include "Plattform/X11/XVerbindungsverlust.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -58,6 +62,8 @@ X11Injektor::X11Injektor(EigeneEingabe& eigeneEingabe, Optionen optionen)
     }
     // Our own keys must not be swallowed by a server grab another client holds.
     XTestGrabControl(d_, True);
+    beginnMarke_ = XInternAtom(d_, EigeneEingabe::beginnMarke, False);
+    endeMarke_ = XInternAtom(d_, EigeneEingabe::endeMarke, False);
     bereit_ = true;
     faden_ = std::thread([this] { laufe(); });
 }
@@ -119,6 +125,7 @@ void X11Injektor::laufe() {
         Eintrag e = std::move(schlange_.front());
         schlange_.pop_front();
         lock.unlock();
+        if (e.auftrag.nurZumZiel) warteAufLosgelassen();
         Tastenergebnis ergebnis;
         // The round trips come before a job's wait, so on a busy X server only the keys
         // themselves are left once the time has come.
@@ -133,7 +140,10 @@ void X11Injektor::laufe() {
         lock.unlock();
         if (senden) {
             eigeneEingabe_.beginne();
+            markiere(beginnMarke_);
             sende(tipper, e.auftrag, ergebnis);
+            markiere(endeMarke_);
+            XSync(d_, False);
             eigeneEingabe_.beende();
         }
         e.zusage.erfuelle(ergebnis);
@@ -141,6 +151,22 @@ void X11Injektor::laufe() {
     }
     lock.unlock();
     tipper.raeumeAuf();
+}
+
+void X11Injektor::warteAufLosgelassen() {
+    const auto frist = std::chrono::steady_clock::now() + optionen_.loslassenFrist;
+    for (;;) {
+        char tasten[32] = {};
+        XQueryKeymap(d_, tasten);
+        if (std::all_of(std::begin(tasten), std::end(tasten), [](char c) { return c == 0; }))
+            return;
+        if (std::chrono::steady_clock::now() >= frist) {
+            log().schreibe(QStringLiteral("Injektor: Tasten noch gehalten, sende trotzdem"));
+            return;
+        }
+        std::unique_lock lock(sperre_);
+        if (signal_.wait_for(lock, std::chrono::milliseconds(10), [this] { return ende_; })) return;
+    }
 }
 
 bool X11Injektor::bereiteVor(XTestTipper& tipper, const Tastenauftrag& a,
@@ -155,6 +181,12 @@ bool X11Injektor::bereiteVor(XTestTipper& tipper, const Tastenauftrag& a,
     log().schreibe(QStringLiteral("Injektor: %1 (Ziel %2, aktiv %3) – nichts gesendet")
                        .arg(ergebnis.grund, fensterText(ziel), fensterText(ergebnis.fenster)));
     return false;
+}
+
+void X11Injektor::markiere(unsigned long marke) {
+    const long wert = 1;
+    XChangeProperty(d_, DefaultRootWindow(d_), marke, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&wert), 1);
 }
 
 void X11Injektor::sende(XTestTipper& tipper, const Tastenauftrag& a, Tastenergebnis& ergebnis) {

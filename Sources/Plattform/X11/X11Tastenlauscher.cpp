@@ -70,6 +70,9 @@ struct X11Tastenlauscher::Faden {
     xcb_connection_t* probe = nullptr; // a second client that tries core grabs
     Window wurzel = 0;
     int xiOpcode = 0;
+    Atom beginnMarke = 0, endeMarke = 0;
+    int eigeneOffen = 0;   // injector jobs between their marks, in the server's order
+    int zuletztRunter = 0; // X keycode of the user's last key press
 
     std::bitset<256> gedrueckt;
     std::set<int> xtestGeraete;
@@ -123,6 +126,9 @@ struct X11Tastenlauscher::Faden {
         XIEventMask hierarchie{XIAllDevices, int(sizeof hMaske), hMaske};
         XIEventMask masken[] = {roh, hierarchie};
         XISelectEvents(d, wurzel, masken, 2);
+        beginnMarke = XInternAtom(d, EigeneEingabe::beginnMarke, False);
+        endeMarke = XInternAtom(d, EigeneEingabe::endeMarke, False);
+        XSelectInput(d, wurzel, PropertyChangeMask);
         XSync(d, False);
 
         leseGeraete();
@@ -306,10 +312,12 @@ struct X11Tastenlauscher::Faden {
     void behandleRoh(const XIRawEvent& roh, bool runter) {
         const int kc = roh.detail;
         if (kc < 8 || kc > 255) return;
-        if (xtestGeraete.contains(roh.sourceid) && l.eigeneEingabe_.aktiv()) return;
+        if (xtestGeraete.contains(roh.sourceid) && (eigeneOffen > 0 || l.eigeneEingabe_.aktiv()))
+            return;
         if (runter) {
             if (gedrueckt[kc] || (roh.flags & XIKeyRepeat)) return;
             gedrueckt[kc] = true;
+            zuletztRunter = kc;
         } else {
             gedrueckt[kc] = false;
         }
@@ -319,18 +327,19 @@ struct X11Tastenlauscher::Faden {
         if (runter && code == 53) l.melde({});
         if (l.stumm() || !regeln) return;
 
-        const Tastenereignis ereignis{Tastenereignis::typFuer(code, runter), code,
-                                      gehalteneModifier()};
-        QList<HotkeyAktion> aktionen;
-        for (std::size_t i = 0; i < regeln->size(); ++i) {
-            if (gescheitert[i]) continue;
-            if (auto e = HotkeyKlassifikator::klassifiziere((*regeln)[i], lockPerTaste, ereignis))
-                aktionen.append({int(i), e->aktion});
-        }
+        Tastenereignis ereignis{Tastenereignis::typFuer(code, runter), code, gehalteneModifier()};
+        ereignis.allein = zuletztRunter == kc;
+        auto aktionen =
+            HotkeyKlassifikator::klassifiziereAlle(*regeln, gescheitert, lockPerTaste, ereignis);
         if (!aktionen.isEmpty()) l.melde(std::move(aktionen));
     }
 
     void behandle(XEvent& ev) {
+        if (ev.type == PropertyNotify && ev.xproperty.window == wurzel) {
+            if (ev.xproperty.atom == beginnMarke) ++eigeneOffen;
+            if (ev.xproperty.atom == endeMarke && eigeneOffen > 0) --eigeneOffen;
+            return;
+        }
         if (ev.type == MappingNotify) {
             XRefreshKeyboardMapping(&ev.xmapping);
             leseModifier();

@@ -53,7 +53,24 @@ void HotkeyManager::fuehreAus(HotkeyAktion::Art aktion) {
     case HotkeyAktion::Art::ausloesen:
         rufe(beiAusloesen);
         break;
+    case HotkeyAktion::Art::andereTaste:
+        istKombination(false);
+        break;
+    case HotkeyAktion::Art::fremderHotkey:
+        istKombination(true);
+        break;
     }
+}
+
+void HotkeyManager::istKombination(bool fremd) {
+    letzterTap_.reset();
+    if (startArbeit_) {
+        startArbeit_.reset();
+        return;
+    }
+    if (!fremd || !aufnahmeLaeuft_ || gesperrt_) return;
+    aufnahmeLaeuft_ = false;
+    rufe(beiVerwerfen);
 }
 
 void HotkeyManager::tasteRunter() {

@@ -24,6 +24,11 @@ class Speicher;
 //   Running  Running                           —           Idle (beiStop)
 //   Locked   Idle (beiStop)                    —           Locked
 //
+// A modifier key that turns out to be part of a combination (another key went down while
+// it was held) was never a press of its own: andereTaste withdraws a pending start (and
+// the tap), fremderHotkey (another hotkey's combination) also discards a recording that
+// press started (beiVerwerfen), since nobody asked for it.
+//
 // Main thread only. Settings (lockPerTaste, startVerzoegerungAktiv, startVerzoegerungMs)
 // are read afresh when they are needed.
 class HotkeyManager : public QObject {
@@ -48,6 +53,8 @@ public:
     void loslassen();
     void toggle();
     void beende();
+    // The held key is a combination's modifier; fremd: the combination is another hotkey.
+    void istKombination(bool fremd);
 
     bool aufnahmeLaeuft() const { return aufnahmeLaeuft_; }
     bool gesperrt() const { return gesperrt_; }
@@ -58,8 +65,9 @@ public:
     std::function<void()> beiStop;
     std::function<void()> beiLock;
     std::function<void()> beiAusloesen;
-    bool nurAusloesen = false; // the raw-text hotkey
-    bool nurToggle = false;    // the hands-free lock hotkey
+    std::function<void()> beiVerwerfen; // a recording nobody asked for ends unheard
+    bool nurAusloesen = false;          // the raw-text hotkey
+    bool nurToggle = false;             // the hands-free lock hotkey
 
 signals:
     void konfigGeladen();

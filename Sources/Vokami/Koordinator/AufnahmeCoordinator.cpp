@@ -186,6 +186,12 @@ void AufnahmeCoordinator::abbrechen() {
     d_.anzeigen->hud().setzeZustand(AppZustand::idle);
 }
 
+void AufnahmeCoordinator::verwirfAufnahme(QObject* besitzer) {
+    if (!aufnahme_ || !aufnahme_->sitzung->gehoertZu(besitzer)) return;
+    log().schreibe(QStringLiteral("⎋ Verworfen (die Taste gehörte zu einer Tastenkombination)"));
+    abbrechen();
+}
+
 void AufnahmeCoordinator::brichAllesAb() {
     beendet_ = true;
     for (const auto& lauf : warteschlange_) {

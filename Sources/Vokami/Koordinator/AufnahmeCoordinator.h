@@ -43,6 +43,9 @@ public:
     void setzeGesperrt(QObject* besitzer);
     // Escape: the recording in progress, else the finalisation whose turn it is.
     void abbrechen();
+    // The hotkey that started the recording was part of another key combination: the
+    // recording ends as Escape ends it. Another owner's recording stays.
+    void verwirfAufnahme(QObject* besitzer);
     // The program is quitting: the recording, the finalisation in progress and every
     // queued one end as Escape ends them. The worker winds down on the next turns of the
     // event loop (laeuft() turns false), while everything its coroutines use still exists.

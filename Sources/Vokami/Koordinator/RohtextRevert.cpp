@@ -23,6 +23,8 @@ RohtextRevert::RohtextRevert(Einfueger* einfueger, Planer* planer, std::function
     , gelungen_(std::move(gelungen)) {}
 
 void RohtextRevert::merke(QString roh, int getippt, quint64 fenster) {
+    log().schreibe(QStringLiteral("↩︎ Rohtext-Revert bereit (") +
+                   QString::number(Zeichen::anzahl(roh)) + QStringLiteral(" Z.)"));
     letzte_ = Einfuegung{std::move(roh), uhr_(), getippt, fenster};
 }
 

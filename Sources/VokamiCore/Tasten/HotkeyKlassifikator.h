@@ -4,7 +4,10 @@
 #include "VokamiCore/Tasten/HotkeyRegel.h"
 #include "VokamiCore/Tasten/Tastenereignis.h"
 
+#include <QList>
+
 #include <optional>
+#include <vector>
 
 // Decides, for one rule and one key event, what the rule's manager does and whether the
 // event is the hotkey's own (swallowed) or only observed. Runs on the listener thread;
@@ -19,6 +22,14 @@ struct Ergebnis {
 };
 
 std::optional<Ergebnis> klassifiziere(const HotkeyRegel& regel, bool lockPerTaste,
+                                      const Tastenereignis& ereignis);
+
+// Every rule's actions for one event, in rule (= manager) order; rules marked in `aus`
+// hear nothing. Beyond each rule's own rows: when a key goes down while the key of a
+// hold-to-talk modifier rule is held, that rule hears andereTaste, or fremderHotkey when
+// another rule acted on the key.
+QList<HotkeyAktion> klassifiziereAlle(const std::vector<HotkeyRegel>& regeln,
+                                      const std::vector<bool>& aus, bool lockPerTaste,
                                       const Tastenereignis& ereignis);
 
 // The passive grab that swallows exactly the key presses a rule claims. Swallowing on X11

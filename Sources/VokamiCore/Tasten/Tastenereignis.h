@@ -15,6 +15,8 @@ struct Tastenereignis {
     qint64 keyCode = -1;
     // Modifiers held after this event, reduced to Modifier::maske.
     quint64 modifiers = 0;
+    // modifierHoch: no other key went down while this one was held (a tap of it alone).
+    bool allein = true;
 
     static Typ typFuer(qint64 keyCode, bool gedrueckt) {
         if (Modifier::istModifierTaste(keyCode))

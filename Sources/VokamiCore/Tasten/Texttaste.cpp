@@ -50,6 +50,7 @@ bool bearbeitetText(qint64 keyCode) {
     switch (keyCode) {
     case 51:  // Backspace
     case 53:  // Escape
+    case 114: // Insert (Help on Apple keyboards): toggles overwrite
     case 115: // Home
     case 116: // Page Up
     case 117: // Delete
@@ -59,6 +60,11 @@ bool bearbeitetText(qint64 keyCode) {
     case 124:
     case 125:
     case 126:
+    case ohneCode + 101: // Linefeed, Undo, Paste, Cut, Redo
+    case ohneCode + 131:
+    case ohneCode + 135:
+    case ohneCode + 137:
+    case ohneCode + 182:
         return true;
     default:
         return false;

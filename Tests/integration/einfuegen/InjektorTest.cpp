@@ -131,6 +131,27 @@ TEST_F(InjektorTest, GehaltenesStrgMachtKeineKuerzel) {
     EXPECT_EQ(strgV, 1);
 }
 
+// Taking text back while the user still holds a key (a hotkey's Control and Shift) waits
+// until the keys are let go: with Control held, Backspace deletes a word, and a key held
+// on the user's own keyboard cannot be released from here.
+TEST_F(InjektorTest, ZuruecknehmenWartetBisKeineTasteGehaltenIst) {
+    QtSenkeProzess qt(QtSenkeProzess::Art::zeile);
+    ASSERT_TRUE(qt.aktiviere());
+    const auto getippt = warte(injektor.reiheEin(Tastenauftrag::tippen("Hallo Welt")));
+    ASSERT_TRUE(getippt.ausgefuehrt);
+    ASSERT_TRUE(qt.warteAufText("Hallo Welt"));
+    X11Test::halte(XK_Control_L, true);
+    X11Test::halte(XK_Shift_L, true);
+    const auto z = injektor.reiheEin(Tastenauftrag::ruecktaste(1, 0));
+    EXPECT_FALSE(warteBis([&] { return z.erfuellt(); }, 600));
+    X11Test::halte(XK_Shift_L, false);
+    EXPECT_FALSE(warteBis([&] { return z.erfuellt(); }, 300));
+    X11Test::halte(XK_Control_L, false);
+    EXPECT_TRUE(warte(z).ausgefuehrt);
+    EXPECT_TRUE(qt.warteAufText("Hallo Wel")) << qt.text().toStdString();
+    EXPECT_FALSE(X11Test::istUnten(XK_Control_L));
+}
+
 TEST_F(InjektorTest, RuecktasteNurInsZielfenster) {
     XlibSenke xlib;
     QtSenkeProzess qt(QtSenkeProzess::Art::zeile);

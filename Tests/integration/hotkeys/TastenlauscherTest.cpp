@@ -7,6 +7,7 @@
 #include "Hilfen/XvfbSitzung.h"
 #include "Plattform/Sitzung/DBusBildschirmsperre.h"
 #include "Plattform/X11/EigeneEingabe.h"
+#include "Plattform/X11/X11Injektor.h"
 #include "Plattform/X11/X11Tastenlauscher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Tasten/Modifier.h"
@@ -183,6 +184,25 @@ TEST_F(Tastenlauscher, EigeneSynthetischeEingabeLoestNichtsAus) {
     ASSERT_TRUE(warteBis([&] { return !eigene.aktiv(); }));
     EXPECT_EQ(nach(2, [&] { tastatur->tippe(kc("Control_L")); }),
               Aktionen({{0, A::tasteRunter}, {0, A::loslassen}}));
+}
+
+// The injector's own keys (its Control with Z) never reach the rules, and the user's key
+// right after its job does, however soon: the marks around the job sit in the server's
+// event order, no grace period swallows what follows.
+TEST_F(Tastenlauscher, EigenerAuftragLoestNichtsAusDerNaechsteDruckSchon) {
+    starte({modifierTaste(59)}, 0);
+    X11Injektor injektor(eigene, {});
+    ASSERT_TRUE(injektor.bereit());
+    for (int runde = 0; runde < 5; ++runde) {
+        SCOPED_TRACE(runde);
+        const auto aktionen = nach(6, [&] {
+            auto z = injektor.reiheEin(Tastenauftrag::taste(Tastenauftrag::Akkord::rueckgaengig));
+            ASSERT_TRUE(warteBis([&] { return z.erfuellt(); }));
+            EXPECT_TRUE(z.wert()->ausgefuehrt);
+            tastatur->tippe(kc("Control_L"));
+        });
+        EXPECT_EQ(aktionen, Aktionen({{0, A::tasteRunter}, {0, A::loslassen}}));
+    }
 }
 
 TEST_F(Tastenlauscher, EscapeWirdGemeldetUndDurchgelassen) {

@@ -30,6 +30,12 @@ Schritt toggle() {
 Schritt ausloesen() {
     return {Schritt::aktion, Art::ausloesen};
 }
+Schritt andere() {
+    return {Schritt::aktion, Art::andereTaste};
+}
+Schritt fremd() {
+    return {Schritt::aktion, Art::fremderHotkey};
+}
 Schritt warte(int ms) {
     return {Schritt::zeit, Art::tasteRunter, ms};
 }
@@ -107,6 +113,32 @@ const Fall faelle[] = {
      {"start", "stop"},
      Zustand::pending},
     {"ausloesen", {ausloesen()}, {"ausloesen"}, Zustand::idle},
+    // The held key turned out to be a combination's modifier (Ctrl+C, Ctrl+Shift+R).
+    {"andere taste zieht den ausstehenden start zurueck",
+     {runter(), warte(100), andere(), warte(1000), los()},
+     {},
+     Zustand::idle},
+    {"nach einer kombination ist der naechste druck kein doppeltipp",
+     {runter(), warte(100), andere(), los(), warte(100), runter(), warte(499)},
+     {},
+     Zustand::pending},
+    {"andere taste laesst die laufende aufnahme",
+     {runter(), warte(500), andere()},
+     {"start"},
+     Zustand::running},
+    {"fremder hotkey zieht den ausstehenden start zurueck",
+     {runter(), warte(100), fremd(), warte(1000), los()},
+     {},
+     Zustand::idle},
+    {"fremder hotkey verwirft die aufnahme seines drucks",
+     {runter(), warte(0), fremd(), los()},
+     {"start", "verworfen"},
+     Zustand::idle,
+     false},
+    {"fremder hotkey laesst die gesperrte aufnahme",
+     {toggle(), fremd()},
+     {"start", "lock"},
+     Zustand::locked},
 };
 
 Zustand zustand(const HotkeyManager& m) {
@@ -131,6 +163,7 @@ TEST(HotkeyManager, Zustandstabelle) {
         m.beiStop = [&] { protokoll.push_back("stop"); };
         m.beiLock = [&] { protokoll.push_back("lock"); };
         m.beiAusloesen = [&] { protokoll.push_back("ausloesen"); };
+        m.beiVerwerfen = [&] { protokoll.push_back("verworfen"); };
         for (const auto& s : f.schritte) {
             switch (s.was) {
             case Schritt::aktion:

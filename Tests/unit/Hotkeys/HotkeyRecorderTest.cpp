@@ -1,5 +1,7 @@
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
 #include "Plattform/X11/X11Tastentabelle.h"
+#include "VokamiCore/Tasten/HotkeyKlassifikator.h"
+#include "VokamiCore/Tasten/Modifier.h"
 #include "VokamiCore/Texte/Tastennamen.h"
 #include "VokamiCore/Texte/Texte.h"
 
@@ -203,6 +205,68 @@ TEST_F(HotkeyRecorderTest, ZweiteAnfrageBrichtDieErsteAb) {
     sende({r(101)});
     EXPECT_EQ(zweiteFertig, 1);
     EXPECT_TRUE(fertig.empty());
+}
+
+// What the recorder accepts, the listener triggers: every X keycode, alone and with
+// modifiers held, recorded as each kind of hotkey, fires on the press (or, for a modifier
+// key alone, its tap) that recorded it, and can be grabbed where it is swallowed. What the
+// recorder refuses, it refuses with the key's name.
+TEST_F(HotkeyRecorderTest, JedeAufgenommeneTasteLoestAus) {
+    struct Halten {
+        Qt::KeyboardModifiers qt;
+        quint64 bits;
+    };
+    const Halten haltungen[] = {{Qt::NoModifier, 0},
+                                {Qt::ControlModifier, C},
+                                {Qt::AltModifier | Qt::ShiftModifier, O | S}};
+    int angenommen = 0;
+    for (int kc = 8; kc < 256; ++kc) {
+        const qint64 code = X11Tastentabelle::virtuellerCode(kc);
+        const bool modifierTaste = Modifier::istModifierTaste(code);
+        if (modifierTaste && Modifier::bitFuer(code) == 0) continue; // Caps Lock, fn
+        for (const Halten& halten : haltungen) {
+            if (modifierTaste && halten.bits) continue;
+            if (code == 53) continue; // Escape cancels
+            SCOPED_TRACE(testing::Message() << "keycode " << kc << " mods " << halten.bits);
+            fertig.clear();
+            abgelehnt.clear();
+            nimmAuf();
+            if (modifierTaste)
+                sende({r(code), h(code, Qt::ControlModifier)});
+            else
+                sende({r(code, halten.qt)});
+            if (fertig.empty()) {
+                EXPECT_EQ(abgelehnt.size(), 1);
+                recorder.brichAb();
+                continue;
+            }
+            ++angenommen;
+            const Hotkey& hk = fertig[0];
+            const Tastenereignis druck =
+                modifierTaste ? Tastenereignis{Tastenereignis::Typ::modifierHoch, code, 0, true}
+                              : Tastenereignis{Tastenereignis::Typ::runter, code, hk.modifiers};
+            const Tastenereignis runter{Tastenereignis::Typ::modifierRunter, code,
+                                        Modifier::bitFuer(code)};
+            for (auto art : {HotkeyRegel::Art::normal, HotkeyRegel::Art::nurToggle,
+                             HotkeyRegel::Art::nurAusloesen}) {
+                SCOPED_TRACE(int(art));
+                const HotkeyRegel regel{hk.keyCode, hk.modifiers, hk.istModifierTaste, art};
+                const auto aktionen =
+                    modifierTaste
+                        ? HotkeyKlassifikator::klassifiziereAlle({regel}, {}, true, runter) +
+                              HotkeyKlassifikator::klassifiziereAlle({regel}, {}, true, druck)
+                        : HotkeyKlassifikator::klassifiziereAlle({regel}, {}, true, druck);
+                EXPECT_FALSE(aktionen.isEmpty());
+                const auto e = HotkeyKlassifikator::klassifiziere(regel, true, druck);
+                if (e && e->beansprucht) {
+                    const auto g = HotkeyKlassifikator::griff(regel, true);
+                    ASSERT_TRUE(g.has_value());
+                    EXPECT_EQ(X11Tastentabelle::x11Keycode(g->keyCode), kc);
+                }
+            }
+        }
+    }
+    EXPECT_GT(angenommen, 200);
 }
 
 } // namespace

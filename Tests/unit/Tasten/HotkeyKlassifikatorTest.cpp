@@ -58,6 +58,18 @@ const KlassifikatorFall klassifikatorFaelle[] = {
      {Typ::modifierHoch, 59, C},
      Ergebnis{AktionsArt::loslassen, false}},
     {"modifier andere strg", modTaste, false, {Typ::modifierRunter, 62, C}, std::nullopt},
+    // Pressed while another modifier is held it builds a combination (Shift, then Ctrl
+    // for Ctrl+Shift+R): no press of its own. Its release still counts.
+    {"modifier runter mit umschalt",
+     modTaste,
+     false,
+     {Typ::modifierRunter, 59, C | S},
+     std::nullopt},
+    {"modifier hoch mit umschalt",
+     modTaste,
+     false,
+     {Typ::modifierHoch, 59, S, false},
+     Ergebnis{AktionsArt::loslassen, false}},
     // Plain key: press and release, swallowed, held modifiers do not matter.
     {"einfach runter",
      einfach,
@@ -80,6 +92,11 @@ const KlassifikatorFall klassifikatorFaelle[] = {
      als(modTaste, RArt::nurToggle),
      true,
      {Typ::modifierHoch, 59, 0},
+     std::nullopt},
+    {"lock modifier mit alt",
+     als(modTaste, RArt::nurToggle),
+     true,
+     {Typ::modifierRunter, 59, C | O},
      std::nullopt},
     {"lock modifier ohne lockPerTaste",
      als(modTaste, RArt::nurToggle),
@@ -115,15 +132,42 @@ const KlassifikatorFall klassifikatorFaelle[] = {
      false,
      {Typ::runter, 37, S | K | C},
      std::nullopt},
-    {"ausloesen einfache taste nie",
+    // A plain key (F9) fires on every press, swallowed; held modifiers do not matter.
+    {"ausloesen einfache taste",
      als(einfach, RArt::nurAusloesen),
      false,
      {Typ::runter, 101, 0},
+     Ergebnis{AktionsArt::ausloesen, true}},
+    {"ausloesen einfache taste mit modifiern",
+     als(einfach, RArt::nurAusloesen),
+     false,
+     {Typ::runter, 101, C | S},
+     Ergebnis{AktionsArt::ausloesen, true}},
+    {"ausloesen einfache taste hoch",
+     als(einfach, RArt::nurAusloesen),
+     false,
+     {Typ::hoch, 101, 0},
      std::nullopt},
-    {"ausloesen modifier nie",
+    // A modifier key alone fires when a tap of it ends, never as a combination's modifier.
+    {"ausloesen modifier runter",
      als(modTaste, RArt::nurAusloesen),
      false,
      {Typ::modifierRunter, 59, C},
+     std::nullopt},
+    {"ausloesen modifier getippt",
+     als(modTaste, RArt::nurAusloesen),
+     false,
+     {Typ::modifierHoch, 59, 0, true},
+     Ergebnis{AktionsArt::ausloesen, false}},
+    {"ausloesen modifier nach einer anderen taste",
+     als(modTaste, RArt::nurAusloesen),
+     false,
+     {Typ::modifierHoch, 59, 0, false},
+     std::nullopt},
+    {"ausloesen modifier mit gehaltenem umschalt",
+     als(modTaste, RArt::nurAusloesen),
+     false,
+     {Typ::modifierHoch, 59, S, true},
      std::nullopt},
     // No hotkey configured.
     {"kein hotkey",
@@ -175,7 +219,52 @@ TEST(HotkeyKlassifikator, Griffe) {
     EXPECT_EQ(HotkeyKlassifikator::griff(modTaste, true), std::nullopt);
     EXPECT_EQ(HotkeyKlassifikator::griff(als(kombi, RArt::nurToggle), false), std::nullopt);
     EXPECT_EQ(HotkeyKlassifikator::griff(als(kombi, RArt::nurToggle), true), (G{37, S | K}));
-    EXPECT_EQ(HotkeyKlassifikator::griff(als(einfach, RArt::nurAusloesen), false), std::nullopt);
+    EXPECT_EQ(HotkeyKlassifikator::griff(als(einfach, RArt::nurAusloesen), false),
+              (G{101, std::nullopt}));
+    EXPECT_EQ(HotkeyKlassifikator::griff(als(modTaste, RArt::nurAusloesen), false), std::nullopt);
+}
+
+// All rules at once, as the listener asks: dictation on left Control, action on right
+// Control, lock ⌘⇧L, raw text ⌃⇧R. A key pressed while a hold-to-talk Control is held
+// makes that Control a combination's modifier; the dictation rule hears of it.
+TEST(HotkeyKlassifikator, AlleRegelnEinesEreignisses) {
+    using Aktionen = QList<HotkeyAktion>;
+    const std::vector<HotkeyRegel> regeln{modTaste, HotkeyRegel{62, 0, true},
+                                          als(kombi, RArt::nurToggle),
+                                          als(HotkeyRegel{15, C | S, false}, RArt::nurAusloesen)};
+    struct Fall {
+        const char* name;
+        Tastenereignis ereignis;
+        std::vector<bool> aus;
+        Aktionen erwartet;
+    };
+    const Fall faelle[] = {
+        {"strg allein", {Typ::modifierRunter, 59, C}, {}, {{0, AktionsArt::tasteRunter}}},
+        {"strg nach umschalt", {Typ::modifierRunter, 59, C | S}, {}, {}},
+        {"rohtext-kombination",
+         {Typ::runter, 15, C | S},
+         {},
+         {{0, AktionsArt::fremderHotkey},
+          {1, AktionsArt::fremderHotkey},
+          {3, AktionsArt::ausloesen}}},
+        {"rohtext-kombination, deren griff ein anderer hat",
+         {Typ::runter, 15, C | S},
+         {false, false, false, true},
+         {{0, AktionsArt::andereTaste}, {1, AktionsArt::andereTaste}}},
+        {"strg+c des nutzers",
+         {Typ::runter, 8, C},
+         {},
+         {{0, AktionsArt::andereTaste}, {1, AktionsArt::andereTaste}}},
+        {"lock-kombination ohne strg", {Typ::runter, 37, S | K}, {}, {}},
+        {"taste ohne modifier", {Typ::runter, 8, 0}, {}, {}},
+        {"taste los", {Typ::hoch, 15, C | S}, {}, {}},
+        {"strg los", {Typ::modifierHoch, 59, 0}, {}, {{0, AktionsArt::loslassen}}},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(HotkeyKlassifikator::klassifiziereAlle(regeln, f.aus, false, f.ereignis),
+                  f.erwartet);
+    }
 }
 
 } // namespace

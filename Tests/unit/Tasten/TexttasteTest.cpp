@@ -47,7 +47,11 @@ const Fall faelle[] = {
     {"Strg+Rücktaste", 51, C, true},
     {"Alt+Pfeil hoch", 126, O, true},
     {"Super+Entf", 117, K, true},
-    {"Einfg bleibt frei", 114, 0, true},
+    {"Einfg schaltet das Überschreiben um", 114, 0, false},
+    {"Umschalt+Einfg fügt ein", 114, S, false},
+    {"Strg+Einfg", 114, C, true},
+    {"Einfügen-Taste", 0x1000 + 135, 0, false},
+    {"Rückgängig-Taste", 0x1000 + 131, 0, false},
     {"Linke Strg", 59, 0, true},
     {"Medientaste", 0x1000 + 164, 0, true},
 };
