@@ -44,6 +44,6 @@ private:
     Planer& planer_;
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> melder_;
-    qint64 abgewiesen_ = 0; // refusals not logged yet
+    qint64 abgewiesen_ = 0;   // refusals not logged yet
     bool gedrosselt_ = false; // a line went out within the last minute
 };

@@ -76,7 +76,8 @@ void VerlaufStore::lade() {
     }
     // Element by element: one bad entry costs only itself, and the stored original is
     // backed up before the next addition replaces it.
-    auto liste = JsonListe::lies<VerlaufEintrag>(*speicher_, schluessel(), &VerlaufEintrag::ausJson);
+    auto liste =
+        JsonListe::lies<VerlaufEintrag>(*speicher_, schluessel(), &VerlaufEintrag::ausJson);
     if (!liste) return;
     for (const VerlaufEintrag& e : *liste) {
         const qsizetype groesse = kodiereEintrag(e).size();

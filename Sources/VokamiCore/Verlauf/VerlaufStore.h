@@ -43,8 +43,8 @@ public:
 
     // The stored history that was too large to load.
     struct Beiseite {
-        QString grund; // for the log: which bound, by how much
-        QString ziel;  // the file it went to; empty when that failed
+        QString grund;  // for the log: which bound, by how much
+        QString ziel;   // the file it went to; empty when that failed
         QString fehler; // why it could not be set aside; changes then stay in memory
     };
     const std::optional<Beiseite>& beiseitegelegt() const { return beiseite_; }

@@ -233,8 +233,7 @@ TEST_F(Fremdlast, RiesigerVerlaufWirdBeiseitegelegt) {
     const QString ziel = treffer.captured(1).trimmed();
     EXPECT_EQ(QFileInfo(ziel).absolutePath(), QFileInfo(einstellungen).absolutePath());
     EXPECT_EQ(QFileInfo(ziel).size(), roh);
-    EXPECT_TRUE(
-        warteBis([&] { return QFileInfo(einstellungen).size() < 1'000'000; }, frist))
+    EXPECT_TRUE(warteBis([&] { return QFileInfo(einstellungen).size() < 1'000'000; }, frist))
         << QFileInfo(einstellungen).size();
 
     // The status panel says where it went, in the warning colour.
