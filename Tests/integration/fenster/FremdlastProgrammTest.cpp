@@ -245,6 +245,11 @@ TEST_F(Fremdlast, RiesigerVerlaufWirdBeiseitegelegt) {
     ASSERT_FALSE(l.hinweise.isEmpty());
     const QRect hinweis = l.hinweise.front().toAlignedRect().translated(panel.geometrie.topLeft());
     EXPECT_TRUE(warteBis([&] { return amberPunkte(hinweis) > 20; }, frist));
+    // A second click on the icon closes it: the panel holds the keyboard while open.
+    const Fenster icon = trayIcon();
+    ASSERT_NO_FATAL_FAILURE(
+        klicke(icon, QRectF(QPointF(), QSizeF(icon.geometrie.size())).center()));
+    ASSERT_TRUE(warteBisWeg(&istStatusPanel)) << logText().toStdString();
 
     // A dictation in its usual flow: typed into the focused window.
     ASSERT_TRUE(senke->aktiviere());
