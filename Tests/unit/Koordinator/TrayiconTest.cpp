@@ -82,6 +82,8 @@ bool rufeAlsFremder(const QByteArray& name, int anzahl) {
     const pid_t kind = ::fork();
     if (kind == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        // The program may hang up before the request is written: that is its answer.
+        std::signal(SIGPIPE, SIG_IGN);
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
         std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
@@ -90,7 +92,7 @@ bool rufeAlsFremder(const QByteArray& name, int anzahl) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (::connect(fd, reinterpret_cast<sockaddr*>(&a), laenge) != 0) ::_exit(4);
             const char anfrage[] = "zeigePanel\n";
-            if (::write(fd, anfrage, sizeof anfrage - 1) != sizeof anfrage - 1) ::_exit(5);
+            [[maybe_unused]] const auto w = ::write(fd, anfrage, sizeof anfrage - 1);
             ::close(fd);
         }
         ::_exit(0);
