@@ -6,17 +6,13 @@
 // panels over their first twenty seconds (entrance included). Private X server with
 // openbox, private sound server, loopback backend. Each figure is taken over ten seconds
 // unless its name says otherwise.
+#include "LeerlaufUmgebung.h"
+
 #include "Fakes/FakeGeheimnisSpeicher.h"
-#include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/ProgrammFenster.h"
-#include "Hilfen/PulseSitzung.h"
-#include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/TestUmgebung.h"
-#include "Hilfen/VokamiProzess.h"
 #include "Hilfen/Warten.h"
-#include "Hilfen/XTastatur.h"
 #include "Hilfen/Xdotool.h"
-#include "Hilfen/XvfbSitzung.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
@@ -26,10 +22,6 @@
 #include "VokamiCore/Konto/TokenSpeicher.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -37,108 +29,13 @@
 
 namespace {
 
-constexpr const char* gesprochen = "Das ist ein kleiner Test der Diktierfunktion";
-constexpr const char* transkript = "das ist ein kleiner test der diktierfunktion";
-constexpr int messMs = 10000;
 // After the entrance (0.44 s) and the statistics strip's three breaths (7.2 s): the window
 // shows nothing new from then on.
 constexpr int beruhigtMs = 8000;
 constexpr int ersteSekundenMs = 20000;
 const QSize einstellungsGroesse(1000, 780);
 
-// Voluntary context switches of the program's main thread: each is one sleep after a
-// wake-up.
-qint64 weckungen(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& z : status.readAll().split('\n'))
-        if (z.startsWith("voluntary_ctxt_switches:")) return z.mid(24).trimmed().toLongLong();
-    return 0;
-}
-
-struct Umgebung {
-    XvfbSitzung x{{.fensterManager = true}};
-    PulseSitzung pulse;
-    BackendGegenstelle backend;
-    QTemporaryDir ordner;
-    VokamiProzess vokami{ordner.path()};
-    std::unique_ptr<QtSenkeProzess> senke;
-    XTastatur tastatur;
-    QString wav;
-    int diktate = 0;
-
-    Umgebung() {
-        backend.chatAntwort = QStringLiteral("Das ist ein kleiner Test der Diktierfunktion.");
-        backend.chatTeile = {backend.chatAntwort}; // the clean-up streams
-        backend.beiRahmen = [](WsVerbindung* ws, const WsRahmen& r) {
-            if (r.art == WsRahmen::Art::text && r.text() == QStringLiteral("END"))
-                BackendGegenstelle::sendeJson(
-                    ws, QJsonObject{{"final", QString::fromLatin1(transkript)}});
-        };
-        wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), ordner.path());
-        const QJsonObject werte{
-            {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
-            {"sprache", QJsonObject{{"s", "de"}}},
-            {"uiSprache", QJsonObject{{"s", "de"}}},
-            {"soundAktiv", QJsonObject{{"b", false}}},
-            {"startVerzoegerungAktiv", QJsonObject{{"b", false}}},
-        };
-        if (x.laeuft() && pulse.laeuft() && vokami.schreibeEinstellungen(werte) &&
-            vokami.starte(pulse.umgebung(), x.display()))
-            senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
-    }
-
-    bool bereit() const { return senke && senke->laeuft() && !wav.isEmpty(); }
-
-    bool diktiere() {
-        warteBis([] { return false; }, 800);
-        if (!senke->aktiviere() || !senke->setze(QString())) return false;
-        const auto gestartet = [&] {
-            return vokami.logText().count(QStringLiteral("Aufnahme gestartet"));
-        };
-        const qsizetype vorher = gestartet();
-        const int strg = tastatur.keycode("Control_L");
-        tastatur.druecke(strg);
-        if (!warteBis([&] { return gestartet() > vorher; })) {
-            tastatur.lasse(strg);
-            return false;
-        }
-        pulse.spieleAb(wav);
-        pulse.warteAufWiedergabe(20000);
-        warteBis([] { return false; }, 300);
-        tastatur.lasse(strg);
-        const bool ok = senke->warteAufText(backend.chatAntwort, 15000);
-        if (ok) ++diktate;
-        return ok;
-    }
-
-    // CPU and wake-ups over the measuring time, into the state's counters.
-    void miss(benchmark::State& state, int ms = messMs) {
-        const qint64 pid = vokami.pid();
-        double cpu = 0, proSekunde = 0;
-        for (auto _ : state) {
-            const qint64 vorher = weckungen(pid);
-            cpu = vokami.cpuProzent(ms);
-            proSekunde = double(weckungen(pid) - vorher) * 1000.0 / ms;
-        }
-        state.counters["Threads"] = double(QDir(QStringLiteral("/proc/%1/task").arg(pid))
-                                               .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                               .size());
-        state.counters["CPU_%"] = cpu;
-        state.counters["Weckungen_pro_s"] = proSekunde;
-        state.counters["Diktate"] = diktate;
-    }
-
-    // Closes the program's windows of that size through the window manager.
-    void schliesse(QSize groesse) {
-        while (const auto f = ProgrammFenster::mitGroesse(vokami, groesse, 500))
-            if (QProcess::execute(
-                    QStringLiteral("wmctrl"),
-                    {QStringLiteral("-i"), QStringLiteral("-c"), QString::number(f->id)}) != 0 ||
-                !warteBis([&] { return !ProgrammFenster::mitGroesse(vokami, groesse, 0); }, 3000))
-                break;
-    }
-};
+using Umgebung = LeerlaufUmgebung;
 
 std::unique_ptr<Umgebung> dieUmgebung;
 

@@ -63,9 +63,13 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                                 text.normalized(QString::NormalizationForm_C);
     QList<Erfolg> neu;
     // History and statistics. Each change hands a snapshot to the store's writer thread;
-    // nothing here waits on the disk.
-    const auto halteFest = [&] {
-        d_.verlauf->hinzufuegen(art, text, gesagt);
+    // nothing here waits on the disk. The history comes once the text is in place: the
+    // user waits for the text, not for the record of it.
+    const QPointer<VerlaufStore> verlauf(d_.verlauf);
+    const auto halteVerlaufFest = [verlauf, art, text, gesagt] {
+        if (verlauf) verlauf->hinzufuegen(art, text, gesagt);
+    };
+    const auto halteStatistikFest = [&] {
         if (einfuegen && d_.statistik) neu = d_.statistik->erfasse(text, sprechSek, gesagt);
     };
     const auto zeigeDiff = [&] {
@@ -75,7 +79,8 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
     };
     const bool perZwischenablage = einfuegen && schonGetippt <= 0;
     if (!perZwischenablage) {
-        halteFest();
+        halteVerlaufFest();
+        halteStatistikFest();
         zeigeDiff();
     }
     const bool neuereAufnahme = aufnahme_ != nullptr;
@@ -98,16 +103,17 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                 QStringLiteral(" Zeichen"));
             Tastenergebnis r;
             // The paste sets the clipboard and waits a fixed moment before Ctrl+V; the
-            // records are written in that moment. Written after the keystroke, they held
+            // statistics are written in that moment. Written after the keystroke, they held
             // up our answer to the application asking for the clipboard's content. The
-            // diff panel (a window to map and paint) comes once the target has the text.
+            // history and the diff panel (a window to map and paint) come once the target
+            // has the text.
             std::optional<QCoro::Task<Tastenergebnis>> auftrag;
             try {
                 auftrag.emplace(d_.einfueger->fuegeEin(text, fenster));
             } catch (...) {
                 r.grund = Ausnahmetext::von(std::current_exception());
             }
-            halteFest();
+            halteStatistikFest();
             if (auftrag) {
                 try {
                     auto& laufend = *auftrag;
@@ -116,6 +122,8 @@ QCoro::Task<> AufnahmeCoordinator::beende(QString text, QString art, bool einfue
                     r.grund = Ausnahmetext::von(std::current_exception());
                 }
             }
+            // Kept whatever became of the paste and of the coordinator meanwhile.
+            halteVerlaufFest();
             if (!self) co_return;
             zeigeDiff();
             eingefuegt = r.ausgefuehrt;

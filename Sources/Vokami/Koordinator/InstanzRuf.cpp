@@ -1,10 +1,13 @@
 #include "Vokami/Koordinator/InstanzRuf.h"
 
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Planer.h"
 
-#include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,6 +16,9 @@ namespace {
 
 const QByteArray anfrage = QByteArrayLiteral("zeigePanel\n");
 constexpr int fristMs = 1000;
+// Connections taken per wake-up: a flood leaves the rest to the next turn of the event
+// loop, so it never holds the main thread for long.
+constexpr int jeWeckruf = 256;
 
 // The peer of a connected local socket runs as our user.
 bool vonUns(qintptr fd) {
@@ -25,47 +31,93 @@ bool vonUns(qintptr fd) {
 } // namespace
 
 InstanzRuf::InstanzRuf(QObject* parent)
-    : QObject(parent) {}
+    : InstanzRuf(standardPlaner(), parent) {}
 
-InstanzRuf::~InstanzRuf() = default;
+InstanzRuf::InstanzRuf(Planer& planer, QObject* parent)
+    : QObject(parent)
+    , planer_(planer) {}
+
+InstanzRuf::~InstanzRuf() {
+    melder_.reset();
+    if (fd_ >= 0) ::close(fd_);
+}
 
 bool InstanzRuf::lausche(int deskriptor) {
     const int kopie = deskriptor < 0 ? -1 : ::fcntl(deskriptor, F_DUPFD_CLOEXEC, 0);
-    server_ = std::make_unique<QLocalServer>();
-    if (kopie < 0 || !server_->listen(qintptr(kopie))) {
-        if (kopie >= 0 && !server_->isListening()) ::close(kopie);
-        log().schreibe(
-            QStringLiteral("FEHLER: Instanz-Ruf: ") +
-            (kopie < 0 ? QStringLiteral("keine Instanzsperre") : server_->errorString()));
-        server_.reset();
+    // Accepting must never block the main thread; the flag is shared with the lock's own
+    // descriptor, which only listens.
+    if (kopie < 0 || ::fcntl(kopie, F_SETFL, ::fcntl(kopie, F_GETFL) | O_NONBLOCK) != 0) {
+        const QString grund = kopie < 0 ? QStringLiteral("keine Instanzsperre")
+                                        : QString::fromLocal8Bit(std::strerror(errno));
+        if (kopie >= 0) ::close(kopie);
+        log().schreibe(QStringLiteral("FEHLER: Instanz-Ruf: ") + grund);
         return false;
     }
-    connect(server_.get(), &QLocalServer::newConnection, this, &InstanzRuf::nimmAn);
+    fd_ = kopie;
+    melder_ = std::make_unique<QSocketNotifier>(qintptr(fd_), QSocketNotifier::Read);
+    connect(melder_.get(), &QSocketNotifier::activated, this, &InstanzRuf::nimmAn);
     return true;
 }
 
+// Raw accept and close: a flood of foreign connections allocates nothing and writes
+// nothing per connection.
 void InstanzRuf::nimmAn() {
-    while (QLocalSocket* s = server_->nextPendingConnection()) {
-        s->setParent(this);
-        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        if (!vonUns(s->socketDescriptor())) {
-            log().schreibe(QStringLiteral("Instanz-Ruf eines anderen Benutzers abgewiesen"));
-            s->abort();
-            s->deleteLater();
+    for (int i = 0; i < jeWeckruf; ++i) {
+        const int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR) continue;
+            return; // EAGAIN, or an error the next wake-up sees again
+        }
+        if (!vonUns(fd)) {
+            ::close(fd);
+            zaehleAbweisung();
             continue;
         }
-        connect(s, &QLocalSocket::readyRead, this, [this, s] {
-            // One short fixed line; anything longer or different is dropped.
-            if (s->bytesAvailable() > anfrage.size() * 2) {
-                s->abort();
-                return;
-            }
-            if (!s->canReadLine()) return;
-            const QByteArray zeile = s->readLine(anfrage.size() + 1);
-            s->disconnectFromServer();
-            if (zeile == anfrage && beiRuf) beiRuf();
-        });
+        bedieneEigene(fd);
     }
+}
+
+void InstanzRuf::bedieneEigene(int fd) {
+    auto* s = new QLocalSocket(this);
+    if (!s->setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+        ::close(fd);
+        delete s;
+        return;
+    }
+    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    connect(s, &QLocalSocket::readyRead, this, [this, s] {
+        // One short fixed line; anything longer or different is dropped.
+        if (s->bytesAvailable() > anfrage.size() * 2) {
+            s->abort();
+            return;
+        }
+        if (!s->canReadLine()) return;
+        const QByteArray zeile = s->readLine(anfrage.size() + 1);
+        s->disconnectFromServer();
+        if (zeile == anfrage && beiRuf) beiRuf();
+    });
+}
+
+void InstanzRuf::zaehleAbweisung() {
+    ++abgewiesen_;
+    if (!gedrosselt_) protokolliereAbweisungen();
+}
+
+// The first refusal is logged at once; what follows within a minute goes into one line a
+// minute later, so a flood costs one line a minute however fast it comes.
+void InstanzRuf::protokolliereAbweisungen() {
+    if (abgewiesen_ == 0) {
+        gedrosselt_ = false;
+        return;
+    }
+    log().schreibe(abgewiesen_ == 1
+                       ? QStringLiteral("Instanz-Ruf eines anderen Benutzers abgewiesen")
+                       : QStringLiteral("Instanz-Ruf eines anderen Benutzers abgewiesen "
+                                        "(%1-mal in der letzten Minute)")
+                             .arg(abgewiesen_));
+    abgewiesen_ = 0;
+    gedrosselt_ = true;
+    planer_.plane(protokollAbstandMs, this, [this] { protokolliereAbweisungen(); });
 }
 
 bool InstanzRuf::rufe(const QString& name) {

@@ -6,18 +6,23 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class Planer;
+class QSocketNotifier;
 
 // How a second start reaches the running program: the running one listens on the socket
 // of its single-instance lock (EinzelInstanz, an abstract unix socket); a second start
 // sends one fixed request there and exits. Both sides check that the other runs as the
-// same user, since an abstract socket has no file rights. On desktops without a tray this
-// is how the status panel opens. Main thread.
+// same user, since an abstract socket has no file rights. Another user's connection costs
+// an accept and a close, nothing more: such refusals are counted and logged at most once a
+// minute. On desktops without a tray this is how the status panel opens. Main thread.
 class InstanzRuf : public QObject {
     Q_OBJECT
 public:
+    static constexpr int protokollAbstandMs = 60000;
+
     explicit InstanzRuf(QObject* parent = nullptr);
+    // `planer` spaces the refusal lines (tests: a fake clock).
+    explicit InstanzRuf(Planer& planer, QObject* parent = nullptr);
     ~InstanzRuf() override;
 
     // Starts answering on the lock's listening socket (a copy of the descriptor is taken).
@@ -32,6 +37,13 @@ public:
 
 private:
     void nimmAn();
+    void bedieneEigene(int fd);
+    void zaehleAbweisung();
+    void protokolliereAbweisungen();
 
-    std::unique_ptr<QLocalServer> server_;
+    Planer& planer_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> melder_;
+    qint64 abgewiesen_ = 0;   // refusals not logged yet
+    bool gedrosselt_ = false; // a line went out within the last minute
 };

@@ -32,6 +32,13 @@ StatusPanelView::StatusPanelView(VerlaufStore& verlauf, StatistikSpeicher& stati
     if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.lies(Einst::proxyURL)))
         bild_.hinweise.append(
             Texte::text(QStringLiteral("panel.hinweis.adresseAbgelehnt")).arg(*abgelehnt));
+    // A history too large to load is told where the user looks, as a damaged file would be.
+    if (const auto& beiseite = verlauf.beiseitegelegt())
+        bild_.hinweise.append(
+            beiseite->fehler.isEmpty()
+                ? Texte::text(QStringLiteral("panel.hinweis.verlaufBeiseite")).arg(beiseite->ziel)
+                : Texte::text(QStringLiteral("panel.hinweis.verlaufNichtBeiseite"))
+                      .arg(beiseite->fehler));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     takt_.setInterval(16);

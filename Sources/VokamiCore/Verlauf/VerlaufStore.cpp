@@ -2,12 +2,40 @@
 
 #include "VokamiCore/Einstellungen/JsonListe.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
+
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QByteArray kodiereEintrag(const VerlaufEintrag& e) {
+    return QJsonDocument(e.alsJson().toObject()).toJson(QJsonDocument::Compact);
+}
+
+QString mebibyte(qsizetype bytes) {
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1) + QStringLiteral(" MiB");
+}
+
+} // namespace
 
 VerlaufStore::VerlaufStore(std::shared_ptr<Speicher> speicher, QObject* parent)
     : QObject(parent)
     , speicher_(std::move(speicher))
     , uhr_([] { return QDateTime::currentDateTime(); }) {
+    connect(&waechter_, &QFutureWatcher<void>::finished, this, [this] {
+        laeuft_ = false;
+        if (ausstehend_) starteSicherung();
+    });
     lade();
+}
+
+VerlaufStore::~VerlaufStore() {
+    warteAufSicherung();
 }
 
 void VerlaufStore::hinzufuegen(const QString& art, const QString& text,
@@ -16,6 +44,14 @@ void VerlaufStore::hinzufuegen(const QString& art, const QString& text,
     if (getrimmt.isEmpty()) return;
     VerlaufEintrag neu = VerlaufEintrag::neu(art, getrimmt, gesagt);
     neu.datum = uhr_();
+    // Measured only when it could be over: a character takes at most six bytes escaped.
+    if ((getrimmt.size() + gesagt.value_or(QString()).size()) * 6 > eintragGrenze) {
+        const qsizetype groesse = kodiereEintrag(neu).size();
+        if (groesse > eintragGrenze)
+            log().schreibe(QStringLiteral("FEHLER: Ergebnis (%1) größer als %2, wird nicht im "
+                                          "Verlauf gespeichert")
+                               .arg(mebibyte(groesse), mebibyte(eintragGrenze)));
+    }
     eintraege_.prepend(std::move(neu));
     if (eintraege_.size() > maximum) eintraege_.resize(maximum);
     sichere();
@@ -29,14 +65,92 @@ void VerlaufStore::leeren() {
 }
 
 void VerlaufStore::lade() {
+    const auto daten = speicher_->daten(schluessel());
+    if (!daten) return;
+    // Checked before anything is decoded: a huge history would cost seconds and gigabytes
+    // at every start and every save.
+    if (daten->size() > gesamtGrenze) {
+        legeBeiseite(*daten, QStringLiteral("%1, höchstens %2")
+                                 .arg(mebibyte(daten->size()), mebibyte(gesamtGrenze)));
+        return;
+    }
     // Element by element: one bad entry costs only itself, and the stored original is
     // backed up before the next addition replaces it.
-    if (auto liste =
-            JsonListe::lies<VerlaufEintrag>(*speicher_, schluessel(), &VerlaufEintrag::ausJson))
-        eintraege_ = std::move(*liste);
+    auto liste =
+        JsonListe::lies<VerlaufEintrag>(*speicher_, schluessel(), &VerlaufEintrag::ausJson);
+    if (!liste) return;
+    for (const VerlaufEintrag& e : *liste) {
+        const qsizetype groesse = kodiereEintrag(e).size();
+        if (groesse > eintragGrenze) {
+            legeBeiseite(*daten, QStringLiteral("ein Eintrag mit %1, höchstens %2")
+                                     .arg(mebibyte(groesse), mebibyte(eintragGrenze)));
+            return;
+        }
+    }
+    eintraege_ = std::move(*liste);
+}
+
+// The whole stored value goes to a new file beside the settings, and only once it is
+// there is it removed from them. When it cannot be written, nothing is removed and this
+// run saves no history over it.
+void VerlaufStore::legeBeiseite(const QByteArray& daten, const QString& grund) {
+    const QString datei = speicher_->dateipfad();
+    const QString ordner =
+        datei.isEmpty() ? Pfade::konfiguration() : QFileInfo(datei).absolutePath();
+    Pfade::erzeugePrivatenOrdner(ordner);
+    const QString ziel =
+        ordner + QStringLiteral("/verlauf-zu-gross-") +
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+        QStringLiteral(".json");
+    const QString fehler = SichereDatei::legeNeuAn(ziel, daten);
+    if (fehler.isEmpty()) {
+        speicher_->entferne(schluessel());
+        beiseite_ = Beiseite{grund, ziel, {}};
+        log().schreibe(QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + grund +
+                       QStringLiteral("), beiseitegelegt als ") + ziel);
+        return;
+    }
+    beiseite_ = Beiseite{grund, {}, fehler};
+    log().schreibe(QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + grund +
+                   QStringLiteral("), konnte nicht beiseitegelegt werden (") + fehler +
+                   QStringLiteral("): ") + ziel +
+                   QStringLiteral(" — neue Einträge werden nicht gespeichert"));
+}
+
+QByteArray VerlaufStore::kodiere(const QList<VerlaufEintrag>& eintraege) {
+    QByteArray aus("[");
+    for (const VerlaufEintrag& e : eintraege) {
+        const QByteArray stueck = kodiereEintrag(e);
+        if (stueck.size() > eintragGrenze) continue;
+        if (aus.size() + stueck.size() + 2 > gesamtGrenze) break;
+        if (aus.size() > 1) aus += ',';
+        aus += stueck;
+    }
+    aus += ']';
+    return aus;
 }
 
 void VerlaufStore::sichere() {
-    JsonListe::schreibe<VerlaufEintrag>(*speicher_, schluessel(), eintraege_,
-                                        &VerlaufEintrag::alsJson);
+    if (beiseite_ && !beiseite_->fehler.isEmpty()) return;
+    ausstehend_ = true;
+    if (!laeuft_) starteSicherung();
+}
+
+// One save at a time, each with the newest list; the settings store takes the value from
+// the worker thread and writes it on its own.
+void VerlaufStore::starteSicherung() {
+    ausstehend_ = false;
+    laeuft_ = true;
+    laufend_ = QtConcurrent::run([speicher = speicher_, liste = eintraege_] {
+        speicher->setzeDaten(schluessel(), kodiere(liste));
+    });
+    waechter_.setFuture(laufend_);
+}
+
+void VerlaufStore::warteAufSicherung() {
+    laufend_.waitForFinished();
+    laeuft_ = false;
+    if (!ausstehend_) return;
+    ausstehend_ = false;
+    speicher_->setzeDaten(schluessel(), kodiere(eintraege_));
 }

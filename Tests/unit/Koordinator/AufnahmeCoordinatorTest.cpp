@@ -320,10 +320,11 @@ TEST(AufnahmeCoordinator, PreemptivSchrankeWiederverwendungUndVerwerfen) {
     EXPECT_EQ(u.chat.anfragen.size(), 2u);
 }
 
-// Ctrl+V follows a fixed wait after the clipboard is set. History and statistics are done by
-// then: after the keystroke our main thread has to answer the application's request for the
-// clipboard's content. The diff panel, a window to map and paint, comes once the paste is done.
-TEST(AufnahmeCoordinator, AufzeichnungenStehenVorDerEinfuegeTaste) {
+// Ctrl+V follows a fixed wait after the clipboard is set. The statistics are done by then:
+// after the keystroke our main thread has to answer the application's request for the
+// clipboard's content. The history and the diff panel, a window to map and paint, come once
+// the paste is done: the user waits for the text, not for the record of it.
+TEST(AufnahmeCoordinator, StatistikVorDerEinfuegeTasteVerlaufDanach) {
     Umgebung u;
     const Zusage<bool> taste;
     u.einfueger.vorDerTaste = taste;
@@ -331,8 +332,7 @@ TEST(AufnahmeCoordinator, AufzeichnungenStehenVorDerEinfuegeTaste) {
     u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
     ASSERT_TRUE(warteBis([&] { return u.statistik.werte().diktate == 1; }));
     EXPECT_TRUE(u.einfueger.ereignisse.isEmpty());
-    ASSERT_EQ(u.verlauf.eintraege().size(), 1);
-    EXPECT_EQ(u.verlauf.eintraege()[0].text, QStringLiteral("Sauber: eins zwei drei vier"));
+    EXPECT_TRUE(u.verlauf.eintraege().isEmpty());
     EXPECT_TRUE(u.anzeigen.diffs.empty());
 
     taste.erfuelle(true);
@@ -340,7 +340,8 @@ TEST(AufnahmeCoordinator, AufzeichnungenStehenVorDerEinfuegeTaste) {
     EXPECT_EQ(u.einfueger.ereignisse,
               QStringList({QStringLiteral("paste:Sauber: eins zwei drei vier")}));
     EXPECT_EQ(u.anzeigen.diffs.size(), 1u);
-    EXPECT_EQ(u.verlauf.eintraege().size(), 1);
+    ASSERT_EQ(u.verlauf.eintraege().size(), 1);
+    EXPECT_EQ(u.verlauf.eintraege()[0].text, QStringLiteral("Sauber: eins zwei drei vier"));
     EXPECT_EQ(u.statistik.werte().diktate, 1);
 }
 

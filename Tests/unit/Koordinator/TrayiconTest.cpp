@@ -2,11 +2,13 @@
 #include "Vokami/Koordinator/Trayicon.h"
 #include "Vokami/Koordinator/InstanzRuf.h"
 
+#include "Fakes/FakePlaner.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/TestUmgebung.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -70,43 +73,86 @@ TEST(InstanzRuf, ZweiterStartOeffnetDasPanel) {
     EXPECT_EQ(gerufen, 1);
 }
 
+namespace {
+
+// Runs `anzahl` connections to the abstract `name` in a child process as user nobody, each
+// sending a well-formed request; true when every one connected. The event loop runs
+// meanwhile: the program's side must take them for the child to get through.
+bool rufeAlsFremder(const QByteArray& name, int anzahl) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        // The program may hang up before the request is written: that is its answer.
+        std::signal(SIGPIPE, SIG_IGN);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
+        const auto laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        for (int i = 0; i < anzahl; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), laenge) != 0) ::_exit(4);
+            const char anfrage[] = "zeigePanel\n";
+            [[maybe_unused]] const auto w = ::write(fd, anfrage, sizeof anfrage - 1);
+            ::close(fd);
+        }
+        ::_exit(0);
+    }
+    int status = -1;
+    const bool fertig =
+        QTest::qWaitFor([&] { return ::waitpid(kind, &status, WNOHANG) == kind; }, 60000);
+    if (!fertig) {
+        ::kill(kind, SIGKILL);
+        ::waitpid(kind, &status, 0);
+        return false;
+    }
+    // What the child left queued is taken in this turn of the loop.
+    QCoreApplication::processEvents();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QByteArray logSeit(qint64 ab) {
+    QFile f(geschriebenesLog());
+    return f.open(QIODevice::ReadOnly) ? f.readAll().mid(ab) : QByteArray();
+}
+
+} // namespace
+
 // An abstract socket has no file rights: a request of another user is refused, however
-// well formed.
-TEST(InstanzRuf, AndererBenutzerWirdAbgewiesen) {
+// well formed, and a stream of them costs one log line a minute with the count.
+TEST(InstanzRuf, AndererBenutzerWirdAbgewiesenUndGezaehlt) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
     const QString ordner = TestUmgebung::wurzel() + QStringLiteral("/ruf-fremd");
     EinzelInstanz instanz(ordner);
     ASSERT_TRUE(instanz.versuche());
-    InstanzRuf ruf;
+    FakePlaner planer;
+    InstanzRuf ruf(planer);
     int gerufen = 0;
     ruf.beiRuf = [&] { ++gerufen; };
     ASSERT_TRUE(ruf.lausche(instanz.deskriptor()));
     const qint64 ab = QFileInfo(geschriebenesLog()).size();
     const QByteArray name = instanz.name().toUtf8();
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
-        const auto laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), laenge) != 0) ::_exit(4);
-        const char anfrage[] = "zeigePanel\n";
-        ::_exit(::write(fd, anfrage, sizeof anfrage - 1) == sizeof anfrage - 1 ? 0 : 5);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(kind, &status, 0), kind);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            QFile f(geschriebenesLog());
-            return f.open(QIODevice::ReadOnly) &&
-                   f.readAll().mid(ab).contains("Instanz-Ruf eines anderen Benutzers abgewiesen");
-        },
-        30000));
-    EXPECT_EQ(gerufen, 0);
-    // And our own request still works.
+    const QByteArray zeile("Instanz-Ruf eines anderen Benutzers abgewiesen");
+
+    // The first refusal is told at once.
+    ASSERT_TRUE(rufeAlsFremder(name, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logSeit(ab).contains(zeile); }, 30000));
+    // The next ones within the minute are only counted. Our own request, queued behind
+    // them, shows when all of them were taken.
+    ASSERT_TRUE(rufeAlsFremder(name, 40));
     EXPECT_TRUE(InstanzRuf::rufe(instanz.name()));
     EXPECT_TRUE(QTest::qWaitFor([&] { return gerufen == 1; }, 30000));
+    EXPECT_EQ(logSeit(ab).count(zeile), 1);
+
+    planer.vorspulen(InstanzRuf::protokollAbstandMs);
+    EXPECT_EQ(logSeit(ab).count(zeile), 2);
+    EXPECT_TRUE(logSeit(ab).contains(zeile + " (40-mal in der letzten Minute)"))
+        << logSeit(ab).toStdString();
+    // A quiet minute writes nothing and leaves nothing planned: the idle program is idle.
+    planer.vorspulen(InstanzRuf::protokollAbstandMs);
+    EXPECT_EQ(planer.ausstehend(), 0u);
+    EXPECT_EQ(logSeit(ab).count(zeile), 2);
+    // A refusal after that is told at once again.
+    ASSERT_TRUE(rufeAlsFremder(name, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logSeit(ab).count(zeile) == 3; }, 30000));
+    EXPECT_EQ(gerufen, 1);
 }

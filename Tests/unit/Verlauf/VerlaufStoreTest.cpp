@@ -2,6 +2,11 @@
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/JsonFelder.h"
 
+#include "Hilfen/GeschriebenesLog.h"
+#include "Hilfen/TestUmgebung.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,6 +64,7 @@ TEST(VerlaufStore, GespeicherteFormUndRundreise) {
     VerlaufStore store(s);
     store.hinzufuegen("Diktat", "eins", QStringLiteral("eins gesagt"));
     store.hinzufuegen("Aktion", "zwei");
+    store.warteAufSicherung();
 
     const QJsonArray a = gespeichert(*s);
     ASSERT_EQ(a.size(), 2);
@@ -97,6 +103,7 @@ TEST(VerlaufStore, HoechstensFuenfzigNeuesteZuerst) {
     ASSERT_EQ(store.eintraege().size(), VerlaufStore::maximum);
     EXPECT_EQ(store.eintraege().front().text, "51");
     EXPECT_EQ(store.eintraege().back().text, "2"); // "1" fell off
+    store.warteAufSicherung();
     EXPECT_EQ(gespeichert(*s).size(), 50);
 }
 
@@ -121,6 +128,7 @@ TEST(VerlaufStore, LeerenSchreibtLeeresArray) {
     store.leeren();
     EXPECT_EQ(geaendert.count(), 1);
     EXPECT_TRUE(store.eintraege().isEmpty());
+    store.warteAufSicherung();
     EXPECT_EQ(s->daten("verlauf"), QByteArray("[]"));
     EXPECT_TRUE(VerlaufStore(s).eintraege().isEmpty());
 }
@@ -145,6 +153,7 @@ TEST(VerlaufStore, EinKaputterEintragKostetNurSichSelbst) {
     EXPECT_EQ(s->daten("verlauf.unlesbar"), original);
 
     store.hinzufuegen("Diktat", "neu");
+    store.warteAufSicherung();
     const QJsonArray danach = gespeichert(*s);
     ASSERT_EQ(danach.size(), 3);
     EXPECT_EQ(danach[1].toObject()["text"].toString(), "Eintrag 1");
@@ -160,7 +169,132 @@ TEST(VerlaufStore, UnlesbareDatenWerdenGesichertStattUeberschrieben) {
         VerlaufStore store(s);
         EXPECT_TRUE(store.eintraege().isEmpty());
         store.hinzufuegen("Diktat", "neu");
+        store.warteAufSicherung();
         EXPECT_EQ(gespeichert(*s).size(), 1);
         EXPECT_EQ(s->daten("verlauf.unlesbar"), roh);
     }
+}
+
+namespace {
+
+// A stored history of `anzahl` entries whose texts have `zeichen` characters each.
+QByteArray grosserVerlauf(int anzahl, qsizetype zeichen) {
+    QJsonArray a;
+    for (int i = 0; i < anzahl; ++i) {
+        QJsonObject o = eintragJson(i);
+        o["text"] = QString(zeichen, QLatin1Char('w'));
+        a.append(o);
+    }
+    return QJsonDocument(a).toJson(QJsonDocument::Compact);
+}
+
+QByteArray inhalt(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray logSeit(qint64 ab) {
+    return inhalt(geschriebenesLog()).mid(ab);
+}
+
+} // namespace
+
+// A history above a bound is not loaded: it goes whole into a file of its own beside the
+// settings and leaves them, and the log says where. Just under the bounds it loads.
+TEST(VerlaufStore, UeberDenGrenzenBeiseitegelegt) {
+    constexpr qsizetype mib = qsizetype(1) << 20;
+    struct Fall {
+        const char* name;
+        int anzahl;
+        qsizetype zeichen;
+        bool beiseite;
+    };
+    const Fall faelle[] = {
+        {"ein Eintrag über 1 MiB", 3, mib + 1, true},
+        {"17 Einträge knapp unter 1 MiB: über 16 MiB", 17, mib - 200, true},
+        {"ein Eintrag knapp unter 1 MiB", 2, mib - 200, false},
+        {"15 Einträge knapp unter 1 MiB", 15, mib - 200, false},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        auto s = Speicher::oeffne(QStringLiteral("verlauf-grenzen"));
+        const QByteArray roh = grosserVerlauf(f.anzahl, f.zeichen);
+        s->setzeDaten("verlauf", roh);
+        const qint64 ab = QFileInfo(geschriebenesLog()).size();
+
+        VerlaufStore store(s);
+        if (!f.beiseite) {
+            EXPECT_EQ(store.eintraege().size(), f.anzahl);
+            EXPECT_FALSE(store.beiseitegelegt());
+            EXPECT_EQ(s->daten("verlauf"), roh);
+            continue;
+        }
+        EXPECT_TRUE(store.eintraege().isEmpty());
+        ASSERT_TRUE(store.beiseitegelegt());
+        const QString ziel = store.beiseitegelegt()->ziel;
+        EXPECT_EQ(QFileInfo(ziel).absolutePath(), QFileInfo(s->dateipfad()).absolutePath());
+        EXPECT_EQ(inhalt(ziel), roh);
+        EXPECT_EQ(QFileInfo(ziel).permissions() & 0x0077, 0) << "only the owner reads it";
+        EXPECT_FALSE(s->enthaelt("verlauf"));
+        EXPECT_FALSE(s->enthaelt("verlauf.unlesbar"));
+        EXPECT_TRUE(logSeit(ab).contains("FEHLER: Verlauf zu groß zum Laden"));
+        EXPECT_TRUE(logSeit(ab).contains(("beiseitegelegt als " + ziel).toUtf8()));
+
+        // The next result starts a new history.
+        store.hinzufuegen("Diktat", "neu");
+        store.warteAufSicherung();
+        ASSERT_EQ(gespeichert(*s).size(), 1);
+        QFile::remove(ziel);
+    }
+}
+
+// Where the history cannot be set aside, it stays where it is, and this run writes no
+// history over it.
+TEST(VerlaufStore, NichtBeiseitezulegenBleibtUnberuehrt) {
+    const QByteArray eigenes = qgetenv("XDG_CONFIG_HOME");
+    const QString datei = TestUmgebung::wurzel() + QStringLiteral("/keinOrdner");
+    QFile f(datei);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // An in-memory suite sets aside into the settings folder, here below a plain file.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(datei));
+    auto s = Speicher::imSpeicher();
+    const QByteArray roh = grosserVerlauf(1, VerlaufStore::eintragGrenze + 1);
+    s->setzeDaten("verlauf", roh);
+    const qint64 ab = QFileInfo(geschriebenesLog()).size();
+    {
+        VerlaufStore store(s);
+        qputenv("XDG_CONFIG_HOME", eigenes);
+        ASSERT_TRUE(store.beiseitegelegt());
+        EXPECT_TRUE(store.beiseitegelegt()->ziel.isEmpty());
+        EXPECT_FALSE(store.beiseitegelegt()->fehler.isEmpty());
+        store.hinzufuegen("Diktat", "neu");
+        EXPECT_EQ(store.eintraege().size(), 1);
+    }
+    EXPECT_EQ(s->daten("verlauf"), roh);
+    EXPECT_TRUE(logSeit(ab).contains("konnte nicht beiseitegelegt werden"));
+}
+
+// What this program stores it loads again: an entry over the bound is shown but not
+// stored, and where the whole would pass its bound the oldest stay out.
+TEST(VerlaufStore, GespeichertBleibtInDenGrenzen) {
+    auto s = Speicher::imSpeicher();
+    VerlaufStore store(s);
+    const QString knapp(VerlaufStore::eintragGrenze - 200, QLatin1Char('w'));
+    for (int i = 0; i < 18; ++i)
+        store.hinzufuegen("Diktat", QString::number(i) + knapp);
+    store.hinzufuegen("Diktat", QString(VerlaufStore::eintragGrenze + 1, QLatin1Char('x')));
+    EXPECT_EQ(store.eintraege().size(), 19);
+    store.warteAufSicherung();
+
+    ASSERT_TRUE(s->daten("verlauf"));
+    EXPECT_LE(s->daten("verlauf")->size(), VerlaufStore::gesamtGrenze);
+    VerlaufStore wieder(s);
+    EXPECT_FALSE(wieder.beiseitegelegt());
+    // The newest that fit, in order; the one over the bound left out.
+    const auto& geladen = wieder.eintraege();
+    ASSERT_GE(geladen.size(), 15);
+    ASSERT_LT(geladen.size(), 18);
+    for (qsizetype i = 0; i < geladen.size(); ++i)
+        EXPECT_TRUE(geladen[i].text.startsWith(QString::number(17 - i) + u'w')) << i;
 }
