@@ -2,7 +2,7 @@
 
 #include "Vokami/Koordinator/ChatDienst.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include <QStringList>
 
@@ -35,7 +35,7 @@ public:
                                    std::stop_token stop) override {
         anfragen.push_back({system, nutzer, mitZweck, false});
         if (stop.stop_requested()) throw Abbruch();
-        if (plainFehler) throw GroqFehler::http(503, QStringLiteral("busy"));
+        if (plainFehler) throw DienstFehler::http(503, QStringLiteral("busy"));
         co_return antwort(nutzer);
     }
     QCoro::Task<QString> fuehreAusGestreamt(QString system, QString nutzer,
@@ -48,7 +48,7 @@ public:
             gesamt += s;
             onDelta(s);
         }
-        if (streamFehler) throw GroqFehler::http(500, QStringLiteral("stream"));
+        if (streamFehler) throw DienstFehler::http(500, QStringLiteral("stream"));
         co_return streamErgebnis.value_or(gesamt);
     }
 };

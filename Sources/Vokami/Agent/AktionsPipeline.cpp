@@ -14,7 +14,7 @@
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/AssistentSession.h"
 #include "VokamiCore/Verarbeitung/WortDiff.h"
@@ -31,7 +31,7 @@ QString z(const QString& text) {
 QString fehlerZeile(const std::exception_ptr& fehler) {
     try {
         std::rethrow_exception(fehler);
-    } catch (const GroqFehler& f) {
+    } catch (const DienstFehler& f) {
         return QStringLiteral("🤖 Agent Dienstfehler: ") + QString::fromUtf8(f.what());
     } catch (const TransportFehler& f) {
         return QStringLiteral("🤖 Agent Netzfehler: ") + QString::number(int(f.code)) +

@@ -11,7 +11,7 @@
 #include "VokamiCore/Grundlagen/Ausnahmetext.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QJsonDocument>
@@ -38,10 +38,10 @@ QString ersteZeichen(const QString& text, int anzahl) {
     return text.left(pos);
 }
 
-bool istGroqFehler(const std::exception_ptr& fehler) {
+bool istDienstFehler(const std::exception_ptr& fehler) {
     try {
         std::rethrow_exception(fehler);
-    } catch (const GroqFehler&) {
+    } catch (const DienstFehler&) {
         return true;
     } catch (...) {
         return false;
@@ -167,8 +167,8 @@ QCoro::Task<Visionsantwort> frageVision(QString system, QString nutzer,
     } catch (...) {
         const auto fehler = std::current_exception();
         log().schreibe(QStringLiteral("FEHLER: ") +
-                       (istGroqFehler(fehler) ? QStringLiteral("🔎 Vision-Call GroqFehler: ")
-                                              : QStringLiteral("🔎 Vision-Call Fehler: ")) +
+                       (istDienstFehler(fehler) ? QStringLiteral("🔎 Vision-Call Dienstfehler: ")
+                                                : QStringLiteral("🔎 Vision-Call Fehler: ")) +
                        Ausnahmetext::von(fehler));
         co_return Visionsantwort{Visionsantwort::Art::fehlgeschlagen, {}};
     }

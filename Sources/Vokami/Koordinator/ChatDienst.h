@@ -7,7 +7,7 @@
 #include <stop_token>
 
 // The clean-up model as the coordinator uses it. Each call builds its configuration from
-// the settings afresh. Errors: what the connection throws (GroqFehler, TransportFehler,
+// the settings afresh. Errors: what the connection throws (DienstFehler, TransportFehler,
 // Abbruch when the stop token fired).
 class ChatDienst {
 public:

@@ -2,7 +2,7 @@
 
 #include "VokamiCore/Dienste/DenkBloecke.h"
 #include "VokamiCore/Dienste/DenkFilter.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 #include "VokamiCore/Netz/SSEStrom.h"
 
 #include <QJsonDocument>
@@ -19,7 +19,7 @@ QByteArray kompaktesJson(const QJsonObject& koerper) {
 // body cut by a closed connection for a whole one) or is no answer at all: never an empty
 // clean-up.
 const QByteArray& ganz(const QByteArray& antwort) {
-    if (!QJsonDocument::fromJson(antwort).isObject()) throw GroqFehler::ungueltigeAntwort();
+    if (!QJsonDocument::fromJson(antwort).isObject()) throw DienstFehler::ungueltigeAntwort();
     return antwort;
 }
 

@@ -17,9 +17,9 @@
 // the connection's configuration says. Reasoning blocks never reach the caller. Holds
 // nothing but its connection; main thread only (the network calls run on it).
 //
-// Errors: what the connection throws (GroqFehler, TransportFehler, Abbruch). A plain
+// Errors: what the connection throws (DienstFehler, TransportFehler, Abbruch). A plain
 // answer that is no JSON object (a body that broke off reads so) and a stream without its
-// end are GroqFehler::ungueltigeAntwort. A whole answer without text is the empty text.
+// end are DienstFehler::ungueltigeAntwort. A whole answer without text is the empty text.
 class GroqChat {
 public:
     using DeltaRueckruf = std::function<void(const QString& inkrement)>;

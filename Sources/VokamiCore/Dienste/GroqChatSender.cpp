@@ -2,7 +2,7 @@
 
 #include "VokamiCore/Dienste/DenkFilter.h"
 #include "VokamiCore/Dienste/GroqChat.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 #include "VokamiCore/Netz/SSEStrom.h"
 #include "VokamiCore/Werkzeuge/TextFeldStrom.h"
 
@@ -102,7 +102,7 @@ QCoro::Task<QJsonObject> GroqChatSender::sende(QJsonArray nachrichten, QJsonArra
     if (beiDelta_) co_return co_await sendeGestreamt(std::move(a));
     const QByteArray antwort = co_await v.sende(std::move(a), stop_);
     // A body that broke off is no answer of the model, not an empty one.
-    if (!QJsonDocument::fromJson(antwort).isObject()) throw GroqFehler::ungueltigeAntwort();
+    if (!QJsonDocument::fromJson(antwort).isObject()) throw DienstFehler::ungueltigeAntwort();
     co_return nachrichtAusAntwort(antwort);
 }
 

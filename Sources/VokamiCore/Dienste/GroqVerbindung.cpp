@@ -5,7 +5,7 @@
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Netz/Adressen.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 #include "VokamiCore/Netz/HttpTor.h"
 #include "VokamiCore/Netz/NetzWarten.h"
 
@@ -35,7 +35,7 @@ QCoro::Task<HttpTor::Antwort> versuch(QNetworkAccessManager* session, HttpAnfrag
     g.maxBytes = GroqVerbindung::maxAntwortBytes;
     HttpTor::Antwort antwort = co_await HttpTor::sende(std::move(a), g, stop, session);
     if (antwort.rest == HttpTor::Antwort::Rest::zuGross && antwort.erfolg())
-        throw GroqFehler::ungueltigeAntwort();
+        throw DienstFehler::ungueltigeAntwort();
     if (antwort.rest == HttpTor::Antwort::Rest::abgebrochen)
         throw KoerperAbgebrochen(QNetworkReply::RemoteHostClosedError,
                                  QStringLiteral("Antwort unvollständig"));
@@ -62,7 +62,7 @@ QNetworkAccessManager* GroqVerbindung::geteilteSession() {
 HttpAnfrage GroqVerbindung::request(const QString& pfad, const QByteArray& methode) const {
     const QString geraet = konfig_.geraeteID.value_or(QString());
     if (!konfig_.direkt && konfig_.apiKey.isEmpty() && geraet.isEmpty())
-        throw GroqFehler::keinKey();
+        throw DienstFehler::keinKey();
 
     HttpAnfrage a;
     a.netz.setUrl(Adressen::angehaengt(konfig_.baseURL, pfad));
@@ -94,16 +94,16 @@ QCoro::Task<QByteArray> GroqVerbindung::sende(HttpAnfrage anfrage, std::stop_tok
         } catch (const TransportFehler& f) {
             if (!VokamiFehler::istWiederholbar(f.code) || n >= zeit_.wiederholungen) {
                 if (dynamic_cast<const KoerperAbgebrochen*>(&f))
-                    throw GroqFehler::ungueltigeAntwort();
+                    throw DienstFehler::ungueltigeAntwort();
                 throw;
             }
         }
         if (ergebnis) {
-            if (ergebnis->status <= 0) throw GroqFehler::ungueltigeAntwort();
+            if (ergebnis->status <= 0) throw DienstFehler::ungueltigeAntwort();
             const int status = ergebnis->status;
             if (ergebnis->erfolg()) co_return ergebnis->koerper;
             if (!VokamiFehler::istWiederholbar(status) || n >= zeit_.wiederholungen)
-                throw GroqFehler::http(status, anfangAlsText(ergebnis->koerper));
+                throw DienstFehler::http(status, anfangAlsText(ergebnis->koerper));
         }
         if (!co_await NetzWarten::pause(*planer_, zeit_.pauseMs, stop)) throw Abbruch{};
     }
@@ -117,14 +117,14 @@ QCoro::Task<std::unique_ptr<SSEStrom>> GroqVerbindung::sendeZeilen(HttpAnfrage a
     auto strom = std::make_unique<SSEStrom>(offen.reply, offen.waechter, stop);
     const int status = co_await strom->warteAufKopf();
     if (status >= 0 && (status < 200 || status > 299))
-        throw GroqFehler::http(status, QStringLiteral("stream"));
+        throw DienstFehler::http(status, QStringLiteral("stream"));
     co_return strom;
 }
 
 QCoro::Task<QString> GroqVerbindung::websuche(QString query, std::stop_token stop) const {
     const QUrl& basis = konfig_.baseURL;
     if (!basis.isValid() || basis.isRelative() || basis.host().isEmpty())
-        throw GroqFehler::ungueltigeAntwort();
+        throw DienstFehler::ungueltigeAntwort();
     HttpAnfrage a;
     a.netz.setUrl(basis.resolved(QUrl(QStringLiteral("/search"))));
     a.methode = "POST";

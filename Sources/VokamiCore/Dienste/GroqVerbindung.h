@@ -18,7 +18,7 @@ class QNetworkAccessManager;
 // stop token must be triggered on the main thread too.
 //
 // Every request goes through the HTTP door (HttpTor). Time limits bound each request as a
-// whole, from its start; a try is repeated only by this class. Errors: GroqFehler for
+// whole, from its start; a try is repeated only by this class. Errors: DienstFehler for
 // service answers (ungueltigeAntwort also for a body that broke off, grew past its cap or
 // a stream without its end), TransportFehler when the transport failed or time ran out,
 // Abbruch when the stop token fired.
@@ -54,11 +54,11 @@ public:
     const std::optional<QJsonObject>& thinkingParams() const { return konfig_.thinkingParams; }
     bool temperaturWeglassen() const { return konfig_.temperaturWeglassen; }
 
-    // Throws GroqFehler::keinKey for a backend configuration without token and device id.
+    // Throws DienstFehler::keinKey for a backend configuration without token and device id.
     HttpAnfrage request(const QString& pfad, const QByteArray& methode) const;
     // The body of a 2xx answer; repeats retryable failures.
     QCoro::Task<QByteArray> sende(HttpAnfrage anfrage, std::stop_token stop = {}) const;
-    // Throws GroqFehler::http(status, "stream") for a refused stream; never repeats.
+    // Throws DienstFehler::http(status, "stream") for a refused stream; never repeats.
     QCoro::Task<std::unique_ptr<SSEStrom>> sendeZeilen(HttpAnfrage anfrage,
                                                        std::stop_token stop = {}) const;
     QCoro::Task<QString> websuche(QString query, std::stop_token stop = {}) const;

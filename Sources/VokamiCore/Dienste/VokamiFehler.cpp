@@ -1,7 +1,7 @@
 #include "VokamiCore/Dienste/VokamiFehler.h"
 
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include <iterator>
 
@@ -52,13 +52,13 @@ VokamiFehler ausTransport(QNetworkReply::NetworkError code) {
     return VokamiFehler::unbekannt;
 }
 
-VokamiFehler ausGroq(const GroqFehler& f) {
+VokamiFehler ausGroq(const DienstFehler& f) {
     switch (f.art) {
-    case GroqFehler::Art::keinKey:
+    case DienstFehler::Art::keinKey:
         return VokamiFehler::keinKey;
-    case GroqFehler::Art::ungueltigeAntwort:
+    case DienstFehler::Art::ungueltigeAntwort:
         return VokamiFehler::unbekannt;
-    case GroqFehler::Art::http:
+    case DienstFehler::Art::http:
         if (f.status == 401 || f.status == 403) return VokamiFehler::auth;
         if (VokamiFehler::istWiederholbar(f.status)) return VokamiFehler::serverUeberlastet;
         return VokamiFehler::unbekannt;
@@ -93,7 +93,7 @@ VokamiFehler VokamiFehler::ausFehler(const std::exception_ptr& fehler, bool onli
     if (!fehler) return unbekannt;
     try {
         std::rethrow_exception(fehler);
-    } catch (const GroqFehler& f) {
+    } catch (const DienstFehler& f) {
         return ausGroq(f);
     } catch (const TransportFehler& f) {
         return ausTransport(f.code);

@@ -9,7 +9,7 @@
 
 // The kind of a failed dictation as the user is told it, and the shared rules on which
 // failures are worth another attempt. Nothing throws a VokamiFehler: it is computed
-// from a thrown error (GroqFehler, TransportFehler, anything else) and then shown.
+// from a thrown error (DienstFehler, TransportFehler, anything else) and then shown.
 // Pure functions without state; callable from any thread.
 class VokamiFehler {
 public:

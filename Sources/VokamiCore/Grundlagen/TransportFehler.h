@@ -8,7 +8,7 @@
 
 // A request that got no HTTP answer at all: the connection, the name lookup or the
 // transfer failed, timed out or was aborted. Thrown with the reply's error code; an
-// answer with an HTTP status is a GroqFehler, never this. A time-out must arrive as
+// answer with an HTTP status is a DienstFehler, never this. A time-out must arrive as
 // TimeoutError, a deliberate abort as OperationCanceledError: the two are treated
 // differently (VokamiFehler).
 struct TransportFehler : std::exception {

@@ -3,7 +3,7 @@
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Netz/AntwortWaechter.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 #include "VokamiCore/Netz/Lesegrenze.h"
 #include "VokamiCore/Netz/NetzWarten.h"
 
@@ -111,7 +111,7 @@ QCoro::Task<std::optional<QString>> SSEStrom::naechste() {
             }
             // The body ended before the stream said it was complete: a cut answer.
             urteile(AntwortWaechter::Urteil::abgeschnitten);
-            throw GroqFehler::ungueltigeAntwort();
+            throw DienstFehler::ungueltigeAntwort();
         }
         co_await NetzWarten::regung(reply_);
     }
@@ -123,7 +123,7 @@ void SSEStrom::verwirfUngueltig() {
         waechter_->brichAb();
     else if (reply_ && !reply_->isFinished())
         reply_->abort();
-    throw GroqFehler::ungueltigeAntwort();
+    throw DienstFehler::ungueltigeAntwort();
 }
 
 void SSEStrom::urteile(AntwortWaechter::Urteil urteil) {
@@ -151,7 +151,7 @@ void SSEStrom::pruefeFehler() {
     // The head arrived but the body broke off: the answer is unusable, the network fine.
     if (mitKopf) {
         urteile(AntwortWaechter::Urteil::abgeschnitten);
-        throw GroqFehler::ungueltigeAntwort();
+        throw DienstFehler::ungueltigeAntwort();
     }
     throw TransportFehler(fehler, reply_->errorString());
 }

@@ -31,7 +31,7 @@ public:
     // Waits for the response head: the HTTP status, or -1 for an answer that is not HTTP.
     QCoro::Task<int> warteAufKopf();
     // The next payload; nothing once the stream is complete. Throws TransportFehler when
-    // the transfer fails or time runs out, GroqFehler::ungueltigeAntwort when the body
+    // the transfer fails or time runs out, DienstFehler::ungueltigeAntwort when the body
     // breaks off, ends incomplete or outgrows its caps, and Abbruch when the stop token
     // fired.
     QCoro::Task<std::optional<QString>> naechste();

@@ -3,7 +3,7 @@
 #include "VokamiCore/Dienste/GroqChat.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/AnthropicGegenstelle.h"
@@ -150,8 +150,8 @@ TEST_F(ChatAufrufe, AntwortOhneTextIstLeerUndKeinFehler) {
     try {
         ergebnis(chat(providerKonfig()).fuehreAus("S", "N"));
         ADD_FAILURE() << "kein Fehler";
-    } catch (const GroqFehler& f) {
-        EXPECT_EQ(f, GroqFehler::ungueltigeAntwort());
+    } catch (const DienstFehler& f) {
+        EXPECT_EQ(f, DienstFehler::ungueltigeAntwort());
     }
 }
 
@@ -160,8 +160,8 @@ TEST_F(ChatAufrufe, FehlerWerdenWeitergereicht) {
     GroqKonfiguration ohneKey = backendCleanup();
     ohneKey.apiKey.clear();
     ohneKey.geraeteID.reset();
-    EXPECT_THROW(ergebnis(chat(ohneKey).fuehreAus("S", "N")), GroqFehler);
-    EXPECT_THROW(ergebnis(chat(ohneKey).fuehreAusGestreamt("S", "N", {})), GroqFehler);
+    EXPECT_THROW(ergebnis(chat(ohneKey).fuehreAus("S", "N")), DienstFehler);
+    EXPECT_THROW(ergebnis(chat(ohneKey).fuehreAusGestreamt("S", "N", {})), DienstFehler);
     EXPECT_TRUE(backend.chatAnfragen().isEmpty());
 
     // A busy service is asked again; a refused stream is not.
@@ -175,8 +175,8 @@ TEST_F(ChatAufrufe, FehlerWerdenWeitergereicht) {
     try {
         ergebnis(chat(providerKonfig()).fuehreAusGestreamt("S", "N", {}));
         ADD_FAILURE() << "kein Fehler";
-    } catch (const GroqFehler& f) {
-        EXPECT_EQ(f, GroqFehler::http(503, "stream"));
+    } catch (const DienstFehler& f) {
+        EXPECT_EQ(f, DienstFehler::http(503, "stream"));
     }
     EXPECT_EQ(provider.chatAnfragen().size(), 1);
 }
@@ -270,7 +270,7 @@ TEST_F(ChatAufrufe, AbgerissenerStromBehaeltGelieferteInkremente) {
     EXPECT_THROW(
         ergebnis(chat(providerKonfig())
                      .fuehreAusGestreamt("S", "N", [&](const QString& t) { inkremente << t; })),
-        GroqFehler); // a cut answer, not a lost network
+        DienstFehler); // a cut answer, not a lost network
     EXPECT_EQ(inkremente, QStringList{"Hallo"});
 }
 

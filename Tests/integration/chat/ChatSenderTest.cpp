@@ -1,7 +1,7 @@
 // The agent's tool-calling sender against a loopback provider: plain and streamed replies,
 // tool calls assembled from fragments, the live "text" argument of the answer tools.
 #include "VokamiCore/Dienste/GroqChatSender.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/ChatGegenstelle.h"
@@ -137,7 +137,7 @@ TEST_F(ChatSenderTest, EinfacheAntwortMitWerkzeugaufrufen) {
     EXPECT_EQ(ergebnis(sender.sende(nachrichten, werkzeuge)), (QJsonObject{{"content", ""}}));
 
     provider.http().skripte("POST", provider.pfad("chat/completions"), Antwort::text(400, "nein"));
-    EXPECT_THROW(ergebnis(sender.sende(nachrichten, werkzeuge)), GroqFehler);
+    EXPECT_THROW(ergebnis(sender.sende(nachrichten, werkzeuge)), DienstFehler);
 }
 
 TEST_F(ChatSenderTest, GestreamteAufrufeNachIndex) {
@@ -233,8 +233,8 @@ TEST_F(ChatSenderTest, LeererStrom) {
     try {
         ergebnis(sender.sende(nachrichten, werkzeuge));
         ADD_FAILURE() << "kein Fehler";
-    } catch (const GroqFehler& f) {
-        EXPECT_EQ(f, GroqFehler::http(429, "stream"));
+    } catch (const DienstFehler& f) {
+        EXPECT_EQ(f, DienstFehler::http(429, "stream"));
     }
     EXPECT_EQ(provider.chatAnfragen().size(), 2); // a stream is never repeated
 }

@@ -1,5 +1,5 @@
 #include "VokamiCore/Dienste/GroqTranskription.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include "Fakes/SofortPlaner.h"
 #include "Gegenstellen/BackendGegenstelle.h"
@@ -136,15 +136,15 @@ TEST_F(Transkription, LeereOderUngueltigeAntwort) {
 }
 
 TEST_F(Transkription, FehlerKommenDurch) {
-    EXPECT_THROW(ergebnis(uploader("", "").transkribiere("RIFF", "de", "")), GroqFehler);
+    EXPECT_THROW(ergebnis(uploader("", "").transkribiere("RIFF", "de", "")), DienstFehler);
     EXPECT_TRUE(backend.http().anfragen().isEmpty());
     backend.http().skripte("POST", backend.pfad("audio/transcriptions"),
                            Antwort::text(401, "nein"));
     try {
         ergebnis(uploader().transkribiere("RIFF", "de", ""));
         ADD_FAILURE();
-    } catch (const GroqFehler& f) {
-        EXPECT_EQ(f, GroqFehler::http(401, "nein"));
+    } catch (const DienstFehler& f) {
+        EXPECT_EQ(f, DienstFehler::http(401, "nein"));
     }
     // Busy answers are repeated like every request of the connection.
     backend.http().skripte("POST", backend.pfad("audio/transcriptions"), Antwort::text(503, ""));

@@ -1,7 +1,7 @@
 #include "VokamiCore/Dienste/GroqVerbindung.h"
 #include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Fakes/SofortPlaner.h"
@@ -40,14 +40,14 @@ protected:
     QString chatPfad() const { return backend.pfad(QStringLiteral("chat/completions")); }
 };
 
-template <typename F> GroqFehler groqFehler(F&& f) {
+template <typename F> DienstFehler groqFehler(F&& f) {
     try {
         f();
-    } catch (const GroqFehler& e) {
+    } catch (const DienstFehler& e) {
         return e;
     }
-    ADD_FAILURE() << "kein GroqFehler";
-    return GroqFehler::ungueltigeAntwort();
+    ADD_FAILURE() << "kein DienstFehler";
+    return DienstFehler::ungueltigeAntwort();
 }
 
 template <typename F> TransportFehler transportFehler(F&& f) {
@@ -139,7 +139,7 @@ TEST_F(Verbindung, KopfzeilenJeKonfiguration) {
 
 TEST_F(Verbindung, OhneTokenUndGeraetKeinRequest) {
     auto v = verbindung(backendKonfig(backend.basisURL(), "", ""));
-    EXPECT_EQ(groqFehler([&] { v.request("chat/completions", "POST"); }), GroqFehler::keinKey());
+    EXPECT_EQ(groqFehler([&] { v.request("chat/completions", "POST"); }), DienstFehler::keinKey());
     // A direct configuration never needs a credential.
     auto lokal = verbindung(GroqKonfiguration::byok(backend.basisURL(), "", "m", false, {}, false));
     EXPECT_NO_THROW(lokal.request("chat/completions", "POST"));
@@ -160,7 +160,7 @@ TEST_F(Verbindung, WiederholungenNachStatus) {
     struct Fall {
         QList<int> statusse;
         int anfragen;
-        int erfolgStatus; // 0: expect GroqFehler::http with the last status
+        int erfolgStatus; // 0: expect DienstFehler::http with the last status
     };
     const QList<Fall> faelle = {
         {{429, 429, 429, 429, 200}, 4, 0},
@@ -190,7 +190,7 @@ TEST_F(Verbindung, WiederholungenNachStatus) {
         } else {
             const int letzter = f.statusse[f.anfragen - 1];
             EXPECT_EQ(groqFehler([&] { ergebnisVon(lauf); }),
-                      GroqFehler::http(letzter, "koerper " + QString::number(letzter)));
+                      DienstFehler::http(letzter, "koerper " + QString::number(letzter)));
         }
         backend.http().vergissSkripte();
     }
@@ -203,14 +203,14 @@ TEST_F(Verbindung, FehlertextIstDerAnfangDesKoerpers) {
     // The cut falls inside "ä": not valid UTF-8, so no text at all.
     backend.http().skripte("POST", chatPfad(),
                            Antwort::text(400, QByteArray(299, 'a') + "\xc3\xa4"));
-    EXPECT_EQ(groqFehler([&] { ergebnis(v.sende(post(v))); }), GroqFehler::http(400, QString()));
+    EXPECT_EQ(groqFehler([&] { ergebnis(v.sende(post(v))); }), DienstFehler::http(400, QString()));
 }
 
 TEST_F(Verbindung, AntwortOhneHttpIstUngueltig) {
     auto v = backendVerbindung();
     HttpAnfrage a;
     a.netz.setUrl(QUrl(QStringLiteral("data:text/plain,hallo")));
-    EXPECT_EQ(groqFehler([&] { ergebnis(v.sende(a)); }), GroqFehler::ungueltigeAntwort());
+    EXPECT_EQ(groqFehler([&] { ergebnis(v.sende(a)); }), DienstFehler::ungueltigeAntwort());
 }
 
 TEST_F(Verbindung, AbgebrocheneVerbindungWirdWiederholt) {
@@ -329,7 +329,7 @@ TEST_F(Verbindung, StromOhneEndeIstUngueltig) {
     auto strom = ergebnis(v.sendeZeilen(post(v)));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("eins"));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("zwei"));
-    EXPECT_EQ(groqFehler([&] { ergebnis(strom->naechste()); }), GroqFehler::ungueltigeAntwort());
+    EXPECT_EQ(groqFehler([&] { ergebnis(strom->naechste()); }), DienstFehler::ungueltigeAntwort());
 }
 
 TEST_F(Verbindung, AbgelehnterStromWirftVorDerErstenZeile) {
@@ -337,9 +337,9 @@ TEST_F(Verbindung, AbgelehnterStromWirftVorDerErstenZeile) {
     backend.http().skripte("POST", chatPfad(), Antwort::text(401, "data: nie\n"));
     backend.http().skripte("POST", chatPfad(), Antwort::text(503, "busy"));
     EXPECT_EQ(groqFehler([&] { ergebnis(v.sendeZeilen(post(v))); }),
-              GroqFehler::http(401, "stream"));
+              DienstFehler::http(401, "stream"));
     EXPECT_EQ(groqFehler([&] { ergebnis(v.sendeZeilen(post(v))); }),
-              GroqFehler::http(503, "stream"));
+              DienstFehler::http(503, "stream"));
     EXPECT_EQ(backend.http().anfragen().size(), 2); // streams are never repeated
     EXPECT_TRUE(planer.verzoegerungen().empty());
 }
@@ -353,7 +353,7 @@ TEST_F(Verbindung, StromBrichtAbMitFehler) {
     EXPECT_EQ(ergebnis(strom->naechste()), QString("eins"));
     EXPECT_EQ(ergebnis(strom->naechste()), QString("zwei"));
     // The head had arrived: a broken body is an unusable answer, not a lost network.
-    EXPECT_EQ(groqFehler([&] { ergebnis(strom->naechste()); }), GroqFehler::ungueltigeAntwort());
+    EXPECT_EQ(groqFehler([&] { ergebnis(strom->naechste()); }), DienstFehler::ungueltigeAntwort());
 }
 
 TEST_F(Verbindung, StromZeitlimit) {

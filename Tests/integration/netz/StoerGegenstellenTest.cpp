@@ -5,7 +5,7 @@
 #include "VokamiCore/Dienste/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include "Fakes/FakePlaner.h"
 #include "Fakes/SofortPlaner.h"
@@ -62,9 +62,9 @@ bool passt(Erwartet erwartet, const QString& art) {
 QString fehlerArt(const std::exception_ptr& fehler) {
     try {
         std::rethrow_exception(fehler);
-    } catch (const GroqFehler& f) {
-        return f.art == GroqFehler::Art::ungueltigeAntwort ? QStringLiteral("ungueltig")
-                                                           : QString::fromLatin1(f.what());
+    } catch (const DienstFehler& f) {
+        return f.art == DienstFehler::Art::ungueltigeAntwort ? QStringLiteral("ungueltig")
+                                                             : QString::fromLatin1(f.what());
     } catch (const TransportFehler& f) {
         return f.code == QNetworkReply::TimeoutError ? QStringLiteral("zeit")
                                                      : QStringLiteral("transport: ") + f.text;

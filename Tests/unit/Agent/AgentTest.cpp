@@ -2,7 +2,7 @@
 #include "Fakes/SkriptChatSender.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include <QJsonDocument>
 
@@ -238,7 +238,7 @@ TEST(Agent, AbschlussOhneTextNimmtDenLetztenText) {
 
 TEST(Agent, FehlerDesSendersErreichtDenAufrufer) {
     Lauf l;
-    l.sender->wirf(GroqFehler::http(503, "weg"));
+    l.sender->wirf(DienstFehler::http(503, "weg"));
     std::optional<QString> art;
     auto t = l.agent(5, 2).fuehreAusMitKanal({}).then(
         [](Agent::Ergebnis) {},

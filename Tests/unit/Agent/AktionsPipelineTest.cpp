@@ -7,7 +7,7 @@
 #include "Vokami/Agent/SystemWerkzeuge.h"
 #include "VokamiCore/Agent/AssistentPrompt.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/AssistentSession.h"
 
@@ -172,7 +172,7 @@ TEST(AktionsPipeline, WieEndetEinLauf) {
          Aktionsausgang::Art::fehler, "aktion.unveraendert", false},
         {"leer", [](SkriptChatSender& s) { s.antworte(SkriptChatSender::text("  ")); },
          Aktionsausgang::Art::fehler, "fehler.aktion", false},
-        {"Dienstfehler", [](SkriptChatSender& s) { s.wirf(GroqFehler::http(500, "x")); },
+        {"Dienstfehler", [](SkriptChatSender& s) { s.wirf(DienstFehler::http(500, "x")); },
          Aktionsausgang::Art::fehler, "fehler.aktion", false},
         {"Antwort",
          [](SkriptChatSender& s) {

@@ -1,6 +1,6 @@
 #include "VokamiCore/Dienste/VokamiFehler.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include <QJsonParseError>
 
@@ -18,7 +18,7 @@ std::exception_ptr transport(NE code) {
     return std::make_exception_ptr(TransportFehler(code, QStringLiteral("x")));
 }
 std::exception_ptr http(int status) {
-    return std::make_exception_ptr(GroqFehler::http(status, QStringLiteral("body")));
+    return std::make_exception_ptr(DienstFehler::http(status, QStringLiteral("body")));
 }
 std::string name(VF f) {
     return f.name().toStdString();
@@ -56,8 +56,8 @@ TEST(VokamiFehler, ArtEinesFehlers) {
         VF online;
     };
     const Fall faelle[] = {
-        {"kein Key", std::make_exception_ptr(GroqFehler::keinKey()), VF::keinKey},
-        {"ungueltige Antwort", std::make_exception_ptr(GroqFehler::ungueltigeAntwort()),
+        {"kein Key", std::make_exception_ptr(DienstFehler::keinKey()), VF::keinKey},
+        {"ungueltige Antwort", std::make_exception_ptr(DienstFehler::ungueltigeAntwort()),
          VF::unbekannt},
         {"401", http(401), VF::auth},
         {"403", http(403), VF::auth},
@@ -69,7 +69,7 @@ TEST(VokamiFehler, ArtEinesFehlers) {
         {"500", http(500), VF::serverUeberlastet},
         {"599", http(599), VF::serverUeberlastet},
         {"600", http(600), VF::unbekannt},
-        {"stream refused", std::make_exception_ptr(GroqFehler::http(503, "stream")),
+        {"stream refused", std::make_exception_ptr(DienstFehler::http(503, "stream")),
          VF::serverUeberlastet},
         {"no network", transport(NE::NetworkSessionFailedError), VF::offline},
         {"connection lost", transport(NE::RemoteHostClosedError), VF::offline},
@@ -130,28 +130,28 @@ TEST(VokamiFehler, WiederholungUndArtSindUnabhaengig) {
     EXPECT_EQ(name(VF::ausFehler(transport(NE::HostNotFoundError), true)), "serverUeberlastet");
 }
 
-TEST(GroqFehler, Gleichheit) {
-    EXPECT_EQ(GroqFehler::http(429, "a"), GroqFehler::http(429, "a"));
-    EXPECT_FALSE(GroqFehler::http(429, "a") == GroqFehler::http(429, "b"));
-    EXPECT_FALSE(GroqFehler::http(429, "a") == GroqFehler::http(500, "a"));
-    EXPECT_EQ(GroqFehler::keinKey(), GroqFehler::keinKey());
-    EXPECT_FALSE(GroqFehler::keinKey() == GroqFehler::ungueltigeAntwort());
+TEST(DienstFehler, Gleichheit) {
+    EXPECT_EQ(DienstFehler::http(429, "a"), DienstFehler::http(429, "a"));
+    EXPECT_FALSE(DienstFehler::http(429, "a") == DienstFehler::http(429, "b"));
+    EXPECT_FALSE(DienstFehler::http(429, "a") == DienstFehler::http(500, "a"));
+    EXPECT_EQ(DienstFehler::keinKey(), DienstFehler::keinKey());
+    EXPECT_FALSE(DienstFehler::keinKey() == DienstFehler::ungueltigeAntwort());
 }
 
 // What failed, in words: never a type name, never the service's own body text.
-TEST(GroqFehler, BeschreibungInWorten) {
+TEST(DienstFehler, BeschreibungInWorten) {
     struct Fall {
-        GroqFehler fehler;
+        DienstFehler fehler;
         const char* erwartet;
     };
     const Fall faelle[] = {
-        {GroqFehler::http(401, "geheim"), "HTTP-Status 401 (nicht autorisiert)"},
-        {GroqFehler::http(404, "geheim"), "HTTP-Status 404 (nicht gefunden)"},
-        {GroqFehler::http(429, "geheim"), "HTTP-Status 429 (zu viele Anfragen)"},
-        {GroqFehler::http(503, "geheim"), "HTTP-Status 503 (Dienst nicht verfügbar)"},
-        {GroqFehler::http(499, "geheim"), "HTTP-Status 499"},
-        {GroqFehler::keinKey(), "weder API-Schlüssel noch Geräte-ID für die Anfrage"},
-        {GroqFehler::ungueltigeAntwort(),
+        {DienstFehler::http(401, "geheim"), "HTTP-Status 401 (nicht autorisiert)"},
+        {DienstFehler::http(404, "geheim"), "HTTP-Status 404 (nicht gefunden)"},
+        {DienstFehler::http(429, "geheim"), "HTTP-Status 429 (zu viele Anfragen)"},
+        {DienstFehler::http(503, "geheim"), "HTTP-Status 503 (Dienst nicht verfügbar)"},
+        {DienstFehler::http(499, "geheim"), "HTTP-Status 499"},
+        {DienstFehler::keinKey(), "weder API-Schlüssel noch Geräte-ID für die Anfrage"},
+        {DienstFehler::ungueltigeAntwort(),
          "ungültige Antwort des Dienstes (kein gültiges JSON, kein HTTP oder unvollständig)"},
     };
     for (const Fall& f : faelle) {

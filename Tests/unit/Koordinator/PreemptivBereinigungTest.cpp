@@ -2,7 +2,7 @@
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/Warten.h"
 #include "Vokami/Koordinator/ChatDienst.h"
-#include "VokamiCore/Netz/GroqFehler.h"
+#include "VokamiCore/Netz/DienstFehler.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ public:
         anfragen.push_back({nutzer, antwort, stop});
         const auto wert = co_await antwort.warte(std::chrono::hours(1));
         ++beantwortet;
-        if (!wert || !*wert) throw GroqFehler::http(503, QStringLiteral("busy"));
+        if (!wert || !*wert) throw DienstFehler::http(503, QStringLiteral("busy"));
         co_return **wert;
     }
     QCoro::Task<QString> fuehreAusGestreamt(QString, QString, std::function<void(const QString&)>,
