@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <poll.h>
@@ -20,19 +21,21 @@ struct DeckkraftZeuge::Zustand {
     mutable std::mutex mutex;
     QList<double> werte;
 
-    // The property as it is now; 1 when unset.
-    double lies() const {
-        double wert = 1.0;
+    // The property as it is now; 1 when unset, nothing once the window is gone.
+    std::optional<double> lies() const {
         xcb_get_property_reply_t* r = xcb_get_property_reply(
             c, xcb_get_property(c, 0, fenster, deckkraft, XCB_ATOM_CARDINAL, 0, 1), nullptr);
-        if (r && r->format == 32 && xcb_get_property_value_length(r) == 4)
+        if (!r) return std::nullopt;
+        double wert = 1.0;
+        if (r->format == 32 && xcb_get_property_value_length(r) == 4)
             wert = double(*static_cast<const uint32_t*>(xcb_get_property_value(r))) / 0xffffffffu;
         std::free(r);
         return wert;
     }
-    void merke(double wert) {
+    void merke(std::optional<double> wert) {
+        if (!wert) return;
         const std::lock_guard sperre(mutex);
-        werte.append(wert);
+        werte.append(*wert);
     }
     void lauf() {
         pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};

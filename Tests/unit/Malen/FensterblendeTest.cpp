@@ -29,7 +29,8 @@ QList<double> verfolge(QWidget& w, const bool& fertig, int bildMs) {
 
 std::string text(const QList<double>& werte) {
     QStringList teile;
-    for (const double w : werte) teile << QString::number(w, 'f', 3);
+    for (const double w : werte)
+        teile << QString::number(w, 'f', 3);
     return teile.join(u' ').toStdString();
 }
 

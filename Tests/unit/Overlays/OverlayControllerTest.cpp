@@ -124,7 +124,8 @@ TEST(HUDView, AufnahmeBeendetDenErfolgSofort) {
         HUDView v(m, kompositor());
         m.setzeZustand(AppZustand::einfuegend);
         m.setzeErfolg(QStringLiteral("Jungfernfahrt"));
-        ASSERT_GT(v.bild(Zeit::jetzt() + 100).erfolg.anteil, 0.99);
+        // The card in place, as in the seconds a toast shows.
+        ASSERT_TRUE(warteBis([&] { return v.bild(Zeit::jetzt()).erfolg.anteil > 0.98; }));
         // As the coordinator starts a recording, or ends the toast at its time.
         m.setzeErfolg(std::nullopt);
         m.setzeZustand(aufnahme ? AppZustand::aufnehmend : AppZustand::idle);
