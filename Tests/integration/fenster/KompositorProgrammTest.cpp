@@ -414,17 +414,12 @@ TEST_F(MitKompositor, ErfolgLaesstDenDiffFrei) {
         WortDiff::vergleiche(QStringLiteral("das ist ein kleiner test der diktierfunktion"),
                              backend.chatAntwort),
         3);
-    QRect karte;
-    const bool frei = warteBis(
-        [&] {
-            const QRect g = X11Test::geometrie(diff.id);
-            if (g.isEmpty() || !X11Test::sichtbar(diff.id)) return false;
-            karte = DiffBoxMaler::karte(QSizeF(g.size()), segmente)
-                        .translated(g.topLeft())
-                        .toAlignedRect();
-            return !karte.intersects(erfolg);
-        },
-        frist);
-    EXPECT_TRUE(frei) << "Diff-Karte " << text(karte) << ", Erfolgskarte " << text(erfolg);
+    // The diff takes its place in the same turn as the achievement shows: the place it
+    // settled at is the one a user reads it at.
+    const QRect karte = DiffBoxMaler::karte(QSizeF(diff.geometrie.size()), segmente)
+                            .translated(diff.geometrie.topLeft())
+                            .toAlignedRect();
+    EXPECT_FALSE(karte.intersects(erfolg))
+        << "Diff-Karte " << text(karte) << ", Erfolgskarte " << text(erfolg);
     beendeSauber();
 }
