@@ -11,7 +11,8 @@ QtSenkeProzess::QtSenkeProzess(Art art, const QString& klasse,
                           : art == Art::text ? QStringLiteral("text")
                                              : QStringLiteral("dokument")};
     if (!klasse.isEmpty()) argumente << QStringLiteral("--klasse") << klasse;
-    starte(QStringLiteral(VOKAMI_QT_SENKE), argumente, env, 10000);
+    // A sanitizer build of a Qt program starts slowly on a loaded machine.
+    starte(QStringLiteral(VOKAMI_QT_SENKE), argumente, env, 120000);
 }
 
 QtSenkeProzess::QtSenkeProzess(const QString& programm, const QStringList& argumente,
@@ -28,7 +29,7 @@ void QtSenkeProzess::starte(const QString& programm, const QStringList& argument
     prozess_.setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(&prozess_, &QProcess::readyReadStandardOutput, [this] { lies(); });
     prozess_.start(programm, argumente);
-    if (!prozess_.waitForStarted(5000)) return;
+    if (!prozess_.waitForStarted(60000)) return;
     if (warteBis([this] { return fenster_ != 0; }, anlaufMs)) X11Test::warteBisAngekommen(fenster_);
 }
 

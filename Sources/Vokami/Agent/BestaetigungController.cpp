@@ -1,5 +1,6 @@
 #include "Vokami/Agent/BestaetigungController.h"
 
+#include "Plattform/Anzeige/Anzeigepuffer.h"
 #include "Vokami/Agent/BestaetigungPanel.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -7,6 +8,20 @@
 
 #include <chrono>
 #include <utility>
+
+namespace {
+
+// A fade of the panel's opacity whose every step goes to the window system at once, so a
+// compositor shows the fade and not just its end.
+QPropertyAnimation* blendeVon(BestaetigungPanel* panel, int ms) {
+    auto* blende = new QPropertyAnimation(panel, "windowOpacity", panel);
+    blende->setDuration(ms);
+    QObject::connect(blende, &QVariantAnimation::valueChanged, panel,
+                     [] { Anzeigepuffer::leere(); });
+    return blende;
+}
+
+} // namespace
 
 BestaetigungController::BestaetigungController(Planer* planer, QObject* parent)
     : QObject(parent)
@@ -55,8 +70,7 @@ void BestaetigungController::zeigeNaechste() {
     panel->platziere();
     panel->setWindowOpacity(0.0);
     panel->show();
-    auto* blende = new QPropertyAnimation(panel, "windowOpacity", panel);
-    blende->setDuration(blendMs);
+    auto* blende = blendeVon(panel, blendMs);
     blende->setStartValue(0.0);
     blende->setEndValue(1.0);
     blende->start(QAbstractAnimation::DeleteWhenStopped);
@@ -67,8 +81,7 @@ void BestaetigungController::schliesse() {
     BestaetigungPanel* panel = panel_;
     panel_ = nullptr;
     if (!panel) return;
-    auto* blende = new QPropertyAnimation(panel, "windowOpacity", panel);
-    blende->setDuration(blendMs);
+    auto* blende = blendeVon(panel, blendMs);
     blende->setEndValue(0.0);
     QPointer<BestaetigungController> self(this);
     connect(blende, &QPropertyAnimation::finished, panel, [self, panel] {

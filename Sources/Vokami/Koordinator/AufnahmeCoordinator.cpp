@@ -242,6 +242,8 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
 
     HUDModel& hud = d_.anzeigen->hud();
     hud.setzeFehler(std::nullopt);
+    // The last result's toast has no place over the new recording.
+    hud.setzeErfolg(std::nullopt);
     hud.setzeText(QString());
     hud.setzeGesperrt(false);
     hud.ladeDarstellung(e);

@@ -31,6 +31,8 @@ HUDModel& QtAnzeigen::hud() {
 
 void QtAnzeigen::zeigeHUD() {
     hud_->zeige();
+    // An achievement shown while the diff is up: the diff's words stay readable.
+    diff_->halteFrei(hud_->erfolgsFlaeche());
 }
 
 void QtAnzeigen::versteckeHUD() {
@@ -42,7 +44,7 @@ std::shared_ptr<LiveAnzeige> QtAnzeigen::baueLiveAnzeige(const QString& stil) {
 }
 
 void QtAnzeigen::zeigeDiff(const QList<WortDiff::Segment>& segmente, double dauer) {
-    diff_->zeige(segmente, dauer);
+    diff_->zeige(segmente, dauer, hud_->erfolgsFlaeche());
 }
 
 void QtAnzeigen::schliesseDiff() {

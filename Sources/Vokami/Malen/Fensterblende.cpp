@@ -1,35 +1,51 @@
 #include "Vokami/Malen/Fensterblende.h"
 
+#include "Plattform/Anzeige/Anzeigepuffer.h"
+
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 Fensterblende::Fensterblende(QWidget& fenster)
-    : fenster_(fenster) {}
+    : fenster_(fenster) {
+    takt_.setInterval(schrittMs);
+    takt_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&takt_, &QTimer::timeout, &fenster_, [this] { schritt(); });
+}
 
 void Fensterblende::starte(double ziel, int ms, const QEasingCurve& kurve,
                            std::function<void()> fertig) {
-    if (laufend_) {
-        laufend_->stop();
-        laufend_->deleteLater();
-        laufend_ = nullptr;
-    }
+    takt_.stop();
+    fertig_ = std::move(fertig);
     if (ms <= 0) {
-        fenster_.setWindowOpacity(ziel);
-        if (fertig) fertig();
+        setze(ziel);
+        if (auto f = std::exchange(fertig_, {})) f();
         return;
     }
-    auto* animation = new QVariantAnimation(&fenster_);
-    animation->setStartValue(fenster_.windowOpacity());
-    animation->setEndValue(ziel);
-    animation->setDuration(ms);
-    animation->setEasingCurve(kurve);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, &fenster_,
-                     [this](const QVariant& wert) { fenster_.setWindowOpacity(wert.toDouble()); });
-    QObject::connect(animation, &QVariantAnimation::finished, &fenster_,
-                     [this, animation, fertig = std::move(fertig)] {
-                         if (laufend_ == animation) laufend_ = nullptr;
-                         animation->deleteLater();
-                         if (fertig) fertig();
-                     });
-    laufend_ = animation;
-    animation->start();
+    von_ = fenster_.windowOpacity();
+    ziel_ = ziel;
+    ms_ = ms;
+    kurve_ = kurve;
+    anteil_ = 0;
+    uhr_.start();
+    takt_.start();
+}
+
+void Fensterblende::schritt() {
+    const double nachUhr = double(uhr_.elapsed()) / ms_;
+    anteil_ = std::min({nachUhr, anteil_ + groessterSchritt, 1.0});
+    if (anteil_ < 1.0) {
+        setze(von_ + (ziel_ - von_) * kurve_.valueForProgress(anteil_));
+        return;
+    }
+    setze(ziel_);
+    takt_.stop();
+    // Last: fertig may hide the window or hand it to the event loop for deletion.
+    if (auto f = std::exchange(fertig_, {})) f();
+}
+
+void Fensterblende::setze(double deckkraft) {
+    fenster_.setWindowOpacity(deckkraft);
+    Anzeigepuffer::leere();
 }

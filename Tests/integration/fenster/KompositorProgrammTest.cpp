@@ -1,13 +1,17 @@
 // The real program's windows under a compositing manager (xcompmgr), as a user meets them:
 // an ordinary window stays opaque over a bright window full of text, a floating panel
-// takes clicks only on its card (a click on its shadow reaches the window below), and the
-// live pill fades out to the end after the key is released, and the last dictation's
-// diff leaves the screen when the next recording starts.
+// takes clicks only on its card (a click on its shadow reaches the window below), the live
+// pill and the diff fade out step by step as an outside client sees the opacity the
+// compositor blends with, the last dictation's diff leaves the screen when the next
+// recording starts, and an achievement shown beside the diff leaves the diff readable.
 #include "EchtesProgramm.h"
+#include "Hilfen/DeckkraftZeuge.h"
 #include "Hilfen/PixelAbweichung.h"
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Vokami/Overlays/Diff/DiffBoxMaler.h"
+#include "Vokami/Overlays/HUD/HUDMaler.h"
 #include "Vokami/Overlays/Live/LiveBoxView.h"
 #include "Vokami/Panels/GlasVerlaufMaler.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
@@ -138,36 +142,32 @@ private:
     int klicks_ = 0;
 };
 
-int ignoriere(Display*, XErrorEvent*) {
-    return 0;
+// A rectangle for a failure message.
+std::string text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3×%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
 }
 
-// The window's opacity as the compositor reads it (_NET_WM_WINDOW_OPACITY), 1 when unset;
-// nothing once the window is no longer on screen.
-std::optional<double> deckkraft(quint64 fenster) {
-    Display* d = XOpenDisplay(nullptr);
-    if (!d) return std::nullopt;
-    // The window may go between two requests.
-    const auto alt = XSetErrorHandler(ignoriere);
-    std::optional<double> wert;
-    XWindowAttributes a{};
-    if (XGetWindowAttributes(d, Window(fenster), &a) && a.map_state == IsViewable) {
-        Atom typ = None;
-        int format = 0;
-        unsigned long anzahl = 0, rest = 0;
-        unsigned char* daten = nullptr;
-        wert = 1.0;
-        if (XGetWindowProperty(d, Window(fenster), XInternAtom(d, "_NET_WM_WINDOW_OPACITY", False),
-                               0, 1, False, XA_CARDINAL, &typ, &format, &anzahl, &rest,
-                               &daten) == Success &&
-            daten && anzahl == 1 && format == 32)
-            wert = double(*reinterpret_cast<unsigned long*>(daten)) / 0xffffffffu;
-        if (daten) XFree(daten);
-    }
-    XSync(d, False);
-    XSetErrorHandler(alt);
-    XCloseDisplay(d);
-    return wert;
+// A fade the compositor could show: after the window was last opaque, its opacity fell
+// through at least three steps between opaque and invisible, each below the one before,
+// while the window was on screen.
+void pruefeSichtbaresAusblenden(const QList<double>& werte, const char* wer) {
+    SCOPED_TRACE(wer);
+    QStringList gesehen;
+    for (const double w : werte)
+        gesehen << QString::number(w, 'f', 3);
+    const auto deckend =
+        std::find_if(werte.rbegin(), werte.rend(), [](double w) { return w >= 0.999; });
+    ASSERT_NE(deckend, werte.rend()) << "nie deckend: " << gesehen.join(u' ').toStdString();
+    const QList<double> stufen =
+        DeckkraftZeuge::zwischenstufen(QList<double>(deckend.base(), werte.end()));
+    EXPECT_GE(stufen.size(), 3) << "Deckkraft gesehen: " << gesehen.join(u' ').toStdString();
+    EXPECT_TRUE(std::is_sorted(stufen.rbegin(), stufen.rend()))
+        << "Deckkraft gesehen: " << gesehen.join(u' ').toStdString();
 }
 
 class MitKompositor : public EchtesProgramm {
@@ -195,6 +195,28 @@ protected:
         EXPECT_NE(f.id, 0u) << logText().toStdString();
         EXPECT_TRUE(warteBisWeg(&istStatusPanel));
         return f;
+    }
+
+    // A dictation whose clean-up changes words, so a diff follows it: the backend's answers
+    // and the speech to play (empty on a failure). The recording starts at the key press.
+    QString diktatMitDiff() {
+        const QString transkript = QStringLiteral("das ist ein kleiner test der diktierfunktion");
+        backend.chatAntwort = QStringLiteral("Das war ein großer Versuch der Diktierfunktion.");
+        backend.chatTeile = {backend.chatAntwort};
+        backend.beiRahmen = [transkript](WsVerbindung* ws, const WsRahmen& r) {
+            if (r.art == WsRahmen::Art::text && r.text() == QStringLiteral("END"))
+                BackendGegenstelle::sendeJson(ws, QJsonObject{{"final", transkript}});
+        };
+        vorlage->setzeBool(QStringLiteral("startVerzoegerungAktiv"), false);
+        return PulseSitzung::sprachWAV(
+            QStringLiteral("Das ist ein kleiner Test der Diktierfunktion"), xdg.path());
+    }
+    int gestartet() const { return logText().count(QStringLiteral("Aufnahme gestartet")); }
+    static bool istLive(const Fenster& g) {
+        return g.ohneFensterManager && g.titel == QStringLiteral("Vokami Live");
+    }
+    static bool istDiff(const Fenster& g) {
+        return g.ohneFensterManager && g.titel == QStringLiteral("Vokami Diff");
     }
 
     std::unique_ptr<Kompositor> kompositor;
@@ -261,59 +283,39 @@ TEST_F(MitKompositor, PanelRandLaesstKlicksDurch) {
 }
 
 // After the hotkey is released the live pill fades out to the end while its window stays
-// mapped, and only then goes, though its recording ended on the way.
+// mapped, and only then goes, though its recording ended on the way. An outside client
+// sees the opacity fall step by step (the steps reach the X server while they happen).
 TEST_F(MitKompositor, LivePilleBlendetGanzAus) {
     starte();
-    const auto gestartet = [&] { return logText().count(QStringLiteral("Aufnahme gestartet")); };
     X11Test::halte(XK_Control_L, true);
     const bool aufnahme = warteBis([&] { return gestartet() > 0; }, frist);
     const Fenster pille = aufnahme ? warteAufFenster([](const Fenster& g) {
         return g.ohneFensterManager && g.geometrie.size() == LiveBoxView::panelGroesse;
     })
                                    : Fenster{};
-    const bool deckend =
-        pille.id && warteBis([&] { return deckkraft(pille.id).value_or(0) >= 1.0; }, frist);
+    std::optional<DeckkraftZeuge> zeuge;
+    if (pille.id) zeuge.emplace(pille.id);
+    const bool deckend = zeuge && zeuge->warteAufWert(1.0, frist);
     X11Test::halte(XK_Control_L, false);
     ASSERT_TRUE(aufnahme) << logText().toStdString();
     ASSERT_NE(pille.id, 0u) << logText().toStdString();
     ASSERT_TRUE(deckend);
 
-    // The least opacity seen while the window was still on screen.
-    double wenigste = 1.0;
-    EXPECT_TRUE(warteBis(
-        [&] {
-            const std::optional<double> d = deckkraft(pille.id);
-            if (d) wenigste = std::min(wenigste, *d);
-            return !d;
-        },
-        frist));
-    EXPECT_LE(wenigste, 0.5) << "die Pille verschwand mitten im Ausblenden";
+    ASSERT_TRUE(zeuge->warteBisWeg(frist));
+    pruefeSichtbaresAusblenden(zeuge->werte(), "Pille");
     beendeSauber();
 }
 
 // The diff of a dictation that changed words leaves the screen as the next recording
 // starts: the new recording's HUD and live pill show where it stood.
 TEST_F(MitKompositor, DiffWeichtDerNaechstenAufnahme) {
-    const QString transkript = QStringLiteral("das ist ein kleiner test der diktierfunktion");
-    backend.chatAntwort = QStringLiteral("Das war ein großer Versuch der Diktierfunktion.");
-    backend.chatTeile = {backend.chatAntwort};
-    backend.beiRahmen = [transkript](WsVerbindung* ws, const WsRahmen& r) {
-        if (r.art == WsRahmen::Art::text && r.text() == QStringLiteral("END"))
-            BackendGegenstelle::sendeJson(ws, QJsonObject{{"final", transkript}});
-    };
-    vorlage->setzeBool(QStringLiteral("startVerzoegerungAktiv"), false);
-    const QString wav = PulseSitzung::sprachWAV(
-        QStringLiteral("Das ist ein kleiner Test der Diktierfunktion"), xdg.path());
+    const QString wav = diktatMitDiff();
     ASSERT_FALSE(wav.isEmpty());
     starte();
     QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
     ASSERT_TRUE(senke.laeuft());
     ASSERT_TRUE(senke.aktiviere());
 
-    const auto gestartet = [&] { return logText().count(QStringLiteral("Aufnahme gestartet")); };
-    const auto live = [](const Fenster& g) {
-        return g.ohneFensterManager && g.titel == QStringLiteral("Vokami Live");
-    };
     X11Test::halte(XK_Control_L, true);
     const bool erste = warteBis([&] { return gestartet() == 1; }, frist);
     if (erste) {
@@ -323,21 +325,101 @@ TEST_F(MitKompositor, DiffWeichtDerNaechstenAufnahme) {
     X11Test::halte(XK_Control_L, false);
     ASSERT_TRUE(erste) << logText().toStdString();
     ASSERT_TRUE(senke.warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
-    const Fenster diff = warteAufFenster([](const Fenster& g) {
-        return g.ohneFensterManager && g.titel == QStringLiteral("Vokami Diff");
-    });
+    const Fenster diff = warteAufFenster(&istDiff);
     ASSERT_NE(diff.id, 0u) << logText().toStdString();
     // The first pill is gone before the next one is looked for.
-    ASSERT_TRUE(warteBisWeg(live));
+    ASSERT_TRUE(warteBisWeg(&istLive));
 
     X11Test::halte(XK_Control_L, true);
     const bool zweite = warteBis([&] { return gestartet() == 2; }, frist);
-    const Fenster pille = zweite ? warteAufFenster(live) : Fenster{};
+    const Fenster pille = zweite ? warteAufFenster(&istLive) : Fenster{};
     // The diff went before the pill was shown, in the same stream of requests.
     const bool diffDa = X11Test::sichtbar(diff.id);
     X11Test::halte(XK_Control_L, false);
     ASSERT_TRUE(zweite) << logText().toStdString();
     ASSERT_NE(pille.id, 0u) << logText().toStdString();
     EXPECT_FALSE(diffDa);
+    beendeSauber();
+}
+
+// After a dictation that changed words, the live pill and then the diff panel fade out:
+// an outside client sees each one's opacity fall step by step before the window goes.
+TEST_F(MitKompositor, PilleUndDiffBlendenSichtbarAus) {
+    const QString wav = diktatMitDiff();
+    ASSERT_FALSE(wav.isEmpty());
+    starte();
+    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
+    ASSERT_TRUE(senke.laeuft());
+    ASSERT_TRUE(senke.aktiviere());
+
+    X11Test::halte(XK_Control_L, true);
+    const bool aufnahme = warteBis([&] { return gestartet() == 1; }, frist);
+    const Fenster pille = aufnahme ? warteAufFenster(&istLive) : Fenster{};
+    std::optional<DeckkraftZeuge> pillenZeuge;
+    if (pille.id) pillenZeuge.emplace(pille.id);
+    const bool deckend = pillenZeuge && pillenZeuge->warteAufWert(1.0, frist);
+    if (deckend) {
+        pulse.spieleAb(wav);
+        pulse.warteAufWiedergabe(frist);
+    }
+    X11Test::halte(XK_Control_L, false);
+    ASSERT_TRUE(aufnahme) << logText().toStdString();
+    ASSERT_TRUE(deckend) << logText().toStdString();
+    ASSERT_TRUE(pillenZeuge->warteBisWeg(frist));
+    pruefeSichtbaresAusblenden(pillenZeuge->werte(), "Pille");
+
+    ASSERT_TRUE(senke.warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
+    const Fenster diff = warteAufFenster(&istDiff);
+    ASSERT_NE(diff.id, 0u) << logText().toStdString();
+    DeckkraftZeuge diffZeuge(diff.id);
+    ASSERT_TRUE(diffZeuge.beobachtet());
+    ASSERT_TRUE(diffZeuge.warteBisWeg(frist));
+    pruefeSichtbaresAusblenden(diffZeuge.werte(), "Diff");
+    beendeSauber();
+}
+
+// The first dictation reaches an achievement, shown on the HUD while the diff is up: the
+// achievement card never covers the diff's card, where a user reads the changed words.
+TEST_F(MitKompositor, ErfolgLaesstDenDiffFrei) {
+    const QString wav = diktatMitDiff();
+    ASSERT_FALSE(wav.isEmpty());
+    starte();
+    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
+    ASSERT_TRUE(senke.laeuft());
+    ASSERT_TRUE(senke.aktiviere());
+
+    X11Test::halte(XK_Control_L, true);
+    const bool aufnahme = warteBis([&] { return gestartet() == 1; }, frist);
+    const Fenster hud = aufnahme ? warteAufFenster([](const Fenster& g) {
+        return g.ohneFensterManager && g.titel == QStringLiteral("Vokami HUD");
+    })
+                                 : Fenster{};
+    if (hud.id) {
+        pulse.spieleAb(wav);
+        pulse.warteAufWiedergabe(frist);
+    }
+    X11Test::halte(XK_Control_L, false);
+    ASSERT_TRUE(aufnahme) << logText().toStdString();
+    ASSERT_NE(hud.id, 0u) << logText().toStdString();
+    ASSERT_TRUE(senke.warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
+    const Fenster diff = warteAufFenster(&istDiff);
+    ASSERT_NE(diff.id, 0u) << logText().toStdString();
+
+    // The HUD keeps its place; the card's height does not depend on the name in it.
+    const QRect erfolg =
+        HUDMaler::erfolgFlaeche(QSizeF(hud.geometrie.size()), 1.0, QStringLiteral("Jungfernfahrt"))
+            .translated(hud.geometrie.topLeft())
+            .toAlignedRect();
+    const auto segmente = WortDiff::kompakt(
+        WortDiff::vergleiche(QStringLiteral("das ist ein kleiner test der diktierfunktion"),
+                             backend.chatAntwort),
+        3);
+    // The diff takes its place in the same turn as the achievement shows: the place it
+    // settled at is the one a user reads it at.
+    const QRect karte = DiffBoxMaler::karte(QSizeF(diff.geometrie.size()), segmente)
+                            .translated(diff.geometrie.topLeft())
+                            .toAlignedRect();
+    EXPECT_FALSE(karte.intersects(erfolg))
+        << "Diff-Karte " << text(karte) << ", Erfolgskarte " << text(erfolg);
     beendeSauber();
 }

@@ -428,6 +428,23 @@ TEST(AufnahmeCoordinator, NaechsteAufnahmeSchliesstDenDiff) {
     EXPECT_TRUE(u.anzeigen.hudSichtbar);
 }
 
+// A recording started while the last result's achievement shows ends the toast at once;
+// the toast's own end later leaves the new recording's HUD alone.
+TEST(AufnahmeCoordinator, NaechsteAufnahmeBeendetDenErfolg) {
+    Umgebung u;
+    u.spreche(u.taste1, sprachton(1.0));
+    u.stream().liefereFinal(QStringLiteral("eins zwei drei vier"));
+    ASSERT_TRUE(u.leerlauf());
+    ASSERT_TRUE(u.anzeigen.model.erfolg().has_value()); // the first dictation's
+    u.planer.vorspulen(AufnahmeCoordinator::erfolgMs / 2);
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    EXPECT_FALSE(u.anzeigen.model.erfolg().has_value());
+    EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::aufnehmend);
+    u.planer.vorspulen(AufnahmeCoordinator::erfolgMs);
+    EXPECT_TRUE(u.anzeigen.hudSichtbar);
+    EXPECT_EQ(u.anzeigen.model.zustand(), AppZustand::aufnehmend);
+}
+
 TEST(AufnahmeCoordinator, KurzesDiktatOhneCleanupUndOhneDiff) {
     Umgebung u;
     u.spreche(u.taste1, sprachton(1.0));

@@ -116,6 +116,30 @@ TEST(HUDView, BildFolgtDemModell) {
     EXPECT_EQ(v.bild(t + 100).fehler.text, "kaputt");
 }
 
+// A new recording takes the last result's achievement card away at once, so its level
+// display shows; without a recording the card leaves with its spring.
+TEST(HUDView, AufnahmeBeendetDenErfolgSofort) {
+    for (const bool aufnahme : {true, false}) {
+        SCOPED_TRACE(aufnahme ? "Aufnahme" : "ohne Aufnahme");
+        HUDModel m;
+        HUDView v(m, kompositor());
+        m.setzeZustand(AppZustand::einfuegend);
+        m.setzeErfolg(QStringLiteral("Jungfernfahrt"));
+        // The card in place, as in the seconds a toast shows.
+        ASSERT_TRUE(warteBis([&] { return v.bild(Zeit::jetzt()).erfolg.anteil > 0.98; }));
+        // As the coordinator starts a recording, or ends the toast at its time.
+        m.setzeErfolg(std::nullopt);
+        m.setzeZustand(aufnahme ? AppZustand::aufnehmend : AppZustand::idle);
+        const HUDBild b = v.bild(Zeit::jetzt());
+        if (aufnahme) {
+            EXPECT_EQ(b.erfolg.anteil, 0.0);
+            EXPECT_TRUE(b.vizAktiv);
+        } else {
+            EXPECT_GT(b.erfolg.anteil, 0.5);
+        }
+    }
+}
+
 // The frame clock runs only while something moves on a shown window.
 TEST(HUDView, TaktNurWennNoetig) {
     HUDModel m;

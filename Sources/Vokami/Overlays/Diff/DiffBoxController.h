@@ -3,6 +3,8 @@
 #include "VokamiCore/Verarbeitung/WortDiff.h"
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 
 #include <memory>
 
@@ -19,7 +21,12 @@ public:
     DiffBoxController(Planer& planer, std::shared_ptr<const Kompositor> kompositor = {});
     ~DiffBoxController() override;
 
-    void zeige(const QList<WortDiff::Segment>& segmente, double dauer);
+    // frei: a part of the screen the panel's card keeps clear of (another overlay's text),
+    // empty for none.
+    void zeige(const QList<WortDiff::Segment>& segmente, double dauer, const QRect& frei = {});
+    // Moves a shown panel up as far as its card must go to keep clear of frei; it never
+    // moves down while shown.
+    void halteFrei(const QRect& frei);
     void verstecke();
     // Takes the panel off the screen at once, without a fade: the next recording's HUD
     // and live display show where it stands.
@@ -28,9 +35,16 @@ public:
     DiffBoxView* fenster() const { return fenster_.get(); }
     bool ausblenderAusstehend() const { return ausblender_ != 0; }
 
+    // Where a panel of that size with that card (in panel coordinates) stands on the
+    // available area: centred, abstandUnten above the bottom, and higher where its card
+    // would come closer than abstandFrei to frei.
+    static QPoint position(const QRect& verfuegbar, QSize panel, const QRectF& karte,
+                           const QRect& frei);
+
     static constexpr int einblendMs = 300;
     static constexpr int ausblendMs = 450;
     static constexpr int abstandUnten = 200;
+    static constexpr int abstandFrei = 8;
 
 private:
     Planer& planer_;

@@ -1,6 +1,7 @@
 #include "Vokami/Overlays/HUD/HUDController.h"
 
 #include "Plattform/Anzeige/Kompositor.h"
+#include "Vokami/Overlays/HUD/HUDMaler.h"
 #include "Vokami/Overlays/HUD/HUDModel.h"
 #include "Vokami/Overlays/HUD/HUDView.h"
 
@@ -22,6 +23,13 @@ void HUDController::zeige() {
                              abstandUnten);
     ++gen_;
     fenster_->blendeEin(einblendMs);
+}
+
+QRect HUDController::erfolgsFlaeche() const {
+    if (!fenster_ || !fenster_->isVisible() || !model_.erfolg()) return {};
+    return HUDMaler::erfolgFlaeche(QSizeF(fenster_->size()), model_.groesse(), *model_.erfolg())
+        .translated(fenster_->pos())
+        .toAlignedRect();
 }
 
 void HUDController::verstecke() {

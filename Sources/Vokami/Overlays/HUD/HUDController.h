@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 
 #include <memory>
 
@@ -20,6 +21,10 @@ public:
 
     void zeige();
     void verstecke();
+
+    // Where the achievement card covers the screen while the window shows one; empty
+    // otherwise.
+    QRect erfolgsFlaeche() const;
 
     HUDModel& model() const { return model_; }
     HUDView* fenster() const { return fenster_.get(); }

@@ -70,22 +70,40 @@ void maleViz(QPainter& p, const HUDBild& b, Zwischenbilder& zwischen) {
     ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, std::clamp(b.vizDeckkraft, 0.0, 1.0));
 }
 
+// The achievement card's title and name, and the card they make, in content coordinates.
+struct ErfolgAufbau {
+    TextBlock titel;
+    TextBlock name;
+    double stapel;
+    QRectF karte;
+
+    static constexpr double symbol = 18;
+    static constexpr double schatten = 16;
+
+    explicit ErfolgAufbau(const QString& text)
+        : titel(Texte::text(QStringLiteral("erfolg.titel")), Schrift::system(8.5, Gewicht::fett),
+                {.zeichenAbstand = 0.9})
+        , name(text, Schrift::system(14, Gewicht::halbfett), {})
+        , stapel(titel.groesse().height() + 1 + name.groesse().height()) {
+        const double spalte = std::max(titel.groesse().width(), name.groesse().width());
+        const QSizeF g(16 + symbol + 9 + spalte + 16, 11 + std::max(symbol, stapel) + 11);
+        karte = QRectF(inhalt.center().x() - g.width() / 2, inhalt.center().y() - g.height() / 2,
+                       g.width(), g.height());
+    }
+};
+
 void maleErfolg(QPainter& p, const HUDBild::Karte& k, bool solide) {
     const QColor gold = HexFarbe::farbe(QStringLiteral("#FFD66B"));
-    const TextBlock titel(Texte::text(QStringLiteral("erfolg.titel")),
-                          Schrift::system(8.5, Gewicht::fett), {.zeichenAbstand = 0.9});
-    const TextBlock name(k.text, Schrift::system(14, Gewicht::halbfett), {});
-    const double symbol = 18;
-    const double spalte = std::max(titel.groesse().width(), name.groesse().width());
-    const double stapel = titel.groesse().height() + 1 + name.groesse().height();
-    const double innenH = std::max(symbol, stapel);
-    const QSizeF g(16 + symbol + 9 + spalte + 16, 11 + innenH + 11);
-    const QRectF r(inhalt.center().x() - g.width() / 2, inhalt.center().y() - g.height() / 2,
-                   g.width(), g.height());
+    const ErfolgAufbau a(k.text);
+    const TextBlock& titel = a.titel;
+    const TextBlock& name = a.name;
+    const double symbol = ErfolgAufbau::symbol;
+    const double stapel = a.stapel;
+    const QRectF& r = a.karte;
 
     p.save();
     uebergang(p, k.anteil, 0.85);
-    maleKarte(p, r, gold, 0.4, 16, 0.5, solide);
+    maleKarte(p, r, gold, 0.4, ErfolgAufbau::schatten, 0.5, solide);
     const QRectF feld(r.left() + 16, r.center().y() - symbol / 2, symbol, symbol);
     const QPainterPath pokal = Symbole::pokal(feld);
     Schatten::male(p, pokal, mitDeckkraft(gold, 0.8), 8);
@@ -152,6 +170,14 @@ QPainterPath opakeForm(QSizeF fenster, double groesse) {
                             s.width(), s.height()),
                      26 * g, 26 * g);
     return p;
+}
+
+QRectF erfolgFlaeche(QSizeF fenster, double groesse, const QString& text) {
+    // The card's spring overshoots its size by a few per cent.
+    const double rand = ErfolgAufbau::schatten + 4;
+    const QRectF k = ErfolgAufbau(text).karte.adjusted(-rand, -rand, rand, rand);
+    const QPointF mitte(fenster.width() / 2, fenster.height() / 2);
+    return {mitte + (k.topLeft() - inhalt.center()) * groesse, k.size() * groesse};
 }
 
 void male(QPainter& p, QSizeF fenster, const HUDBild& b) {

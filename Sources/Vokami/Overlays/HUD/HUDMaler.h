@@ -5,6 +5,7 @@
 #include "Vokami/Overlays/HUD/HUDBild.h"
 
 #include <QPainterPath>
+#include <QRectF>
 #include <QSizeF>
 
 class QPainter;
@@ -29,5 +30,9 @@ void male(QPainter& p, QSizeF fenster, const HUDBild& bild, Zwischenbilder& zwis
 
 // The opaque plate the HUD is clipped to without a compositor.
 QPainterPath opakeForm(QSizeF fenster, double groesse);
+
+// Where the achievement card with that text covers the window (its shadow included), so
+// other overlays can keep clear of it.
+QRectF erfolgFlaeche(QSizeF fenster, double groesse, const QString& text);
 
 } // namespace HUDMaler

@@ -28,7 +28,11 @@ void HUDView::uebernehme(double jetzt) {
     if (erfolg) erfolgText_ = *model_.erfolg();
     if (fehler) fehlerText_ = *model_.fehler();
     viz_.setze(model_.zustand() != AppZustand::idle, jetzt);
-    erfolg_.setze(erfolg, jetzt);
+    // A recording takes the toast away at once: its level display is what the user needs.
+    if (!erfolg && model_.zustand() == AppZustand::aufnehmend)
+        erfolg_.springe(false);
+    else
+        erfolg_.setze(erfolg, jetzt);
     fehler_.setze(fehler, jetzt);
     sperre_.setze(!erfolg && !fehler && model_.gesperrt(), jetzt);
     // The optional styles cost more per frame: they move at half the default look's rate.
