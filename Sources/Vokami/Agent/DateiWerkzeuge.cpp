@@ -13,6 +13,7 @@
 #include "VokamiCore/Grundlagen/Leerraum.h"
 #include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -361,9 +362,9 @@ QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
         !erlaubteEndungen().contains(QFileInfo(ziel.name).suffix().toLower()))
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Nur Textdateien (txt/md/csv/code …), keine Binärformate."));
-    const QString frageText = (ziel.da ? QStringLiteral("Datei überschreiben: ")
-                                       : QStringLiteral("Neue Datei anlegen: ")) +
-                              zitat(Dateipfade::kurz(ziel.pfad)) + u'?';
+    const QString frageText = (ziel.da ? Texte::text(QStringLiteral("bestaetigung.frage.ueberschreiben"))
+                                       : Texte::text(QStringLiteral("bestaetigung.frage.anlegen")))
+                                  .arg(Dateipfade::kurz(ziel.pfad));
     auto frage = bestaetige(Bestaetigungsfrage(frageText));
     const bool ja = co_await std::move(frage);
     if (!ja)
@@ -427,8 +428,8 @@ QCoro::Task<Werkzeugausgabe> verschiebe(Bestaetiger bestaetige, QJsonObject a) {
     if (const QString ort = Dateipfade::aenderSperre(ziel.pfad); !ort.isEmpty())
         co_return nichtAendern(ort);
     auto frage = bestaetige(
-        Bestaetigungsfrage(QStringLiteral("Verschieben: ") + Dateipfade::kurz(quelle.pfad) +
-                           QStringLiteral(" → ") + Dateipfade::kurz(ziel.pfad) + u'?'));
+        Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.verschieben"))
+                               .arg(Dateipfade::kurz(quelle.pfad), Dateipfade::kurz(ziel.pfad))));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(quelle) || !bleibt(ziel)) co_return Werkzeugausgabe::fehler(verschobenText);
@@ -455,9 +456,8 @@ QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
     ziel.pfad = Kernpfad::verbinde(Kernpfad::pfadVon(quelle.ordnerFd()), neu);
     if (const QString ort = Dateipfade::aenderSperre(ziel.pfad); !ort.isEmpty())
         co_return nichtAendern(ort);
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Umbenennen: ") +
-                                               Dateipfade::kurz(quelle.pfad) +
-                                               QStringLiteral(" → ") + neu + u'?'));
+    auto frage = bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.umbenennen"))
+                                                   .arg(Dateipfade::kurz(quelle.pfad), neu)));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(quelle)) co_return Werkzeugausgabe::fehler(verschobenText);
@@ -473,8 +473,8 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     auto geprueft = quellEintrag(*p, QStringLiteral("Nicht gefunden: "));
     if (auto* nein = std::get_if<Werkzeugausgabe>(&geprueft)) co_return *nein;
     const Kernort eintrag = std::get<Kernort>(std::move(geprueft));
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("In den Papierkorb: ") +
-                                               zitat(Dateipfade::kurz(eintrag.pfad)) + u'?'));
+    auto frage = bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.papierkorb"))
+                                                   .arg(Dateipfade::kurz(eintrag.pfad))));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(eintrag)) co_return Werkzeugausgabe::fehler(verschobenText);
