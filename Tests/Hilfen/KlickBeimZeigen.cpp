@@ -46,8 +46,8 @@ void KlickBeimZeigen::laufe() {
             break;
         case ConfigureNotify:
             if (e.xconfigure.override_redirect)
-                orte[e.xconfigure.window] = QRect(e.xconfigure.x, e.xconfigure.y,
-                                                  e.xconfigure.width, e.xconfigure.height);
+                orte[e.xconfigure.window] =
+                    QRect(e.xconfigure.x, e.xconfigure.y, e.xconfigure.width, e.xconfigure.height);
             break;
         case DestroyNotify:
             orte.erase(e.xdestroywindow.window);

@@ -362,9 +362,10 @@ QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
         !erlaubteEndungen().contains(QFileInfo(ziel.name).suffix().toLower()))
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Nur Textdateien (txt/md/csv/code …), keine Binärformate."));
-    const QString frageText = (ziel.da ? Texte::text(QStringLiteral("bestaetigung.frage.ueberschreiben"))
-                                       : Texte::text(QStringLiteral("bestaetigung.frage.anlegen")))
-                                  .arg(Dateipfade::kurz(ziel.pfad));
+    const QString frageText =
+        (ziel.da ? Texte::text(QStringLiteral("bestaetigung.frage.ueberschreiben"))
+                 : Texte::text(QStringLiteral("bestaetigung.frage.anlegen")))
+            .arg(Dateipfade::kurz(ziel.pfad));
     auto frage = bestaetige(Bestaetigungsfrage(frageText));
     const bool ja = co_await std::move(frage);
     if (!ja)
@@ -456,8 +457,9 @@ QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
     ziel.pfad = Kernpfad::verbinde(Kernpfad::pfadVon(quelle.ordnerFd()), neu);
     if (const QString ort = Dateipfade::aenderSperre(ziel.pfad); !ort.isEmpty())
         co_return nichtAendern(ort);
-    auto frage = bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.umbenennen"))
-                                                   .arg(Dateipfade::kurz(quelle.pfad), neu)));
+    auto frage =
+        bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.umbenennen"))
+                                          .arg(Dateipfade::kurz(quelle.pfad), neu)));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(quelle)) co_return Werkzeugausgabe::fehler(verschobenText);
@@ -473,8 +475,9 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     auto geprueft = quellEintrag(*p, QStringLiteral("Nicht gefunden: "));
     if (auto* nein = std::get_if<Werkzeugausgabe>(&geprueft)) co_return *nein;
     const Kernort eintrag = std::get<Kernort>(std::move(geprueft));
-    auto frage = bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.papierkorb"))
-                                                   .arg(Dateipfade::kurz(eintrag.pfad))));
+    auto frage =
+        bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.papierkorb"))
+                                          .arg(Dateipfade::kurz(eintrag.pfad))));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     if (!bleibt(eintrag)) co_return Werkzeugausgabe::fehler(verschobenText);

@@ -112,8 +112,8 @@ QCoro::Task<Werkzeugausgabe> aufgabeNeu(Bestaetiger bestaetige, std::shared_ptr<
                                         QJsonObject a) {
     const QString titel = text(a, "titel").value_or(QString());
     if (titel.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Titel."));
-    auto frage = bestaetige(
-        Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.erinnerung")).arg(titel)));
+    auto frage = bestaetige(Bestaetigungsfrage(
+        Texte::text(QStringLiteral("bestaetigung.frage.erinnerung")).arg(titel)));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(

@@ -11,7 +11,7 @@
 // only makes the model ask again), and the whole text shows, marks and all, on screen and
 // in the program's accessibility tree. A third run asks three times for the long command:
 // a drag of the scroll bar to its end arms OK, and so do End and Page Down once a click
-// on the text lent the panel the keyboard, while Return and Escape answer nothing.
+// on the text lent the panel the keyboard, while Return answers nothing.
 #include "Fakes/FakeKompositor.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/KlickBeimZeigen.h"
@@ -428,7 +428,8 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     std::optional<std::pair<QString, QRect>> p;
     ASSERT_TRUE(warteBis(
         [&] {
-            const auto ids = Xdotool::ausgabe({"search", "--onlyvisible", "--name", "^" + titel + "$"});
+            const auto ids =
+                Xdotool::ausgabe({"search", "--onlyvisible", "--name", "^" + titel + "$"});
             return ids && ids->split(u'\n', Qt::SkipEmptyParts).size() == 1 &&
                    (p = panel()).has_value();
         },
@@ -481,19 +482,23 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
 }
 
 TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
-    // The long command, asked again after every Cancel, three times.
+    // The long command, asked again after a Cancel (a run allows two shell calls), then the
+    // same lines as a text to type.
     zug = [](const QJsonArray&, int ergebnisse) {
         if (ergebnisse >= 3) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
+        const bool tippen = ergebnisse == 2;
         const QString argumente = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"befehl", langerBefehl()}}).toJson(QJsonDocument::Compact));
+            QJsonDocument(QJsonObject{{tippen ? "text" : "befehl", langerBefehl()}})
+                .toJson(QJsonDocument::Compact));
         return QJsonObject{
             {"role", "assistant"},
             {"content", QJsonValue::Null},
-            {"tool_calls", QJsonArray{QJsonObject{
-                               {"id", QStringLiteral("c-%1").arg(ergebnisse)},
-                               {"type", "function"},
-                               {"function", QJsonObject{{"name", "shell_ausfuehren"},
-                                                        {"arguments", argumente}}}}}}};
+            {"tool_calls",
+             QJsonArray{QJsonObject{
+                 {"id", QStringLiteral("c-%1").arg(ergebnisse)},
+                 {"type", "function"},
+                 {"function", QJsonObject{{"name", tippen ? "ui_tippen" : "shell_ausfuehren"},
+                                          {"arguments", argumente}}}}}}};
     };
     const auto zaehle = [&](const QString& zeile) { return vokami.logText().count(zeile); };
     const QString bereit = QStringLiteral("Bestätigung: Knöpfe bereit");
@@ -501,9 +506,9 @@ TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
     const QString beantwortet = QStringLiteral("Bestätigung: Abbrechen");
 
     // Where the scroll bar's handle, its groove's end and the question lie in the panel.
-    BestaetigungPanel vorlage(Bestaetigungsfrage(Texte::text("bestaetigung.frage.shell"),
-                                                 langerBefehl()),
-                              std::make_shared<FakeKompositor>(false));
+    BestaetigungPanel vorlage(
+        Bestaetigungsfrage(Texte::text("bestaetigung.frage.shell"), langerBefehl()),
+        std::make_shared<FakeKompositor>(false));
     vorlage.move(0, 0);
     vorlage.show();
     const QScrollBar* leiste = vorlage.bereich()->verticalScrollBar();
@@ -517,10 +522,11 @@ TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
     option.sliderPosition = option.sliderValue = leiste->value();
     option.singleStep = leiste->singleStep();
     option.pageStep = leiste->pageStep();
-    const QRect griffIn =
-        leiste->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, leiste);
+    const QRect griffIn = leiste->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, leiste);
     const QPoint griff = leiste->mapTo(&vorlage, griffIn.center());
-    const QPoint unten = leiste->mapTo(&vorlage, QPoint(griffIn.center().x(), leiste->height() - 2));
+    const QPoint unten =
+        leiste->mapTo(&vorlage, QPoint(griffIn.center().x(), leiste->height() - 2));
     const QLabel* frageLabel = vorlage.findChild<QLabel*>(QStringLiteral("frage"));
     ASSERT_NE(frageLabel, nullptr);
     const QPoint text = frageLabel->mapTo(&vorlage, QPoint(10, frageLabel->height() / 2));
@@ -542,8 +548,8 @@ TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
         if (!da) return std::nullopt;
         gesehen << neu->first;
         const QRect r = neu->second;
-        EXPECT_TRUE(warteBis([&] { return !knopf(X11Test::bildschirm(r), r, okAus).isEmpty(); },
-                             10000));
+        EXPECT_TRUE(
+            warteBis([&] { return !knopf(X11Test::bildschirm(r), r, okAus).isEmpty(); }, 10000));
         EXPECT_TRUE(knopf(X11Test::bildschirm(r), r, okAn).isEmpty());
         return r;
     };
@@ -569,15 +575,14 @@ TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
     brichAb(*p1, 0);
     if (HasFatalFailure()) return;
 
-    // 2: a click on the text lends the panel the keyboard; Return and Escape answer
-    // nothing, End arms OK.
+    // 2: a click on the text lends the panel the keyboard; Return answers nothing, End arms
+    // OK. (Escape is the program's own key: it ends the whole run.)
     XTastatur tastatur;
     const std::optional<QRect> p2 = naechstes(2);
     ASSERT_TRUE(p2.has_value());
     ASSERT_TRUE(klicke(p2->topLeft() + text));
     ASSERT_TRUE(warteBis([&] { return zaehle(tasten) >= 1; }, 30000)) << log();
     tastatur.tippe(tastatur.keycode("Return"));
-    tastatur.tippe(tastatur.keycode("Escape"));
     tastatur.tippe(tastatur.keycode("End"));
     EXPECT_TRUE(okKommt(*p2)) << "OK blieb nach Ende blass\n" << log();
     EXPECT_EQ(zaehle(beantwortet), 1);
@@ -594,7 +599,8 @@ TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
     for (; seiten < 20 && knopf(stand, *p3, okAn).isEmpty(); ++seiten) {
         const QImage alt = stand;
         tastatur.tippe(tastatur.keycode("Next"));
-        warteBis([&] { return (stand = X11Test::bildschirm(*p3)) != alt; }, seiten == 0 ? 30000 : 3000);
+        warteBis([&] { return (stand = X11Test::bildschirm(*p3)) != alt; },
+                 seiten == 0 ? 30000 : 3000);
         if (seiten == 0) {
             EXPECT_NE(stand, alt) << "Bild ab bewegt nichts";
             EXPECT_TRUE(knopf(stand, *p3, okAn).isEmpty()) << "eine Seite genügte";

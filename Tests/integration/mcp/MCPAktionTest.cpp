@@ -246,7 +246,8 @@ TEST_F(MCPAktion, DreiMaximaleServerBleibenImBudget) {
     EXPECT_TRUE(n.filter(QRegularExpression("^[bc]_w")).isEmpty()) << n.join(',').toStdString();
     for (qsizetype i = 0; i < anbieter.chatAnfragen().size(); ++i) {
         EXPECT_LE(serverByte(i), MCPRegistratur::anfrageBudget);
-        EXPECT_LT(anbieter.chatAnfragen()[i].koerper.size(), MCPRegistratur::anfrageBudget + 96 * 1024);
+        EXPECT_LT(anbieter.chatAnfragen()[i].koerper.size(),
+                  MCPRegistratur::anfrageBudget + 96 * 1024);
     }
     const QString log = logText();
     const auto zeile = [](const QString& server, qsizetype anzahl) {

@@ -132,7 +132,8 @@ TEST(BestaetigungController, UeberlangeWorteBrechenInnerhalbDerKarte) {
     EXPECT_EQ(p.findChild<QLabel*>("block")->text(), "echo " + wort + ";rm -rf ~/Dokumente↵\nkurz");
     QList<Textpruefung::Lauf> gemalt;
     for (const Textpruefung::Befund& b : Textpruefung::pruefe(p, &gemalt))
-        EXPECT_NE(b.art, Textpruefung::Befund::Art::abgeschnitten) << b.beschreibung().toStdString();
+        EXPECT_NE(b.art, Textpruefung::Befund::Art::abgeschnitten)
+            << b.beschreibung().toStdString();
     QString alles;
     for (const Textpruefung::Lauf& l : gemalt)
         if (l.wo.contains("block")) alles += l.text;

@@ -15,14 +15,14 @@
 
 namespace {
 
-struct Fall {
+struct SprachFall {
     const char* sprache;
     const char* shell;
     const char* anlegen;
     const char* server;
 };
 
-constexpr Fall faelle[] = {
+constexpr SprachFall sprachFaelle[] = {
     {"de", "Shell-Befehl ausführen:", "Neue Datei anlegen: „~/notiz %2.txt“?",
      "Werkzeug „d_schreibe“ eines Tool-Servers ausführen: [D] Schreibt"},
     {"en", "Run this shell command:", "Create a new file: “~/notiz %2.txt”?",
@@ -60,7 +60,7 @@ TEST(RueckfrageSprachen, JedeFrageInDerSpracheDerOberflaeche) {
         EXPECT_TRUE(ausgabe.has_value());
         return gefragt;
     };
-    for (const Fall& f : faelle) {
+    for (const SprachFall& f : sprachFaelle) {
         SCOPED_TRACE(f.sprache);
         Texte::setzeSprache(QString::fromLatin1(f.sprache));
         EXPECT_EQ(fragt(SystemWerkzeuge::shellAusfuehren(gate), {{"befehl", "ls"}}),
