@@ -346,6 +346,9 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
 
 TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     ASSERT_EQ(atspi_init(), 0);
+    struct AtspiEnde {
+        ~AtspiEnde() { atspi_exit(); }
+    } atspiEnde;
     // A greeting, then a run of blanks and a second line the old question never showed.
     const QString tippText = QStringLiteral("Gruß an Anna") + QString(12, u' ') +
                              QStringLiteral("(nur Text)\nrm -rf ~/Dokumente");
@@ -372,14 +375,6 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     const auto zaehle = [&](const QString& zeile) { return vokami.logText().count(zeile); };
     const QString ignoriert = QStringLiteral("Klick vor der Freigabe ignoriert");
     const QString beantwortet = QStringLiteral("Bestätigung: Abbrechen");
-    const QString abbrechenText = Texte::text("bestaetigung.abbrechen");
-    const auto abbrechen = [&](bool nurAktiv) -> std::optional<Zugaengliches> {
-        for (const Zugaengliches& e : baum(vokami.pid(), titel))
-            if (e.rolle == ATSPI_ROLE_PUSH_BUTTON && e.name == abbrechenText && !e.ort.isEmpty() &&
-                (e.aktiv || !nurAktiv))
-                return e;
-        return std::nullopt;
-    };
 
     // What the panel for this text looks like, and where its Cancel button lies in it.
     BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Text eintippen:"), tippText),
@@ -437,16 +432,38 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
         << fenster();
     ASSERT_TRUE(frueh) << "kein Klick kam vor der Freigabe an\n" << log();
     EXPECT_EQ(p->second.size(), groesse);
-    // The early click answered nothing: the same question arms and still waits.
-    ASSERT_TRUE(warteBis([&] { return abbrechen(true).has_value(); }, 30000)) << log();
+    // The early click answered nothing: the same question arms (the log says so after the
+    // click, the screen shows Cancel in its armed colour) and still waits.
+    ASSERT_TRUE(warteBis(
+        [&] {
+            const QString l = vokami.logText();
+            return l.lastIndexOf(QStringLiteral("Bestätigung: Knöpfe bereit")) >
+                   l.lastIndexOf(ignoriert);
+        },
+        30000))
+        << log();
+    QRect abbrechenOrt;
+    ASSERT_TRUE(warteBis(
+        [&] {
+            return !(abbrechenOrt =
+                         knopf(X11Test::bildschirm(p->second), p->second, abbrechenFarbe))
+                        .isEmpty();
+        },
+        30000));
     EXPECT_EQ(zaehle(beantwortet), antworten);
     EXPECT_TRUE(gibt(p->first));
 
     // The whole text in the tree: the hidden line, and the blanks as marks.
     QStringList texte;
-    for (const Zugaengliches& e : baum(vokami.pid(), titel))
-        texte << e.name;
-    EXPECT_TRUE(texte.contains(gezeigt)) << texte.join(" | ").toStdString();
+    EXPECT_TRUE(warteBis(
+        [&] {
+            texte.clear();
+            for (const Zugaengliches& e : baum(vokami.pid(), titel))
+                texte << e.name;
+            return texte.contains(gezeigt);
+        },
+        30000))
+        << texte.join(" | ").toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Text eintippen:")));
 
     // And on screen: the block shows what a panel with this text shows.
@@ -471,14 +488,11 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
 
     // Cancel once armed: nothing is typed, the run ends.
     *genug = true;
-    const std::optional<Zugaengliches> knopf = abbrechen(true);
-    ASSERT_TRUE(knopf.has_value());
-    ASSERT_TRUE(klicke(knopf->ort.center()));
+    ASSERT_TRUE(klicke(abbrechenOrt.center()));
     EXPECT_TRUE(warteBis(
         [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
         << log();
     EXPECT_EQ(zaehle(beantwortet), antworten + 1);
-    atspi_exit();
 }
 
 TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
