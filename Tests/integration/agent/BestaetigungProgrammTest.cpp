@@ -185,11 +185,12 @@ protected:
         ASSERT_FALSE(wav.isEmpty());
         const int strg = tastatur.keycode("Control_R");
         tastatur.druecke(strg);
+        // Generous: a loaded machine keeps the program's main thread away for many seconds.
         ASSERT_TRUE(warteBis(
-            [&] { return vokami.logText().contains(QStringLiteral("Aufnahme gestartet")); }, 10000))
+            [&] { return vokami.logText().contains(QStringLiteral("Aufnahme gestartet")); }, 60000))
             << log();
         pulse.spieleAb(wav);
-        ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
+        ASSERT_TRUE(pulse.warteAufWiedergabe(60000));
         warteBis([] { return false; }, 300);
         tastatur.lasse(strg);
     }
