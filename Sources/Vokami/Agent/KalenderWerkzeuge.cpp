@@ -85,9 +85,9 @@ QCoro::Task<Werkzeugausgabe> terminNeu(Bestaetiger bestaetige, std::shared_ptr<K
     const int minuten = static_cast<int>(
         std::clamp<qint64>(ganzzahl(a, "dauer_minuten").value_or(dauerStandard), 5, 1440));
     // One pass over the pattern: a title holding "%2" stays as it is.
-    auto frage = bestaetige(Bestaetigungsfrage(
-        Texte::text(QStringLiteral("bestaetigung.frage.termin"))
-            .arg(*titel, langesDatum(*start), Texte::gebietsschema().toString(minuten))));
+    auto frage = bestaetige(
+        Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.termin"))
+                               .arg(*titel, langesDatum(*start), QString::number(minuten))));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(
