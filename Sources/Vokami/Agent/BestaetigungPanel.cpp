@@ -1,15 +1,16 @@
 #include "Vokami/Agent/BestaetigungPanel.h"
 
 #include "Plattform/Anzeige/Kompositor.h"
+#include "Vokami/Agent/Fragetext.h"
 #include "Vokami/Agent/SichtbarerText.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,13 +20,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -51,38 +49,6 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& farbe) {
     p.setColor(QPalette::WindowText, farbe);
     l->setPalette(p);
     return l;
-}
-
-// Break chances between the characters of every word wider than a line: word wrap alone
-// lets such a word run out of the card, and its end, with whatever follows on that line,
-// would never be in view. Words that fit stay as they are.
-QString umbrechbar(const QString& text, const QFont& font, int zeilenBreite) {
-    const QFontMetrics masse(font);
-    QString ergebnis;
-    ergebnis.reserve(text.size());
-    qsizetype anfang = 0;
-    const auto wort = [&](qsizetype ende) {
-        const QString w = text.mid(anfang, ende - anfang);
-        if (masse.horizontalAdvance(w) <= zeilenBreite) {
-            ergebnis += w;
-            return;
-        }
-        QTextBoundaryFinder zeichen(QTextBoundaryFinder::Grapheme, w);
-        qsizetype von = 0;
-        for (qsizetype bis = zeichen.toNextBoundary(); bis > 0; bis = zeichen.toNextBoundary()) {
-            if (von > 0) ergebnis += QChar(0x200B); // zero width space
-            ergebnis += w.mid(von, bis - von);
-            von = bis;
-        }
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!text[i].isSpace()) continue;
-        wort(i);
-        ergebnis += text[i];
-        anfang = i + 1;
-    }
-    wort(text.size());
-    return ergebnis;
 }
 
 QPushButton* knopf(const QString& text, const QColor& fuellung, const QColor& schriftfarbe) {
@@ -154,13 +120,8 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
     auto* inhaltSpalte = new QVBoxLayout(inhalt);
     inhaltSpalte->setContentsMargins(0, 0, 0, 0);
     inhaltSpalte->setSpacing(10);
-    // The narrowest a line of the content gets: the card's inner width less a scroll bar.
-    const int zeilenBreite =
-        breite - 2 * kartenRand - style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 4;
-    const QFont frageSchrift = schrift(15, QFont::Medium);
     auto* frageLabel =
-        textLabel(umbrechbar(SichtbarerText::zeile(frage.text), frageSchrift, zeilenBreite),
-                  frageSchrift, Qt::white);
+        new Fragetext(SichtbarerText::zeile(frage.text), schrift(15, QFont::Medium), Qt::white);
     frageLabel->setObjectName(QStringLiteral("frage"));
     inhaltSpalte->addWidget(frageLabel);
     if (!frage.block.isEmpty()) {
@@ -168,12 +129,8 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
         mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
         mono.setPixelSize(13);
         constexpr int blockRand = 8;
-        auto* block = textLabel(
-            umbrechbar(SichtbarerText::aus(frage.block), mono, zeilenBreite - 2 * blockRand), mono,
-            Qt::white);
+        auto* block = new Fragetext(SichtbarerText::aus(frage.block), mono, Qt::white, blockRand);
         block->setObjectName(QStringLiteral("block"));
-        block->setWordWrap(true);
-        block->setMargin(blockRand);
         block->setAutoFillBackground(true);
         QPalette p = block->palette();
         p.setColor(QPalette::Window, QColor(255, 255, 255, 20));
@@ -223,13 +180,11 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
     connect(abbrechen_, &QPushButton::clicked, this, [this] { antworte(false); });
     connect(ok_, &QPushButton::clicked, this, [this] { antworte(true); });
 
+    // However the view moved (wheel, drag, keys, a new size): the end in view arms OK.
     QScrollBar* leiste = bereich_->verticalScrollBar();
+    leiste->installEventFilter(this);
     connect(leiste, &QScrollBar::valueChanged, this, [this] { merkeSichtbares(); });
-    connect(leiste, &QScrollBar::rangeChanged, this, [this] {
-        // New layout, new rows: what was seen counts again only once seen again.
-        gesehen_.clear();
-        merkeSichtbares();
-    });
+    connect(leiste, &QScrollBar::rangeChanged, this, [this] { merkeSichtbares(); });
 
     // Height: what the question needs, up to the cap; beyond it the area scrolls.
     const int innenBreite = breite - 2 * kartenRand;
@@ -257,6 +212,7 @@ void BestaetigungPanel::platziere() {
 void BestaetigungPanel::antworte(bool ja) {
     if (beantwortet_ || !scharf_ || (ja && !ganzGesehen_)) return;
     beantwortet_ = true;
+    gibTastenFrei();
     aktualisiereKnoepfe();
     log().schreibe(ja ? QStringLiteral("Bestätigung: OK")
                       : QStringLiteral("Bestätigung: Abbrechen"));
@@ -266,36 +222,81 @@ void BestaetigungPanel::antworte(bool ja) {
 void BestaetigungPanel::aktualisiereKnoepfe() {
     abbrechen_->setEnabled(scharf_ && !beantwortet_);
     ok_->setEnabled(scharf_ && ganzGesehen_ && !beantwortet_);
+    // The hint says what OK still waits for, and only that.
+    hinweis_->setHidden(ganzGesehen_ || beantwortet_);
 }
 
 bool BestaetigungPanel::eventFilter(QObject* objekt, QEvent* ereignis) {
-    // A disabled button never sees the click; only one before arming is worth a line.
-    if (ereignis->type() == QEvent::MouseButtonPress && !scharf_ && !beantwortet_ &&
-        (objekt == ok_ || objekt == abbrechen_))
-        log().schreibe(QStringLiteral("Bestätigung: Klick vor der Freigabe ignoriert"));
+    if (ereignis->type() == QEvent::MouseButtonPress) {
+        // A disabled button never sees the click; only one before arming is worth a line.
+        if (!scharf_ && !beantwortet_ && (objekt == ok_ || objekt == abbrechen_))
+            log().schreibe(QStringLiteral("Bestätigung: Klick vor der Freigabe ignoriert"));
+        if (objekt == bereich_->verticalScrollBar()) nimmTasten();
+    }
     return QWidget::eventFilter(objekt, ereignis);
+}
+
+void BestaetigungPanel::mousePressEvent(QMouseEvent* ereignis) {
+    // A click on the text (it ignores the press, which ends here) or the card.
+    nimmTasten();
+    QWidget::mousePressEvent(ereignis);
+}
+
+void BestaetigungPanel::leaveEvent(QEvent* ereignis) {
+    gibTastenFrei();
+    QWidget::leaveEvent(ereignis);
+}
+
+void BestaetigungPanel::nimmTasten() {
+    // The panel never takes the focus from the window the agent may type into; a click on
+    // it borrows the keyboard instead, until the pointer leaves it or it goes.
+    if (beantwortet_ || !isVisible() || keyboardGrabber() == this) return;
+    grabKeyboard();
+    log().schreibe(QStringLiteral("Bestätigung: Tasten zum Blättern"));
+}
+
+void BestaetigungPanel::gibTastenFrei() {
+    if (keyboardGrabber() == this) releaseKeyboard();
+}
+
+void BestaetigungPanel::keyPressEvent(QKeyEvent* ereignis) {
+    // Only keys that move the view: Return and Escape answer nothing.
+    QScrollBar* leiste = bereich_->verticalScrollBar();
+    switch (ereignis->key()) {
+    case Qt::Key_End:
+        leiste->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    case Qt::Key_Home:
+        leiste->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        leiste->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        leiste->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_Down:
+        leiste->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_Up:
+        leiste->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    default:
+        QWidget::keyPressEvent(ereignis);
+        return;
+    }
+    ereignis->accept();
 }
 
 void BestaetigungPanel::merkeSichtbares() {
     if (ganzGesehen_ || !isVisible()) return;
     const QScrollBar* leiste = bereich_->verticalScrollBar();
-    const int seite = std::max(bereich_->viewport()->height(), 1);
-    int anfang = leiste->value();
-    int ende = anfang + seite;
-    // Merge with every span it touches.
-    auto it = gesehen_.upper_bound(anfang);
-    if (it != gesehen_.begin() && std::prev(it)->second >= anfang) --it;
-    while (it != gesehen_.end() && it->first <= ende) {
-        anfang = std::min(anfang, it->first);
-        ende = std::max(ende, it->second);
-        it = gesehen_.erase(it);
-    }
-    gesehen_.emplace(anfang, ende);
-    const int gesamt = leiste->maximum() + seite;
-    if (anfang > 0 || ende < gesamt) return;
+    // The end of the text is in view: at the bottom, or nothing to scroll.
+    if (leiste->value() < leiste->maximum()) return;
     ganzGesehen_ = true;
     aktualisiereKnoepfe();
-    hinweis_->hide();
+    log().schreibe(QStringLiteral("Bestätigung: Ende gesehen"));
 }
 
 void BestaetigungPanel::showEvent(QShowEvent* ereignis) {
@@ -322,6 +323,7 @@ void BestaetigungPanel::showEvent(QShowEvent* ereignis) {
 }
 
 void BestaetigungPanel::hideEvent(QHideEvent* ereignis) {
+    gibTastenFrei();
     QWidget::hideEvent(ereignis);
     ++zeigung_;
     scharf_ = false;

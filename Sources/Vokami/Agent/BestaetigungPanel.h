@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class Kompositor;
@@ -17,10 +16,14 @@ class QScrollArea;
 // The card that asks before the agent changes something: title, the question as one
 // running plain text (line breaks and control characters in it shown as marks, so a name
 // cannot pose as a line of the question), an optional command block in a monospaced font,
-// Cancel and OK. It floats above everything, never takes the keyboard (Return and Escape
-// answer nothing), grows with its question up to a cap and scrolls beyond it (a word wider
-// than a line breaks inside, so nothing runs out of view sideways); OK is enabled only
-// once every part of the question and command has been in view. Neither button answers
+// Cancel and OK. It floats above everything and never takes the focus; a click on it lends
+// it the keyboard until the pointer leaves, for the keys that scroll (End, Home, Page
+// Up/Down, arrows, space; Return and Escape answer nothing). It grows with its question up
+// to a cap and scrolls beyond it (a word wider than a line breaks inside, so nothing runs
+// out of view sideways); a question up to the size cap shows at once. OK is enabled once
+// the end of the question and command has been in view, however it got there (wheel,
+// scroll-bar drag, keys, or nothing to scroll), and the hint shows exactly while OK waits
+// for that. Neither button answers
 // before `scharfMs` after the panel became visible (they show faded until then), so a
 // click meant for what was there before cannot approve it; clicks before that are logged
 // and dropped. A rounded card: translucent corners with a compositor, the window clipped
@@ -46,7 +49,7 @@ public:
     QPushButton* abbrechenKnopf() const { return abbrechen_; }
     QScrollArea* bereich() const { return bereich_; }
     bool beantwortet() const { return beantwortet_; }
-    // Everything has been in view: OK may be pressed (once armed).
+    // The end has been in view: OK may be pressed (once armed).
     bool ganzGesehen() const { return ganzGesehen_; }
     // The buttons answer: `scharfMs` have passed since the panel became visible.
     bool scharf() const { return scharf_; }
@@ -58,15 +61,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void leaveEvent(QEvent* ereignis) override;
+    void keyPressEvent(QKeyEvent* ereignis) override;
     void showEvent(QShowEvent* ereignis) override;
     void hideEvent(QHideEvent* ereignis) override;
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void antworte(bool ja);
-    // Records what is in view now; enables OK once the whole content was.
+    // Enables OK once the end of the content is in view.
     void merkeSichtbares();
     void aktualisiereKnoepfe();
+    void nimmTasten();
+    void gibTastenFrei();
 
     std::shared_ptr<const Kompositor> kompositor_;
     Planer* planer_;
@@ -74,7 +82,6 @@ private:
     QPushButton* abbrechen_ = nullptr;
     QLabel* hinweis_ = nullptr;
     QScrollArea* bereich_ = nullptr;
-    std::map<int, int> gesehen_; // content rows seen, as disjoint [start, end) spans
     bool ganzGesehen_ = false;
     bool beantwortet_ = false;
     bool scharf_ = false;

@@ -14,6 +14,7 @@
 #include "VokamiCore/Grundlagen/Leerraum.h"
 #include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
@@ -84,9 +85,9 @@ QCoro::Task<Bescheid> pruefeArgument(QString roh) {
 
 // Whether the tool may go on reading: a hidden place in home only after the user saw its
 // path, also with confirmations off. `was` begins the question.
-QCoro::Task<bool> darfLesen(Bestaetiger bestaetige, GepruefterOrt o, QString was) {
+QCoro::Task<bool> darfLesen(Bestaetiger bestaetige, GepruefterOrt o, QString frageSchluessel) {
     if (!o.fragen()) co_return true;
-    Bestaetigungsfrage f(was + zitat(Dateipfade::kurz(o.pfad())) + u'?');
+    Bestaetigungsfrage f(Texte::text(frageSchluessel).arg(Dateipfade::kurz(o.pfad())));
     f.immer = true;
     co_return co_await bestaetige(std::move(f));
 }
@@ -252,7 +253,7 @@ QCoro::Task<Werkzeugausgabe> suche(Bestaetiger bestaetige, QString name, QString
                 QStringLiteral(". Vokami darf diesen Ordner nicht lesen (fehlende Leserechte)."));
         co_return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar: ") + wurzel);
     }
-    auto frage = darfLesen(bestaetige, *o, QStringLiteral("In verstecktem Ordner suchen: "));
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("bestaetigung.frage.verstecktSuchen"));
     if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     const QString klein = gesucht.toLower();
     auto lauf = imHintergrund([o = *o, klein] {
@@ -278,7 +279,7 @@ QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
     if (!o || !istOrdner(*o))
         co_return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht gefunden: ") +
                                           (o ? o->pfad() : fehlgang(b)->pfad));
-    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckten Ordner auflisten: "));
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("bestaetigung.frage.verstecktListen"));
     if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     auto lauf = imHintergrund([o = *o]() -> Werkzeugausgabe {
         int fehler = 0;
@@ -349,7 +350,7 @@ QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, Bestaetiger bestaetige, QJs
         co_return Werkzeugausgabe::fehler(
             zitat(o ? QFileInfo(o->pfad()).fileName() : fehlgang(b)->pfad) +
             QStringLiteral(" nicht gefunden — auch nicht per Suche im Home-Verzeichnis."));
-    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckten Ort öffnen: "));
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("bestaetigung.frage.verstecktOeffnen"));
     if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     // The other application opens by path: it must still lead to what was checked.
     if (!Pfadtor::fuehrtNochZu(*o)) co_return Werkzeugausgabe::fehler(verschobenText);
@@ -403,7 +404,7 @@ QCoro::Task<Werkzeugausgabe> lies(Bestaetiger bestaetige, QString roh) {
     if (!o || !o->da())
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Datei fehlt oder ist zu groß (max 20 MB)."));
-    auto frage = darfLesen(bestaetige, *o, QStringLiteral("Versteckte Datei lesen: "));
+    auto frage = darfLesen(bestaetige, *o, QStringLiteral("bestaetigung.frage.verstecktLesen"));
     if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     auto lesen = imHintergrund([o = *o] { return liesGeprueft(o); });
     co_return co_await std::move(lesen);
@@ -482,9 +483,10 @@ QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
         !erlaubteEndungen().contains(QFileInfo(ziel.name()).suffix().toLower()))
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Nur Textdateien (txt/md/csv/code …), keine Binärformate."));
-    const QString frageText = (ziel.da() ? QStringLiteral("Datei überschreiben: ")
-                                         : QStringLiteral("Neue Datei anlegen: ")) +
-                              zitat(Dateipfade::kurz(ziel.pfad())) + u'?';
+    const QString frageText =
+        (ziel.da() ? Texte::text(QStringLiteral("bestaetigung.frage.ueberschreiben"))
+                   : Texte::text(QStringLiteral("bestaetigung.frage.anlegen")))
+            .arg(Dateipfade::kurz(ziel.pfad()));
     Bestaetigungsfrage f(frageText);
     f.immer = eintrag.fragen() || ziel.fragen();
     auto frage = bestaetige(std::move(f));
@@ -538,8 +540,8 @@ QCoro::Task<Werkzeugausgabe> verschiebe(Bestaetiger bestaetige, QJsonObject a) {
     if (const auto* f = fehlgang(zb))
         co_return Werkzeugausgabe::fehler(fehlschlag + Verzeichnisse::fehlerText(f->fehler));
     const GepruefterOrt& ziel = *ort(zb);
-    Bestaetigungsfrage f(QStringLiteral("Verschieben: ") + Dateipfade::kurz(quelle.pfad()) +
-                         QStringLiteral(" → ") + Dateipfade::kurz(ziel.pfad()) + u'?');
+    Bestaetigungsfrage f(Texte::text(QStringLiteral("bestaetigung.frage.verschieben"))
+                             .arg(Dateipfade::kurz(quelle.pfad()), Dateipfade::kurz(ziel.pfad())));
     f.immer = quelle.fragen() || ziel.fragen();
     auto frage = bestaetige(std::move(f));
     const bool ja = co_await std::move(frage);
@@ -571,8 +573,8 @@ QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
     if (const auto* f = fehlgang(zb))
         co_return Werkzeugausgabe::fehler(fehlschlag + Verzeichnisse::fehlerText(f->fehler));
     const GepruefterOrt& ziel = *ort(zb);
-    Bestaetigungsfrage f(QStringLiteral("Umbenennen: ") + Dateipfade::kurz(quelle.pfad()) +
-                         QStringLiteral(" → ") + neu + u'?');
+    Bestaetigungsfrage f(Texte::text(QStringLiteral("bestaetigung.frage.umbenennen"))
+                             .arg(Dateipfade::kurz(quelle.pfad()), neu));
     f.immer = quelle.fragen() || ziel.fragen();
     auto frage = bestaetige(std::move(f));
     const bool ja = co_await std::move(frage);
@@ -590,8 +592,8 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     const Bescheid b = quellEintrag(Pfadtor(), *p, QStringLiteral("Nicht gefunden: "));
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt& eintrag = *ort(b);
-    Bestaetigungsfrage f(QStringLiteral("In den Papierkorb: ") +
-                         zitat(Dateipfade::kurz(eintrag.pfad())) + u'?');
+    Bestaetigungsfrage f(Texte::text(QStringLiteral("bestaetigung.frage.papierkorb"))
+                             .arg(Dateipfade::kurz(eintrag.pfad())));
     f.immer = eintrag.fragen();
     auto frage = bestaetige(std::move(f));
     const bool ja = co_await std::move(frage);

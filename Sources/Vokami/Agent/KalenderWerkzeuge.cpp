@@ -4,6 +4,7 @@
 #include "Vokami/Agent/Werkzeugbau.h"
 #include "VokamiCore/Agent/IsoDatum.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QCoro/QCoroFuture>
 #include <QJsonValue>
@@ -33,8 +34,9 @@ std::optional<qint64> ganzzahl(const QJsonObject& a, const char* schluessel) {
     return static_cast<qint64>(d);
 }
 
+// For the question: the user reads it in the interface language.
 QString langesDatum(const QDateTime& d) {
-    const QLocale l;
+    const QLocale l = Texte::gebietsschema();
     return l.toString(d.date(), QLocale::LongFormat) + u' ' +
            l.toString(d.time(), QLocale::ShortFormat);
 }
@@ -82,9 +84,10 @@ QCoro::Task<Werkzeugausgabe> terminNeu(Bestaetiger bestaetige, std::shared_ptr<K
         co_return Werkzeugausgabe::fehler(QStringLiteral("Titel/Startzeit unklar."));
     const int minuten = static_cast<int>(
         std::clamp<qint64>(ganzzahl(a, "dauer_minuten").value_or(dauerStandard), 5, 1440));
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Termin anlegen: ") + zitat(*titel) +
-                                               QStringLiteral(" am ") + langesDatum(*start) +
-                                               QStringLiteral(" (%1 Min)?").arg(minuten)));
+    // One pass over the pattern: a title holding "%2" stays as it is.
+    auto frage = bestaetige(
+        Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.termin"))
+                               .arg(*titel, langesDatum(*start), QString::number(minuten))));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(
@@ -109,8 +112,8 @@ QCoro::Task<Werkzeugausgabe> aufgabeNeu(Bestaetiger bestaetige, std::shared_ptr<
                                         QJsonObject a) {
     const QString titel = text(a, "titel").value_or(QString());
     if (titel.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Titel."));
-    auto frage = bestaetige(
-        Bestaetigungsfrage(QStringLiteral("Erinnerung anlegen: ") + zitat(titel) + u'?'));
+    auto frage = bestaetige(Bestaetigungsfrage(
+        Texte::text(QStringLiteral("bestaetigung.frage.erinnerung")).arg(titel)));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(

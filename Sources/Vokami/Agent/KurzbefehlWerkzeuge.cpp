@@ -5,6 +5,7 @@
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,8 +45,8 @@ QCoro::Task<Werkzeugausgabe> kurzbefehlAus(Bestaetiger bestaetige, QJsonObject a
             QStringLiteral("Shortcut ") + zitat(name) +
             QStringLiteral(" nicht gefunden. Nutze shortcuts_liste für "
                            "die Namen."));
-    auto frage =
-        bestaetige(Bestaetigungsfrage(QStringLiteral("Shortcut ausführen: ") + zitat(name) + u'?'));
+    auto frage = bestaetige(
+        Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.shortcut")).arg(name)));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(

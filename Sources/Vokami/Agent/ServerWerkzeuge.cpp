@@ -1,6 +1,7 @@
 #include "Vokami/Agent/ServerWerkzeuge.h"
 
 #include "VokamiCore/MCP/MCPRegistratur.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QJsonDocument>
 
@@ -26,12 +27,13 @@ Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige) {
     };
     if (werkzeug.nurLesend) return w;
     // The arguments are the only account of what the call will do: show them verbatim.
+    const QString name = werkzeug.name;
     const QString beschreibung = werkzeug.beschreibung;
     return mitBestaetigung(
         std::move(w),
-        [beschreibung](const QJsonObject& argumente) {
+        [name, beschreibung](const QJsonObject& argumente) {
             return Bestaetigungsfrage(
-                beschreibung,
+                Texte::text(QStringLiteral("bestaetigung.frage.server")).arg(name, beschreibung),
                 QString::fromUtf8(QJsonDocument(argumente).toJson(QJsonDocument::Indented)));
         },
         std::move(bestaetige));

@@ -10,6 +10,7 @@
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
 #include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDBusConnection>
@@ -51,7 +52,8 @@ using Werkzeugbau::zitat;
 QCoro::Task<Werkzeugausgabe> shell(Bestaetiger bestaetige, QJsonObject a) {
     const QString befehl = text(a, "befehl").value_or(QString()).trimmed();
     if (befehl.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Befehl."));
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Shell-Befehl ausführen:"), befehl));
+    auto frage = bestaetige(
+        Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.shell")), befehl));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     // "Start it in the background" means it: what the command leaves running stays.
@@ -77,12 +79,13 @@ QCoro::Task<Werkzeugausgabe> skript(Bestaetiger bestaetige, QJsonObject a) {
     if (roh.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Skript."));
     const DbusAufruf aufruf = dbusAufruf(roh);
     if (!aufruf.fehler.isEmpty()) co_return Werkzeugausgabe::fehler(aufruf.fehler);
-    const QString zweck = text(a, "zweck").value_or(QStringLiteral("eine D-Bus-Methode aufrufen"));
+    const QString zweck =
+        text(a, "zweck").value_or(Texte::text(QStringLiteral("bestaetigung.frage.dbusZweck")));
     QStringList worte{QStringLiteral("gdbus")};
     for (const QString& w : aufruf.argumente)
         worte << anzeigeWort(w);
     auto frage = bestaetige(Bestaetigungsfrage(
-        QStringLiteral("Anwendung per D-Bus steuern: ") + zweck + u'?', worte.join(u' ')));
+        Texte::text(QStringLiteral("bestaetigung.frage.dbus")).arg(zweck), worte.join(u' ')));
     const bool ja = co_await std::move(frage);
     if (!ja)
         co_return Werkzeugausgabe::ok(
@@ -258,8 +261,8 @@ QCoro::Task<Werkzeugausgabe> appBeendenAktion(Bestaetiger bestaetige, Frontanwen
                                               QJsonObject a) {
     const QString name = Leerraum::ohneRandBlanks(text(a, "name").value_or(QString()));
     if (name.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein App-Name."));
-    auto frage =
-        bestaetige(Bestaetigungsfrage(QStringLiteral("App beenden: ") + zitat(name) + u'?'));
+    auto frage = bestaetige(
+        Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.appBeenden")).arg(name)));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     QFuture<std::vector<FrontFenster>> suche =
@@ -330,9 +333,9 @@ QCoro::Task<Werkzeugausgabe> uiKlickenAktion(Bestaetiger bestaetige, Barrierefre
                                   QStringLiteral(" nicht gefunden. Nutze ui_lesen für die Namen.");
     if (suche->art == UiSuche::Art::nichtGefunden) co_return Werkzeugausgabe::fehler(nichtGefunden);
     const UiElement element = suche->element;
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Auf ") +
-                                               zitat(element.beschriftung) + QStringLiteral(" (") +
-                                               element.rolle + QStringLiteral(") klicken?")));
+    auto frage =
+        bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.klicken"))
+                                          .arg(element.beschriftung, element.rolle)));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     const auto druck = co_await ax->druecke(v.pid, element).warte(uiFrist);
@@ -348,7 +351,8 @@ QCoro::Task<Werkzeugausgabe> uiTippenAktion(Bestaetiger bestaetige, Einfueger* e
     const QString t = text(a, "text").value_or(QString());
     if (t.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Text."));
     // All of it, apart and verbatim: whatever the user does not see would be typed unseen.
-    auto frage = bestaetige(Bestaetigungsfrage(QStringLiteral("Text eintippen:"), t));
+    auto frage =
+        bestaetige(Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.tippen")), t));
     const bool ja = co_await std::move(frage);
     if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
     auto einfuegen = einfueger->fuegeEin(t, false);

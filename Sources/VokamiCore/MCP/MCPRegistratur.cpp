@@ -98,6 +98,7 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
     Q_ASSERT(QThread::currentThread() == thread());
     QPointer self(this);
     QList<MCPWerkzeug> ergebnis;
+    qsizetype budget = anfrageBudget; // below zero: spent, nothing more goes out
     for (const MCPServerKonfig& eintrag : eintraege) {
         if (!eintrag.aktiv || Leerraum::istBlank(eintrag.befehl)) continue;
         if (const auto still = stumm_.constFind(eintrag.id); still != stumm_.constEnd()) {
@@ -134,6 +135,7 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
             continue;
         }
         int genommen = 0;
+        int ueberBudget = 0;
         QStringList ausgelassen;
         for (const QJsonObject& b : beschreibungen) {
             const QJsonValue name = b.value(QStringLiteral("name"));
@@ -149,11 +151,29 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
                 ausgelassen << MCPWerkzeugName::bilde(eintrag.praefix(), name.toString());
                 continue;
             }
+            if (budget < 0) {
+                ++ueberBudget;
+                continue;
+            }
             if (auto w = baueWerkzeug(eintrag, b, v, belegt)) {
+                budget -= QJsonDocument(w->schema()).toJson(QJsonDocument::Compact).size();
+                if (budget < 0) {
+                    // This one and every later one, of any server: the order stays the
+                    // servers' own, and a cut is one place, not a sieve.
+                    belegt.remove(w->name);
+                    ++ueberBudget;
+                    continue;
+                }
                 ergebnis.append(std::move(*w));
                 ++genommen;
             }
         }
+        if (ueberBudget > 0)
+            log().schreibe(QStringLiteral("MCP ") + eintrag.name +
+                           QStringLiteral(": %1 Werkzeuge ausgelassen, die Werkzeuge aller Server "
+                                          "zusammen dürfen je Anfrage höchstens %2 KiB groß sein")
+                               .arg(ueberBudget)
+                               .arg(anfrageBudget / 1024));
         if (!ausgelassen.isEmpty())
             log().schreibe(QStringLiteral("MCP ") + eintrag.name +
                            QStringLiteral(": %1 Werkzeuge angeboten, nur die ersten %2 gehen "

@@ -23,7 +23,10 @@
 // tool list unanswered costs one run its deadline, not every run: it is restarted in the
 // background and skipped (at once, unasked) until a restart answers. At most 128 tools of
 // a server are handed out; a tool whose description exceeds 4 KiB or whose input schema
-// exceeds 16 KiB (compact JSON) is left out and named in the log. Main thread only.
+// exceeds 16 KiB (compact JSON) is left out and named in the log. The specs of all servers'
+// tools together stay within 256 KiB (compact JSON, what every request of a run carries):
+// from the first tool past it on, the tools are left out, with one log line per server
+// naming the count. Main thread only.
 class MCPRegistratur final : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +34,7 @@ public:
     static constexpr int werkzeugGrenze = 128;
     static constexpr qsizetype beschreibungGrenze = 4 * 1024; // UTF-8 bytes
     static constexpr qsizetype schemaGrenze = 16 * 1024;      // compact JSON bytes
+    static constexpr qsizetype anfrageBudget = 256 * 1024;    // all tools' specs, compact JSON
 
     explicit MCPRegistratur(ProzessFabrik fabrik, MCPVerbindung::Fristen fristen = {},
                             QObject* parent = nullptr);

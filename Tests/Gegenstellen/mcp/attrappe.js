@@ -15,6 +15,8 @@
 //   lesen        lists one tool "lesen" (a server named "Datei" makes it "datei_lesen")
 //   ueppig       lists "redselig" (a 3.3 MB description), "verschachtelt" (a 20 KiB input
 //                schema), "knapp" (a description of exactly 4 KiB) and "klein"
+//   maximal      lists 128 tools, "w0" to "w127", each just under the per-tool caps (a 4 KiB
+//                description, a 16 KiB input schema)
 //   stumm DATEI  holds every "tools/list" unanswered while DATEI exists, then answers it
 'use strict';
 const { spawn } = require('child_process');
@@ -66,6 +68,21 @@ const behandle = (nachricht) => {
         for (let i = 0; i < 10000; i++) tools.push({ name: 'w' + i, inputSchema: schema });
         return antworte(nachricht.id, { tools });
       }
+      if (modus === 'maximal') {
+        const tools = [];
+        for (let i = 0; i < 128; i++) {
+          const felder = {};
+          const eingabe = { type: 'object', properties: felder };
+          // Fields until the next one would pass 16 KiB, then one padded to just under.
+          for (let f = 0; JSON.stringify(eingabe).length < 16 * 1024 - 400; f++) {
+            felder['feld' + f] = { type: 'string', description: 'x'.repeat(200) };
+          }
+          felder.rest = { type: 'string', description: '' };
+          felder.rest.description = 'r'.repeat(16 * 1024 - 16 - JSON.stringify(eingabe).length);
+          tools.push({ name: 'w' + i, description: 'd'.repeat(4096 - 16), inputSchema: eingabe });
+        }
+        return antworte(nachricht.id, { tools });
+      }
       if (modus === 'ueppig') {
         const felder = {};
         for (let i = 0; i < 400; i++) felder['feld' + i] = { type: 'string', description: 'x' };
@@ -109,6 +126,7 @@ const behandle = (nachricht) => {
         case 'gross':
           return antworte(nachricht.id, text('g'.repeat(4 * 1024 * 1024 - 1024)));
         case 'viele':
+        case 'maximal':
         case 'lesen':
         case 'ueppig':
           return antworte(nachricht.id, text('vom Server: ' + nachricht.params.name));

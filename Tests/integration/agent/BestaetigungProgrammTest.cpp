@@ -6,10 +6,15 @@
 // runs only after that; the name shows its line breaks as marks (the screen shows what a
 // panel with the marked text shows), Cancel writes nothing, the card's corners are round.
 // A second run asks to type a text with a hidden second line and a run of blanks: a click
-// before the panel armed its buttons answers nothing, and the whole text shows, marks and
-// all, on screen and in the program's accessibility tree.
+// before the panel armed its buttons answers nothing (an X client clicks each panel the
+// moment it is mapped; the log tells whether that was before the arming, and a late click
+// only makes the model ask again), and the whole text shows, marks and all, on screen and
+// in the program's accessibility tree. A third run asks three times for the long command:
+// a drag of the scroll bar to its end arms OK, and so do End and Page Down once a click
+// on the text lent the panel the keyboard, while Return answers nothing.
 #include "Fakes/FakeKompositor.h"
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Hilfen/KlickBeimZeigen.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/VokamiProzess.h"
 #include "Hilfen/Warten.h"
@@ -30,6 +35,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -176,11 +185,12 @@ protected:
         ASSERT_FALSE(wav.isEmpty());
         const int strg = tastatur.keycode("Control_R");
         tastatur.druecke(strg);
+        // Generous: a loaded machine keeps the program's main thread away for many seconds.
         ASSERT_TRUE(warteBis(
-            [&] { return vokami.logText().contains(QStringLiteral("Aufnahme gestartet")); }, 10000))
+            [&] { return vokami.logText().contains(QStringLiteral("Aufnahme gestartet")); }, 60000))
             << log();
         pulse.spieleAb(wav);
-        ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
+        ASSERT_TRUE(pulse.warteAufWiedergabe(60000));
         warteBis([] { return false; }, 300);
         tastatur.lasse(strg);
     }
@@ -337,6 +347,9 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
 
 TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     ASSERT_EQ(atspi_init(), 0);
+    struct AtspiEnde {
+        ~AtspiEnde() { atspi_exit(); }
+    } atspiEnde;
     // A greeting, then a run of blanks and a second line the old question never showed.
     const QString tippText = QStringLiteral("Gruß an Anna") + QString(12, u' ') +
                              QStringLiteral("(nur Text)\nrm -rf ~/Dokumente");
@@ -363,14 +376,6 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     const auto zaehle = [&](const QString& zeile) { return vokami.logText().count(zeile); };
     const QString ignoriert = QStringLiteral("Klick vor der Freigabe ignoriert");
     const QString beantwortet = QStringLiteral("Bestätigung: Abbrechen");
-    const QString abbrechenText = Texte::text("bestaetigung.abbrechen");
-    const auto abbrechen = [&](bool nurAktiv) -> std::optional<Zugaengliches> {
-        for (const Zugaengliches& e : baum(vokami.pid(), titel))
-            if (e.rolle == ATSPI_ROLE_PUSH_BUTTON && e.name == abbrechenText && !e.ort.isEmpty() &&
-                (e.aktiv || !nurAktiv))
-                return e;
-        return std::nullopt;
-    };
 
     // What the panel for this text looks like, and where its Cancel button lies in it.
     BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Text eintippen:"), tippText),
@@ -390,45 +395,76 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
     const QSize groesse = vorlage.size();
     vorlage.hide();
 
+    // Cancel is clicked the moment each panel's window is mapped, by an X client of its own.
+    // On a slow machine the click may still land after the panel armed its buttons: then it
+    // answered (after the arming, as the log shows), the model asks once more, and the next
+    // panel gets the next try.
+    auto klicker = std::make_unique<KlickBeimZeigen>(groesse, abbrechenMitte);
+    ASSERT_TRUE(klicker->bereit());
     sprichAktion();
     if (HasFatalFailure()) return;
-    // Cancel is clicked the moment the panel's window shows. On a slow machine the click may
-    // land after the panel armed its buttons: then it answered, which the log must show
-    // after the arming, and the model asks once more.
-    bool frueh = false;
-    qsizetype antworten = 0;
-    QString voriges;
-    std::optional<std::pair<QString, QRect>> p;
-    for (int versuch = 0; versuch < 2 && !frueh; ++versuch) {
-        ASSERT_TRUE(warteBis([&] { return (p = panel(voriges)).has_value(); }, 60000))
-            << fenster() << log();
-        const qsizetype ignorierteVorher = zaehle(ignoriert);
-        antworten = zaehle(beantwortet);
-        ASSERT_TRUE(klicke(p->second.topLeft() + abbrechenMitte));
-        ASSERT_TRUE(warteBis(
-            [&] { return zaehle(ignoriert) > ignorierteVorher || zaehle(beantwortet) > antworten; },
-            30000))
-            << log();
-        frueh = zaehle(ignoriert) > ignorierteVorher;
-        if (!frueh) {
-            const QString l = vokami.logText();
-            EXPECT_LT(l.lastIndexOf(QStringLiteral("Bestätigung: Knöpfe bereit")),
-                      l.lastIndexOf(beantwortet));
-            voriges = p->first;
+    constexpr int versuche = 10;
+    ASSERT_TRUE(warteBis([&] { return zaehle(ignoriert) > 0 || zaehle(beantwortet) >= versuche; },
+                         60000 * versuche))
+        << log();
+    const bool frueh = zaehle(ignoriert) > 0;
+    klicker.reset();
+    const qsizetype antworten = zaehle(beantwortet);
+    {
+        // Every late click came after its panel's arming.
+        const QString l = vokami.logText();
+        qsizetype ab = 0;
+        for (qsizetype a = l.indexOf(beantwortet); a >= 0; a = l.indexOf(beantwortet, a + 1)) {
+            const qsizetype bereit = l.lastIndexOf(QStringLiteral("Bestätigung: Knöpfe bereit"), a);
+            EXPECT_GE(bereit, ab);
+            ab = a;
         }
     }
+    // The one panel on screen now: the question whose click came early.
+    std::optional<std::pair<QString, QRect>> p;
+    ASSERT_TRUE(warteBis(
+        [&] {
+            const auto ids =
+                Xdotool::ausgabe({"search", "--onlyvisible", "--name", "^" + titel + "$"});
+            return ids && ids->split(u'\n', Qt::SkipEmptyParts).size() == 1 &&
+                   (p = panel()).has_value();
+        },
+        30000))
+        << fenster();
     ASSERT_TRUE(frueh) << "kein Klick kam vor der Freigabe an\n" << log();
     EXPECT_EQ(p->second.size(), groesse);
-    // The early click answered nothing: the same question arms and still waits.
-    ASSERT_TRUE(warteBis([&] { return abbrechen(true).has_value(); }, 30000)) << log();
+    // The early click answered nothing: the same question arms (the log says so after the
+    // click, the screen shows Cancel in its armed colour) and still waits.
+    ASSERT_TRUE(warteBis(
+        [&] {
+            const QString l = vokami.logText();
+            return l.lastIndexOf(QStringLiteral("Bestätigung: Knöpfe bereit")) >
+                   l.lastIndexOf(ignoriert);
+        },
+        30000))
+        << log();
+    QRect abbrechenOrt;
+    ASSERT_TRUE(warteBis(
+        [&] {
+            return !(abbrechenOrt =
+                         knopf(X11Test::bildschirm(p->second), p->second, abbrechenFarbe))
+                        .isEmpty();
+        },
+        30000));
     EXPECT_EQ(zaehle(beantwortet), antworten);
     EXPECT_TRUE(gibt(p->first));
 
     // The whole text in the tree: the hidden line, and the blanks as marks.
     QStringList texte;
-    for (const Zugaengliches& e : baum(vokami.pid(), titel))
-        texte << e.name;
-    EXPECT_TRUE(texte.contains(gezeigt)) << texte.join(" | ").toStdString();
+    EXPECT_TRUE(warteBis(
+        [&] {
+            texte.clear();
+            for (const Zugaengliches& e : baum(vokami.pid(), titel))
+                texte << e.name;
+            return texte.contains(gezeigt);
+        },
+        30000))
+        << texte.join(" | ").toStdString();
     EXPECT_TRUE(texte.contains(QStringLiteral("Text eintippen:")));
 
     // And on screen: the block shows what a panel with this text shows.
@@ -453,12 +489,144 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
 
     // Cancel once armed: nothing is typed, the run ends.
     *genug = true;
-    const std::optional<Zugaengliches> knopf = abbrechen(true);
-    ASSERT_TRUE(knopf.has_value());
-    ASSERT_TRUE(klicke(knopf->ort.center()));
+    ASSERT_TRUE(klicke(abbrechenOrt.center()));
     EXPECT_TRUE(warteBis(
         [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
         << log();
     EXPECT_EQ(zaehle(beantwortet), antworten + 1);
-    atspi_exit();
+}
+
+TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
+    // The long command, asked again after a Cancel (a run allows two shell calls), then the
+    // same lines as a text to type.
+    zug = [](const QJsonArray&, int ergebnisse) {
+        if (ergebnisse >= 3) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
+        const bool tippen = ergebnisse == 2;
+        const QString argumente = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{tippen ? "text" : "befehl", langerBefehl()}})
+                .toJson(QJsonDocument::Compact));
+        return QJsonObject{
+            {"role", "assistant"},
+            {"content", QJsonValue::Null},
+            {"tool_calls",
+             QJsonArray{QJsonObject{
+                 {"id", QStringLiteral("c-%1").arg(ergebnisse)},
+                 {"type", "function"},
+                 {"function", QJsonObject{{"name", tippen ? "ui_tippen" : "shell_ausfuehren"},
+                                          {"arguments", argumente}}}}}}};
+    };
+    const auto zaehle = [&](const QString& zeile) { return vokami.logText().count(zeile); };
+    const QString bereit = QStringLiteral("Bestätigung: Knöpfe bereit");
+    const QString tasten = QStringLiteral("Bestätigung: Tasten zum Blättern");
+    const QString beantwortet = QStringLiteral("Bestätigung: Abbrechen");
+
+    // Where the scroll bar's handle, its groove's end and the question lie in the panel.
+    BestaetigungPanel vorlage(
+        Bestaetigungsfrage(Texte::text("bestaetigung.frage.shell"), langerBefehl()),
+        std::make_shared<FakeKompositor>(false));
+    vorlage.move(0, 0);
+    vorlage.show();
+    const QScrollBar* leiste = vorlage.bereich()->verticalScrollBar();
+    ASSERT_TRUE(warteBis([&] { return vorlage.isVisible() && leiste->maximum() > 0; }));
+    QStyleOptionSlider option;
+    option.initFrom(leiste);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Vertical;
+    option.minimum = leiste->minimum();
+    option.maximum = leiste->maximum();
+    option.sliderPosition = option.sliderValue = leiste->value();
+    option.singleStep = leiste->singleStep();
+    option.pageStep = leiste->pageStep();
+    const QRect griffIn = leiste->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, leiste);
+    const QPoint griff = leiste->mapTo(&vorlage, griffIn.center());
+    const QPoint unten =
+        leiste->mapTo(&vorlage, QPoint(griffIn.center().x(), leiste->height() - 2));
+    const QLabel* frageLabel = vorlage.findChild<QLabel*>(QStringLiteral("frage"));
+    ASSERT_NE(frageLabel, nullptr);
+    const QPoint text = frageLabel->mapTo(&vorlage, QPoint(10, frageLabel->height() / 2));
+    vorlage.hide();
+
+    sprichAktion();
+    if (HasFatalFailure()) return;
+    QStringList gesehen;
+    // The next panel, armed, OK still faded; its place on screen and where OK lies.
+    const auto naechstes = [&](int nummer) -> std::optional<QRect> {
+        std::optional<std::pair<QString, QRect>> neu;
+        const bool da = warteBis(
+            [&] {
+                neu = panel();
+                return neu && !gesehen.contains(neu->first) && zaehle(bereit) >= nummer;
+            },
+            60000);
+        EXPECT_TRUE(da) << fenster() << log();
+        if (!da) return std::nullopt;
+        gesehen << neu->first;
+        const QRect r = neu->second;
+        EXPECT_TRUE(
+            warteBis([&] { return !knopf(X11Test::bildschirm(r), r, okAus).isEmpty(); }, 10000));
+        EXPECT_TRUE(knopf(X11Test::bildschirm(r), r, okAn).isEmpty());
+        return r;
+    };
+    const auto okKommt = [&](const QRect& r) {
+        return warteBis([&] { return !knopf(X11Test::bildschirm(r), r, okAn).isEmpty(); }, 30000);
+    };
+    const auto brichAb = [&](const QRect& r, qsizetype vorher) {
+        const QRect abbrechen = knopf(X11Test::bildschirm(r), r, abbrechenFarbe);
+        ASSERT_FALSE(abbrechen.isEmpty());
+        ASSERT_TRUE(klicke(abbrechen.center()));
+        ASSERT_TRUE(warteBis([&] { return zaehle(beantwortet) > vorher; }, 30000)) << log();
+    };
+
+    // 1: the handle dragged to the end of its groove in one move.
+    const std::optional<QRect> p1 = naechstes(1);
+    ASSERT_TRUE(p1.has_value());
+    const QPoint von = p1->topLeft() + griff;
+    const QPoint bis = p1->topLeft() + unten;
+    ASSERT_TRUE(Xdotool::bewege(von));
+    ASSERT_TRUE(Xdotool::fuehreAus({"mousedown", "1", "mousemove", QString::number(bis.x()),
+                                    QString::number(bis.y()), "mouseup", "1"}));
+    EXPECT_TRUE(okKommt(*p1)) << "OK blieb nach dem Ziehen ans Ende blass\n" << log();
+    brichAb(*p1, 0);
+    if (HasFatalFailure()) return;
+
+    // 2: a click on the text lends the panel the keyboard; Return answers nothing, End arms
+    // OK. (Escape is the program's own key: it ends the whole run.)
+    XTastatur tastatur;
+    const std::optional<QRect> p2 = naechstes(2);
+    ASSERT_TRUE(p2.has_value());
+    ASSERT_TRUE(klicke(p2->topLeft() + text));
+    ASSERT_TRUE(warteBis([&] { return zaehle(tasten) >= 1; }, 30000)) << log();
+    tastatur.tippe(tastatur.keycode("Return"));
+    tastatur.tippe(tastatur.keycode("End"));
+    EXPECT_TRUE(okKommt(*p2)) << "OK blieb nach Ende blass\n" << log();
+    EXPECT_EQ(zaehle(beantwortet), 1);
+    brichAb(*p2, 1);
+    if (HasFatalFailure()) return;
+
+    // 3: Page Down, each press awaited on screen, until OK is armed; one page is not enough.
+    const std::optional<QRect> p3 = naechstes(3);
+    ASSERT_TRUE(p3.has_value());
+    ASSERT_TRUE(klicke(p3->topLeft() + text));
+    ASSERT_TRUE(warteBis([&] { return zaehle(tasten) >= 2; }, 30000)) << log();
+    QImage stand = X11Test::bildschirm(*p3);
+    int seiten = 0;
+    for (; seiten < 20 && knopf(stand, *p3, okAn).isEmpty(); ++seiten) {
+        const QImage alt = stand;
+        tastatur.tippe(tastatur.keycode("Next"));
+        warteBis([&] { return (stand = X11Test::bildschirm(*p3)) != alt; },
+                 seiten == 0 ? 30000 : 3000);
+        if (seiten == 0) {
+            EXPECT_NE(stand, alt) << "Bild ab bewegt nichts";
+            EXPECT_TRUE(knopf(stand, *p3, okAn).isEmpty()) << "eine Seite genügte";
+        }
+    }
+    EXPECT_TRUE(okKommt(*p3)) << "OK blieb nach " << seiten << " Seiten blass\n" << log();
+    EXPECT_GE(seiten, 2);
+    brichAb(*p3, 2);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(warteBis(
+        [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
+        << log();
+    EXPECT_FALSE(QFile::exists(heim + "/ergebnis.txt"));
 }

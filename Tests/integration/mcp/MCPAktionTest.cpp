@@ -210,6 +210,51 @@ TEST_F(MCPAktion, UeberGrosseWerkzeugeBleibenDraussen) {
                              "Modell (Eingabeschema 18 KiB, höchstens 16 KiB)"));
 }
 
+// Three servers with 128 tools each just under the per-tool caps (2.6 MB of specs apiece):
+// every request carries at most the budget of server tools; the first server's first tools
+// go out and work, the rest of it and the other two servers are left out, one log line each.
+TEST_F(MCPAktion, DreiMaximaleServerBleibenImBudget) {
+    QList<MCPServerKonfig> drei;
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        drei << MCPServerKonfig{QUuid::createUuid(), name,
+                                MCPTestServer::attrappe(marke, "maximal"), true};
+    einst.setze(Einst::mcpServer, drei);
+    antworten = {ruf("a_w0")};
+    erwarteFertig(aktion());
+    ASSERT_GE(anbieter.chatAnfragen().size(), 2);
+    EXPECT_EQ(werkzeugAntwort(1), "vom Server: w0");
+    const auto serverByte = [&](qsizetype i) {
+        qsizetype n = 0;
+        for (const auto& w : anfrage(i).value("tools").toArray()) {
+            const QString name = w.toObject().value("function").toObject().value("name").toString();
+            if (name.startsWith("a_") || name.startsWith("b_") || name.startsWith("c_"))
+                n += QJsonDocument(w.toObject()).toJson(QJsonDocument::Compact).size();
+        }
+        return n;
+    };
+    const QStringList n = namen(0);
+    const qsizetype vonA = n.filter(QRegularExpression("^a_w")).size();
+    // 20 KiB a tool: a dozen fit.
+    EXPECT_GE(vonA, 10) << n.join(',').toStdString();
+    EXPECT_LT(vonA, 128);
+    EXPECT_TRUE(n.filter(QRegularExpression("^[bc]_w")).isEmpty()) << n.join(',').toStdString();
+    for (qsizetype i = 0; i < anbieter.chatAnfragen().size(); ++i) {
+        EXPECT_LE(serverByte(i), MCPRegistratur::anfrageBudget);
+        EXPECT_LT(anbieter.chatAnfragen()[i].koerper.size(),
+                  MCPRegistratur::anfrageBudget + 96 * 1024);
+    }
+    const QString log = logText();
+    const auto zeile = [](const QString& server, qsizetype anzahl) {
+        return QStringLiteral("MCP %1: %2 Werkzeuge ausgelassen, die Werkzeuge aller Server "
+                              "zusammen dürfen je Anfrage höchstens 256 KiB groß sein")
+            .arg(server)
+            .arg(anzahl);
+    };
+    EXPECT_TRUE(log.contains(zeile("A", 128 - vonA))) << log.right(3000).toStdString();
+    EXPECT_TRUE(log.contains(zeile("B", 128)));
+    EXPECT_TRUE(log.contains(zeile("C", 128)));
+}
+
 TEST_F(MCPAktion, ErgebnisWirdAuf64KiBGekuerzt) {
     server("Gross", "gross");
     antworten = {ruf("gross_los")};

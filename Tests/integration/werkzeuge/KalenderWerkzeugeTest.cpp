@@ -52,9 +52,11 @@ TEST_F(KalenderWerkzeuge, TerminUndAufgabeHinUndZurueck) {
     EXPECT_EQ(angelegt, A::ok("Termin angelegt: „Zahnarzt“ am " +
                               l.toString(morgen10.date(), QLocale::ShortFormat) + " " +
                               l.toString(morgen10.time(), QLocale::ShortFormat) + " (5 Min)."));
+    // The question in the interface language and its way of writing dates.
+    const QLocale de(QLocale::German);
     EXPECT_EQ(nutzer.fragen.value(0),
-              "Termin anlegen: „Zahnarzt“ am " + l.toString(morgen10.date(), QLocale::LongFormat) +
-                  " " + l.toString(morgen10.time(), QLocale::ShortFormat) + " (5 Min)?");
+              "Termin anlegen: „Zahnarzt“ am " + de.toString(morgen10.date(), QLocale::LongFormat) +
+                  " " + de.toString(morgen10.time(), QLocale::ShortFormat) + " (5 Min)?");
     ASSERT_EQ(rufe(anlegen, {{"titel", ""}, {"start", start + ":00"}}, 60000).art, A::Art::ok);
 
     const auto termine = ::KalenderWerkzeuge::termineAbfragen(kalender);

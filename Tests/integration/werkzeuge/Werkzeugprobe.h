@@ -3,17 +3,21 @@
 #include "Hilfen/AufgabeWarten.h"
 #include "VokamiCore/Agent/Bestaetigungsfrage.h"
 #include "VokamiCore/Agent/Werkzeug.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QJsonObject>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-// The user at the confirmation panel: records every question and gives one answer.
+// The user at the confirmation panel: records every question and gives one answer. A
+// German user: the questions come in the interface language, which it sets.
 struct Nutzer {
     QStringList fragen;
     QStringList bloecke;
     bool antwort = true;
+
+    Nutzer() { Texte::setzeSprache(QStringLiteral("de")); }
 
     Bestaetiger gate() {
         return [this](Bestaetigungsfrage f) { return antworte(this, std::move(f)); };

@@ -128,11 +128,17 @@ TEST(BestaetigungController, UeberlangeWorteBrechenInnerhalbDerKarte) {
         EXPECT_LE(l->minimumSizeHint().width(), sichtbar);
         EXPECT_LE(l->geometry().right(), sichtbar);
     }
-    // Only break chances were added, and words that fit stay whole.
-    const QString block = p.findChild<QLabel*>("block")->text();
-    EXPECT_EQ(QString(block).remove(QChar(0x200B)), "echo " + wort + ";rm -rf ~/Dokumente↵\nkurz");
-    EXPECT_TRUE(block.startsWith("echo a\u200Ba"));
-    EXPECT_TRUE(block.endsWith(" -rf ~/Dokumente↵\nkurz"));
+    // The text stays as it is; every painted line fits the card.
+    EXPECT_EQ(p.findChild<QLabel*>("block")->text(), "echo " + wort + ";rm -rf ~/Dokumente↵\nkurz");
+    QList<Textpruefung::Lauf> gemalt;
+    for (const Textpruefung::Befund& b : Textpruefung::pruefe(p, &gemalt))
+        EXPECT_NE(b.art, Textpruefung::Befund::Art::abgeschnitten)
+            << b.beschreibung().toStdString();
+    QString alles;
+    for (const Textpruefung::Lauf& l : gemalt)
+        if (l.wo.contains("block")) alles += l.text;
+    EXPECT_TRUE(alles.contains(QString(40, u'a'))) << alles.toStdString();
+    EXPECT_TRUE(alles.contains("kurz"));
 }
 
 // At quit every open question is answered no and the panel goes, while the event loop
@@ -172,9 +178,10 @@ QString langerBefehl() {
 }
 } // namespace
 
-// OK answers only once every row of the command has been in view, however the area was
-// scrolled; a jump to the end past rows never shown does not count.
-TEST(BestaetigungController, OkErstWennAllesGesehen) {
+// OK answers once the end of the command has been in view, however the area got there (a
+// jump to the end counts: a scroll-bar drag makes one); the hint shows exactly while OK
+// waits for that.
+TEST(BestaetigungController, OkSobaldDasEndeZuSehenWar) {
     FakePlaner planer;
     BestaetigungPanel p(Bestaetigungsfrage("Shell-Befehl ausführen:", langerBefehl()),
                         std::make_shared<FakeKompositor>(true), &planer);
@@ -190,11 +197,11 @@ TEST(BestaetigungController, OkErstWennAllesGesehen) {
     QTest::mouseClick(p.okKnopf(), Qt::LeftButton);
     EXPECT_FALSE(antwort.has_value());
 
-    leiste->setValue(leiste->maximum()); // the end, the middle never seen
+    leiste->setValue(leiste->maximum() - 1); // one row short of the end
     EXPECT_FALSE(p.ganzGesehen());
     EXPECT_FALSE(p.okKnopf()->isEnabled());
-    for (int wert = 0; wert < leiste->maximum(); wert += leiste->pageStep())
-        leiste->setValue(wert);
+    EXPECT_FALSE(p.findChild<QLabel*>("hinweis")->isHidden());
+    leiste->setValue(leiste->maximum());
     EXPECT_TRUE(p.ganzGesehen());
     EXPECT_TRUE(p.okKnopf()->isEnabled());
     EXPECT_TRUE(p.findChild<QLabel*>("hinweis")->isHidden());

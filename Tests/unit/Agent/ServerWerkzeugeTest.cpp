@@ -1,6 +1,7 @@
 #include "Vokami/Agent/ServerWerkzeuge.h"
 
 #include "Hilfen/AufgabeWarten.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QJsonDocument>
 
@@ -28,6 +29,8 @@ constexpr WerkzeugFall werkzeugFaelle[] = {
 // A server tool asks first unless its server marks it read-only; a refusal never reaches
 // the server, and whatever the server says goes to the model as an ok text.
 TEST(ServerWerkzeuge, FragenVorDemAendern) {
+    const QString sprache = Texte::sprache();
+    Texte::setzeSprache("de");
     for (const WerkzeugFall& f : werkzeugFaelle) {
         SCOPED_TRACE(f.name);
         int aufrufe = 0;
@@ -58,7 +61,8 @@ TEST(ServerWerkzeuge, FragenVorDemAendern) {
         EXPECT_EQ(ausgabe->text, QString::fromUtf8(f.antwort));
         EXPECT_EQ(frage.has_value(), f.gefragt);
         if (frage) {
-            EXPECT_EQ(frage->text, mw.beschreibung);
+            EXPECT_EQ(frage->text, "Werkzeug „dateien_schreibe“ eines Tool-Servers ausführen: "
+                                   "[Dateien] Schreibt eine Datei");
             EXPECT_EQ(QJsonDocument::fromJson(frage->block.toUtf8()).object(), argumente);
         }
         EXPECT_EQ(aufrufe, f.aufgerufen ? 1 : 0);
@@ -66,4 +70,5 @@ TEST(ServerWerkzeuge, FragenVorDemAendern) {
             EXPECT_EQ(gesendet, argumente);
         }
     }
+    Texte::setzeSprache(sprache);
 }
