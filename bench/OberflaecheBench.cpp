@@ -260,14 +260,16 @@ void HUDSeiteVorn(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i)
         tasten << QStringLiteral("Down");
     tasten << QStringLiteral("Return");
-    if (!Xdotool::klicke(fenster->geometrie.topLeft() + o.stilBox) ||
-        !warteBis([] { return false; }, 1000) || !Xdotool::taste(tasten) ||
-        !warteBis(
-            [&] {
-                return u.vokami.einstellungen().value(QStringLiteral("hudStil")) ==
-                       QJsonObject{{"s", stil.rohwert()}};
-            },
-            10000)) {
+    const auto gewaehlt = [&] {
+        const QJsonValue wert = u.vokami.einstellungen().value(QStringLiteral("hudStil"));
+        // The default look is not written until another was chosen.
+        if (wert.isUndefined()) return state.range(0) == 0;
+        const QJsonObject eintrag = wert.toObject();
+        return !eintrag.isEmpty() && eintrag.begin().value().toString() == stil.rohwert();
+    };
+    const bool geklickt = Xdotool::klicke(fenster->geometrie.topLeft() + o.stilBox);
+    warteBis([] { return false; }, 1000);
+    if (!geklickt || !Xdotool::taste(tasten) || !warteBis(gewaehlt, 10000)) {
         state.SkipWithError("Stil nicht gewählt");
         return;
     }
