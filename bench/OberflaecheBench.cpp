@@ -2,7 +2,8 @@
 // wake-ups of its main thread per second, idle after the start, idle after a dozen
 // dictations, and with each window open and left alone once its animations have settled
 // (opened as a user without a tray does: a second start, then the status panel's buttons),
-// the settings window in front on its HUD page (whose preview animates), and the floating
+// the settings window in front on its HUD page (whose preview animates) with each HUD style
+// chosen, and the floating
 // panels over their first twenty seconds (entrance included). Private X server with
 // openbox, private sound server, loopback backend. Each figure is taken over ten seconds
 // unless its name says otherwise.
@@ -13,15 +14,23 @@
 #include "Hilfen/TestUmgebung.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Hilfen/XvfbSitzung.h"
+#include "Vokami/Einstellungsfenster/HUDSeite.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -39,11 +48,16 @@ using Umgebung = LeerlaufUmgebung;
 
 std::unique_ptr<Umgebung> dieUmgebung;
 
-// Where the settings window shows a page's sidebar row: learnt from a copy of the same view
-// built here (offscreen), as the window tests do.
-QPoint navPunkt(Kategorie kategorie) {
+// Where the settings window shows a page's sidebar row, and the HUD page its style box:
+// learnt from a copy of the same view built here (offscreen), as the window tests do.
+struct Orte {
+    QPoint nav;
+    QPoint stilBox;
+};
+
+Orte orte(Kategorie kategorie) {
     SchluesselTresor::installiere(std::make_unique<FakeGeheimnisSpeicher>());
-    QPoint punkt;
+    Orte o;
     {
         SettingsModel model(Speicher::oeffne(QStringLiteral("kopie")), nullptr,
                             [] { return false; });
@@ -58,10 +72,15 @@ QPoint navPunkt(Kategorie kategorie) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
         const NavZeile* zeile = view.navZeile(kategorie);
-        punkt = zeile->mapTo(&view, zeile->rect().center());
+        o.nav = zeile->mapTo(&view, zeile->rect().center());
+        view.waehle(Kategorie::hud);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        if (const auto* seite = qobject_cast<HUDSeite*>(view.seite(Kategorie::hud)))
+            o.stilBox = seite->stil()->mapTo(&view, seite->stil()->rect().center());
     }
     SchluesselTresor::installiere(nullptr);
-    return punkt;
+    return o;
 }
 
 void LeerlaufNachDemStart(benchmark::State& state) {
@@ -121,17 +140,39 @@ BENCHMARK(FensterOffen)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The settings window in front on the HUD page, its preview moving, left alone.
+// The settings window in front on the HUD page, its preview moving, left alone; argument:
+// the style chosen in the page's box (with real keys), by its number.
 void HUDSeiteVorn(benchmark::State& state) {
     auto& u = *dieUmgebung;
-    const auto punkt = navPunkt(Kategorie::hud);
+    const HUDStil stil = HUDStil::alle().at(state.range(0));
+    state.SetLabel(stil.rohwert().toStdString());
+    const Orte o = orte(Kategorie::hud);
     if (!ProgrammFenster::klicke(u.vokami, StatusPanelZiel::einstellungen)) {
         state.SkipWithError("Statuspanel nicht geöffnet");
         return;
     }
     const auto fenster = ProgrammFenster::mitGroesse(u.vokami, einstellungsGroesse);
-    if (!fenster || !Xdotool::klicke(fenster->geometrie.topLeft() + punkt)) {
+    if (!fenster || !Xdotool::klicke(fenster->geometrie.topLeft() + o.nav)) {
         state.SkipWithError("HUD-Seite nicht geöffnet");
+        return;
+    }
+    warteBis([] { return false; }, 1500);
+    // The box's list: from its first entry down to the style.
+    QStringList tasten{QStringLiteral("Home")};
+    for (int i = 0; i < state.range(0); ++i)
+        tasten << QStringLiteral("Down");
+    tasten << QStringLiteral("Return");
+    const auto gewaehlt = [&] {
+        const QJsonValue wert = u.vokami.einstellungen().value(QStringLiteral("hudStil"));
+        // The default look is not written until another was chosen.
+        if (wert.isUndefined()) return state.range(0) == 0;
+        const QJsonObject eintrag = wert.toObject();
+        return !eintrag.isEmpty() && eintrag.begin().value().toString() == stil.rohwert();
+    };
+    const bool geklickt = Xdotool::klicke(fenster->geometrie.topLeft() + o.stilBox);
+    warteBis([] { return false; }, 1000);
+    if (!geklickt || !Xdotool::taste(tasten) || !warteBis(gewaehlt, 10000)) {
+        state.SkipWithError("Stil nicht gewählt");
         return;
     }
     warteBis([] { return false; }, beruhigtMs);
@@ -139,7 +180,11 @@ void HUDSeiteVorn(benchmark::State& state) {
     u.schliesse(einstellungsGroesse);
     warteBis([] { return false; }, 1000);
 }
-BENCHMARK(HUDSeiteVorn)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HUDSeiteVorn)
+    ->ArgName("stil")
+    ->DenseRange(0, int(HUDStil::alle().size()) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A floating panel over its first twenty seconds, from the click on its button; arguments:
 // the button.

@@ -24,6 +24,7 @@ public:
     void setzeAktiv(bool aktiv);
     bool aktiv() const { return aktiv_.ziel(); }
     const QString& titel() const { return titel_; }
+    const Icon& symbol() const { return icon_; }
 
     std::function<void()> aktion = [] {};
 

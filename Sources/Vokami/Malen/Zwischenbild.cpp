@@ -1,6 +1,5 @@
 #include "Vokami/Malen/Zwischenbild.h"
 
-#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -40,12 +39,16 @@ void Zwischenbild::male(QPainter& ziel, const QRectF& bereich, const Schluessel&
     // Copy in device pixels: an untransformed blend, far cheaper than drawing the parts.
     // Qt hands large blends to its thread pool, which for a frame's small images costs
     // more than the blend; the parts are bands of a few rows, which stay on this thread.
+    // Without a world transform a painter still maps through its device's own part: the
+    // pixel ratio and, for a child widget painted into its window's buffer, the child's
+    // place there. geraet already holds both, so that part is taken out again.
     ziel.save();
-    const double dpr = ziel.device() ? ziel.device()->devicePixelRatioF() : 1.0;
-    ziel.setTransform(QTransform::fromScale(1 / dpr, 1 / dpr));
+    ziel.resetTransform();
+    ziel.setTransform(QTransform::fromTranslate(geraet.left(), geraet.top()) *
+                      ziel.deviceTransform().inverted());
     if (deckkraft < 1) ziel.setOpacity(deckkraft);
     for (const QRect& teil : teile_)
-        ziel.drawImage(geraet.topLeft() + teil.topLeft(), bild_, teil);
+        ziel.drawImage(teil.topLeft(), bild_, teil);
     ziel.restore();
 }
 

@@ -41,7 +41,10 @@ void EchtesProgramm::starte() {
     QFile datei(vorlage->dateipfad());
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     ASSERT_TRUE(vokami.schreibeEinstellungen(QJsonDocument::fromJson(datei.readAll()).object()));
-    ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
+    QProcessEnvironment umgebung = pulse.umgebung();
+    for (auto it = zusatzUmgebung.cbegin(); it != zusatzUmgebung.cend(); ++it)
+        umgebung.insert(it.key(), it.value());
+    ASSERT_TRUE(vokami.starte(umgebung, x.display())) << logText().toStdString();
     ASSERT_NE(trayIcon().id, 0u) << "kein Symbol im Infobereich\n" << logText().toStdString();
 }
 

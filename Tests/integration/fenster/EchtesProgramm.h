@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QJsonValue>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -40,6 +41,9 @@ protected:
     // The settings the program starts with, and the ones the copies are built over;
     // tests add theirs before starte(). Interface language German.
     std::shared_ptr<Speicher> vorlage;
+    // Variables the program starts with beside the sound server's; tests add theirs before
+    // starte().
+    QMap<QString, QString> zusatzUmgebung;
 
     // Writes the settings file from vorlage and starts the program; waits for its icon
     // in the tray.

@@ -5,11 +5,14 @@
 // edits text is refused as a hotkey of its own; the mode chosen here recolours the tray icon.
 // A recorded raw-text key and the tool servers' filesystem template are removed again with
 // real clicks. The HUD page's colour, size and styles are set through its colour dialog, its
-// slider's keys and its boxes' lists.
+// slider's keys and its boxes' lists. The pages that embed a painted surface (the HUD
+// page's preview, the behaviour page's mode tiles) show on the screen what its painter draws
+// alone.
 #include "Benutzerinstallation.h"
 #include "EchtesProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Hilfen/DbusSitzung.h"
+#include "Hilfen/PixelAbweichung.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
 #include "Hilfen/Zugangsbaum.h"
@@ -30,8 +33,10 @@
 #include "Vokami/Einstellungsfenster/VerhaltenSeite.h"
 #include "Vokami/Einstellungsfenster/VerzeichnisseSeite.h"
 #include "Vokami/Einstellungsfenster/VokabularSeite.h"
+#include "Vokami/Overlays/HUD/HUDVorschau.h"
 #include "VokamiCore/Aktualisierung/UpdateAus.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/HUDStil.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
@@ -50,11 +55,14 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -135,6 +143,27 @@ QScrollArea* rollbereichVon(QWidget* w) {
     return nullptr;
 }
 
+// Where a slider's handle lies in the window: a click there takes the handle and moves
+// nothing.
+QPointF griff(const EinstellungsKopie& kopie, const QSlider* schieber) {
+    QStyleOptionSlider o;
+    o.initFrom(schieber);
+    o.subControls = QStyle::SC_All;
+    o.orientation = schieber->orientation();
+    o.minimum = schieber->minimum();
+    o.maximum = schieber->maximum();
+    o.sliderPosition = schieber->sliderPosition();
+    o.sliderValue = schieber->value();
+    o.singleStep = schieber->singleStep();
+    o.pageStep = schieber->pageStep();
+    o.tickPosition = schieber->tickPosition();
+    o.tickInterval = schieber->tickInterval();
+    o.upsideDown = schieber->invertedAppearance() != (o.direction == Qt::RightToLeft);
+    const QRect r =
+        schieber->style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, schieber);
+    return QPointF(schieber->mapTo(&kopie.view, r.center()));
+}
+
 class Einstellungsfenster : public EchtesProgramm {
 protected:
     // The settings window as a user opens it: the status panel's button.
@@ -154,6 +183,32 @@ protected:
         ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, kopie.view.navZeile(k)));
         ASSERT_TRUE(warteAufAnderesBild(fenster, kopie.titelZeile(), vorher))
             << logText().toStdString();
+    }
+
+    // Until the screen shows in `ort` (window coordinates) what `sollBild` gives, within the
+    // picture tolerance: a channel off by more than 8 in at most one pixel in a thousand.
+    // On failure both pictures are written to bildvergleich/ for a look.
+    void erwarteBild(const Fenster& fenster, const QRect& ort,
+                     const std::function<QImage()>& sollBild, const QString& name) {
+        const qsizetype erlaubt = qsizetype(ort.width()) * ort.height() / 1000;
+        QImage gesehen, soll;
+        PixelAbweichung abweichung;
+        const bool gleich = warteBis(
+            [&] {
+                soll = sollBild();
+                gesehen = bild(fenster, ort);
+                if (gesehen.size() != soll.size()) return false;
+                abweichung = PixelAbweichung::zwischen(gesehen, soll);
+                return abweichung.pixel <= erlaubt;
+            },
+            frist);
+        if (gleich) return;
+        QDir().mkpath(QStringLiteral("bildvergleich"));
+        gesehen.save(QStringLiteral("bildvergleich/%1-bildschirm.png").arg(name));
+        soll.save(QStringLiteral("bildvergleich/%1-maler.png").arg(name));
+        ADD_FAILURE() << name.toStdString() << ": " << abweichung.pixel
+                      << " Pixel weichen ab (größte Abweichung " << abweichung.groesste
+                      << "), erlaubt " << erlaubt;
     }
 
     // Turns the wheel both ways over every slider, spin box and combo box of the shown page,
@@ -704,8 +759,8 @@ TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
 // The HUD page's controls driven with real input. The colour button opens the colour dialog:
 // a colour typed into its HTML field and Enter reach the settings file without alpha; the
 // dialog left with Escape, a colour typed all the same, changes nothing. The size slider,
-// clicked and moved with keys, writes its steps of 5 % between 60 and 160 %, and its
-// caption shows the same picture whenever the size comes back. Each style box, opened with
+// its handle clicked and moved with keys, writes its steps of 5 % between 60 and 160 %, and
+// its caption shows the same picture whenever the size comes back. Each style box, opened with
 // a click, takes the entry chosen with the arrow keys and Enter.
 TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
     vorlage->setzeText(QStringLiteral("hudStil"), QStringLiteral("energie"));
@@ -765,31 +820,27 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
             << einstellung(farbe).toString().toStdString();
     }
 
-    // Size: the click gives the slider the focus (and may move it a step); keys do the rest.
+    // Size: a click on the slider's handle gives it the focus and leaves its value; keys do
+    // the rest, one step at a time. After each step the file holds the new size; the caption
+    // may still show the last one, but never one between, so the first picture not seen
+    // before is the new size's.
     const QString groesse = QStringLiteral("hudGroesse");
     const QRect beschriftung = kopie.ort(seite->groesseText());
     QList<std::pair<double, QImage>> gesehen{{1.0, warteAufRuhe(fenster, beschriftung)}};
-    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, seite->groesse()));
-    struct Stufe {
-        QStringList tasten;
-        double erwartet;
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, griff(kopie, seite->groesse())));
+    ASSERT_EQ(einstellung(groesse).toDouble(), 1.0);
+    const std::pair<const char*, double> stufen[] = {
+        {"End", 1.6},  {"Home", 0.6},  {"Right", 0.65}, {"Right", 0.7}, {"Right", 0.75},
+        {"Left", 0.7}, {"Left", 0.65}, {"Left", 0.6},   {"End", 1.6},
     };
-    const Stufe stufen[] = {
-        {{QStringLiteral("End")}, 1.6},
-        {{QStringLiteral("Home")}, 0.6},
-        {{QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")}, 0.75},
-        {{QStringLiteral("Left")}, 0.7},
-        {{QStringLiteral("Left"), QStringLiteral("Left")}, 0.6},
-        {{QStringLiteral("End")}, 1.6},
-    };
-    for (const Stufe& s : stufen) {
-        SCOPED_TRACE(s.erwartet);
-        ASSERT_TRUE(Xdotool::taste(s.tasten));
+    for (const auto& [taste, erwartet] : stufen) {
+        SCOPED_TRACE(erwartet);
+        ASSERT_TRUE(Xdotool::taste({QString::fromLatin1(taste)}));
         ASSERT_TRUE(warteBis(
-            [&] { return std::abs(einstellung(groesse).toDouble() - s.erwartet) < 1e-9; }, frist))
+            [&] { return std::abs(einstellung(groesse).toDouble() - erwartet) < 1e-9; }, frist))
             << einstellung(groesse).toDouble() << logText().toStdString();
         const auto frueher = std::find_if(gesehen.begin(), gesehen.end(), [&](const auto& g) {
-            return std::abs(g.first - s.erwartet) < 1e-9;
+            return std::abs(g.first - erwartet) < 1e-9;
         });
         if (frueher != gesehen.end()) {
             EXPECT_TRUE(
@@ -797,12 +848,15 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
             continue;
         }
         // A size not seen before shows a caption not seen before.
-        const auto neu = [&](const QImage& b) {
-            return std::none_of(gesehen.begin(), gesehen.end(),
-                                [&](const auto& g) { return g.second == b; });
-        };
-        EXPECT_TRUE(warteBis([&] { return neu(bild(fenster, beschriftung)); }, frist));
-        gesehen.append({s.erwartet, warteAufRuhe(fenster, beschriftung)});
+        QImage neu;
+        EXPECT_TRUE(warteBis(
+            [&] {
+                neu = bild(fenster, beschriftung);
+                return std::none_of(gesehen.begin(), gesehen.end(),
+                                    [&](const auto& g) { return g.second == neu; });
+            },
+            frist));
+        gesehen.append({erwartet, neu});
     }
 
     // Styles: the live display's box lies further down the page.
@@ -837,6 +891,116 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
     }
     // The cancelled colour dialog wrote nothing before all that.
     EXPECT_EQ(einstellung(farbe).toString().toStdString(), "#12ABEF");
+    beendeSauber();
+}
+
+// The HUD page reached from another page, as a user goes there: its preview shows what the
+// preview's painter draws alone for the same style, colour, size and time, in the place the
+// page gives it, for every style chosen in its box with real keys. Its clock stands still
+// for the comparison; its frames go on.
+TEST_F(Einstellungsfenster, HUDVorschauZeigtDasBildIhresMalers) {
+    constexpr double zeit = 4.25;
+    const QColor farbe(0x4F, 0xB4, 0xFF);
+    constexpr double groesse = 1.15;
+    zusatzUmgebung.insert(QStringLiteral("VOKAMI_VORSCHAU_ZEIT"), QString::number(zeit));
+    vorlage->setzeText(QStringLiteral("hudStil"), HUDStil(HUDStil::energie).rohwert());
+    vorlage->setzeText(QStringLiteral("hudFarbe"), farbe.name(QColor::HexRgb).toUpper());
+    vorlage->setzeKommazahl(QStringLiteral("hudGroesse"), groesse);
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::vokabular));
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::hud));
+    auto* seite = kopie.seite<HUDSeite>(Kategorie::hud);
+    ASSERT_NE(seite, nullptr);
+    const HUDVorschau* vorschau = seite->vorschau();
+    const QRect ort = kopie.ort(vorschau);
+    const auto allein = [&](HUDStil stil) {
+        QImage b(ort.size(), QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::transparent);
+        QPainter p(&b);
+        HUDVorschau::Zwischenbilder zwischen;
+        HUDVorschau::male(p, QSizeF(ort.size()), stil, farbe, groesse, zeit, zwischen,
+                          vorschau->grund());
+        return b;
+    };
+    QComboBox* box = seite->stil();
+    const QList<HUDStil>& stile = HUDStil::alle();
+    ASSERT_EQ(stile.first(), HUDStil(HUDStil::energie));
+    for (qsizetype i = 0; i < stile.size(); ++i) {
+        const HUDStil stil = stile[i];
+        SCOPED_TRACE(stil.rohwert().toStdString());
+        if (i > 0) {
+            // The next entry of the style box's list, with a click, a key and Enter.
+            QList<quint64> alt;
+            for (const Fenster& f : EchtesProgramm::fenster())
+                alt << f.id;
+            ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, box));
+            const Fenster liste = warteAufFenster(
+                [&](const Fenster& f) { return !alt.contains(f.id) && f.ohneFensterManager; });
+            ASSERT_NE(liste.id, 0u) << logText().toStdString();
+            ASSERT_TRUE(Xdotool::taste({QStringLiteral("Down")}));
+            ASSERT_TRUE(Xdotool::taste({QStringLiteral("Return")}));
+            ASSERT_TRUE(warteBisWeg([&](const Fenster& f) { return f.id == liste.id; }))
+                << logText().toStdString();
+            ASSERT_TRUE(warteAufEinstellung(QStringLiteral("hudStil"), stil.rohwert()))
+                << einstellung(QStringLiteral("hudStil")).toString().toStdString();
+        }
+        const QImage soll = allein(stil);
+        erwarteBild(
+            fenster, ort, [&] { return soll; }, QStringLiteral("vorschau-") + stil.rohwert());
+    }
+    beendeSauber();
+}
+
+// The behaviour page reached from another page: each mode tile shows what the tile's painter
+// draws alone over the card beneath it, the chosen one lit, before and after a click on the
+// fast mode moves the choice.
+TEST_F(Einstellungsfenster, ModusKachelnZeigenDasBildIhresMalers) {
+    vorlage->setzeBool(QStringLiteral("dsgvoModus"), true);
+    const Fenster fenster = oeffneEinstellungen();
+    ASSERT_NE(fenster.id, 0u) << logText().toStdString();
+    EinstellungsKopie kopie(vorlage);
+    richteKopieEin(kopie.view, fenster);
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::vokabular));
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::verhalten));
+    auto* seite = kopie.seite<VerhaltenSeite>(Kategorie::verhalten);
+    ASSERT_NE(seite, nullptr);
+    const ModusKnopf* kacheln[] = {seite->datenschutzKnopf(), seite->schnellKnopf()};
+    const auto pruefe = [&](const char* schritt) {
+        for (const ModusKnopf* k : kacheln) {
+            SCOPED_TRACE(k->titel().toStdString());
+            const QRect ort = kopie.ort(k);
+            const auto soll = [&] {
+                // The card's own fill, just beside the tile: the ground the tile is laid on.
+                const QColor karte =
+                    bild(fenster, QRect(ort.left() - 3, ort.center().y(), 1, 1)).pixelColor(0, 0);
+                QImage b(ort.size(), QImage::Format_ARGB32_Premultiplied);
+                b.fill(karte);
+                QPainter p(&b);
+                ModusKnopf::male(p, QSizeF(ort.size()), k->symbol(), k->titel(),
+                                 k->aktiv() ? 1.0 : 0.0);
+                return b;
+            };
+            erwarteBild(fenster, ort, soll,
+                        QStringLiteral("kachel-%1-%2")
+                            .arg(QLatin1String(schritt))
+                            .arg(k == kacheln[0] ? QStringLiteral("datenschutz")
+                                                 : QStringLiteral("schnell")));
+        }
+    };
+    ASSERT_TRUE(kacheln[0]->aktiv());
+    ASSERT_FALSE(kacheln[1]->aktiv());
+    ASSERT_NO_FATAL_FAILURE(pruefe("vorher"));
+    ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, kacheln[1]));
+    ASSERT_TRUE(warteAufEinstellung(QStringLiteral("dsgvoModus"), false))
+        << logText().toStdString();
+    kopie.model.setze(SettingsModel::Feld::dsgvoModus, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(kacheln[1]->aktiv());
+    ASSERT_NO_FATAL_FAILURE(pruefe("nachher"));
     beendeSauber();
 }
 

@@ -4,6 +4,8 @@
 #include "Hilfen/PixelAbweichung.h"
 
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -184,5 +186,43 @@ TEST(Zwischenbild, TeileGebenDieGanzenPixel) {
             EXPECT_EQ(b, soll);
         }
         EXPECT_EQ(z.erneuerungen(), 3); // the whole-pixel shift reuses the image
+    }
+}
+
+// A widget inside a window paints into the window's buffer at its place there: the copy
+// lands on the widget, frame after frame, not at that place counted twice.
+TEST(Zwischenbild, KindImFensterMaltAnSeinerStelle) {
+    const QColor grund(30, 40, 60), blau(40, 120, 255, 200);
+    struct Flaeche : QWidget {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.fillRect(rect(), grund);
+            stelle(p, {{4, 3}});
+            z.male(p, bereich, {}, [&](QPainter& m) { scheibe(m, blau); });
+        }
+        QColor grund, blau;
+        Zwischenbild z;
+    };
+    QWidget fenster;
+    fenster.resize(300, 200);
+    fenster.setAutoFillBackground(true);
+    fenster.setPalette(QPalette(Qt::black));
+    auto* kind = new Flaeche(&fenster);
+    kind->grund = grund;
+    kind->blau = blau;
+    const QRect ort(120, 60, 80, 60);
+    kind->setGeometry(ort);
+    QImage soll(fenster.size(), QImage::Format_ARGB32_Premultiplied);
+    soll.fill(Qt::black);
+    {
+        QPainter p(&soll);
+        p.drawImage(ort.topLeft(), direkt({{4, 3}}, blau, grund));
+    }
+    for (int bild = 1; bild <= 2; ++bild) {
+        SCOPED_TRACE(bild);
+        const QImage b = fenster.grab().toImage().convertToFormat(soll.format());
+        EXPECT_LE(PixelAbweichung::vormultipliziert(b, soll), 2);
+        EXPECT_EQ(kind->z.erneuerungen(), 1);
     }
 }

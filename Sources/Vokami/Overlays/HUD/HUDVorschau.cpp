@@ -24,6 +24,9 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     setFixedHeight(hoehe);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
+    bool zahl = false;
+    const double stehend = qEnvironmentVariable("VOKAMI_VORSCHAU_ZEIT").toDouble(&zahl);
+    if (zahl && std::isfinite(stehend)) stehendeZeit_ = stehend;
     // A quarter of the HUD's rate: a preview shows the look, not the live level, and each
     // frame of a window costs about half a millisecond in Qt and the X server before
     // anything is drawn.
@@ -175,10 +178,13 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
     p.restore();
 }
 
+double HUDVorschau::zeit() const {
+    return stehendeZeit_.value_or(Zeit::jetzt() - nullpunkt_);
+}
+
 void HUDVorschau::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    male(p, QSizeF(size()), stil_, farbe_, groesse_, Zeit::jetzt() - nullpunkt_, zwischen_,
-         grund_.value_or(Qt::transparent));
+    male(p, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, grund());
     if (!takt_.isActive()) pruefeTakt();
 }
 

@@ -20,7 +20,9 @@
 // a changed value. Frames are drawn as the HUD draws its own: an optional style's passes
 // on a thread of Qt's pool (Malfaden) while the GUI thread waits for them. Standing on a
 // window's glass surface with nothing painted between, it paints that surface's colour
-// itself and is opaque: a frame then repaints only the preview, not the window beneath it.
+// itself and is opaque: a frame then paints the preview's whole area, and only that.
+// Tests that compare the window with the painter's picture pin the preview's clock with
+// VOKAMI_VORSCHAU_ZEIT (seconds); the frames go on, each at that time.
 class HUDVorschau final : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +47,11 @@ public:
     static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
 
     static constexpr int bildIntervallMs = 67;
+
+    // The colour it paints beneath itself: the glass surface's it stands on, or clear.
+    QColor grund() const { return grund_.value_or(Qt::transparent); }
+    // The time of the frame it paints now.
+    double zeit() const;
 
     // The images kept from frame to frame by whoever paints the frames.
     struct Zwischenbilder {
@@ -81,4 +88,5 @@ private:
     // The preview's clock starts here: seconds since 2001 are so large that every sine of
     // them took the slow path of argument reduction, frame after frame.
     double nullpunkt_;
+    std::optional<double> stehendeZeit_;
 };
