@@ -1,14 +1,10 @@
 // The real program with a fresh configuration shows the first-run wizard once the account
 // is restored; once the wizard was finished before, it starts without it.
-#include "Gegenstellen/BackendGegenstelle.h"
-#include "Hilfen/PulseSitzung.h"
-#include "Hilfen/VokamiProzess.h"
+#include "Hilfen/ProgrammUmgebung.h"
 #include "Hilfen/Warten.h"
-#include "Hilfen/XvfbSitzung.h"
 
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,25 +22,11 @@ QStringList fensterNamensVokami(const QString& display) {
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
-class ProgrammStart : public ::testing::Test {
+class ProgrammStart : public ProgrammUmgebung {
 protected:
-    XvfbSitzung x{{.fensterManager = true}};
-    PulseSitzung pulse;
-    BackendGegenstelle backend;
-    QTemporaryDir xdg;
-    VokamiProzess vokami{xdg.path()};
-
     void SetUp() override {
-        ASSERT_TRUE(x.laeuft());
-        ASSERT_TRUE(pulse.laeuft());
-        ASSERT_TRUE(xdg.isValid());
+        ProgrammUmgebung::SetUp();
         vokami.mitErstlauf();
-    }
-
-    void starte(QJsonObject werte) {
-        werte.insert("proxyURL", QJsonObject{{"s", backend.proxyURL()}});
-        ASSERT_TRUE(vokami.schreibeEinstellungen(werte));
-        ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << vokami.logText().toStdString();
     }
 };
 
@@ -53,7 +35,7 @@ protected:
 TEST_F(ProgrammStart, FrischeKonfigurationZeigtDenAssistenten) {
     starte({});
     ASSERT_TRUE(warteBis([&] { return !fensterNamensVokami(x.display()).isEmpty(); }, 10000))
-        << vokami.logText().toStdString();
+        << log();
     EXPECT_TRUE(vokami.logText().contains(QStringLiteral("Erstlauf: Einrichtung wird gezeigt")));
     ASSERT_TRUE(vokami.stoppe().has_value());
 }

@@ -2,16 +2,13 @@
 // of a second start and driven by real X input: a plain letter is refused and keeps typing
 // in other applications; the recording ends when another window takes the keyboard.
 #include "Fakes/FakeGeheimnisSpeicher.h"
-#include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/ProgrammFenster.h"
-#include "Hilfen/PulseSitzung.h"
+#include "Hilfen/ProgrammUmgebung.h"
 #include "Hilfen/QtSenkeProzess.h"
-#include "Hilfen/VokamiProzess.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/X11Test.h"
 #include "Hilfen/XTastatur.h"
 #include "Hilfen/Xdotool.h"
-#include "Hilfen/XvfbSitzung.h"
 #include "Vokami/Einstellungsfenster/EinstellungsFenster.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
 #include "Vokami/Einstellungsfenster/SettingsView.h"
@@ -25,7 +22,6 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,26 +48,13 @@ QPoint aendernImFenster() {
     return knopf->mapTo(fenster.get(), knopf->rect().center());
 }
 
-class HotkeyProgramm : public ::testing::Test {
+class HotkeyProgramm : public ProgrammUmgebung {
 protected:
-    XvfbSitzung x{{.fensterManager = true}};
-    PulseSitzung pulse;
-    BackendGegenstelle backend;
-    QTemporaryDir xdg;
-    VokamiProzess vokami{xdg.path()};
-
     void SetUp() override {
-        ASSERT_TRUE(x.laeuft());
-        ASSERT_TRUE(pulse.laeuft());
-        ASSERT_TRUE(xdg.isValid());
-        ASSERT_TRUE(vokami.schreibeEinstellungen({
-            {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
-            {"uiSprache", QJsonObject{{"s", "en"}}},
-        }));
-        ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << log();
+        ProgrammUmgebung::SetUp();
+        if (HasFatalFailure()) return;
+        starte({{"uiSprache", QJsonObject{{"s", "en"}}}});
     }
-
-    std::string log() const { return vokami.logText().toStdString(); }
 
     // As a user without a tray: start Vokami again, then the settings button of the panel.
     std::optional<X11Test::Fenster> oeffneEinstellungen() {

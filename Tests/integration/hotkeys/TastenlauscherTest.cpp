@@ -1,12 +1,9 @@
 #include "Gegenstellen/BildschirmschonerGegenstelle.h"
 #include "Hilfen/DbusSitzung.h"
+#include "Hilfen/EchteTastatur.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/Warten.h"
-#include "Hilfen/XSenke.h"
-#include "Hilfen/XTastatur.h"
-#include "Hilfen/XvfbSitzung.h"
 #include "Plattform/Sitzung/DBusBildschirmsperre.h"
-#include "Plattform/X11/EigeneEingabe.h"
 #include "Plattform/X11/X11Injektor.h"
 #include "Plattform/X11/X11Tastenlauscher.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
@@ -39,13 +36,11 @@ HotkeyRegel einfacheTaste(qint64 code) {
     return {code, 0, false, HotkeyRegel::Art::normal, QStringLiteral("Taste %1").arg(code)};
 }
 
-class Tastenlauscher : public ::testing::Test {
+class Tastenlauscher : public EchteTastatur {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(x.laeuft());
-        senke = std::make_unique<XSenke>();
-        ASSERT_TRUE(senke->bereit());
-        tastatur = std::make_unique<XTastatur>();
+        EchteTastatur::SetUp();
+        if (HasFatalFailure()) return;
         lauscher = std::make_unique<X11Tastenlauscher>(eigene);
         QObject::connect(lauscher.get(), &X11Tastenlauscher::ausgeloest,
                          [this](const Aktionen& a) { gemeldet.push_back(a); });
@@ -62,39 +57,28 @@ protected:
         ASSERT_TRUE(warteBis([&] { return lauscher->anzahlGriffe() == griffe; }));
     }
 
-    int kc(const char* keysym) const { return tastatur->keycode(keysym); }
-
     // Runs the key steps, then waits until the listener has handled every resulting event
     // and its reports have reached the main thread.
     Aktionen nach(int ereignisse, const std::function<void()>& schritte) {
         gemeldet.clear();
-        const quint64 start = lauscher->verarbeitet();
-        schritte();
-        EXPECT_TRUE(warteBis([&] { return lauscher->verarbeitet() >= start + ereignisse; }));
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(bisVerarbeitet(*lauscher, ereignisse, schritte));
         Aktionen alle;
         for (const auto& a : gemeldet)
             alle += a;
         return alle;
     }
 
-    // Chord: press in order, release in reverse.
-    void akkord(std::initializer_list<const char*> tasten) {
-        std::vector<int> codes;
-        for (auto t : tasten)
-            codes.push_back(kc(t));
-        for (int c : codes)
-            tastatur->druecke(c);
-        for (auto it = codes.rbegin(); it != codes.rend(); ++it)
-            tastatur->lasse(*it);
+    // The lock combination, a tap of left Control and Escape: what the listener reports.
+    Aktionen lockControlUndEscape() {
+        return nach(10, [&] {
+            akkord({"Super_L", "Shift_L", "l"});
+            tastatur->tippe(kc("Control_L"));
+            tastatur->tippe(kc("Escape"));
+        });
     }
 
     bool senkeHatL() { return senke->hat(kc("l"), true) || senke->hat(kc("l"), false); }
 
-    XvfbSitzung x;
-    EigeneEingabe eigene;
-    std::unique_ptr<XSenke> senke;
-    std::unique_ptr<XTastatur> tastatur;
     std::unique_ptr<X11Tastenlauscher> lauscher;
     std::vector<Aktionen> gemeldet;
     int escapes = 0;
@@ -230,13 +214,7 @@ TEST_F(Tastenlauscher, AusschaltenUndGameModeLassenAllesDurch) {
         ASSERT_TRUE(warteBis([&] { return lauscher->anzahlGriffe() == 0; }));
         senke->empfangen();
         const int vorher = escapes;
-        EXPECT_EQ(nach(10,
-                       [&] {
-                           akkord({"Super_L", "Shift_L", "l"});
-                           tastatur->tippe(kc("Control_L"));
-                           tastatur->tippe(kc("Escape"));
-                       }),
-                  Aktionen());
+        EXPECT_EQ(lockControlUndEscape(), Aktionen());
         EXPECT_EQ(escapes, vorher + 1);
         EXPECT_TRUE(senke->warteAuf(kc("l"), true));
 
@@ -306,13 +284,7 @@ TEST_F(Tastenlauscher, GesperrterBildschirmLoestNichtsAus) {
     ASSERT_TRUE(warteBis([&] { return sperre.gesperrt(); }));
     ASSERT_TRUE(warteBis([&] { return lauscher->anzahlGriffe() == 0; }));
 
-    EXPECT_EQ(nach(10,
-                   [&] {
-                       akkord({"Super_L", "Shift_L", "l"});
-                       tastatur->tippe(kc("Control_L"));
-                       tastatur->tippe(kc("Escape"));
-                   }),
-              Aktionen());
+    EXPECT_EQ(lockControlUndEscape(), Aktionen());
     EXPECT_EQ(escapes, 0);
 
     schoner.setzeAktiv(false);

@@ -4,6 +4,7 @@
 #include "Fakes/FakeKompositor.h"
 #include "Fakes/FakePlaner.h"
 #include "Fakes/FakeTastenlauscher.h"
+#include "Hilfen/VierHotkeys.h"
 #include "Plattform/X11/X11Tastentabelle.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "Vokami/Hotkeys/HotkeyTap.h"
@@ -28,26 +29,13 @@ using Fenster = FensterController::Fenster;
 class FensterControllerTest : public ::testing::Test {
 public: // the table of cancel cases drives the fixture from outside
     FensterControllerTest() {
-        const auto einst = [this] { return Einstellungen(speicher); };
-        diktat = neu([=] { return einst().lies(Einst::diktatHotkey); }, "diktat");
-        aktion = neu([=] { return einst().lies(Einst::aktionHotkey); }, "aktion");
-        lock = neu([=] { return einst().lies(Einst::lockHotkey); }, "lock");
-        lock->nurToggle = true;
-        rohtext = neu(
-            [=] {
-                return einst().lies(Einst::rohtextHotkey).value_or(Hotkey{-1, 0, false, {}});
-            },
-            "rohtext");
-        rohtext->nurAusloesen = true;
-        rohtext->beiAusloesen = [this] { protokoll.push_back("rohtext"); };
         auto l = std::make_unique<FakeTastenlauscher>();
         lauscher = l.get();
-        tap = std::make_unique<HotkeyTap>(
-            std::vector<HotkeyManager*>{diktat.get(), aktion.get(), lock.get(), rohtext.get()},
-            std::move(l), speicher);
+        tap = std::make_unique<HotkeyTap>(hotkeys.alle(), std::move(l), speicher);
         tap->starte();
         controller = std::make_unique<FensterController>(
-            FensterController::Hotkeys{diktat.get(), aktion.get(), lock.get(), rohtext.get()},
+            FensterController::Hotkeys{hotkeys.diktat.get(), hotkeys.aktion.get(),
+                                       hotkeys.lock.get(), hotkeys.rohtext.get()},
             tap.get(), speicher, std::make_shared<FakeKompositor>(false));
         controller->registriere(Fenster::einstellungen,
                                 {.baue =
@@ -56,14 +44,6 @@ public: // the table of cancel cases drives the fixture from outside
                                          return std::make_unique<QLineEdit>();
                                      },
                                  .auffrischen = [this](QWidget&) { ++aufgefrischt; }});
-    }
-
-    std::unique_ptr<HotkeyManager> neu(HotkeyManager::Konfig k, std::string name) {
-        auto m = std::make_unique<HotkeyManager>(std::move(k), speicher, planer,
-                                                 [this] { return qint64(planer.jetzt()); });
-        m->beiStart = [=, this] { protokoll.push_back(name + " start"); };
-        m->beiStop = [=, this] { protokoll.push_back(name + " stop"); };
-        return m;
     }
 
     // A key as the settings window receives it (native scan code = X11 keycode).
@@ -87,8 +67,8 @@ public: // the table of cancel cases drives the fixture from outside
 
     std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
     FakePlaner planer;
-    std::vector<std::string> protokoll;
-    std::unique_ptr<HotkeyManager> diktat, aktion, lock, rohtext;
+    VierHotkeys hotkeys{speicher, planer, [this] { return qint64(planer.jetzt()); }};
+    std::vector<std::string>& protokoll = hotkeys.protokoll;
     FakeTastenlauscher* lauscher = nullptr;
     std::unique_ptr<HotkeyTap> tap;
     std::unique_ptr<FensterController> controller;

@@ -1,6 +1,7 @@
 #include "Vokami/Hotkeys/HotkeyTap.h"
 #include "Fakes/FakePlaner.h"
 #include "Fakes/FakeTastenlauscher.h"
+#include "Hilfen/VierHotkeys.h"
 #include "Plattform/Bildschirmsperre.h"
 #include "Vokami/Hotkeys/HotkeyManager.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -32,41 +33,17 @@ public:
 class HotkeyTapTest : public ::testing::Test {
 protected:
     HotkeyTapTest() {
-        auto einst = [this] { return Einstellungen(speicher); };
-        diktat = neu([=] { return einst().lies(Einst::diktatHotkey); }, "diktat");
-        aktion = neu([=] { return einst().lies(Einst::aktionHotkey); }, "aktion");
-        lock = neu([=] { return einst().lies(Einst::lockHotkey); }, "lock");
-        lock->nurToggle = true;
-        rohtext = neu(
-            [=] {
-                return einst().lies(Einst::rohtextHotkey).value_or(Hotkey{-1, 0, false, QString()});
-            },
-            "rohtext");
-        rohtext->nurAusloesen = true;
-        rohtext->beiAusloesen = [this] { protokoll.push_back("rohtext"); };
-
         auto l = std::make_unique<FakeTastenlauscher>();
         lauscher = l.get();
         auto s = std::make_unique<FakeSperre>();
         sperre = s.get();
-        tap = std::make_unique<HotkeyTap>(
-            std::vector<HotkeyManager*>{diktat.get(), aktion.get(), lock.get(), rohtext.get()},
-            std::move(l), speicher, std::move(s));
-    }
-
-    std::unique_ptr<HotkeyManager> neu(HotkeyManager::Konfig k, std::string name) {
-        auto m = std::make_unique<HotkeyManager>(std::move(k), speicher, planer,
-                                                 [this] { return qint64(planer.jetzt()); });
-        m->beiStart = [=, this] { protokoll.push_back(name + " start"); };
-        m->beiStop = [=, this] { protokoll.push_back(name + " stop"); };
-        m->beiLock = [=, this] { protokoll.push_back(name + " lock"); };
-        return m;
+        tap = std::make_unique<HotkeyTap>(hotkeys.alle(), std::move(l), speicher, std::move(s));
     }
 
     std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
     FakePlaner planer;
-    std::vector<std::string> protokoll;
-    std::unique_ptr<HotkeyManager> diktat, aktion, lock, rohtext;
+    VierHotkeys hotkeys{speicher, planer, [this] { return qint64(planer.jetzt()); }};
+    std::vector<std::string>& protokoll = hotkeys.protokoll;
     FakeTastenlauscher* lauscher = nullptr;
     FakeSperre* sperre = nullptr;
     std::unique_ptr<HotkeyTap> tap;
@@ -79,7 +56,7 @@ TEST_F(HotkeyTapTest, StartLaedtJedenManagerUndGibtDieRegelnInManagerReihenfolge
     EXPECT_TRUE(sperre->gestartet);
     EXPECT_TRUE(lauscher->lockPerTaste);
     ASSERT_EQ(lauscher->regeln.size(), 4u);
-    EXPECT_EQ(lauscher->regeln[0], diktat->regel());
+    EXPECT_EQ(lauscher->regeln[0], hotkeys.diktat->regel());
     EXPECT_EQ(lauscher->regeln[0].keyCode, 59);
     EXPECT_EQ(lauscher->regeln[1].keyCode, 62);
     EXPECT_EQ(lauscher->regeln[2],
@@ -106,12 +83,12 @@ TEST_F(HotkeyTapTest, NeuerHotkeyWirktSofort) {
     tap->starte();
     Einstellungen(speicher).setze(Einst::rohtextHotkey,
                                   Hotkey{15, tapShift | tapBefehl, false, QStringLiteral("⇧⌘R")});
-    rohtext->ladeKonfig();
+    hotkeys.rohtext->ladeKonfig();
     EXPECT_TRUE(lauscher->taste({Typ::runter, 15, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll, (std::vector<std::string>{"rohtext"}));
 
     Einstellungen(speicher).setze(Einst::rohtextHotkey, std::nullopt);
-    rohtext->ladeKonfig();
+    hotkeys.rohtext->ladeKonfig();
     EXPECT_FALSE(lauscher->taste({Typ::runter, 15, tapShift | tapBefehl}));
     EXPECT_EQ(protokoll.size(), 1u);
 }
