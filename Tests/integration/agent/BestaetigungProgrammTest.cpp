@@ -228,7 +228,7 @@ protected:
 
 } // namespace
 
-TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMarkiert) {
+TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenAbgelehnt) {
     sprichAktion();
     if (HasFatalFailure()) return;
 
@@ -290,58 +290,19 @@ TEST_F(BestaetigungProgramm, LangerBefehlErstNachDemEndeUndNamenMitUmbruechenMar
         30000))
         << log();
 
-    // The file's panel: the screen shows the question with its line breaks as marks.
-    std::optional<std::pair<QString, QRect>> zweites;
-    ASSERT_TRUE(warteBis(
-        [&] { return (zweites = panel(erstes->first)).has_value() && !gibt(erstes->first); },
+    // A file name with line breaks that would forge the question is refused before anyone is
+    // asked: no second panel, nothing written.
+    EXPECT_TRUE(warteBis(
+        [&] {
+            return vokami.logText().contains(QStringLiteral(
+                "datei_schreiben → Fehler: Pfad oder Name enthält ein Steuerzeichen"));
+        },
         30000))
         << log();
-    const QRect p2 = zweites->second;
-    BestaetigungPanel vorlage(Bestaetigungsfrage(QStringLiteral("Neue Datei anlegen: „~/") +
-                                                 dateiName + QStringLiteral("“?")),
-                              std::make_shared<FakeKompositor>(false));
-    vorlage.move(0, 0);
-    vorlage.show();
-    ASSERT_TRUE(
-        warteBis([&] { return vorlage.isVisible() && vorlage.ganzGesehen() && vorlage.scharf(); }));
-    EXPECT_EQ(p2.size(), vorlage.size());
-    const QImage soll = vorlage.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    // The card without its outermost pixels: their smoothing over the transparent corners
-    // reads back differently from the screen than from a grab.
-    QRegion karteFlaeche = vorlage.mask();
-    for (const QPoint schritt : {QPoint(2, 0), QPoint(-2, 0), QPoint(0, 2), QPoint(0, -2)})
-        karteFlaeche &= vorlage.mask().translated(schritt);
-    vorlage.hide();
-    int abweichend = 0;
-    const bool gleich = warteBis(
-        [&] {
-            const QImage ist = X11Test::bildschirm(p2);
-            if (ist.size() != soll.size()) return false;
-            abweichend = 0;
-            for (int y = 0; y < ist.height(); ++y)
-                for (int x = 0; x < ist.width(); ++x)
-                    if (karteFlaeche.contains(QPoint(x, y)) &&
-                        !nah(ist.pixel(x, y), soll.pixel(x, y), 8))
-                        ++abweichend;
-            return abweichend <= ist.width() * ist.height() / 1000;
-        },
-        10000);
-    if (!gleich) {
-        // Both pictures for a look, where the picture comparisons leave theirs.
-        QDir().mkpath("bildvergleich");
-        X11Test::bildschirm(p2).save("bildvergleich/bestaetigung-ist.png");
-        soll.save("bildvergleich/bestaetigung-soll.png");
-    }
-    EXPECT_TRUE(gleich) << abweichend << " Pixel weichen ab (bildvergleich/bestaetigung-*.png)";
-
-    // Cancel: nothing written.
-    const QRect abbrechen = knopf(X11Test::bildschirm(p2), p2, abbrechenFarbe);
-    ASSERT_FALSE(abbrechen.isEmpty());
-    ASSERT_TRUE(klicke(abbrechen.center()));
     EXPECT_TRUE(warteBis(
         [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
         << log();
-    EXPECT_TRUE(warteBis([&] { return !gibt(zweites->first); }, 60000));
+    EXPECT_FALSE(panel(erstes->first).has_value()) << fenster();
     EXPECT_EQ(QDir(heim).entryList(QDir::Files | QDir::Hidden), QStringList{"ergebnis.txt"});
 }
 

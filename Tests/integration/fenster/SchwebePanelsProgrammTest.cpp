@@ -46,6 +46,7 @@ TEST_F(SchwebePanels, VerlaufErfolgeUndSpickzettelMitEchterEingabe) {
     VerlaufStore verlauf(vorlage);
     verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Der ältere Eintrag"));
     verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Treffen mit Zwergenland GmbH"));
+    verlauf.warteAufSicherung();
     const QUuid neuester = verlauf.eintraege().first().id;
     starte();
 

@@ -20,6 +20,7 @@ TEST_F(StatusPanel, SchalterKopierenZweiterStartUndBeenden) {
     VerlaufStore verlauf(vorlage);
     verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Ältere Notiz"));
     verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Grüße aus dem Verlauf"));
+    verlauf.warteAufSicherung();
     starte();
 
     Fenster panel = oeffneStatusPanel();

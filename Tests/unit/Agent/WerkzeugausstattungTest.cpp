@@ -5,6 +5,7 @@
 #include "Hilfen/GeschriebenesLog.h"
 #include "Vokami/Agent/SystemWerkzeuge.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QFile>
 
@@ -292,5 +293,5 @@ TEST(Werkzeugausstattung, ZuGrosseRueckfrageIstEinFehlerFuerDasModell) {
 
     EXPECT_EQ(warteAufAufgabe(tippen->ausfuehren({{"text", "kurz"}})),
               Werkzeugausgabe::ok("Vom Nutzer abgebrochen."));
-    EXPECT_EQ(a.fragen, QStringList{"Text eintippen:"});
+    EXPECT_EQ(a.fragen, QStringList{Texte::text(QStringLiteral("bestaetigung.frage.tippen"))});
 }
