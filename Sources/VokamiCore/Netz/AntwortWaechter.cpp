@@ -39,8 +39,10 @@ AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper 
     // the same request do not emit it.)
     connect(reply, &QNetworkReply::socketStartedConnecting, this,
             [this] { frischeVerbindung_ = true; });
-    // The last step of the body handed to the socket (0 of 0 for an empty one).
+    // The last step of the body handed to the socket (0 of 0 for an empty one). Qt also
+    // reports 0 of 0 when a reply that never reported a step ends, whatever was written.
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 gesendet, qint64 gesamt) {
+        if (reply_ && reply_->isFinished()) return;
         if (gesamt >= 0 && gesendet >= gesamt) geschrieben_ = true;
     });
     connect(reply, &QNetworkReply::metaDataChanged, this, &AntwortWaechter::kopf);
@@ -51,7 +53,9 @@ AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper 
     });
     connect(reply, &QNetworkReply::finished, this, [this] {
         // A body left to its reader is judged by it.
-        if (umgang_ != Koerper::lassen) schreibeLog();
+        if (umgang_ == Koerper::lassen) return;
+        if (torSendetErneut_ && erneutSendbar()) return;
+        schreibeLog();
     });
     Lesegrenze::setze(reply, Lesegrenze::pufferBytes);
     if (umgang_ == Koerper::lassen) return;
@@ -123,12 +127,31 @@ bool AntwortWaechter::erlaubeErneutesSenden() {
         return nein(erneutGesendet_ ? QStringLiteral("auch der zweite Versand blieb ohne Antwort")
                                     : QStringLiteral("die Anfrage war ganz gesendet"));
     // The second send has not gone out yet: Qt reports the same failure twice.
-    if (erneutGesendet_) return true;
+    if (erneutGesendet_)
+        return vomTorErneut_ ? nein(QStringLiteral("schon einmal erneut gesendet")) : true;
     // A fresh connection that failed says something about the peer, not about an idle
     // timeout.
     if (frischeVerbindung_) return nein(QStringLiteral("auf einer neuen Verbindung"));
     erneutGesendet_ = true;
     return true;
+}
+
+bool AntwortWaechter::erneutSendbar() const {
+    if (!reply_ || !reply_->isFinished() || erneutGesendet_ || frischeVerbindung_ || geschrieben_ ||
+        antwortBegonnen_ || status_ > 0)
+        return false;
+    if (fristAbgelaufen_ || zuGross_ || gestoppt_ || !schreibfehler_.isEmpty()) return false;
+    const QNetworkReply::NetworkError fehler = reply_->error();
+    return istTransportfehler(fehler) && fehler != QNetworkReply::OperationCanceledError &&
+           fehler != QNetworkReply::TimeoutError &&
+           !reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+}
+
+void AntwortWaechter::weiter(bool erneutGesendet) {
+    if (erneutGesendet)
+        geloggt_ = true;
+    else
+        schreibeLog();
 }
 
 void AntwortWaechter::urteile(Urteil urteil) {
@@ -247,8 +270,9 @@ void AntwortWaechter::schreibeLog() {
     if (reply_ && fehler == QNetworkReply::ContentReSendError && status_ > 0) {
         zusatz += QStringLiteral(" (Verbindung im Körper geschlossen)");
     } else if (verweigertOhneKopf && erneutGesendet_) {
-        zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen, auch nach einmal "
-                                 "erneut Senden)");
+        zusatz += QStringLiteral(" (einmal erneut gesendet: eine offen gehaltene Verbindung "
+                                 "war geschlossen, bevor die Anfrage ganz gesendet war; auch "
+                                 "danach ohne Antwort geschlossen)");
     } else if (verweigertOhneKopf) {
         zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen; nicht erneut gesendet: ") +
                   (verweigert_.isEmpty() ? QStringLiteral("Qt bat nicht darum") : verweigert_) +

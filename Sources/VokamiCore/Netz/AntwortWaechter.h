@@ -62,6 +62,20 @@ public:
     // that second send is then still the one allowed, and yes. Yes too for a redirect that
     // keeps the body.
     bool erlaubeErneutesSenden();
+    // The door itself may send the request once more where Qt gives up without asking
+    // (erneutSendbar); at such an end the line waits for the door's word (weiter).
+    void torSendetErneut() { torSendetErneut_ = true; }
+    // Qt gave up while the request was still being written on a connection an earlier
+    // request had left open, nothing of an answer came, and it was the first send.
+    bool erneutSendbar() const;
+    // The door's word after such an end: sent again (this reply writes no line, the next
+    // one tells the story) or not (the line is written now).
+    void weiter(bool erneutGesendet);
+    // The door's own second send of a request: never a third.
+    void istErneuterVersand() {
+        erneutGesendet_ = true;
+        vomTorErneut_ = true;
+    }
     // sammeln: the body so far, including what the reply still holds.
     QByteArray nimmKoerper();
     qint64 empfangen() const { return std::max(empfangen_, fortschritt_); }
@@ -107,6 +121,8 @@ private:
     bool antwortBegonnen_ = false;   // the answer's head arrived
     bool geschrieben_ = false;       // the whole request went out (on the latest connection)
     bool erneutGesendet_ = false;
+    bool torSendetErneut_ = false;
+    bool vomTorErneut_ = false; // erneutGesendet_ by the door, not by Qt
     // Why Qt's wish to send again was refused, for the log line; empty: never refused.
     QString verweigert_;
     Urteil urteil_ = Urteil::offen;

@@ -7,6 +7,7 @@
 #include "VokamiCore/Netz/NetzWarten.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -114,20 +115,39 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     if (stop.stop_requested()) throw Abbruch{};
     grenzen = wirksam(grenzen);
     if (!session) session = HttpTor::geteilteSession();
-    const HttpTor::Offen offen = starte(
-        session, anfrage, grenzen,
-        ziel ? AntwortWaechter::Koerper::schreiben : AntwortWaechter::Koerper::sammeln, ziel);
-    QNetworkReply* r = offen.reply;
-    ReplyHalter reply(new QPointer<QNetworkReply>(r));
+    const auto umgang =
+        ziel ? AntwortWaechter::Koerper::schreiben : AntwortWaechter::Koerper::sammeln;
+    QElapsedTimer uhr;
+    uhr.start();
+    HttpTor::Offen offen = starte(session, anfrage, grenzen, umgang, ziel);
+    offen.waechter->torSendetErneut();
+    ReplyHalter reply(new QPointer<QNetworkReply>(offen.reply));
     QPointer<AntwortWaechter> waechter(offen.waechter);
-    std::stop_callback wecker(stop, [waechter] {
+    std::stop_callback wecker(stop, [&waechter] {
         if (waechter) waechter->brichAb();
     });
-    if (besitzer)
-        QObject::connect(besitzer, &QObject::destroyed, waechter, [waechter] {
-            if (waechter) waechter->brichAb();
-        });
-    co_await NetzWarten::ende(r);
+    const auto bewache = [besitzer](AntwortWaechter* w) {
+        if (besitzer) QObject::connect(besitzer, &QObject::destroyed, w, [w] { w->brichAb(); });
+    };
+    bewache(waechter);
+    co_await NetzWarten::ende(offen.reply);
+    // Qt gave up while the body was still going out on a connection the peer had closed
+    // while idle, without asking to send again: the door sends it once more itself, within
+    // what is left of the deadline.
+    if (*reply && waechter && waechter->erneutSendbar()) {
+        const bool nochmal = !stop.stop_requested();
+        waechter->weiter(nochmal);
+        if (nochmal) {
+            HttpTor::Grenzen rest = grenzen;
+            if (rest.fristMs > 0) rest.fristMs = std::max(1, grenzen.fristMs - int(uhr.elapsed()));
+            offen = starte(session, anfrage, rest, umgang, ziel);
+            offen.waechter->istErneuterVersand();
+            reply.reset(new QPointer<QNetworkReply>(offen.reply));
+            waechter = offen.waechter;
+            bewache(waechter);
+            co_await NetzWarten::ende(offen.reply);
+        }
+    }
     // Deleted unfinished: its network manager went away, the program is ending.
     if (!*reply || !waechter || waechter->gestoppt()) throw Abbruch{};
     QNetworkReply& antwort = **reply;
