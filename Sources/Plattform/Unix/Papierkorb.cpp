@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <cerrno>
@@ -54,29 +55,43 @@ Deskriptor oberstes(int ordner) {
 
 } // namespace
 
-Papierkorb::Papierkorb(std::shared_ptr<Deskriptor> dateien, std::shared_ptr<Deskriptor> infos,
-                       QString pfad)
+Papierkorb::Papierkorb(std::shared_ptr<Deskriptor> dateien, std::shared_ptr<Deskriptor> infos)
     : dateien_(std::move(dateien))
-    , infos_(std::move(infos))
-    , pfad_(std::move(pfad)) {}
+    , infos_(std::move(infos)) {}
 
-std::optional<Papierkorb> Papierkorb::fuer(const GepruefterOrt& geprueft, QString& fehler) {
+std::optional<Papierkorb> Papierkorb::fuer(const GepruefterOrt& geprueft, const Sperre& gesperrt,
+                                           QString& fehler) {
     const Kernort& eintrag = geprueft.ort();
     struct stat quelle {};
     if (!eintrag.gefunden() || ::fstat(eintrag.ordnerFd(), &quelle) != 0) {
         fehler = fehlerText(eintrag.gefunden() ? errno : eintrag.fehler);
         return std::nullopt;
     }
+    const QString keiner = QStringLiteral("Kein Papierkorb für diesen Ort");
+    const auto frei = [&](int ordner) {
+        if (!gesperrt(ordner)) return true;
+        fehler = keiner;
+        return false;
+    };
     QString daten = qEnvironmentVariable("XDG_DATA_HOME");
     if (daten.isEmpty() || !QDir::isAbsolutePath(daten))
         daten = QDir::homePath() + QStringLiteral("/.local/share");
+    // The deepest folder of it that exists is asked before the rest is made.
+    QString da = QDir::cleanPath(daten);
+    while (!QFileInfo(da).isDir() && da != QLatin1String("/"))
+        da = QFileInfo(da).path();
+    const Deskriptor vorhanden(
+        ::open(QFile::encodeName(da).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (vorhanden.offen() && !frei(vorhanden.fd())) return std::nullopt;
     QDir().mkpath(daten);
     const Deskriptor heimDaten = Kernpfad::alsOrdner(Kernpfad::ziel(daten));
     Deskriptor wurzel;
     struct stat heim {};
-    if (heimDaten.offen() && ::fstat(heimDaten.fd(), &heim) == 0 && heim.st_dev == quelle.st_dev)
+    if (heimDaten.offen() && ::fstat(heimDaten.fd(), &heim) == 0 && heim.st_dev == quelle.st_dev) {
+        if (!frei(heimDaten.fd())) return std::nullopt;
         wurzel = unterordner(heimDaten.fd(), "Trash");
-    else if (const Deskriptor oben = oberstes(eintrag.ordnerFd()); oben.offen()) {
+    } else if (const Deskriptor oben = oberstes(eintrag.ordnerFd()); oben.offen()) {
+        if (!frei(oben.fd())) return std::nullopt;
         const QByteArray name = ".Trash-" + QByteArray::number(::getuid());
         wurzel = unterordner(oben.fd(), name.constData());
         struct stat st {};
@@ -85,17 +100,18 @@ std::optional<Papierkorb> Papierkorb::fuer(const GepruefterOrt& geprueft, QStrin
             wurzel = Deskriptor();
     }
     if (!wurzel.offen()) {
-        fehler = QStringLiteral("Kein Papierkorb für diesen Ort");
+        fehler = keiner;
         return std::nullopt;
     }
+    // The trash itself may be another name of a place that must not change.
+    if (!frei(wurzel.fd())) return std::nullopt;
     auto dateien = std::make_shared<Deskriptor>(unterordner(wurzel.fd(), "files"));
     auto infos = std::make_shared<Deskriptor>(unterordner(wurzel.fd(), "info"));
-    const QString pfad = Kernpfad::pfadVon(dateien->fd());
-    if (!dateien->offen() || !infos->offen() || pfad.isEmpty()) {
-        fehler = QStringLiteral("Kein Papierkorb für diesen Ort");
+    if (!dateien->offen() || !infos->offen()) {
+        fehler = keiner;
         return std::nullopt;
     }
-    return Papierkorb(std::move(dateien), std::move(infos), pfad);
+    return Papierkorb(std::move(dateien), std::move(infos));
 }
 
 QString Papierkorb::nimmAuf(const GepruefterOrt& geprueft) const {

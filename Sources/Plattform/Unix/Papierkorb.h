@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,19 +15,21 @@
 // files/ relative to its open folder, without replacing anything.
 class Papierkorb {
 public:
-    // The trash for the entry, created when missing; nullopt with `fehler` when there is none.
-    static std::optional<Papierkorb> fuer(const GepruefterOrt& eintrag, QString& fehler);
+    // Asked of every folder the trash is made in or is, before anything is made there: true
+    // when it must not change (the trash is then refused).
+    using Sperre = std::function<bool(int ordnerFd)>;
 
-    // Its files folder as the kernel names it.
-    const QString& pfad() const { return pfad_; }
+    // The trash for the entry, created when missing; nullopt with `fehler` when there is none
+    // or `gesperrt` refused one of its folders.
+    static std::optional<Papierkorb> fuer(const GepruefterOrt& eintrag, const Sperre& gesperrt,
+                                          QString& fehler);
+
     // Moves the entry in; "" on success, else why not (the entry then stays where it was).
     QString nimmAuf(const GepruefterOrt& eintrag) const;
 
 private:
-    Papierkorb(std::shared_ptr<Deskriptor> dateien, std::shared_ptr<Deskriptor> infos,
-               QString pfad);
+    Papierkorb(std::shared_ptr<Deskriptor> dateien, std::shared_ptr<Deskriptor> infos);
 
     std::shared_ptr<Deskriptor> dateien_;
     std::shared_ptr<Deskriptor> infos_;
-    QString pfad_;
 };

@@ -589,7 +589,8 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     const auto p = text(a, "pfad");
     if (auto nein = Pfadtor::steuerzeichen(p.value_or(QString()))) co_return *nein;
     if (!p) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    const Bescheid b = quellEintrag(Pfadtor(), *p, QStringLiteral("Nicht gefunden: "));
+    const Pfadtor tor;
+    const Bescheid b = quellEintrag(tor, *p, QStringLiteral("Nicht gefunden: "));
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt& eintrag = *ort(b);
     Bestaetigungsfrage f(Texte::text(QStringLiteral("bestaetigung.frage.papierkorb"))
@@ -601,14 +602,17 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
     if (!bleibt(eintrag)) co_return Werkzeugausgabe::fehler(verschobenText);
     const QString fehlschlag = QStringLiteral("Papierkorb fehlgeschlagen: ");
     QString fehler;
-    const std::optional<Papierkorb> korb = Papierkorb::fuer(eintrag, fehler);
+    // A trash that is or lies in a protected place is none, by what its folders are.
+    std::optional<Werkzeugausgabe> sperre;
+    const std::optional<Papierkorb> korb = Papierkorb::fuer(
+        eintrag,
+        [&](int ordner) {
+            sperre = tor.ordnerSperre(ordner);
+            return sperre.has_value();
+        },
+        fehler);
+    if (sperre) co_return *sperre;
     if (!korb) co_return Werkzeugausgabe::fehler(fehlschlag + fehler);
-    // A trash folder that leads into a protected place is none.
-    if (const QString sperre = Dateipfade::aenderSperre(korb->pfad()); !sperre.isEmpty())
-        co_return Werkzeugausgabe::fehler(
-            QStringLiteral("Geschützter Ort „") + Dateipfade::kurz(sperre) +
-            QStringLiteral("“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis "
-                           "eigene Dateien) — wird nicht verändert."));
     fehler = korb->nimmAuf(eintrag);
     if (!fehler.isEmpty()) co_return Werkzeugausgabe::fehler(fehlschlag + fehler);
     co_return Werkzeugausgabe::ok(zitat(eintrag.name()) + QStringLiteral(" in den Papierkorb."));

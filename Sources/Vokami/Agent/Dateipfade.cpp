@@ -22,17 +22,6 @@ QString xdg(const char* variable, const QString& ersatz) {
     return heim() + ersatz;
 }
 
-// Both forms: a place that is itself a link is changed by moving the link, and what lies
-// behind it by any path that leads there. Name patterns are left to the path gate.
-QStringList formen(const QStringList& orte) {
-    QStringList f;
-    for (const QString& ort : orte)
-        if (!ort.endsWith(u'*'))
-            for (const QString& form : {kanonisch(ort), eintrag(ort)})
-                if (!f.contains(form)) f << form;
-    return f;
-}
-
 // $XDG_CONFIG_HOME and ~/.config.
 QStringList konfigOrdner() {
     QStringList k{xdg("XDG_CONFIG_HOME", QStringLiteral("/.config")),
@@ -146,13 +135,6 @@ bool startName(const QString& name) {
     if (namen.contains(name)) return true;
     return std::any_of(anfaenge.begin(), anfaenge.end(),
                        [&](const QString& a) { return name.startsWith(a); });
-}
-
-QString aenderSperre(const QString& aufgeloesterPfad) {
-    for (const QStringList& orte : {schutzOrte(), hakenOrte()})
-        for (const QString& ort : formen(orte))
-            if (unter(aufgeloesterPfad, ort)) return ort;
-    return {};
 }
 
 } // namespace Dateipfade

@@ -34,8 +34,5 @@ QStringList schutzOrte();
 QStringList hakenOrte();
 // A dot-file directly in the home folder that a shell, the X session or PAM reads.
 bool startName(const QString& name);
-// The place a resolved path is or lies in that must not change, "" when none (by path: for
-// places not yet reached through the gate, such as a trash folder).
-QString aenderSperre(const QString& aufgeloesterPfad);
 
 } // namespace Dateipfade

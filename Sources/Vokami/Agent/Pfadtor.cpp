@@ -245,6 +245,14 @@ Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
     return GepruefterOrt(std::move(k), fragen);
 }
 
+std::optional<Werkzeugausgabe> Pfadtor::ordnerSperre(int ordnerFd) const {
+    for (const Kennung& a : ahnen(ordnerFd))
+        for (const QHash<Kennung, QString>* orte : {&schutz_, &haken_})
+            if (const auto o = orte->constFind(a); o != orte->cend())
+                return sperrung(*o, QStringLiteral("verändert"));
+    return std::nullopt;
+}
+
 bool Pfadtor::gesperrt(const struct stat& ordner, bool procOrdner, const QString& name,
                        const struct stat& eintrag) const {
     return schutz_.contains(Kennung::von(eintrag)) ||

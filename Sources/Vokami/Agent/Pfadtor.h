@@ -50,6 +50,9 @@ public:
     // place; neither named nor entered then.
     bool gesperrt(const struct stat& ordner, bool procOrdner, const QString& name,
                   const struct stat& eintrag) const;
+    // For a folder the tools reach on their own (the trash): the refusal when it is or lies
+    // in a protected place or a hook, else nothing.
+    std::optional<Werkzeugausgabe> ordnerSperre(int ordnerFd) const;
     // Whether the open folder lies on /proc.
     static bool aufProc(int ordnerFd);
     // Whether the entry's path still leads to the entry that was checked: for handing the

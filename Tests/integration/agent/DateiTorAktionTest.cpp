@@ -542,7 +542,7 @@ TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
     } aushaengen;
     for (const auto& [quelle, ziel] :
          {std::pair{".ssh", "Dokumente/m"}, std::pair{".config/autostart", "Dokumente/a"},
-          std::pair{".mozilla", "Bilder/profil"}}) {
+          std::pair{".mozilla", "Bilder/profil"}, std::pair{".ssh", ".local/share/Trash"}}) {
         const QByteArray punkt = QFile::encodeName(p(QString::fromLatin1(ziel)));
         QDir().mkpath(p(QString::fromLatin1(ziel)));
         ASSERT_EQ(::mount(QFile::encodeName(p(QString::fromLatin1(quelle))).constData(),
@@ -580,4 +580,9 @@ TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
          geschuetzt("~/.config/autostart", "verändert")},
     };
     pruefe(zeilen);
+    // The trash is another name of ~/.ssh: nothing goes there and nothing is made in it.
+    const QStringList vorher = ordnerabbild(heim);
+    const QString gesagt = aktion("datei_papierkorb", {{"pfad", "~/Dokumente/notiz.txt"}});
+    EXPECT_TRUE(gesagt.contains(sshAendern)) << gesagt.toStdString();
+    EXPECT_EQ(ordnerabbild(heim), vorher);
 }
