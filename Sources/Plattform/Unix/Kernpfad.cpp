@@ -58,13 +58,6 @@ Kernort ort(Ordner ordner, const QString& name, Ordner selbst, bool verweis) {
     return k;
 }
 
-// What an open descriptor is; nothing when it cannot be asked.
-std::optional<Kennung> kennung(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    return Kennung::von(st);
-}
-
 // A folder reached as a whole ("/", "." or ".." at the end): the entry its parent holds,
 // checked to be that very folder.
 Kernort alsEintrag(Ordner ordner) {
@@ -91,7 +84,7 @@ Gang gehe(const QString& pfad, bool letztenFolgen) {
     QList<Kennung> weg;
     // Every folder and link the walk stands in or opens, in order.
     const auto merke = [&weg](int fd) {
-        const std::optional<Kennung> k = kennung(fd);
+        const std::optional<Kennung> k = Kennung::von(fd);
         if (k) weg << *k;
         return k.has_value();
     };

@@ -38,18 +38,12 @@ Werkzeugausgabe zuVieleVerweise() {
         QStringLiteral("Zu viele symbolische Verweise im Pfad (mehr als 40) — abgelehnt."));
 }
 
-std::optional<Kennung> kennung(int fd) {
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
-    return Kennung::von(st);
-}
-
 // The folder and every folder above it, up to the root of the mount tree.
 QList<Kennung> ahnen(int ordnerFd) {
     QList<Kennung> kette;
     Deskriptor stand(::openat(ordnerFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (int i = 0; stand.offen() && i < ahnenGrenze; ++i) {
-        const std::optional<Kennung> k = kennung(stand.fd());
+        const std::optional<Kennung> k = Kennung::von(stand.fd());
         if (!k || (!kette.isEmpty() && kette.last() == *k)) break;
         kette << *k;
         stand = Deskriptor(::openat(stand.fd(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -151,8 +145,8 @@ bool Pfadtor::aufProc(int ordnerFd) {
 
 bool Pfadtor::fuehrtNochZu(const GepruefterOrt& ort) {
     const Kernort jetzt = Kernpfad::ziel(ort.pfad());
-    const std::optional<Kennung> damals = ort.da() ? kennung(ort.fd()) : std::nullopt;
-    const std::optional<Kennung> dort = jetzt.da ? kennung(jetzt.fd()) : std::nullopt;
+    const std::optional<Kennung> damals = ort.da() ? Kennung::von(ort.fd()) : std::nullopt;
+    const std::optional<Kennung> dort = jetzt.da ? Kennung::von(jetzt.fd()) : std::nullopt;
     return damals && dort && *damals == *dort;
 }
 
@@ -212,7 +206,7 @@ Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
         if (const auto ort = schutz_.constFind(schritt); ort != schutz_.cend())
             return sperrung(*ort, was);
     const QList<Kennung> oben = ahnen(k.ordnerFd());
-    const std::optional<Kennung> selbst = k.da ? kennung(k.fd()) : std::nullopt;
+    const std::optional<Kennung> selbst = k.da ? Kennung::von(k.fd()) : std::nullopt;
     const bool mitName = !k.name.isEmpty() && !oben.isEmpty();
     // The nearest place names the refusal: the entry itself, its name in its folder, then
     // the folders above it.
