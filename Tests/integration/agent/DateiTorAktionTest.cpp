@@ -9,6 +9,7 @@
 #include "Gegenstellen/ChatGegenstelle.h"
 #include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/ChatZuege.h"
 #include "Hilfen/Ordnerabbild.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Vokami/Agent/AktionsPipeline.h"
@@ -126,14 +127,8 @@ protected:
         qputenv("VOKAMI_TEST_SCHLUESSEL", "GEHEIM-UMGEBUNG");
         Texte::setzeSprache("de");
         einst.setze(Einst::agentDateienAktiv, true);
-        anbieter.http().route("POST", anbieter.pfad("chat/completions"), [this](const Anfrage&) {
-            const QJsonObject n = antworten.isEmpty()
-                                      ? QJsonObject{{"role", "assistant"}, {"content", "Fertig."}}
-                                      : antworten.takeFirst();
-            return Antwort::json(
-                200, QJsonDocument(QJsonObject{
-                         {"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", n}}}}}));
-        });
+        anbieter.http().route("POST", anbieter.pfad("chat/completions"),
+                              [this](const Anfrage&) { return naechsterZug(antworten); });
         baueHeim();
     }
     void TearDown() override {
@@ -198,17 +193,7 @@ protected:
     // One action with one tool call; what the model was told of it.
     QString aktion(const QString& werkzeug, const QJsonObject& argumente) {
         const qsizetype vorher = anbieter.chatAnfragen().size();
-        antworten = {QJsonObject{
-            {"role", "assistant"},
-            {"content", QJsonValue::Null},
-            {"tool_calls",
-             QJsonArray{QJsonObject{
-                 {"id", "c1"},
-                 {"type", "function"},
-                 {"function",
-                  QJsonObject{{"name", werkzeug},
-                              {"arguments", QString::fromUtf8(QJsonDocument(argumente).toJson(
-                                                QJsonDocument::Compact))}}}}}}}};
+        antworten = {werkzeugRuf("c1", werkzeug, argumente)};
         AktionsPipeline pipeline(dienste());
         auto sitzung = std::make_shared<Diktatsitzung>(Aufnahmemodus::aktion, nullptr, live);
         const Bestaetiger frage = [this](Bestaetigungsfrage f) -> QCoro::Task<bool> {
