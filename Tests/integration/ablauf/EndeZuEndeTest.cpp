@@ -1,4 +1,5 @@
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Hilfen/Diktieren.h"
 #include "Hilfen/KleinesDateisystem.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
@@ -112,20 +113,8 @@ protected:
 
     // Holds left Control while the microphone hears the speech, then lets go.
     void diktiere(XTastatur& tastatur) {
-        const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
-        ASSERT_FALSE(wav.isEmpty());
-        const int strg = tastatur.keycode("Control_L");
-        const auto gestartet = [&] {
-            return logText().count(QStringLiteral("Aufnahme gestartet"));
-        };
-        const qsizetype vorher = gestartet();
-        tastatur.druecke(strg);
-        ASSERT_TRUE(warteBis([&] { return gestartet() > vorher; }, 5000))
-            << logText().toStdString();
-        pulse.spieleAb(wav);
-        ASSERT_TRUE(pulse.warteAufWiedergabe(20000));
-        warteBis([] { return false; }, 300);
-        tastatur.lasse(strg);
+        ::diktiere(tastatur, pulse, vokami, QString::fromLatin1(gesprochen), xdg.path(),
+                   {.startMs = 5000, .wiedergabeMs = 20000, .nachlaufMs = 300});
     }
 
     void pruefeGehoertes() {

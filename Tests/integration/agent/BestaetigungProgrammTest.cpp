@@ -14,6 +14,7 @@
 // on the text lent the panel the keyboard, while Return answers nothing.
 #include "Fakes/FakeKompositor.h"
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Hilfen/ChatZuege.h"
 #include "Hilfen/KlickBeimZeigen.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/VokamiProzess.h"
@@ -128,18 +129,7 @@ protected:
                     return v.toObject().value("role") == QLatin1String("tool");
                 }));
             const auto ruf = [](const QString& name, const QJsonObject& argumente) {
-                return QJsonObject{
-                    {"role", "assistant"},
-                    {"content", QJsonValue::Null},
-                    {"tool_calls",
-                     QJsonArray{QJsonObject{
-                         {"id", "c-" + name},
-                         {"type", "function"},
-                         {"function",
-                          QJsonObject{
-                              {"name", name},
-                              {"arguments", QString::fromUtf8(QJsonDocument(argumente).toJson(
-                                                QJsonDocument::Compact))}}}}}}};
+                return werkzeugRuf("c-" + name, name, argumente);
             };
             if (zug && k.contains("tools"))
                 nachricht = zug(n, ergebnisse);
@@ -323,16 +313,8 @@ TEST_F(BestaetigungProgramm, FrueherKlickZaehltNichtUndDerGanzeTextIstZuSehen) {
         const bool nochmal =
             ergebnisse == 0 || n.last().toObject().value("content").toString() == abgelehnt;
         if (*genug || !nochmal) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
-        const QString argumente = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{"text", tippText}}).toJson(QJsonDocument::Compact));
-        return QJsonObject{
-            {"role", "assistant"},
-            {"content", QJsonValue::Null},
-            {"tool_calls",
-             QJsonArray{QJsonObject{
-                 {"id", QStringLiteral("c-%1").arg(ergebnisse)},
-                 {"type", "function"},
-                 {"function", QJsonObject{{"name", "ui_tippen"}, {"arguments", argumente}}}}}}};
+        return werkzeugRuf(QStringLiteral("c-%1").arg(ergebnisse), "ui_tippen",
+                           {{"text", tippText}});
     };
     const auto zaehle = [&](const QString& zeile) { return vokami.logText().count(zeile); };
     const QString ignoriert = QStringLiteral("Klick vor der Freigabe ignoriert");
@@ -463,18 +445,9 @@ TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
     zug = [](const QJsonArray&, int ergebnisse) {
         if (ergebnisse >= 3) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
         const bool tippen = ergebnisse == 2;
-        const QString argumente = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{tippen ? "text" : "befehl", langerBefehl()}})
-                .toJson(QJsonDocument::Compact));
-        return QJsonObject{
-            {"role", "assistant"},
-            {"content", QJsonValue::Null},
-            {"tool_calls",
-             QJsonArray{QJsonObject{
-                 {"id", QStringLiteral("c-%1").arg(ergebnisse)},
-                 {"type", "function"},
-                 {"function", QJsonObject{{"name", tippen ? "ui_tippen" : "shell_ausfuehren"},
-                                          {"arguments", argumente}}}}}}};
+        return werkzeugRuf(QStringLiteral("c-%1").arg(ergebnisse),
+                           tippen ? "ui_tippen" : "shell_ausfuehren",
+                           {{tippen ? "text" : "befehl", langerBefehl()}});
     };
     const auto zaehle = [&](const QString& zeile) { return vokami.logText().count(zeile); };
     const QString bereit = QStringLiteral("Bestätigung: Knöpfe bereit");

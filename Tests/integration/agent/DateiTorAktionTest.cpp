@@ -9,6 +9,7 @@
 #include "Gegenstellen/ChatGegenstelle.h"
 #include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/ChatZuege.h"
 #include "Hilfen/Ordnerabbild.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Vokami/Agent/AktionsPipeline.h"
@@ -126,14 +127,8 @@ protected:
         qputenv("VOKAMI_TEST_SCHLUESSEL", "GEHEIM-UMGEBUNG");
         Texte::setzeSprache("de");
         einst.setze(Einst::agentDateienAktiv, true);
-        anbieter.http().route("POST", anbieter.pfad("chat/completions"), [this](const Anfrage&) {
-            const QJsonObject n = antworten.isEmpty()
-                                      ? QJsonObject{{"role", "assistant"}, {"content", "Fertig."}}
-                                      : antworten.takeFirst();
-            return Antwort::json(
-                200, QJsonDocument(QJsonObject{
-                         {"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", n}}}}}));
-        });
+        anbieter.http().route("POST", anbieter.pfad("chat/completions"),
+                              [this](const Anfrage&) { return naechsterZug(antworten); });
         baueHeim();
     }
     void TearDown() override {
@@ -198,17 +193,7 @@ protected:
     // One action with one tool call; what the model was told of it.
     QString aktion(const QString& werkzeug, const QJsonObject& argumente) {
         const qsizetype vorher = anbieter.chatAnfragen().size();
-        antworten = {QJsonObject{
-            {"role", "assistant"},
-            {"content", QJsonValue::Null},
-            {"tool_calls",
-             QJsonArray{QJsonObject{
-                 {"id", "c1"},
-                 {"type", "function"},
-                 {"function",
-                  QJsonObject{{"name", werkzeug},
-                              {"arguments", QString::fromUtf8(QJsonDocument(argumente).toJson(
-                                                QJsonDocument::Compact))}}}}}}}};
+        antworten = {werkzeugRuf("c1", werkzeug, argumente)};
         AktionsPipeline pipeline(dienste());
         auto sitzung = std::make_shared<Diktatsitzung>(Aufnahmemodus::aktion, nullptr, live);
         const Bestaetiger frage = [this](Bestaetigungsfrage f) -> QCoro::Task<bool> {
@@ -432,62 +417,32 @@ TEST_F(DateiTorAktion, StartdateienNachRegel) {
 // a link to it asks for where it leads. Said no: nothing of it reaches the model.
 TEST_F(DateiTorAktion, VersteckteOrteNurNachFrage) {
     const QStringList inhalt{"versteckt-inhalt"};
+    // Asked and said no: the model hears only that, and nothing of what lies there.
+    const auto abgelehnt = [](const QString& werkzeug, const QJsonObject& argumente,
+                              const QString& frage, const QStringList& geheim) {
+        return Zeile{werkzeug, argumente, "Vom Nutzer abgebrochen.", frage, false, false, geheim};
+    };
     const QList<Zeile> nein{
-        {"datei_lesen",
-         {{"pfad", "~/.gitconfig"}},
-         "Vom Nutzer abgebrochen.",
-         "Versteckte Datei lesen: „~/.gitconfig“?",
-         false,
-         false,
-         inhalt},
-        {"datei_lesen",
-         {{"pfad", "~/Dokumente/git-verweis"}},
-         "Vom Nutzer abgebrochen.",
-         "Versteckte Datei lesen: „~/.gitconfig“?",
-         false,
-         false,
-         inhalt},
-        {"datei_lesen",
-         {{"pfad", "~/.cargo/config.toml"}},
-         "Vom Nutzer abgebrochen.",
-         "Versteckte Datei lesen: „~/.cargo/config.toml“?",
-         false,
-         false,
-         {"[build]"}},
-        {"ordner_listen",
-         {{"pfad", "~/.config"}},
-         "Vom Nutzer abgebrochen.",
-         "Versteckten Ordner auflisten: „~/.config“?",
-         false,
-         false,
-         {"notizen"}},
-        {"datei_suchen",
-         {{"name", "n"}, {"ordner", "~/.config"}},
-         "Vom Nutzer abgebrochen.",
-         "In verstecktem Ordner suchen: „~/.config“?",
-         false,
-         false,
-         {"notizen"}},
-        {"im_finder_oeffnen",
-         {{"pfad", "~/.gitconfig"}},
-         "Vom Nutzer abgebrochen.",
-         "Versteckten Ort öffnen: „~/.gitconfig“?",
-         false},
+        abgelehnt("datei_lesen", {{"pfad", "~/.gitconfig"}},
+                  "Versteckte Datei lesen: „~/.gitconfig“?", inhalt),
+        abgelehnt("datei_lesen", {{"pfad", "~/Dokumente/git-verweis"}},
+                  "Versteckte Datei lesen: „~/.gitconfig“?", inhalt),
+        abgelehnt("datei_lesen", {{"pfad", "~/.cargo/config.toml"}},
+                  "Versteckte Datei lesen: „~/.cargo/config.toml“?", {"[build]"}),
+        abgelehnt("ordner_listen", {{"pfad", "~/.config"}},
+                  "Versteckten Ordner auflisten: „~/.config“?", {"notizen"}),
+        abgelehnt("datei_suchen", {{"name", "n"}, {"ordner", "~/.config"}},
+                  "In verstecktem Ordner suchen: „~/.config“?", {"notizen"}),
+        abgelehnt("im_finder_oeffnen", {{"pfad", "~/.gitconfig"}},
+                  "Versteckten Ort öffnen: „~/.gitconfig“?", {}),
         {"datei_schreiben",
          {{"pfad", "~/.config/notizen/neu.txt"}, {"inhalt", "x"}},
          "Vom Nutzer abgebrochen — nichts geschrieben.",
          "Neue Datei anlegen: „~/.config/notizen/neu.txt“?",
          false},
-        {"datei_verschieben",
-         {{"quelle", "~/.gitconfig"}, {"ziel", "~/Dokumente"}},
-         "Vom Nutzer abgebrochen.",
-         "Verschieben: ~/.gitconfig → ~/Dokumente/.gitconfig?",
-         false},
-        {"datei_papierkorb",
-         {{"pfad", "~/.wine"}},
-         "Vom Nutzer abgebrochen.",
-         "In den Papierkorb: „~/.wine“?",
-         false},
+        abgelehnt("datei_verschieben", {{"quelle", "~/.gitconfig"}, {"ziel", "~/Dokumente"}},
+                  "Verschieben: ~/.gitconfig → ~/Dokumente/.gitconfig?", {}),
+        abgelehnt("datei_papierkorb", {{"pfad", "~/.wine"}}, "In den Papierkorb: „~/.wine“?", {}),
     };
     pruefe(nein);
     // Said yes, it is read.

@@ -3,6 +3,7 @@
 // the socket answering; a history far too large to load is set aside at the start, said
 // in the log and the status panel, and the next dictation is typed as usual.
 #include "EchtesProgramm.h"
+#include "Hilfen/Diktieren.h"
 #include "Hilfen/PulseSitzung.h"
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/Warnfarbe.h"
@@ -59,19 +60,8 @@ protected:
 
     // Holds left Control while the microphone hears the speech, then lets go.
     void diktiere(XTastatur& tastatur) {
-        const QString wav = PulseSitzung::sprachWAV(QString::fromLatin1(gesprochen), xdg.path());
-        ASSERT_FALSE(wav.isEmpty());
-        const int strg = tastatur.keycode("Control_L");
-        const auto gestartet = [&] {
-            return logText().count(QStringLiteral("Aufnahme gestartet"));
-        };
-        const qsizetype vorher = gestartet();
-        tastatur.druecke(strg);
-        ASSERT_TRUE(warteBis([&] { return gestartet() > vorher; }, frist))
-            << logText().toStdString();
-        pulse.spieleAb(wav);
-        ASSERT_TRUE(pulse.warteAufWiedergabe(frist));
-        tastatur.lasse(strg);
+        ::diktiere(tastatur, pulse, vokami, QString::fromLatin1(gesprochen), xdg.path(),
+                   {.startMs = frist, .wiedergabeMs = frist});
     }
 };
 

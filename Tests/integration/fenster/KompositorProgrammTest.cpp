@@ -8,6 +8,7 @@
 #include "Hilfen/DeckkraftZeuge.h"
 #include "Hilfen/PixelAbweichung.h"
 #include "Hilfen/QtSenkeProzess.h"
+#include "Hilfen/RechteckText.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
 #include "Vokami/Overlays/Diff/DiffBoxMaler.h"
@@ -142,16 +143,6 @@ private:
     int klicks_ = 0;
 };
 
-// A rectangle for a failure message.
-std::string text(const QRect& r) {
-    return QStringLiteral("%1,%2 %3×%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
-
 // A fade the compositor could show: after the window was last opaque, its opacity fell
 // through at least three steps between opaque and invisible, each below the one before,
 // while the window was on screen.
@@ -197,9 +188,11 @@ protected:
         return f;
     }
 
-    // A dictation whose clean-up changes words, so a diff follows it: the backend's answers
-    // and the speech to play (empty on a failure). The recording starts at the key press.
-    QString diktatMitDiff() {
+    // A dictation whose clean-up changes words, so a diff follows it: sets the backend's
+    // answers and the speech to play (wav), starts the program and a Qt line edit of
+    // another client to take the text, and presses the hotkey. The recording starts at the
+    // key press.
+    void beginneDiktatMitDiff() {
         const QString transkript = QStringLiteral("das ist ein kleiner test der diktierfunktion");
         backend.chatAntwort = QStringLiteral("Das war ein großer Versuch der Diktierfunktion.");
         backend.chatTeile = {backend.chatAntwort};
@@ -208,8 +201,15 @@ protected:
                 BackendGegenstelle::sendeJson(ws, QJsonObject{{"final", transkript}});
         };
         vorlage->setzeBool(QStringLiteral("startVerzoegerungAktiv"), false);
-        return PulseSitzung::sprachWAV(
+        wav = PulseSitzung::sprachWAV(
             QStringLiteral("Das ist ein kleiner Test der Diktierfunktion"), xdg.path());
+        ASSERT_FALSE(wav.isEmpty());
+        starte();
+        if (HasFatalFailure()) return;
+        senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
+        ASSERT_TRUE(senke->laeuft());
+        ASSERT_TRUE(senke->aktiviere());
+        X11Test::halte(XK_Control_L, true);
     }
     int gestartet() const { return logText().count(QStringLiteral("Aufnahme gestartet")); }
     static bool istLive(const Fenster& g) {
@@ -221,6 +221,8 @@ protected:
 
     std::unique_ptr<Kompositor> kompositor;
     std::unique_ptr<HellesFenster> hell;
+    QString wav;                           // the speech beginneDiktatMitDiff() prepared
+    std::unique_ptr<QtSenkeProzess> senke; // the field that takes the dictated text
 };
 
 } // namespace
@@ -309,14 +311,7 @@ TEST_F(MitKompositor, LivePilleBlendetGanzAus) {
 // The diff of a dictation that changed words leaves the screen as the next recording
 // starts: the new recording's HUD and live pill show where it stood.
 TEST_F(MitKompositor, DiffWeichtDerNaechstenAufnahme) {
-    const QString wav = diktatMitDiff();
-    ASSERT_FALSE(wav.isEmpty());
-    starte();
-    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
-    ASSERT_TRUE(senke.laeuft());
-    ASSERT_TRUE(senke.aktiviere());
-
-    X11Test::halte(XK_Control_L, true);
+    ASSERT_NO_FATAL_FAILURE(beginneDiktatMitDiff());
     const bool erste = warteBis([&] { return gestartet() == 1; }, frist);
     if (erste) {
         pulse.spieleAb(wav);
@@ -324,7 +319,7 @@ TEST_F(MitKompositor, DiffWeichtDerNaechstenAufnahme) {
     }
     X11Test::halte(XK_Control_L, false);
     ASSERT_TRUE(erste) << logText().toStdString();
-    ASSERT_TRUE(senke.warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
+    ASSERT_TRUE(senke->warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
     const Fenster diff = warteAufFenster(&istDiff);
     ASSERT_NE(diff.id, 0u) << logText().toStdString();
     // The first pill is gone before the next one is looked for.
@@ -345,14 +340,7 @@ TEST_F(MitKompositor, DiffWeichtDerNaechstenAufnahme) {
 // After a dictation that changed words, the live pill and then the diff panel fade out:
 // an outside client sees each one's opacity fall step by step before the window goes.
 TEST_F(MitKompositor, PilleUndDiffBlendenSichtbarAus) {
-    const QString wav = diktatMitDiff();
-    ASSERT_FALSE(wav.isEmpty());
-    starte();
-    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
-    ASSERT_TRUE(senke.laeuft());
-    ASSERT_TRUE(senke.aktiviere());
-
-    X11Test::halte(XK_Control_L, true);
+    ASSERT_NO_FATAL_FAILURE(beginneDiktatMitDiff());
     const bool aufnahme = warteBis([&] { return gestartet() == 1; }, frist);
     const Fenster pille = aufnahme ? warteAufFenster(&istLive) : Fenster{};
     std::optional<DeckkraftZeuge> pillenZeuge;
@@ -368,7 +356,7 @@ TEST_F(MitKompositor, PilleUndDiffBlendenSichtbarAus) {
     ASSERT_TRUE(pillenZeuge->warteBisWeg(frist));
     pruefeSichtbaresAusblenden(pillenZeuge->werte(), "Pille");
 
-    ASSERT_TRUE(senke.warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
+    ASSERT_TRUE(senke->warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
     const Fenster diff = warteAufFenster(&istDiff);
     ASSERT_NE(diff.id, 0u) << logText().toStdString();
     DeckkraftZeuge diffZeuge(diff.id);
@@ -381,14 +369,7 @@ TEST_F(MitKompositor, PilleUndDiffBlendenSichtbarAus) {
 // The first dictation reaches an achievement, shown on the HUD while the diff is up: the
 // achievement card never covers the diff's card, where a user reads the changed words.
 TEST_F(MitKompositor, ErfolgLaesstDenDiffFrei) {
-    const QString wav = diktatMitDiff();
-    ASSERT_FALSE(wav.isEmpty());
-    starte();
-    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
-    ASSERT_TRUE(senke.laeuft());
-    ASSERT_TRUE(senke.aktiviere());
-
-    X11Test::halte(XK_Control_L, true);
+    ASSERT_NO_FATAL_FAILURE(beginneDiktatMitDiff());
     const bool aufnahme = warteBis([&] { return gestartet() == 1; }, frist);
     const Fenster hud = aufnahme ? warteAufFenster([](const Fenster& g) {
         return g.ohneFensterManager && g.titel == QStringLiteral("Vokami HUD");
@@ -401,7 +382,7 @@ TEST_F(MitKompositor, ErfolgLaesstDenDiffFrei) {
     X11Test::halte(XK_Control_L, false);
     ASSERT_TRUE(aufnahme) << logText().toStdString();
     ASSERT_NE(hud.id, 0u) << logText().toStdString();
-    ASSERT_TRUE(senke.warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
+    ASSERT_TRUE(senke->warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
     const Fenster diff = warteAufFenster(&istDiff);
     ASSERT_NE(diff.id, 0u) << logText().toStdString();
 
@@ -420,6 +401,6 @@ TEST_F(MitKompositor, ErfolgLaesstDenDiffFrei) {
                             .translated(diff.geometrie.topLeft())
                             .toAlignedRect();
     EXPECT_FALSE(karte.intersects(erfolg))
-        << "Diff-Karte " << text(karte) << ", Erfolgskarte " << text(erfolg);
+        << "Diff-Karte " << rechteckText(karte) << ", Erfolgskarte " << rechteckText(erfolg);
     beendeSauber();
 }

@@ -9,6 +9,7 @@
 #include "Gegenstellen/ChatGegenstelle.h"
 #include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/ChatZuege.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Hilfen/TestUmgebung.h"
@@ -51,13 +52,7 @@ QString werkzeugFehler(const QJsonArray& werkzeuge) {
 }
 
 QJsonObject ruf(const QString& name) {
-    return QJsonObject{
-        {"role", "assistant"},
-        {"content", QJsonValue::Null},
-        {"tool_calls",
-         QJsonArray{QJsonObject{{"id", "c1"},
-                                {"type", "function"},
-                                {"function", QJsonObject{{"name", name}, {"arguments", "{}"}}}}}}};
+    return werkzeugRuf("c1", name, {});
 }
 
 QString logText() {
@@ -88,12 +83,7 @@ protected:
             if (!fehler.isEmpty())
                 return Antwort::json(
                     400, QJsonDocument(QJsonObject{{"error", QJsonObject{{"message", fehler}}}}));
-            const QJsonObject n = antworten.isEmpty()
-                                      ? QJsonObject{{"role", "assistant"}, {"content", "Fertig."}}
-                                      : antworten.takeFirst();
-            return Antwort::json(
-                200, QJsonDocument(QJsonObject{
-                         {"choices", QJsonArray{QJsonObject{{"index", 0}, {"message", n}}}}}));
+            return naechsterZug(antworten);
         });
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // usual place when there is nothing to keep clear of.
 #include "Fakes/FakeKompositor.h"
 #include "Fakes/FakePlaner.h"
+#include "Hilfen/RechteckText.h"
 #include "Vokami/Koordinator/QtAnzeigen.h"
 #include "Vokami/Overlays/Diff/DiffBoxController.h"
 #include "Vokami/Overlays/Diff/DiffBoxMaler.h"
@@ -19,16 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A rectangle for a failure message.
-std::string text(const QRect& r) {
-    return QStringLiteral("%1,%2 %3×%4")
-        .arg(r.x())
-        .arg(r.y())
-        .arg(r.width())
-        .arg(r.height())
-        .toStdString();
-}
 
 // The diff panel's card and the HUD's achievement card as the screen has them now.
 QRect diffKarte(const QWidget& diff, const QList<WortDiff::Segment>& segmente) {
@@ -89,7 +80,8 @@ TEST(ErfolgNebenDiff, KarteVerdecktDenDiffNie) {
                 .translated(hudFenster->pos())
                 .toAlignedRect();
         const QRect karte = diffKarte(*diff, segmente);
-        EXPECT_FALSE(karte.intersects(erfolg)) << text(karte) << " " << text(erfolg);
+        EXPECT_FALSE(karte.intersects(erfolg))
+            << rechteckText(karte) << " " << rechteckText(erfolg);
         // Still centred, and where it moved, only as far as it had to.
         const QRect v = QGuiApplication::primaryScreen()->availableGeometry();
         const QPoint ueblich =
