@@ -101,8 +101,8 @@ TEST_F(Einstellungsfenster, HUDRegelnMitEchterEingabe) {
     vorlage->setzeKommazahl(QStringLiteral("hudGroesse"), 1.0);
     vorlage->setzeText(QStringLiteral("liveAnzeigeStil"), QStringLiteral("pille"));
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::hud));
     auto* seite = kopie.seite<HUDSeite>(Kategorie::hud);
     ASSERT_NE(seite, nullptr);
@@ -239,9 +239,9 @@ TEST_F(Einstellungsfenster, HUDVorschauZeigtDasBildIhresMalers) {
     vorlage->setzeText(QStringLiteral("hudFarbe"), farbe.name(QColor::HexRgb).toUpper());
     vorlage->setzeKommazahl(QStringLiteral("hudGroesse"), groesse);
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    auto* seite = oeffneUeberUmweg<HUDSeite>(fenster, kopie, Kategorie::hud);
+    auto* seite = oeffneUeberUmweg<HUDSeite>(fenster, Kategorie::hud);
     ASSERT_NE(seite, nullptr);
+    EinstellungsKopie& kopie = *fensterKopie;
     const HUDVorschau* vorschau = seite->vorschau();
     const QRect ort = kopie.ort(vorschau);
     const auto allein = [&](HUDStil stil) {
@@ -288,9 +288,9 @@ TEST_F(Einstellungsfenster, HUDVorschauZeigtDasBildIhresMalers) {
 TEST_F(Einstellungsfenster, ModusKachelnZeigenDasBildIhresMalers) {
     vorlage->setzeBool(QStringLiteral("dsgvoModus"), true);
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    auto* seite = oeffneUeberUmweg<VerhaltenSeite>(fenster, kopie, Kategorie::verhalten);
+    auto* seite = oeffneUeberUmweg<VerhaltenSeite>(fenster, Kategorie::verhalten);
     ASSERT_NE(seite, nullptr);
+    EinstellungsKopie& kopie = *fensterKopie;
     const ModusKnopf* kacheln[] = {seite->datenschutzKnopf(), seite->schnellKnopf()};
     const auto pruefe = [&](const char* schritt) {
         for (const ModusKnopf* k : kacheln) {

@@ -141,8 +141,8 @@ TEST_F(Einstellungsfenster, JedeSeitePerKlickUndEingabenLandenInDerDatei) {
 // each with real clicks and keys; every step reaches the settings file.
 TEST_F(Einstellungsfenster, SchalterUndTextbausteinMitEchterEingabe) {
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
 
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::verhalten));
     const bool toene = Einstellungen(gespeichert()).lies(Einst::soundAktiv);
@@ -185,8 +185,8 @@ TEST_F(Einstellungsfenster, RadUeberReglernAendertNichts) {
     vorlage->setzeGanzzahl(QStringLiteral("startVerzoegerungMs"), 1500);
     vorlage->setzeBool(QStringLiteral("startVerzoegerungAktiv"), true);
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
 
     struct Seite {
         Kategorie kategorie;

@@ -16,8 +16,8 @@
 // recording goes on: the next key is the one recorded.
 TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
     const QJsonValue alt = einstellung(QStringLiteral("aktionHotkey"));
     const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->aktion();
     const QRect reihe = kopie.ort(zeile);
@@ -46,8 +46,8 @@ TEST_F(Einstellungsfenster, RuecktasteAlleinIstKeinHotkey) {
 // as they were throughout.
 TEST_F(Einstellungsfenster, RohtextHotkeyEntfernenMitEchterEingabe) {
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
     const TastenZeile* zeile = kopie.seite<TastenSeite>(Kategorie::tasten)->rohtext();
     const QRect reihe = kopie.ort(zeile);
     ASSERT_FALSE(Einstellungen(gespeichert()).lies(Einst::rohtextHotkey).has_value());

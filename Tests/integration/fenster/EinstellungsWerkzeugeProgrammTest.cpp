@@ -26,8 +26,8 @@ TEST_F(Einstellungsfenster, FaehigkeitenMitEchterEingabe) {
     vorlage->setzeBool(QStringLiteral("agentVollmacht"), false);
     vorlage->setzeBool(QStringLiteral("agentShellAktiv"), false);
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::faehigkeiten));
     auto* seite = kopie.seite<FaehigkeitenSeite>(Kategorie::faehigkeiten);
     ASSERT_EQ(seite->gruppen().size(), 5);
@@ -54,8 +54,8 @@ TEST_F(Einstellungsfenster, OrdnerAusDemDialogMitEchterEingabe) {
     const QString ordner = QDir::cleanPath(wurzel.filePath(QStringLiteral("Ablage")));
     ASSERT_TRUE(QDir().mkpath(ordner));
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::verzeichnisse));
 
     const auto aliase = [&] { return Einstellungen(gespeichert()).lies(Einst::verzeichnisAliase); };
@@ -86,7 +86,11 @@ TEST_F(Einstellungsfenster, OrdnerAusDemDialogMitEchterEingabe) {
         ASSERT_TRUE(warteBis([&] { return X11Test::fokus() == dialog.id; }, frist))
             << dialog.titel.toStdString();
         if (!text.isEmpty()) {
+            // The dialog completes a typed path as it goes: the key that leaves it waits until
+            // the dialog has shown what was typed.
+            const QImage leer = warteAufRuhe(dialog);
             ASSERT_TRUE(Xdotool::tippe(text));
+            ASSERT_TRUE(warteAufAnderesBild(dialog, {}, leer)) << logText().toStdString();
         }
         ASSERT_TRUE(Xdotool::taste(tasten));
         ASSERT_TRUE(warteBisWeg(istDialog)) << logText().toStdString();
@@ -118,8 +122,8 @@ TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
                                   QStringLiteral("notes-mcp --stdio"), false};
     Einstellungen(vorlage).setze(Einst::mcpServer, {eigener});
     Fenster fenster;
-    EinstellungsKopie kopie(vorlage);
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
     ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::mcp));
     const auto server = [&] { return Einstellungen(gespeichert()).lies(Einst::mcpServer); };
     ASSERT_EQ(server(), QList<MCPServerKonfig>{eigener});

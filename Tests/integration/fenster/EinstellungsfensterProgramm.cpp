@@ -40,17 +40,17 @@ Einstellungsfenster::Fenster Einstellungsfenster::oeffneEinstellungen() {
     return fenster;
 }
 
-void Einstellungsfenster::oeffne(Fenster& fenster, EinstellungsKopie& kopie) {
+void Einstellungsfenster::oeffne(Fenster& fenster) {
     fenster = oeffneEinstellungen();
     ASSERT_NE(fenster.id, 0u) << logText().toStdString();
-    richteKopieEin(kopie.view, fenster);
+    fensterKopie = std::make_unique<EinstellungsKopie>(vorlage);
+    richteKopieEin(fensterKopie->view, fenster);
 }
 
-void Einstellungsfenster::oeffneSeiteUeberUmweg(Fenster& fenster, EinstellungsKopie& kopie,
-                                                Kategorie k) {
-    ASSERT_NO_FATAL_FAILURE(oeffne(fenster, kopie));
-    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::vokabular));
-    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, k));
+void Einstellungsfenster::oeffneSeiteUeberUmweg(Fenster& fenster, Kategorie k) {
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, *fensterKopie, Kategorie::vokabular));
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, *fensterKopie, k));
 }
 
 void Einstellungsfenster::zeige(const Fenster& fenster, EinstellungsKopie& kopie, Kategorie k) {

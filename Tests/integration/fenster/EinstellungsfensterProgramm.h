@@ -68,16 +68,15 @@ class Einstellungsfenster : public EchtesProgramm {
 protected:
     // The settings window as a user opens it: the status panel's button.
     Fenster oeffneEinstellungen();
-    // The same, and `kopie` laid out at the window's size.
-    void oeffne(Fenster& fenster, EinstellungsKopie& kopie);
+    // The same, and fensterKopie built over vorlage and laid out at the window's size.
+    void oeffne(Fenster& fenster);
 
     // Opens the window and shows page `k` reached from another page, as a user goes there;
     // null after a failure.
-    template <typename Seite>
-    Seite* oeffneUeberUmweg(Fenster& fenster, EinstellungsKopie& kopie, Kategorie k) {
-        oeffneSeiteUeberUmweg(fenster, kopie, k);
+    template <typename Seite> Seite* oeffneUeberUmweg(Fenster& fenster, Kategorie k) {
+        oeffneSeiteUeberUmweg(fenster, k);
         if (HasFatalFailure()) return nullptr;
-        return kopie.seite<Seite>(k);
+        return fensterKopie->seite<Seite>(k);
     }
 
     // Shows a page by a click on its sidebar row.
@@ -109,6 +108,9 @@ protected:
     // The scroll area a control lies in.
     static QScrollArea* rollbereichVon(QWidget* w);
 
+    // The copy oeffne built, once the program runs with its settings.
+    std::unique_ptr<EinstellungsKopie> fensterKopie;
+
 private:
-    void oeffneSeiteUeberUmweg(Fenster& fenster, EinstellungsKopie& kopie, Kategorie k);
+    void oeffneSeiteUeberUmweg(Fenster& fenster, Kategorie k);
 };
