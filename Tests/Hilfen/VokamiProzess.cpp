@@ -138,8 +138,7 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
     // A restart writes to the same log: only what this run wrote counts.
     const qsizetype anfang = logText().size();
     const auto steht = [&](const QString& zeile) {
-        // Generous: a sanitizer build starts slowly on a loaded machine.
-        return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, 60000);
+        return warteBis([&] { return logText().indexOf(zeile, anfang) >= 0; }, startFristMs);
     };
     if (bus_.isEmpty())
         prozess_.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), programm_});

@@ -37,6 +37,9 @@ public:
     // marks it as done in the settings unless a test asks for the first run with this.
     void mitErstlauf() { erstlauf_ = true; }
     bool warteAufStream = true;
+    // How long starte() waits for each step; generous, as a sanitizer build starts slowly
+    // on a loaded machine.
+    int startFristMs = 60000;
 
     // Starts without XDG_RUNTIME_DIR, as from a shell that lacks it. Call before starte().
     void ohneLaufzeitordner() { ohneLaufzeitordner_ = true; }

@@ -211,6 +211,9 @@ TEST_F(Fremdlast, RiesigerVerlaufWirdBeiseitegelegt) {
 
     auto senke = std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile);
     ASSERT_TRUE(senke->laeuft());
+    // The settings file is read whole before the program is up: 200 MB take a while on a
+    // loaded machine. What counts here is the dictation after the start.
+    vokami.startFristMs = frist;
     ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
     ASSERT_NE(trayIcon().id, 0u) << logText().toStdString();
 
