@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QThread>
 
@@ -29,20 +30,21 @@ bool istAbgeleitet(const QString& format) {
 } // namespace
 
 // Sees the requests other programs send for our CLIPBOARD content before Qt answers them.
+// Only a request Qt answers with our data counts: a target first asks for formats of its
+// own (a text view for its rich buffer) and for the list of formats, and takes the text
+// only after those were refused.
 class QtZwischenablage::Abrufwaechter final : public QAbstractNativeEventFilter {
 public:
-    Abrufwaechter(xcb_atom_t clipboard, xcb_atom_t targets, xcb_atom_t zeitstempel)
-        : clipboard_(clipboard)
-        , targets_(targets)
-        , zeitstempel_(zeitstempel) {}
+    Abrufwaechter(xcb_connection_t* verbindung, xcb_atom_t clipboard)
+        : verbindung_(verbindung)
+        , clipboard_(clipboard) {}
 
     bool nativeEventFilter(const QByteArray& typ, void* nachricht, qintptr*) override {
         if (typ != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(nachricht);
         if ((e->response_type & 0x7f) != XCB_SELECTION_REQUEST) return false;
         const auto* anfrage = reinterpret_cast<const xcb_selection_request_event_t*>(e);
-        if (anfrage->selection == clipboard_ && anfrage->target != targets_ &&
-            anfrage->target != zeitstempel_) {
+        if (anfrage->selection == clipboard_ && gehalten(anfrage->target)) {
             ++abrufe;
             // Waiters resume through the event loop, after Qt has answered this request.
             for (const auto& z : std::exchange(wartende, {}))
@@ -55,7 +57,33 @@ public:
     std::vector<Zusage<bool>> wartende;
 
 private:
-    xcb_atom_t clipboard_, targets_, zeitstempel_;
+    // Whether Qt answers this target with data from our content: a format it holds, or one
+    // of X's string targets for its text.
+    bool gehalten(xcb_atom_t ziel) {
+        const QMimeData* daten = ablage()->mimeData(QClipboard::Clipboard);
+        if (!daten) return false;
+        const QByteArray name = atomName(ziel);
+        if (name == "UTF8_STRING" || name == "STRING" || name == "TEXT" || name == "COMPOUND_TEXT")
+            return daten->hasText();
+        return !name.isEmpty() && daten->hasFormat(QString::fromLatin1(name));
+    }
+
+    QByteArray atomName(xcb_atom_t atom) {
+        if (const auto bekannt = namen_.constFind(atom); bekannt != namen_.cend()) return *bekannt;
+        xcb_get_atom_name_reply_t* antwort =
+            xcb_get_atom_name_reply(verbindung_, xcb_get_atom_name(verbindung_, atom), nullptr);
+        const QByteArray name = antwort ? QByteArray(xcb_get_atom_name_name(antwort),
+                                                     xcb_get_atom_name_name_length(antwort))
+                                        : QByteArray();
+        free(antwort);
+        // Atoms live as long as the X server: a name once known stays right.
+        if (!name.isEmpty()) namen_.insert(atom, name);
+        return name;
+    }
+
+    xcb_connection_t* verbindung_;
+    xcb_atom_t clipboard_;
+    QHash<xcb_atom_t, QByteArray> namen_;
 };
 
 namespace {
@@ -75,9 +103,7 @@ QtZwischenablage::QtZwischenablage() {
     });
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (xcb_connection_t* verbindung = x11 ? x11->connection() : nullptr) {
-        waechter_ = std::make_unique<Abrufwaechter>(atom(verbindung, "CLIPBOARD"),
-                                                    atom(verbindung, "TARGETS"),
-                                                    atom(verbindung, "TIMESTAMP"));
+        waechter_ = std::make_unique<Abrufwaechter>(verbindung, atom(verbindung, "CLIPBOARD"));
         QCoreApplication::instance()->installNativeEventFilter(waechter_.get());
     }
 }

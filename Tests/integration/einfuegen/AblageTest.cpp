@@ -122,12 +122,15 @@ TEST_F(AblageTest, AbrufDesZielsBeendetDasEinfuegen) {
     }
 }
 
-// A fetch by another program is seen (after it was answered), a look at the list of formats
-// is none.
+// A fetch by another program is seen (after it was answered); a look at the list of formats
+// is none, and neither is a request for a format we do not hold, which a text view makes
+// before it asks for the text.
 TEST_F(AblageTest, NurEinAbrufDesTextesZaehlt) {
     echt.ablage.setzeText(QStringLiteral("unser"));
     const auto abgerufen = echt.ablage.abgerufenNach(echt.ablage.abrufe());
     ASSERT_TRUE(Xclip::ziele().contains(QStringLiteral("UTF8_STRING")));
+    for (const char* fremd : {"GTK_TEXT_BUFFER_CONTENTS", "text/html"})
+        EXPECT_TRUE(Xclip::lies(QString::fromLatin1(fremd)).isEmpty()) << fremd;
     EXPECT_FALSE(abgerufen.erfuellt());
     EXPECT_EQ(ablage(), "unser");
     EXPECT_TRUE(warteBis([&] { return abgerufen.erfuellt(); }));
