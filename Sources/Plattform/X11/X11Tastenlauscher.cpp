@@ -20,12 +20,17 @@
 #include <unistd.h>
 
 // X11 last: its macros clash with Qt's headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
 namespace {
+
+// Changed on the root window wherever the rules or the switches change, so the listener takes
+// them at that point of the server's event order.
+constexpr const char* konfigMarkeName = "_VOKAMI_HOTKEY_KONFIG";
 
 const QString fehlerPraefix =
     QStringLiteral("FEHLER: HotkeyTap: konnte nicht erstellt werden (%1)");
@@ -70,7 +75,7 @@ struct X11Tastenlauscher::Faden {
     xcb_connection_t* probe = nullptr; // a second client that tries core grabs
     Window wurzel = 0;
     int xiOpcode = 0;
-    Atom beginnMarke = 0, endeMarke = 0;
+    Atom beginnMarke = 0, endeMarke = 0, konfigMarke = 0;
     int eigeneOffen = 0;   // injector jobs between their marks, in the server's order
     int zuletztRunter = 0; // X keycode of the user's last key press
 
@@ -83,6 +88,7 @@ struct X11Tastenlauscher::Faden {
 
     std::shared_ptr<const std::vector<HotkeyRegel>> regeln;
     bool lockPerTaste = false;
+    bool stumm = false;
     std::vector<bool> gescheitert; // per rule: its grab is another client's
     std::set<XGriff> griffe;       // held
     std::set<XGriff> gemeldet;     // conflicts logged for this snapshot
@@ -128,6 +134,7 @@ struct X11Tastenlauscher::Faden {
         XISelectEvents(d, wurzel, masken, 2);
         beginnMarke = XInternAtom(d, EigeneEingabe::beginnMarke, False);
         endeMarke = XInternAtom(d, EigeneEingabe::endeMarke, False);
+        konfigMarke = XInternAtom(d, konfigMarkeName, False);
         XSelectInput(d, wurzel, PropertyChangeMask);
         XSync(d, False);
 
@@ -264,8 +271,8 @@ struct X11Tastenlauscher::Faden {
         griffe.clear();
     }
 
-    // Brings the held grabs in line with the snapshot and the silencing flags.
-    void gleicheAb() {
+    // Takes the rules and switches handed over last; keys read from now on go by them.
+    void uebernehme() {
         std::shared_ptr<const std::vector<HotkeyRegel>> neu;
         {
             std::lock_guard g(l.sperre_);
@@ -274,10 +281,16 @@ struct X11Tastenlauscher::Faden {
         if (neu != regeln) gemeldet.clear();
         regeln = std::move(neu);
         lockPerTaste = l.lockPerTaste_.load();
+        stumm = l.stumm();
+        gleicheAb();
+    }
+
+    // Brings the held grabs in line with the rules and switches taken.
+    void gleicheAb() {
         const std::size_t n = regeln ? regeln->size() : 0;
 
         std::map<XGriff, std::vector<std::size_t>> gewuenscht;
-        if (!l.stumm())
+        if (!stumm)
             for (std::size_t i = 0; i < n; ++i)
                 if (auto g = HotkeyKlassifikator::griff((*regeln)[i], lockPerTaste))
                     if (auto x = zuX(*g)) gewuenscht[*x].push_back(i);
@@ -325,7 +338,7 @@ struct X11Tastenlauscher::Faden {
 
         const qint64 code = X11Tastentabelle::virtuellerCode(kc);
         if (runter && code == 53) l.melde({});
-        if (l.stumm() || !regeln) return;
+        if (stumm || !regeln) return;
 
         Tastenereignis ereignis{Tastenereignis::typFuer(code, runter), code, gehalteneModifier()};
         ereignis.allein = zuletztRunter == kc;
@@ -338,6 +351,7 @@ struct X11Tastenlauscher::Faden {
         if (ev.type == PropertyNotify && ev.xproperty.window == wurzel) {
             if (ev.xproperty.atom == beginnMarke) ++eigeneOffen;
             if (ev.xproperty.atom == endeMarke && eigeneOffen > 0) --eigeneOffen;
+            if (ev.xproperty.atom == konfigMarke) uebernehme();
             return;
         }
         if (ev.type == MappingNotify) {
@@ -386,6 +400,7 @@ X11Tastenlauscher::~X11Tastenlauscher() {
     }
     faden_.reset();
     if (weckFd_ >= 0) ::close(weckFd_);
+    if (marken_) XCloseDisplay(marken_);
 }
 
 bool X11Tastenlauscher::starte() {
@@ -396,6 +411,14 @@ bool X11Tastenlauscher::starte() {
     if (weckFd_ < 0) {
         log().schreibe(fehlerPraefix.arg(QStringLiteral("eventfd")));
         return false;
+    }
+    {
+        std::lock_guard g(markenSperre_);
+        marken_ = XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData());
+        if (marken_) {
+            XVerbindungsverlust::behuete(marken_);
+            konfigMarke_ = XInternAtom(marken_, konfigMarkeName, False);
+        }
     }
     faden_ = std::move(faden);
     thread_ = std::thread([this] { laufe(); });
@@ -408,7 +431,7 @@ void X11Tastenlauscher::setzeRegeln(std::vector<HotkeyRegel> regeln) {
         std::lock_guard g(sperre_);
         regeln_ = std::make_shared<const std::vector<HotkeyRegel>>(std::move(regeln));
     }
-    wecke();
+    geaendert();
 }
 
 void X11Tastenlauscher::setzeLockPerTaste(bool an) {
@@ -425,7 +448,20 @@ void X11Tastenlauscher::setzeBildschirmGesperrt(bool gesperrt) {
 }
 
 void X11Tastenlauscher::setzeFlag(std::atomic<bool>& flag, bool wert) {
-    if (flag.exchange(wert) != wert) wecke();
+    if (flag.exchange(wert) != wert) geaendert();
+}
+
+void X11Tastenlauscher::geaendert() {
+    std::lock_guard g(markenSperre_);
+    if (!marken_) {
+        wecke();
+        return;
+    }
+    if (XVerbindungsverlust::verloren()) return;
+    const long wert = 1;
+    XChangeProperty(marken_, DefaultRootWindow(marken_), konfigMarke_, XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&wert), 1);
+    XSync(marken_, False);
 }
 
 void X11Tastenlauscher::wecke() {
@@ -463,7 +499,7 @@ void X11Tastenlauscher::leereEingang() {
 void X11Tastenlauscher::laufe() {
     pthread_setname_np(pthread_self(), "vokami-hotkeys");
     Faden& f = *faden_;
-    f.gleicheAb();
+    f.uebernehme();
     pollfd fds[2] = {{ConnectionNumber(f.d), POLLIN, 0}, {weckFd_, POLLIN, 0}};
     while (!ende_.load()) {
         while (XPending(f.d)) {
@@ -476,7 +512,7 @@ void X11Tastenlauscher::laufe() {
             uint64_t zaehler = 0;
             [[maybe_unused]] auto n = ::read(weckFd_, &zaehler, sizeof zaehler);
             if (ende_.load()) break;
-            f.gleicheAb();
+            f.uebernehme();
         }
     }
     f.loeseAlle();

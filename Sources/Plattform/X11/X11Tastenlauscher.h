@@ -10,10 +10,15 @@
 #include <mutex>
 #include <thread>
 
+struct _XDisplay;
+
 // The X11 key listener: a thread with its own Display* that reads XInput 2 raw key
 // events on the root window (all master devices) and holds passive XIGrabKeycode grabs
 // (with the Caps Lock and Num Lock variants) for the keys the rules claim. A grab that
-// another client already holds is logged and its hotkey stays off; the rest works.
+// another client already holds is logged and its hotkey stays off; the rest works. New
+// rules and switches take effect at their place in the server's event order: a key pressed
+// before a change goes by the old ones, one pressed after it by the new ones, however late
+// the thread reads them.
 class X11Tastenlauscher final : public Tastenlauscher {
     Q_OBJECT
 public:
@@ -42,6 +47,9 @@ private:
     friend struct Faden;
 
     void setzeFlag(std::atomic<bool>& flag, bool wert);
+    // Marks a change in the server's event order and returns once the server has the mark;
+    // without a connection for marks the thread is woken instead.
+    void geaendert();
     void wecke();
     void laufe();
     bool stumm() const;
@@ -68,6 +76,10 @@ private:
     std::atomic<bool> ende_{false};
     std::atomic<int> anzahlGriffe_{-1};
     std::atomic<quint64> verarbeitet_{0};
+
+    std::mutex markenSperre_;
+    _XDisplay* marken_ = nullptr; // guarded by markenSperre_
+    unsigned long konfigMarke_ = 0;
 
     int weckFd_ = -1;
     std::unique_ptr<Faden> faden_;

@@ -190,20 +190,20 @@ TEST_F(Einstellungsfenster, AbbruchBehaeltDenHotkeyUndNeuerWirktAbDemNaechstenDr
             << logText().toStdString();
     };
 
-    ASSERT_NO_FATAL_FAILURE(nimmAufIn(fenster, kopie, zeile));
-    QImage vorher = warteAufRuhe(fenster, reihe);
+    QImage ohneAufnahme;
+    ASSERT_NO_FATAL_FAILURE(nimmAufIn(fenster, kopie, zeile, &ohneAufnahme));
     ASSERT_TRUE(Xdotool::taste({QStringLiteral("Escape")}));
-    // The row no longer asks for a key: it comes to rest on another picture (a passing
-    // repaint does not count).
-    EXPECT_TRUE(warteBis([&] { return warteAufRuhe(fenster, reihe) != vorher; }, frist))
+    // The row shows the old key again: the recording is over, so the hotkeys are on again,
+    // the old one among them.
+    const QRect text = textVon(kopie, zeile);
+    ASSERT_TRUE(warteBis([&] { return bild(fenster, text) == ohneAufnahme; }, frist))
         << logText().toStdString();
-    // The hotkeys are on again, the old one among them.
     ASSERT_NO_FATAL_FAILURE(diktiereMit("Control_L"));
     EXPECT_EQ(einstellung(QStringLiteral("diktatHotkey")), alt);
     EXPECT_FALSE(logText().contains(QStringLiteral("Neuer Hotkey"))) << logText().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(nimmAufIn(fenster, kopie, zeile));
-    vorher = warteAufRuhe(fenster, reihe);
+    const QImage vorher = warteAufRuhe(fenster, reihe);
     ASSERT_NO_FATAL_FAILURE(
         nimmTasteAuf(QStringLiteral("F8"), QStringLiteral("diktatHotkey"), alt));
     EXPECT_EQ(Einstellungen(gespeichert()).lies(Einst::diktatHotkey).keyCode, 100);

@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 // The controls whose value a wheel would turn.
@@ -60,12 +62,24 @@ void Einstellungsfenster::zeige(const Fenster& fenster, EinstellungsKopie& kopie
         << logText().toStdString();
 }
 
-void Einstellungsfenster::nimmAufIn(const Fenster& fenster, EinstellungsKopie& kopie,
-                                    const TastenZeile* zeile) {
+QRect Einstellungsfenster::textVon(const EinstellungsKopie& kopie, const TastenZeile* zeile) {
     const QRect reihe = kopie.ort(zeile);
-    const QImage vorher = warteAufRuhe(fenster, reihe);
+    int rechts = kopie.ort(zeile->aendernKnopf()).left();
+    if (const QPushButton* entfernen = zeile->entfernenKnopf();
+        entfernen && entfernen->isVisibleTo(&kopie.view))
+        rechts = std::min(rechts, kopie.ort(entfernen).left());
+    return {reihe.topLeft(), QPoint(rechts - 1, reihe.bottom())};
+}
+
+void Einstellungsfenster::nimmAufIn(const Fenster& fenster, EinstellungsKopie& kopie,
+                                    const TastenZeile* zeile, QImage* ohneAufnahme) {
+    // On a busy machine the pressed button holds still long before the click's release is
+    // handled: only the row's text says that the recording began.
+    const QRect text = textVon(kopie, zeile);
+    const QImage vorher = warteAufRuhe(fenster, text);
+    if (ohneAufnahme) *ohneAufnahme = vorher;
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, zeile->aendernKnopf()));
-    ASSERT_TRUE(warteAufAnderesBild(fenster, reihe, vorher)) << logText().toStdString();
+    ASSERT_TRUE(warteAufAnderesBild(fenster, text, vorher)) << logText().toStdString();
 }
 
 void Einstellungsfenster::nimmTasteAuf(const QString& taste, const QString& schluessel,

@@ -83,8 +83,12 @@ protected:
     void zeige(const Fenster& fenster, EinstellungsKopie& kopie, Kategorie k);
 
     // Clicks a hotkey row's change button and waits until the row shows that it waits for a
-    // key.
-    void nimmAufIn(const Fenster& fenster, EinstellungsKopie& kopie, const TastenZeile* zeile);
+    // key. ohneAufnahme, when given, receives the row's text as it was before (textVon).
+    void nimmAufIn(const Fenster& fenster, EinstellungsKopie& kopie, const TastenZeile* zeile,
+                   QImage* ohneAufnahme = nullptr);
+    // A hotkey row left of its buttons: it changes only when the row's key or request does,
+    // not with a button's pressed or hovered look.
+    static QRect textVon(const EinstellungsKopie& kopie, const TastenZeile* zeile);
     // Presses `taste` while a row records and waits until the settings file's `schluessel`
     // holds something other than `alt`.
     void nimmTasteAuf(const QString& taste, const QString& schluessel, const QJsonValue& alt);

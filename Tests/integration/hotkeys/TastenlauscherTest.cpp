@@ -13,9 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 // Xlib last: its macros break the headers above.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 
 // The listener against a real X server: XTest is the user's keyboard, a plain window the
 // application that has the focus.
@@ -78,6 +83,39 @@ protected:
     }
 
     bool senkeHatL() { return senke->hat(kc("l"), true) || senke->hat(kc("l"), false); }
+
+    // Types `taste` while another client holds the server and `aendern` runs on a second
+    // thread: the server takes the change only after those keys, however soon the listener
+    // hears of it. What the listener made of the keys.
+    Aktionen tippeVorAenderung(int taste, const std::function<void()>& aendern) {
+        Display* halter = XOpenDisplay(nullptr);
+        EXPECT_NE(halter, nullptr);
+        if (!halter) return {};
+        XGrabServer(halter);
+        XSync(halter, False);
+        std::atomic<bool> fertig{false};
+        std::thread faden([&] {
+            aendern();
+            fertig.store(true);
+        });
+        // A listener that took changes when they were handed over would have this one now.
+        warteBis([&] { return fertig.load(); }, 1000);
+        const Aktionen aktionen = nach(2, [&] {
+            XTestFakeKeyEvent(halter, unsigned(taste), True, CurrentTime);
+            XTestFakeKeyEvent(halter, unsigned(taste), False, CurrentTime);
+            XUngrabServer(halter);
+            XSync(halter, False);
+        });
+        faden.join();
+        XCloseDisplay(halter);
+        return aktionen;
+    }
+
+    static bool startetOderEndet(const Aktionen& aktionen) {
+        return std::any_of(aktionen.begin(), aktionen.end(), [](const HotkeyAktion& a) {
+            return a.art == A::tasteRunter || a.art == A::loslassen;
+        });
+    }
 
     std::unique_ptr<X11Tastenlauscher> lauscher;
     std::vector<Aktionen> gemeldet;
@@ -224,6 +262,30 @@ TEST_F(Tastenlauscher, AusschaltenUndGameModeLassenAllesDurch) {
         EXPECT_EQ(nach(2, [&] { tastatur->tippe(kc("Control_L")); }),
                   Aktionen({{1, A::tasteRunter}, {1, A::loslassen}}));
     }
+}
+
+// A hotkey just recorded: the key it was recorded with came before the new rule and starts
+// nothing, the next press does, whenever the listener reads them.
+TEST_F(Tastenlauscher, NeueRegelGiltAbIhrerStelleImEreignisstrom) {
+    starte({modifierTaste(59)}, 0);
+    const int f8 = kc("F8");
+    const Aktionen davor =
+        tippeVorAenderung(f8, [&] { lauscher->setzeRegeln({einfacheTaste(100)}); });
+    EXPECT_FALSE(startetOderEndet(davor)) << davor.size();
+    EXPECT_EQ(nach(2, [&] { tastatur->tippe(f8); }),
+              Aktionen({{0, A::tasteRunter}, {0, A::loslassen}}));
+}
+
+// Switched on again after a recording: keys the server saw before that stay silent, the
+// next press counts.
+TEST_F(Tastenlauscher, EinschaltenGiltAbSeinerStelleImEreignisstrom) {
+    starte({einfacheTaste(100)}, 1);
+    const int f8 = kc("F8");
+    lauscher->setzeAn(false);
+    ASSERT_TRUE(warteBis([&] { return lauscher->anzahlGriffe() == 0; }));
+    EXPECT_EQ(tippeVorAenderung(f8, [&] { lauscher->setzeAn(true); }), Aktionen());
+    EXPECT_EQ(nach(2, [&] { tastatur->tippe(f8); }),
+              Aktionen({{0, A::tasteRunter}, {0, A::loslassen}}));
 }
 
 // Another program holds the combination: one log line, that hotkey stays off, the others

@@ -84,6 +84,9 @@ QByteArray guterStrom() {
 
 class Stoerer : public ::testing::Test {
 protected:
+    // Only against a hang: each call ends by its own limits, at a busy machine's pace.
+    static constexpr int frist = 120000;
+
     StoerGegenstelle peer;
     SofortPlaner planer;
     qint64 basisKB = stoerSpitzeKB();
@@ -132,7 +135,7 @@ TEST_F(Stoerer, EinfacheAnfrage) {
         SCOPED_TRACE(f.name);
         peer.setze(pfad, f.verhalten);
         auto lauf = starte(chat().fuehreAus(QStringLiteral("s"), QStringLiteral("n")));
-        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, frist));
         ASSERT_TRUE(lauf->fehler) << "Erfolg gemeldet: " << lauf->wert->toStdString();
         EXPECT_TRUE(passt(f.erwartet, fehlerArt(lauf->fehler)))
             << fehlerArt(lauf->fehler).toStdString();
@@ -142,7 +145,7 @@ TEST_F(Stoerer, EinfacheAnfrage) {
 
         peer.setze(pfad, V::gut, guteAntwort());
         auto gut = starte(chat().fuehreAus(QStringLiteral("s"), QStringLiteral("n")));
-        ASSERT_TRUE(warteBis([&] { return gut->fertig; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return gut->fertig; }, frist));
         ASSERT_FALSE(gut->fehler) << fehlerArt(gut->fehler).toStdString() << " nach "
                                   << peer.getrennt() << " Trennungen";
         EXPECT_EQ(*gut->wert, QStringLiteral("Gut."));
@@ -170,7 +173,7 @@ TEST_F(Stoerer, GestreamteAntwort) {
         auto lauf =
             starte(chat().fuehreAusGestreamt(QStringLiteral("s"), QStringLiteral("n"),
                                              [&getippt](const QString& teil) { getippt += teil; }));
-        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, 20000));
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, frist));
         ASSERT_TRUE(lauf->fehler) << "als ganz genommen: " << lauf->wert->toStdString();
         EXPECT_TRUE(passt(f.erwartet, fehlerArt(lauf->fehler)))
             << fehlerArt(lauf->fehler).toStdString();
