@@ -446,7 +446,9 @@ AufnahmeDienste aufnahmeDienste(Teile& t) {
         return transkribiere(speicher, std::move(wav), std::move(sprache), std::move(vokabular),
                              stop);
     };
-    d.auswahl = [&zugriff] { return Markierung::lies(zugriff); };
+    d.auswahl = [&zugriff](std::function<bool()> nochGewollt) {
+        return Markierung::lies(zugriff, std::move(nochGewollt));
+    };
     d.frontAnwendung = [&front = t.front]() -> std::optional<QString> {
         const auto f = front->aktiv();
         if (!f || f->klasse.isEmpty()) return std::nullopt;

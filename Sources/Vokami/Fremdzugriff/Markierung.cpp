@@ -9,10 +9,14 @@
 
 namespace Markierung {
 
-QCoro::Task<QString> lies(Fremdzugriff& z) {
+QCoro::Task<QString> lies(Fremdzugriff& z, std::function<bool()> nochGewollt) {
     QPointer<QObject> wache(z.kontext);
     const QString ax = co_await AXKontext::auswahl(z);
     if (!ax.isEmpty() || !wache) co_return ax;
+    if (nochGewollt && !nochGewollt()) {
+        log().schreibe(QStringLiteral("AX-EDIT: nicht kopiert, das Diktat ist schon vorbei"));
+        co_return QString();
+    }
     const QString kopiert = co_await Aktionen::auswahlText(z, kopierFrist);
     if (!kopiert.isEmpty())
         log().schreibe(QStringLiteral("AX-EDIT: Auswahl kopiert (%1 Z.)").arg(kopiert.size()));

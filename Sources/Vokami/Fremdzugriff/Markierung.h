@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 struct Fremdzugriff;
 
@@ -18,7 +19,8 @@ namespace Markierung {
 // slow application may take its time.
 inline constexpr std::chrono::milliseconds kopierFrist{1000};
 
-// "" when nothing is selected.
-QCoro::Task<QString> lies(Fremdzugriff& z);
+// "" when nothing is selected. nochGewollt, when set, is asked before the keyboard copy: a
+// Ctrl+C sent after the dictation is over would land in whatever the user went on to.
+QCoro::Task<QString> lies(Fremdzugriff& z, std::function<bool()> nochGewollt = {});
 
 } // namespace Markierung

@@ -264,18 +264,26 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
         std::weak_ptr<Diktatsitzung> schwach = s;
         Zusage<QString> gelesen;
         lauf->auswahlGelesen = gelesen;
+        // Until the dictation is aborted or its finalisation is over (a silent one ends at
+        // once): the copy with the keyboard comes late when the bus had nothing.
+        std::function<bool()> nochGewollt = [schwach, laufSchwach = std::weak_ptr(lauf)] {
+            const auto sitzung = schwach.lock();
+            const auto l = laufSchwach.lock();
+            return sitzung && !sitzung->abgebrochen && l && !l->vorbei;
+        };
         [](QPointer<AufnahmeCoordinator> self, std::weak_ptr<Diktatsitzung> schwach,
-           std::function<QCoro::Task<QString>()> lies, Zusage<QString> gelesen) -> QCoro::Task<> {
+           std::function<QCoro::Task<QString>(std::function<bool()>)> lies,
+           std::function<bool()> nochGewollt, Zusage<QString> gelesen) -> QCoro::Task<> {
             QString text;
             try {
-                text = co_await lies();
+                text = co_await lies(std::move(nochGewollt));
                 auto sitzung = schwach.lock();
                 if (self && sitzung) sitzung->markiertCache = text;
             } catch (...) {
                 // An unreadable selection counts as none.
             }
             gelesen.erfuelle(text);
-        }(QPointer(this), schwach, d_.auswahl, gelesen);
+        }(QPointer(this), schwach, d_.auswahl, std::move(nochGewollt), gelesen);
     }
     if (modus == Aufnahmemodus::aktion && d_.fensterShot) {
         // Taken now, while the window the instruction is about is still in front.

@@ -44,8 +44,9 @@ struct AufnahmeDienste {
     std::function<QCoro::Task<QString>(QByteArray wav, QString sprache, QString vokabular,
                                        std::stop_token stop)>
         transkribiere;
-    // The selected text of the focused element ("" when none or unreadable).
-    std::function<QCoro::Task<QString>()> auswahl;
+    // The selected text of the focused element ("" when none or unreadable). nochGewollt,
+    // when set, says whether a keyboard copy may still be sent for it.
+    std::function<QCoro::Task<QString>(std::function<bool()> nochGewollt)> auswahl;
     // The front application's class name, nothing when there is none.
     std::function<std::optional<QString>()> frontAnwendung;
     std::function<bool()> online;

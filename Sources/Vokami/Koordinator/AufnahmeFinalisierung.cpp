@@ -68,6 +68,7 @@ QCoro::Task<> AufnahmeCoordinator::arbeite() {
             log().schreibe(QStringLiteral("FEHLER: Finalisierung: ") +
                            Ausnahmetext::von(std::current_exception()));
         }
+        lauf->vorbei = true;
         if (!self) co_return;
         if (aktuell_ == lauf) aktuell_.reset();
         aktualisiereEscMonitor();
@@ -194,7 +195,7 @@ QCoro::Task<> AufnahmeCoordinator::finalisiere(std::shared_ptr<Lauf> lauf) {
                 if (!self || s->abgebrochen) co_return;
                 markiert = gelesen.value_or(QString());
             } else if (d_.auswahl) {
-                markiert = co_await d_.auswahl();
+                markiert = co_await d_.auswahl({});
                 if (!self || s->abgebrochen) co_return;
             }
         }

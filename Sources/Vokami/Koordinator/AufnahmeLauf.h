@@ -27,6 +27,8 @@ struct AufnahmeLauf {
     Zusage<bool> gestoppt;
     // The selection read at the start of a dictation, once it is done.
     std::optional<Zusage<QString>> auswahlGelesen;
+    // Its finalisation is over: nothing more is read or sent for it.
+    bool vorbei = false;
 };
 
 namespace Aufnahmeteile {

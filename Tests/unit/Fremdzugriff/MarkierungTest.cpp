@@ -42,3 +42,22 @@ TEST(Markierung, AuswahlSonstKopie) {
         EXPECT_EQ(f.ablage.text(), "vorher"); // the user's clipboard is back
     }
 }
+
+// The dictation is over before the bus has answered: no Ctrl+C goes to whatever has the
+// keyboard now, and nothing counts as selected.
+TEST(Markierung, KeineKopieWennDasDiktatVorbeiIst) {
+    FakeFremdzugriff f;
+    FrontFenster vorn;
+    vorn.klasse = "Gtk3Senke";
+    vorn.pid = 7;
+    f.front.vorn = vorn;
+    f.ablage.fremdKopiert(AblageInhalt::ausText("vorher"));
+    f.ax.element = std::nullopt;
+    f.injektor.antwort = [&](const Tastenauftrag&) {
+        f.ablage.fremdKopiert(AblageInhalt::ausText("kopiert"));
+        return Tastenergebnis{true, 0x100, {}};
+    };
+    EXPECT_EQ(laufeAus(Markierung::lies(f.zugriff, [] { return false; }), f.planer), QString());
+    EXPECT_TRUE(f.injektor.auftraege.empty());
+    EXPECT_EQ(f.ablage.text(), "vorher");
+}

@@ -39,6 +39,7 @@ struct Umgebung : FakeAufnahmeDienste {
     // Set: the selection read answers only when the test fulfils it.
     std::optional<Zusage<QString>> auswahlSpaeter;
     int auswahlLesungen = 0;
+    std::function<bool()> auswahlNochGewollt; // as the last read got it
     qint64 uhrVersatz = 0;
     QTemporaryDir debugOrdner;
     std::optional<QString> front;
@@ -53,8 +54,9 @@ struct Umgebung : FakeAufnahmeDienste {
             batchWavs.push_back(wav);
             return [](QString text) -> QCoro::Task<QString> { co_return text; }(batchAntwort);
         };
-        d.auswahl = [this]() -> QCoro::Task<QString> {
+        d.auswahl = [this](std::function<bool()> nochGewollt) -> QCoro::Task<QString> {
             ++auswahlLesungen;
+            auswahlNochGewollt = std::move(nochGewollt);
             if (auswahlSpaeter)
                 return [](Zusage<QString> z) -> QCoro::Task<QString> {
                     co_return (co_await z.warte(std::chrono::hours(1))).value_or(QString());
@@ -381,6 +383,52 @@ TEST(AufnahmeCoordinator, SprachEditWartetAufDieLesungVomStart) {
     EXPECT_TRUE(
         u.chat.anfragen[0].nutzer.startsWith(QStringLiteral("MARKIERTER TEXT:\nHallo Welt")));
     EXPECT_EQ(u.einfueger.ereignisse, QStringList({QStringLiteral("paste:Hello world")}));
+}
+
+// A read still going when its dictation is over may send no keyboard copy any more: not
+// after a silent dictation was discarded, not after an abort.
+TEST(AufnahmeCoordinator, AuswahlKopieNurSolangeDasDiktatSieBraucht) {
+    struct Fall {
+        const char* name;
+        std::function<void(Umgebung&)> ende;
+    };
+    const Fall faelle[] = {
+        {"still verworfen", [](Umgebung& u) { u.spreche(u.taste1, stille(1.0)); }},
+        {"abgebrochen",
+         [](Umgebung& u) {
+             u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+             u.rec().liefere(sprachton(1.0));
+             u.c->abbrechen();
+         }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Umgebung u;
+        u.auswahlSpaeter = Zusage<QString>();
+        ASSERT_NO_FATAL_FAILURE(f.ende(u));
+        ASSERT_TRUE(u.auswahlNochGewollt);
+        ASSERT_TRUE(u.leerlauf());
+        EXPECT_FALSE(u.auswahlNochGewollt());
+        u.auswahlSpaeter->erfuelle(QString());
+    }
+}
+
+// While the recording runs and while its finalisation waits for the read, the copy is wanted;
+// once the text is in, no more.
+TEST(AufnahmeCoordinator, AuswahlKopieGewolltWaehrendDasDiktatWartet) {
+    Umgebung u;
+    u.auswahlSpaeter = Zusage<QString>();
+    u.c->starteAufnahme(Aufnahmemodus::diktat, &u.taste1);
+    u.rec().liefere(sprachton(1.0));
+    ASSERT_TRUE(u.auswahlNochGewollt);
+    EXPECT_TRUE(u.auswahlNochGewollt());
+    u.c->stoppeAufnahme(&u.taste1);
+    u.stream().liefereFinal(QStringLiteral("auf Englisch"));
+    EXPECT_FALSE(warteBis([&] { return !u.c->laeuft(); }, 300));
+    EXPECT_TRUE(u.auswahlNochGewollt());
+    u.auswahlSpaeter->erfuelle(QString());
+    ASSERT_TRUE(u.leerlauf());
+    EXPECT_FALSE(u.auswahlNochGewollt());
 }
 
 TEST(AufnahmeCoordinator, AbschlussVerlaufDiffStatistikUndHUD) {
