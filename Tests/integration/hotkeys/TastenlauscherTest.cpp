@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <thread>
 
 // Xlib last: its macros break the headers above.
@@ -93,13 +92,7 @@ protected:
         if (!halter) return {};
         XGrabServer(halter);
         XSync(halter, False);
-        std::atomic<bool> fertig{false};
-        std::thread faden([&] {
-            aendern();
-            fertig.store(true);
-        });
-        // A listener that took changes when they were handed over would have this one now.
-        warteBis([&] { return fertig.load(); }, 1000);
+        std::thread faden(aendern);
         const Aktionen aktionen = nach(2, [&] {
             XTestFakeKeyEvent(halter, unsigned(taste), True, CurrentTime);
             XTestFakeKeyEvent(halter, unsigned(taste), False, CurrentTime);

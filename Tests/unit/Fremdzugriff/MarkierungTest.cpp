@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 // Whatever the accessibility bus could not tell, the keyboard copy gets its turn; what it
-// did find is taken without touching the application or the clipboard.
+// did find is taken without touching the application or the clipboard. Once the dictation is
+// over, no Ctrl+C goes to whatever has the keyboard now.
 TEST(Markierung, AuswahlSonstKopie) {
     struct Fall {
         const char* name;
@@ -13,6 +14,7 @@ TEST(Markierung, AuswahlSonstKopie) {
         const char* kopiert; // what Ctrl+C puts on the clipboard; nullptr: nothing
         const char* erwartet;
         bool kopiertMit;
+        bool vorbei = false; // the dictation ended before the bus answered
     };
     const Fall faelle[] = {
         {"Auswahl über den Bus", FokusElement{"text", "markiert", "ganz markiert", 7}, "anders",
@@ -22,6 +24,7 @@ TEST(Markierung, AuswahlSonstKopie) {
         {"Auswahl nicht lesbar", FokusElement{"text", std::nullopt, "Inhalt", 7}, "kopiert",
          "kopiert", true},
         {"nichts markiert", FokusElement{"text", "", "Inhalt", 7}, nullptr, "", true},
+        {"Diktat schon vorbei", std::nullopt, "kopiert", "", false, true},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -37,27 +40,9 @@ TEST(Markierung, AuswahlSonstKopie) {
             if (fall.kopiert) f.ablage.fremdKopiert(AblageInhalt::ausText(fall.kopiert));
             return Tastenergebnis{true, 0x100, {}};
         };
-        EXPECT_EQ(laufeAus(Markierung::lies(f.zugriff), f.planer), QString(fall.erwartet));
+        EXPECT_EQ(laufeAus(Markierung::lies(f.zugriff, [&] { return !fall.vorbei; }), f.planer),
+                  QString(fall.erwartet));
         EXPECT_EQ(f.injektor.auftraege.size(), fall.kopiertMit ? 1u : 0u);
         EXPECT_EQ(f.ablage.text(), "vorher"); // the user's clipboard is back
     }
-}
-
-// The dictation is over before the bus has answered: no Ctrl+C goes to whatever has the
-// keyboard now, and nothing counts as selected.
-TEST(Markierung, KeineKopieWennDasDiktatVorbeiIst) {
-    FakeFremdzugriff f;
-    FrontFenster vorn;
-    vorn.klasse = "Gtk3Senke";
-    vorn.pid = 7;
-    f.front.vorn = vorn;
-    f.ablage.fremdKopiert(AblageInhalt::ausText("vorher"));
-    f.ax.element = std::nullopt;
-    f.injektor.antwort = [&](const Tastenauftrag&) {
-        f.ablage.fremdKopiert(AblageInhalt::ausText("kopiert"));
-        return Tastenergebnis{true, 0x100, {}};
-    };
-    EXPECT_EQ(laufeAus(Markierung::lies(f.zugriff, [] { return false; }), f.planer), QString());
-    EXPECT_TRUE(f.injektor.auftraege.empty());
-    EXPECT_EQ(f.ablage.text(), "vorher");
 }
