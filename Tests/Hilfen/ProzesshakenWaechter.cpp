@@ -3,10 +3,13 @@
 #include "Plattform/X11/XVerbindungsverlust.h"
 #include "VokamiCore/Dienste/GroqKonfiguration.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QStringList>
 
 void ProzesshakenWaechter::OnTestEnd(const ::testing::TestInfo& test) {
+    // Setting the language is how a test chooses it; it is not a hook to clean up.
+    Texte::vergissSprache();
     QStringList uebrig;
     if (SchluesselTresor::installiert()) {
         uebrig << QStringLiteral("SchluesselTresor");

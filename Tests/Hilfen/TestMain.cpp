@@ -1,3 +1,4 @@
+#include "Hilfen/EigenesNetz.h"
 #include "Hilfen/ProzesshakenWaechter.h"
 #include "TestUmgebung.h"
 
@@ -5,7 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+// VOKAMI_TEST_EIGENES_NETZ=1: the program's tests run in a network namespace of their own.
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet("VOKAMI_TEST_EIGENES_NETZ")) {
+        if (const QString fehler = EigenesNetz::betrete(); !fehler.isEmpty()) {
+            std::fprintf(stderr, "Eigenes Netz: %s\n", qPrintable(fehler));
+            return 1;
+        }
+    }
     TestUmgebung::richteEin();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);

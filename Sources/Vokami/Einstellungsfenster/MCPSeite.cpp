@@ -27,7 +27,7 @@
 #include <set>
 
 using Feld = SettingsModel::Feld;
-using Liste = QList<MCPServerKonfig>;
+using ServerListe = QList<MCPServerKonfig>;
 
 namespace {
 
@@ -38,7 +38,7 @@ bool hatMarker(const MCPServerKonfig& s) {
 }
 
 template <typename Aendern> void aendere(SettingsModel& model, const QUuid& id, Aendern aendern) {
-    Liste liste = model.wertAls<Liste>(Feld::mcpServer);
+    ServerListe liste = model.wertAls<ServerListe>(Feld::mcpServer);
     for (MCPServerKonfig& s : liste)
         if (s.id == id) aendern(s);
     model.setze(Feld::mcpServer, QVariant::fromValue(liste));
@@ -80,7 +80,7 @@ MCPSeite::MCPSeite(SeitenKontext& kontext, QWidget* parent)
     QPointer<SettingsModel> m(&kontext.model());
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
         if (!m) return;
-        Liste liste = m->wertAls<Liste>(Feld::mcpServer);
+        ServerListe liste = m->wertAls<ServerListe>(Feld::mcpServer);
         liste.append({QUuid::createUuid(), QString(), QString(), true});
         m->setze(Feld::mcpServer, QVariant::fromValue(liste));
     });
@@ -93,7 +93,7 @@ MCPSeite::MCPSeite(SeitenKontext& kontext, QWidget* parent)
 
 void MCPSeite::setzePreset(bool an) {
     SettingsModel& model = kontext_.model();
-    Liste liste = model.wertAls<Liste>(Feld::mcpServer);
+    ServerListe liste = model.wertAls<ServerListe>(Feld::mcpServer);
     if (an) {
         if (std::any_of(liste.begin(), liste.end(), hatMarker)) {
             abgleichen();
@@ -156,7 +156,7 @@ MCPSeite::Block MCPSeite::baueBlock(const QUuid& id) {
     });
     connect(b.entfernen, &QPushButton::clicked, this, [m, id] {
         if (!m) return;
-        Liste liste = m->wertAls<Liste>(Feld::mcpServer);
+        ServerListe liste = m->wertAls<ServerListe>(Feld::mcpServer);
         liste.removeIf([&](const MCPServerKonfig& k) { return k.id == id; });
         m->setze(Feld::mcpServer, QVariant::fromValue(liste));
     });
@@ -164,7 +164,7 @@ MCPSeite::Block MCPSeite::baueBlock(const QUuid& id) {
 }
 
 void MCPSeite::abgleichen() {
-    const Liste liste = kontext_.model().wertAls<Liste>(Feld::mcpServer);
+    const ServerListe liste = kontext_.model().wertAls<ServerListe>(Feld::mcpServer);
     ZeilenAbgleich::gleicheAb(
         liste, bloecke_, liste_, &Block::block, [this](const QUuid& id) { return baueBlock(id); },
         [](const Block& b, const MCPServerKonfig& s) {

@@ -1,6 +1,7 @@
 #include "Vokami/Koordinator/InstanzRuf.h"
 
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/EinzelInstanz.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 
 #include <QLocalSocket>
@@ -121,10 +122,13 @@ void InstanzRuf::protokolliereAbweisungen() {
 }
 
 bool InstanzRuf::rufe(const QString& name) {
+    const int fd = EinzelInstanz::verbinde(name);
+    if (fd < 0) return false;
     QLocalSocket s;
-    s.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    s.connectToServer(name);
-    if (!s.waitForConnected(fristMs)) return false;
+    if (!s.setSocketDescriptor(fd, QLocalSocket::ConnectedState, QIODevice::ReadWrite)) {
+        ::close(fd);
+        return false;
+    }
     // Whoever holds the name must be us: the request says nothing, but the answer "it
     // runs" would be wrong.
     if (!vonUns(s.socketDescriptor())) {

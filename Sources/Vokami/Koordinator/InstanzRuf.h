@@ -10,11 +10,12 @@ class Planer;
 class QSocketNotifier;
 
 // How a second start reaches the running program: the running one listens on the socket
-// of its single-instance lock (EinzelInstanz, an abstract unix socket); a second start
-// sends one fixed request there and exits. Both sides check that the other runs as the
-// same user, since an abstract socket has no file rights. Another user's connection costs
-// an accept and a close, nothing more: such refusals are counted and logged at most once a
-// minute. On desktops without a tray this is how the status panel opens. Main thread.
+// of its single-instance lock (EinzelInstanz, a socket file in the private settings
+// folder); a second start sends one fixed request there and exits. The folder keeps other
+// users out; both sides still check that the other runs as the same user. A foreign
+// connection that gets through all the same costs an accept and a close, nothing more:
+// such refusals are counted and logged at most once a minute. On desktops without a tray
+// this is how the status panel opens. Main thread.
 class InstanzRuf : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +29,8 @@ public:
     // Starts answering on the lock's listening socket (a copy of the descriptor is taken).
     // False when that cannot be done (logged).
     bool lausche(int deskriptor);
-    // From the second start: asks the program that holds the lock `name` to open its
-    // panel. False when nothing of this user listens there.
+    // From the second start: asks the program that listens on the socket file `name`
+    // (EinzelInstanz::name) to open its panel. False when nothing of this user listens there.
     static bool rufe(const QString& name);
 
     // Runs for each valid request; anything else on the socket is ignored.

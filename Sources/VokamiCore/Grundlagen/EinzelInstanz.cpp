@@ -3,7 +3,6 @@
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
 
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
@@ -22,34 +22,52 @@ namespace {
 
 constexpr int wiederholungMs = 50;
 
-sockaddr_un adresse(const QString& name, socklen_t& laenge) {
+// A socket address for `pfad`; a path too long for sun_path is reached through its folder's
+// descriptor (/proc/self/fd/N/name), which `ordner` then holds until the call is done.
+struct Adresse {
     sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    const QByteArray n = name.toUtf8();
-    // Abstract namespace: a leading NUL, then the name without a terminator.
-    const auto groesse = std::min<size_t>(size_t(n.size()), sizeof a.sun_path - 1);
-    std::memcpy(a.sun_path + 1, n.constData(), groesse);
-    laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + groesse);
-    return a;
-}
-
-// The user id of the process that holds the name; -1 when nothing answers.
-long besitzer(const QString& name) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
     socklen_t laenge = 0;
-    const sockaddr_un a = adresse(name, laenge);
-    long uid = -1;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), laenge) == 0) {
-        ucred cred{};
-        socklen_t n = sizeof cred;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &n) == 0) uid = long(cred.uid);
+    int ordner = -1;
+    Adresse(const Adresse&) = delete;
+    Adresse& operator=(const Adresse&) = delete;
+    explicit Adresse(const QString& pfad) {
+        a.sun_family = AF_UNIX;
+        QByteArray p = QFile::encodeName(pfad);
+        if (size_t(p.size()) >= sizeof a.sun_path) {
+            const QFileInfo info(pfad);
+            ordner = ::open(QFile::encodeName(info.path()).constData(),
+                            O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (ordner < 0) return;
+            p = "/proc/self/fd/" + QByteArray::number(ordner) + '/' +
+                QFile::encodeName(info.fileName());
+            if (size_t(p.size()) >= sizeof a.sun_path) return;
+        }
+        std::memcpy(a.sun_path, p.constData(), size_t(p.size()));
+        laenge = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(p.size()) + 1);
     }
-    ::close(fd);
-    return uid;
-}
+    ~Adresse() {
+        if (ordner >= 0) ::close(ordner);
+    }
+    bool gueltig() const { return laenge > 0; }
+    const sockaddr* roh() const { return reinterpret_cast<const sockaddr*>(&a); }
+};
 
 } // namespace
+
+int EinzelInstanz::verbinde(const QString& name) {
+    const Adresse adresse(name);
+    if (!adresse.gueltig()) return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    int r = 0;
+    while ((r = ::connect(fd, adresse.roh(), adresse.laenge)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 EinzelInstanz::EinzelInstanz()
     : EinzelInstanz(Pfade::konfiguration()) {}
@@ -63,7 +81,11 @@ EinzelInstanz::~EinzelInstanz() {
 }
 
 void EinzelInstanz::gibFrei() {
-    if (fd_ >= 0) ::close(fd_);
+    // The file goes while the flock still keeps any next holder from binding it anew.
+    if (fd_ >= 0) {
+        ::unlink(QFile::encodeName(name_).constData());
+        ::close(fd_);
+    }
     if (sperre_ >= 0) ::close(sperre_); // closing lets the flock go
     fd_ = sperre_ = -1;
     gehalten_ = false;
@@ -104,45 +126,57 @@ QString EinzelInstanz::name(const QString& einstellungsOrdner) {
         const QString eltern = QFileInfo(info.path()).canonicalFilePath();
         ordner = eltern.isEmpty() ? info.filePath() : eltern + QLatin1Char('/') + info.fileName();
     }
-    const QByteArray hash =
-        QCryptographicHash::hash(QFile::encodeName(ordner), QCryptographicHash::Sha256);
-    return QStringLiteral("vokami-%1-").arg(::geteuid()) +
-           QString::fromLatin1(hash.toHex().left(16));
+    return ordner + QStringLiteral("/vokami.ruf");
 }
 
-EinzelInstanz::Ausgang EinzelInstanz::binde() {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return Ausgang::belegt;
-    socklen_t laenge = 0;
-    const sockaddr_un a = adresse(name_, laenge);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), laenge) == 0 && ::listen(fd, 8) == 0) {
-        fd_ = fd;
-        return Ausgang::gehalten;
+// Listens on the socket file unless a live holder answers there (only possible while there
+// is no lock file to decide). A stale file of a run that ended is replaced. False only when
+// another instance answers; a folder unfit for the socket leaves the lock alone to decide.
+bool EinzelInstanz::binde() {
+    if (const int lebend = verbinde(name_); lebend >= 0) {
+        ::close(lebend);
+        return false;
     }
-    const int fehler = errno;
-    ::close(fd);
-    if (fehler != EADDRINUSE) return Ausgang::belegt;
-    const long uid = besitzer(name_);
-    // Nothing answers: the holder is just going (or binding); try again.
-    if (uid < 0 || uid == long(::geteuid())) return Ausgang::belegt;
-    log().schreibe(QStringLiteral("FEHLER: Instanzsperre %1 gehört Benutzer %2, nicht uns — "
-                                  "nur die Sperrdatei im Einstellungsordner gilt")
-                       .arg(name_)
-                       .arg(uid));
-    return Ausgang::fremd;
+    const auto ohne = [this](const QString& grund) {
+        if (!std::exchange(ohneSocket_, true))
+            log().schreibe(QStringLiteral("FEHLER: Instanz-Ruf nicht möglich (") + grund +
+                           QStringLiteral("): ") + name_ +
+                           QStringLiteral(" — ein zweiter Start öffnet das Panel nicht"));
+        return true;
+    };
+    // Only its user may reach the socket: the folder is ours and no one else's to enter.
+    struct stat ordner {};
+    if (::stat(QFile::encodeName(ordner_).constData(), &ordner) != 0)
+        return ohne(QString::fromLocal8Bit(std::strerror(errno)));
+    if (ordner.st_uid != ::geteuid() || (ordner.st_mode & 077) != 0)
+        return ohne(QStringLiteral("Einstellungsordner nicht privat"));
+    struct stat alt {};
+    const QByteArray pfad = QFile::encodeName(name_);
+    if (::lstat(pfad.constData(), &alt) == 0) {
+        if (!S_ISSOCK(alt.st_mode)) return ohne(QStringLiteral("dort liegt etwas anderes"));
+        ::unlink(pfad.constData());
+    }
+    const Adresse adresse(name_);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || !adresse.gueltig() || ::bind(fd, adresse.roh(), adresse.laenge) != 0 ||
+        ::listen(fd, 8) != 0) {
+        const QString grund = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        return ohne(grund);
+    }
+    // The folder already keeps others out; the file says the same.
+    ::chmod(pfad.constData(), 0600);
+    fd_ = fd;
+    return true;
 }
 
 bool EinzelInstanz::versuche(int wartenMs) {
     if (gehalten_) return true;
     const QDeadlineTimer frist(std::max(0, wartenMs));
     for (;;) {
-        if (sperre()) {
-            const Ausgang a = binde();
-            // A name another user holds leaves the flock alone to keep one instance.
-            if (a == Ausgang::gehalten || (a == Ausgang::fremd && sperre_ >= 0)) {
-                gehalten_ = true;
-                return true;
-            }
+        if (sperre() && binde()) {
+            gehalten_ = true;
+            return true;
         }
         if (frist.hasExpired()) {
             gibFrei();

@@ -3,13 +3,12 @@
 #include <QString>
 
 // One running Vokami per user and settings folder: an flock on "vokami.instanz" in the
-// settings folder, which every start sees whatever network namespace it runs in, and an
-// abstract unix socket named by the user id and a hash of the settings folder. Neither
-// depends on an environment folder (XDG_RUNTIME_DIR may be missing in one start and set in
-// the next), and both go with their process, so a crashed run leaves no stale lock. The
-// holder listens on the socket: a second start reaches the running program there
-// (InstanzRuf). A name another user's process holds is logged; the flock alone keeps one
-// instance then.
+// settings folder, which every start sees whatever network namespace it runs in, and a
+// unix socket file "vokami.ruf" beside it, in that private (0700) folder, so only its user
+// reaches it. Neither depends on an environment folder (XDG_RUNTIME_DIR may be missing in
+// one start and set in the next). The flock goes with its process, so a crashed run leaves
+// no stale lock; its socket file is replaced by the next holder. The holder listens on the
+// socket: a second start reaches the running program there (InstanzRuf).
 class EinzelInstanz {
 public:
     EinzelInstanz();
@@ -19,19 +18,21 @@ public:
     EinzelInstanz(const EinzelInstanz&) = delete;
     EinzelInstanz& operator=(const EinzelInstanz&) = delete;
 
-    // "vokami-<uid>-<16 hex digits>", without the leading NUL of the abstract namespace.
+    // The socket file of the settings folder as the file system resolves the folder.
     static QString name(const QString& einstellungsOrdner);
     const QString& name() const { return name_; }
+    // A connected descriptor to the socket file `name`, or -1 (nothing listens, or the
+    // caller may not reach it). Paths longer than a socket address holds work as well.
+    static int verbinde(const QString& name);
 
     // True when this process now holds the lock; waits up to wartenMs for a running owner
     // to let go (a relaunch starts while the old process still shuts down).
     bool versuche(int wartenMs = 0);
-    // The held socket, listening; -1 without it (not held, or another user holds the name).
+    // The held socket, listening; -1 without it (not held, or the folder is not private).
     int deskriptor() const { return fd_; }
 
 private:
-    enum class Ausgang { gehalten, belegt, fremd };
-    Ausgang binde();
+    bool binde();
     bool sperre();
     void gibFrei();
 
@@ -41,4 +42,5 @@ private:
     int sperre_ = -1; // the flocked file; -1 when not held
     bool gehalten_ = false;
     bool ohneSperrdatei_ = false; // told once that the file cannot be opened
+    bool ohneSocket_ = false;     // told once that the folder is not fit for the socket
 };

@@ -31,6 +31,11 @@ void setzeSprache(const QString& code) {
     gesetzt = code;
 }
 
+void vergissSprache() {
+    std::lock_guard lock(sperre);
+    gesetzt.reset();
+}
+
 QString text(const QString& schluessel) {
     return Lokalisierung::text(schluessel, sprache());
 }

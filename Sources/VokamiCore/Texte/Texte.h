@@ -14,6 +14,8 @@ namespace Texte {
 QString sprache();
 // Start-up and the first-run language step set it; thread-safe.
 void setzeSprache(const QString& code);
+// Forgets what was set: the next use reads the stored language again (each test starts so).
+void vergissSprache();
 
 // What the run starts with: the stored interface language of that suite.
 QString anfangsSprache(const std::shared_ptr<Speicher>& speicher);

@@ -480,7 +480,9 @@ TEST_F(Ablauf, KlaengeLassenNachDemDiktatNichtsOffen) {
     beendeSauber();
 }
 
-// A stand-in for a local Ollama on its fixed port: records the request lines it gets.
+// A stand-in for a local Ollama on its fixed port: records the request lines it gets. The
+// test program has a network of its own (VOKAMI_TEST_EIGENES_NETZ), so the port is free
+// whatever runs on the machine.
 class LokalerProvider {
 public:
     LokalerProvider() {
@@ -508,7 +510,7 @@ private:
 // provider when one is chosen for dictation, as the running program has it wired.
 TEST_F(Ablauf, WaermtWasDieBereinigungNutzt) {
     LokalerProvider ollama;
-    ASSERT_TRUE(ollama.horcht()) << "Port 11434 ist belegt";
+    ASSERT_TRUE(ollama.horcht()) << "Port 11434 im eigenen Netz des Tests ist belegt";
     for (const bool eigener : {false, true}) {
         SCOPED_TRACE(eigener ? "eigener Provider" : "Backend");
         backend.http().vergiss();

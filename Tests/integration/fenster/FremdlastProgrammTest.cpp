@@ -1,6 +1,6 @@
-// What another local user or an oversized file can do to the real program: a flood of
-// another user's connections to the instance socket costs a log line a minute and leaves
-// the socket answering; a history far too large to load is set aside at the start, said
+// What another local user or an oversized file can do to the real program: another user's
+// connections never reach the instance socket, which keeps answering our own second start;
+// a history far too large to load is set aside at the start, said
 // in the log and the status panel, and the next dictation is typed as usual.
 #include "EchtesProgramm.h"
 #include "Hilfen/Diktieren.h"
@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,8 +66,9 @@ protected:
     }
 };
 
-// Connects to the abstract `name` and hangs up again, as user nobody, for `sekunden`;
-// the number of connections made, or -1.
+// Tries to connect to the socket file `name` and hangs up again, as user nobody, for
+// `sekunden`; the number of connections made, or -1 (also when a try failed other than by
+// a refused right).
 struct Flut {
     pid_t pid = -1;
     int rohr = -1;
@@ -81,14 +83,17 @@ Flut starteFlut(const QByteArray& name, int sekunden) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
-        std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
-        const auto laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (size_t(name.size()) >= sizeof a.sun_path) ::_exit(5);
+        std::memcpy(a.sun_path, name.constData(), size_t(name.size()));
         long anzahl = 0;
         const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(sekunden);
         while (std::chrono::steady_clock::now() < ende) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             if (fd < 0) ::_exit(4);
-            anzahl += ::connect(fd, reinterpret_cast<sockaddr*>(&a), laenge) == 0;
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+                ++anzahl;
+            else if (errno != EACCES)
+                ::_exit(6);
             ::close(fd);
         }
         [[maybe_unused]] const auto w = ::write(rohr[1], &anzahl, sizeof anzahl);
@@ -149,34 +154,33 @@ qint64 schreibeVerlauf(QFile& datei, int anzahl, qint64 zeichen) {
 
 } // namespace
 
-// Ten seconds of another user's connections: the log grows by a line or two, and the
-// socket still answers our own second start, which opens the status panel.
-TEST_F(Fremdlast, FremdeRufeKostenKeinLog) {
+// Five seconds of another user's tries, with every folder above the settings folder open to
+// passers-by: not one reaches the program, which logs nothing of them, and the socket still
+// answers our own second start, which opens the status panel.
+TEST_F(Fremdlast, FremdeRufeErreichenDasProgrammNicht) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
     starte();
     if (HasFatalFailure()) return;
-    const QString name = EinzelInstanz::name(vokami.pfad(QStringLiteral("config/vokami")));
+    const QString einstellungen = vokami.pfad(QStringLiteral("config/vokami"));
+    const QString name = EinzelInstanz::name(einstellungen);
+    // The test's own folders above it (below the temporary folder) let passers-by through.
+    const QString temp = QDir::tempPath() + QLatin1Char('/');
+    for (QString d = QFileInfo(einstellungen).path(); d.startsWith(temp); d = QFileInfo(d).path())
+        ::chmod(QFile::encodeName(d).constData(), 0711);
     // The start's own lines are written by now: it has shown its icon.
     const qint64 ab = QFileInfo(logPfad()).size();
 
-    const Flut flut = starteFlut(name.toUtf8(), 10);
+    const Flut flut = starteFlut(QFile::encodeName(name), 5);
     ASSERT_GT(flut.pid, 0);
-    // A figure for the notes: what the flood costs the program.
-    const double cpu = vokami.cpuProzent(8000);
-    const long anzahl = warteAufFlut(flut, frist);
-    ASSERT_GT(anzahl, 100) << "the flood did not reach the program";
-    RecordProperty("fremdeVerbindungen", std::to_string(anzahl));
-    RecordProperty("cpuProzentWaehrendDerFlut", QString::number(cpu, 'f', 1).toStdString());
-    std::printf("Flut: %ld Verbindungen in 10 s, CPU %.1f %%\n", anzahl, cpu);
+    EXPECT_EQ(warteAufFlut(flut, frist), 0) << "another user reached the instance socket";
 
     EXPECT_TRUE(InstanzRuf::rufe(name));
     EXPECT_NE(warteAufFenster(&istStatusPanel).id, 0u) << logText().toStdString();
-    ASSERT_TRUE(warteBis(
-        [&] { return logText().contains(u"Instanz-Ruf eines anderen Benutzers abgewiesen"); },
-        frist))
+    QFile log(logPfad());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    log.seek(ab);
+    EXPECT_FALSE(QString::fromUtf8(log.readAll()).contains(u"anderen Benutzers"))
         << logText().toStdString();
-    const qint64 zuwachs = QFileInfo(logPfad()).size() - ab;
-    EXPECT_LT(zuwachs, 8 * 1024) << logText().toStdString();
     beendeSauber();
 }
 

@@ -1,6 +1,7 @@
 #include "VokamiCore/Konto/QAUpload.h"
 
 #include "Gegenstellen/BackendGegenstelle.h"
+#include "Hilfen/Leckpruefung.h"
 #include "Hilfen/Warten.h"
 #include "LogZeilen.h"
 
@@ -213,6 +214,7 @@ TEST(QAUpload, AblaufTabelle) {
 // upload's coroutine ends all the same, quietly. A frame left behind would be reported by
 // the leak checker of the sanitizer build when this test's process ends.
 TEST(QAUpload, NetzverwalterWegVorDerAntwort) {
+    NUR_MIT_LECKPRUEFUNG();
     // A peer that takes the request and never says a word.
     QTcpServer stumm;
     ASSERT_TRUE(stumm.listen(QHostAddress::LocalHost));

@@ -24,6 +24,7 @@
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/KleinesDateisystem.h"
+#include "Hilfen/Leckpruefung.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -686,6 +687,7 @@ TEST_F(Tuer, GanzerStromLaesstSeineVerbindungOffen) {
 // those leaks are the sign. (Delivering into an application being torn down also crashed,
 // rarely.)
 TEST(TuerEnde, ProgrammEndetWaehrendEineAntwortStroemt) {
+    NUR_MIT_LECKPRUEFUNG();
     auto umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("fast_unwind_on_malloc=0"));
     for (int lauf = 0; lauf < 5; ++lauf) {

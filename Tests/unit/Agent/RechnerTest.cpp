@@ -7,12 +7,12 @@
 
 namespace {
 
-struct Fall {
+struct RechenFall {
     const char* eingabe;
     const char* erwartet; // nullptr: invalid
 };
 
-constexpr Fall faelle[] = {
+constexpr RechenFall rechenFaelle[] = {
     {"950+720+1180", "2850"},
     {"950 + 720 + 1180 €", "2850"},
     {"2+3*4", "14"},
@@ -49,7 +49,7 @@ constexpr Fall faelle[] = {
 } // namespace
 
 TEST(Rechner, Tabelle) {
-    for (const auto& f : faelle) {
+    for (const auto& f : rechenFaelle) {
         SCOPED_TRACE(f.eingabe);
         const auto wert = Rechner::werte(QString::fromUtf8(f.eingabe));
         if (!f.erwartet) {

@@ -46,7 +46,7 @@ struct Plattform {
     }
 };
 
-struct Aufbau {
+struct AusstattungAufbau {
     Agentumgebung u;
     Plattform plattform;
     QStringList fragen;
@@ -174,7 +174,7 @@ TEST(Werkzeugausstattung, Namensfolgen) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        Aufbau a;
+        AusstattungAufbau a;
         f.setze(a.u.einst);
         EXPECT_EQ(a.baue(f.kontext, f.klasse).kasten.namen(), f.erwartet);
     }
@@ -182,7 +182,7 @@ TEST(Werkzeugausstattung, Namensfolgen) {
 
 // A row without a registered tool is not offered; the box still holds its fixed rows.
 TEST(Werkzeugausstattung, NichtRegistrierteWerkzeugeFehlen) {
-    Aufbau a;
+    AusstattungAufbau a;
     a.u.einst.setze(Einst::agentVollmacht, true);
     const QStringList erwartet = basis + QStringList{"srv_schreibe", "antworte"};
     EXPECT_EQ(a.baue({}, std::nullopt, false).kasten.namen(), erwartet);
@@ -195,7 +195,7 @@ TEST(Werkzeugausstattung, NichtRegistrierteWerkzeugeFehlen) {
 // The servers learn every built-in name of the run, the closing tools included, so none
 // of their tools can take one.
 TEST(Werkzeugausstattung, ServerKennenAlleEigenenNamen) {
-    Aufbau a;
+    AusstattungAufbau a;
     a.u.einst.setze(Einst::agentVollmacht, true);
     QStringList eigene = a.baue("Text", "firefox").kasten.namen();
     eigene.removeAll("srv_schreibe");
@@ -207,7 +207,7 @@ TEST(Werkzeugausstattung, ServerKennenAlleEigenenNamen) {
 
 // Every changing tool asks first, server tools included; cancel does nothing.
 TEST(Werkzeugausstattung, GateFragtUndAbbruchTutNichts) {
-    Aufbau a;
+    AusstattungAufbau a;
     a.u.einst.setze(Einst::agentVollmacht, true);
     const auto e = a.baue();
     EXPECT_FALSE(e.yolo);
@@ -240,7 +240,7 @@ TEST(Werkzeugausstattung, GateFragtUndAbbruchTutNichts) {
 }
 
 TEST(Werkzeugausstattung, OhneBestaetigungenWirdNieGefragt) {
-    Aufbau a;
+    AusstattungAufbau a;
     a.u.einst.setze(Einst::agentVollmacht, true);
     a.u.einst.setze(Einst::yoloModus, true);
     const auto e = a.baue();
@@ -268,7 +268,7 @@ TEST(Werkzeugausstattung, GateSagtNeinWennDerBesitzerWeg) {
 // tool does not act, and the model learns why rather than that the user said no. The next
 // call asks as usual.
 TEST(Werkzeugausstattung, ZuGrosseRueckfrageIstEinFehlerFuerDasModell) {
-    Aufbau a;
+    AusstattungAufbau a;
     a.u.einst.setze(Einst::agentVollmacht, true);
     FakeEinfueger einfueger;
     auto fabriken = a.plattform.fabriken();

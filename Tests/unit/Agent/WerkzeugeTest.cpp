@@ -11,7 +11,7 @@
 namespace {
 
 // The approved specifications of every built-in tool: what the model reads.
-QJsonArray golden() {
+QJsonArray werkzeugGolden() {
     QFile f(QStringLiteral(VOKAMI_QUELLORDNER "/Tests/Fixtures/agent/werkzeuge.json"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QJsonDocument::fromJson(f.readAll()).array();
@@ -34,14 +34,14 @@ Werkzeugausgabe rufe(const Werkzeug& w, const QJsonObject& args) {
     return warteAufAufgabe(w.ausfuehren(args)).value_or(Werkzeugausgabe::fehler("hängt"));
 }
 
-QCoro::Task<Werkzeugausgabe> leer() {
+QCoro::Task<Werkzeugausgabe> werkzeugLeer() {
     co_return Werkzeugausgabe::ok({});
 }
 
 } // namespace
 
 TEST(Werkzeuge, SpezifikationenWieFreigegeben) {
-    const QJsonArray erwartet = golden();
+    const QJsonArray erwartet = werkzeugGolden();
     const auto specs = alleSpecs();
     ASSERT_EQ(erwartet.size(), specs.size());
     for (int i = 0; i < specs.size(); ++i) {
@@ -101,7 +101,7 @@ TEST(Werkzeuge, Rechnen) {
 }
 
 TEST(Werkzeugkasten, FindetDenErstenExakt) {
-    const Werkzeug a{"rechne", {{"n", 1}}, [](QJsonObject) { return leer(); }};
+    const Werkzeug a{"rechne", {{"n", 1}}, [](QJsonObject) { return werkzeugLeer(); }};
     const Werkzeug b{"rechne", {{"n", 2}}, {}};
     const Werkzeugkasten k({a, b});
     EXPECT_EQ(k.specs(), QJsonArray({QJsonObject{{"n", 1}}, QJsonObject{{"n", 2}}}));

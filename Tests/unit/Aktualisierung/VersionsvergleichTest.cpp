@@ -4,13 +4,13 @@
 
 namespace {
 
-struct Fall {
+struct VersionsFall {
     const char* a;
     const char* b;
     bool neuer;
 };
 
-constexpr Fall faelle[] = {
+constexpr VersionsFall versionsFaelle[] = {
     {"1.10", "1.9", true},
     {"1.2", "1.2.0", false},
     {"1.2.0", "1.2", false},
@@ -35,7 +35,7 @@ constexpr Fall faelle[] = {
 };
 
 TEST(Versionsvergleich, Tabelle) {
-    for (const auto& f : faelle) {
+    for (const auto& f : versionsFaelle) {
         SCOPED_TRACE(std::string(f.a) + " vs " + f.b);
         EXPECT_EQ(Updater::istNeuer(QString::fromLatin1(f.a), QString::fromLatin1(f.b)), f.neuer);
     }

@@ -13,13 +13,14 @@ namespace {
 
 using Kanaele = std::vector<double>;
 
-struct Aufbau {
+struct StummAufbau {
     FakeLautstaerke* fake = nullptr;
     std::unique_ptr<Stummschalter> schalter;
     QString datei;
 };
 
-Aufbau baue(std::vector<Pegelstand> geraete, const QString& standard, QString datei = QString()) {
+StummAufbau baue(std::vector<Pegelstand> geraete, const QString& standard,
+                 QString datei = QString()) {
     if (datei.isEmpty())
         datei = TestUmgebung::wurzel() + "/state/stumm-" +
                 QUuid::createUuid().toString(QUuid::Id128) + ".json";
@@ -27,7 +28,7 @@ Aufbau baue(std::vector<Pegelstand> geraete, const QString& standard, QString da
     for (const auto& g : geraete)
         fake->fuege(g);
     fake->standard = standard;
-    Aufbau a;
+    StummAufbau a;
     a.fake = fake.get();
     a.datei = datei;
     a.schalter = std::make_unique<Stummschalter>(std::move(fake), datei);

@@ -20,7 +20,7 @@ struct TextFall {
     const Einst::Text* einst;
     const char* standard;
 };
-const TextFall texte[] = {
+const TextFall einstellungsTexte[] = {
     {"serverURL", &Einst::serverURL, "http://127.0.0.1:8000"},
     {"vokabular", &Einst::vokabular, ""},
     {"schreibstil", &Einst::schreibstil, "Normal"},
@@ -82,7 +82,7 @@ QByteArray alsDaten(const QJsonArray& a) {
 } // namespace
 
 TEST_F(Frisch, TexteStandardSchreibenUndFalscherTyp) {
-    for (const auto& f : texte) {
+    for (const auto& f : einstellungsTexte) {
         SCOPED_TRACE(f.schluessel);
         EXPECT_EQ(e.lies(*f.einst), QString::fromUtf8(f.standard));
         e.setze(*f.einst, "Wert ä");

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString neueSuite() {
+QString neueSchluesselSuite() {
     return QStringLiteral("t-") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
@@ -188,7 +188,7 @@ std::vector<Fall> alleSchluessel() {
 // The file a store holds after every setting was written, byte for byte: settings files
 // users already have must read the same, and older versions must read what this one writes.
 TEST(Einstellungsschluessel, DateiWieBisher) {
-    const QString suite = neueSuite();
+    const QString suite = neueSchluesselSuite();
     QString pfad;
     {
         Einstellungen e(Speicher::oeffne(suite));
@@ -210,7 +210,7 @@ TEST(Einstellungsschluessel, JederSchluesselUeberstehtDieDateiUndHatSeinenStanda
         // A store of its own: reading some keys runs a migration that marks others.
         f.pruefeStandard(Einstellungen(Speicher::imSpeicher()));
     }
-    const QString suite = neueSuite();
+    const QString suite = neueSchluesselSuite();
     {
         Einstellungen e(Speicher::oeffne(suite));
         for (const Fall& f : faelle)

@@ -82,7 +82,7 @@ TEST(SeitenNachschlagen, LautstaerkeBeschriftung) {
     EXPECT_NE(faelle[0].erwartet, QStringLiteral("verhalten.lautstaerke.stumm"));
 }
 
-QCoro::Task<Ergebnis> warteAuf(Zusage<Ergebnis> antwort, int* aufrufe) {
+QCoro::Task<Ergebnis> warteAufSeite(Zusage<Ergebnis> antwort, int* aufrufe) {
     ++*aufrufe;
     auto warten = antwort.warte(60s);
     const auto r = co_await warten;
@@ -95,7 +95,7 @@ protected:
         auto tresor = std::make_unique<FakeGeheimnisSpeicher>();
         tresor_ = tresor.get();
         SchluesselTresor::installiere(std::move(tresor));
-        dienste.pruefeUpdate = [this] { return warteAuf(antwort, &aufrufe); };
+        dienste.pruefeUpdate = [this] { return warteAufSeite(antwort, &aufrufe); };
         dienste.frageNeustart = [this] { ++fragen; };
         dienste.bestaetigeSchnellmodus = [this] {
             ++bestaetigungen;

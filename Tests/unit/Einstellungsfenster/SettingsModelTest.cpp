@@ -26,7 +26,7 @@ protected:
     bool autostart = false;
 };
 
-QString name(Feld f) {
+QString feldName(Feld f) {
     return QString::fromLatin1(QMetaEnum::fromType<Feld>().valueToKey(int(f)));
 }
 
@@ -83,7 +83,7 @@ TEST_F(SettingsModelTest, SpiegelGleichenDenGettern) {
     const auto model = neu();
     EXPECT_FALSE(model->wirdGeladen());
     for (const Fall& f : faelle) {
-        SCOPED_TRACE(name(f.feld).toStdString());
+        SCOPED_TRACE(feldName(f.feld).toStdString());
         EXPECT_EQ(model->wert(f.feld), f.getter(e));
     }
     EXPECT_EQ(model->wertAls<QColor>(Feld::hudFarbe), QColor(255, 128, 0));

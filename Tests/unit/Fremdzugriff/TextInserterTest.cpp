@@ -9,7 +9,7 @@
 namespace {
 using A = Tastenauftrag::Akkord;
 
-FrontFenster fenster(const QString& klasse) {
+FrontFenster zielFenster(const QString& klasse) {
     FrontFenster f;
     f.fenster = 0x100;
     f.klasse = klasse;
@@ -22,7 +22,7 @@ class TextInserterTest : public ::testing::Test {
 protected:
     TextInserterTest() {
         f.ablage.fremdKopiert(AblageInhalt::ausText("vorher"));
-        f.front.vorn = fenster("Kate");
+        f.front.vorn = zielFenster("Kate");
     }
     Tastenergebnis fuegeEin(const QString& text, bool behalten = false, bool modus = false) {
         return *laufeAus(TextInserter::fuegeEin(f.zugriff, text, behalten, modus), f.planer);
@@ -169,7 +169,7 @@ TEST_F(TextInserterTest, TerminalsBekommenIhrenWeg) {
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.klasse);
         f.injektor.auftraege.clear();
-        f.front.vorn = fenster(fall.klasse);
+        f.front.vorn = zielFenster(fall.klasse);
         EXPECT_TRUE(fuegeEin("ls -l").ausgefuehrt);
         f.planer.vorspulen(2000);
         ASSERT_EQ(f.injektor.auftraege.size(), 1u);

@@ -1,20 +1,21 @@
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
 
-#include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/TestUmgebung.h"
-#include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,9 +27,9 @@ QString ordner(const char* name) {
     return TestUmgebung::wurzel() + QStringLiteral("/instanz-") + QString::fromLatin1(name);
 }
 
-// A child process that holds the abstract name, optionally as another user, or only the
-// flock on the settings folder's lock file (what a running instance in another network
-// namespace shows of itself); ends with the object.
+// A child process that listens on the socket file without the lock, or holds only the
+// flock on the settings folder's lock file (what a running instance in another mount of the
+// folder shows of itself); ends with the object.
 class Halter {
 public:
     struct NurSperrdatei {
@@ -42,16 +43,16 @@ public:
             return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         });
     }
-    Halter(const QString& name, uid_t uid) {
-        const QByteArray n = name.toUtf8();
-        starte([n, uid] {
-            if (uid != ::geteuid() && (::setgid(uid) != 0 || ::setuid(uid) != 0)) return false;
+    explicit Halter(const QString& name) {
+        QDir().mkpath(QFileInfo(name).path());
+        const QByteArray n = QFile::encodeName(name);
+        starte([n] {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un a{};
             a.sun_family = AF_UNIX;
-            std::memcpy(a.sun_path + 1, n.constData(), size_t(n.size()));
-            const auto laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n.size());
-            return ::bind(fd, reinterpret_cast<sockaddr*>(&a), laenge) == 0 && ::listen(fd, 4) == 0;
+            std::memcpy(a.sun_path, n.constData(), size_t(n.size()));
+            return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                   ::listen(fd, 4) == 0;
         });
     }
     ~Halter() { toete(); }
@@ -120,7 +121,7 @@ TEST(EinzelInstanz, EineProEinstellungsordner) {
 TEST(EinzelInstanz, FreiSobaldDerHalterGeht) {
     const QString o = ordner("frei");
     {
-        Halter getoetet(EinzelInstanz::name(o), ::geteuid());
+        Halter getoetet(EinzelInstanz::name(o));
         ASSERT_TRUE(getoetet.bereit());
         EinzelInstanz waehrend(o);
         EXPECT_FALSE(waehrend.versuche());
@@ -139,35 +140,65 @@ TEST(EinzelInstanz, FreiSobaldDerHalterGeht) {
     gehen.join();
 }
 
-// An abstract name has no file rights: another user's process on it does not stop us, and
-// the lock file in the private settings folder keeps one instance.
-TEST(EinzelInstanz, NameEinesAnderenBenutzers) {
+// The socket lives in the private settings folder: another user's process cannot connect at
+// all, even where every folder above lets it pass, and even when the folder was left open
+// before the start. Our own user connects, also through a path longer than a socket
+// address holds.
+TEST(EinzelInstanz, NurDerBenutzerErreichtDenSocket) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
-    const QString o = ordner("fremd");
-    Halter fremd(EinzelInstanz::name(o), 65534);
-    ASSERT_TRUE(fremd.bereit());
-    const qint64 ab = QFileInfo(geschriebenesLog()).size();
-    EinzelInstanz erste(o);
-    EXPECT_TRUE(erste.versuche());
-    EXPECT_EQ(erste.deskriptor(), -1);
-    EinzelInstanz zweite(o);
-    EXPECT_FALSE(zweite.versuche());
-    QFile f(geschriebenesLog());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    f.seek(ab);
-    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("gehört Benutzer 65534")));
+    // errno of another user's connection attempt (0: connected); system calls only after
+    // the fork. A long path goes through its folder's descriptor, as the program does it.
+    const auto alsNiemand = [](const QString& name) {
+        const QByteArray ordner = QFile::encodeName(QFileInfo(name).path());
+        const QByteArray datei = QFile::encodeName(QFileInfo(name).fileName());
+        const QByteArray voll = QFile::encodeName(name);
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(200);
+            sockaddr_un a{};
+            a.sun_family = AF_UNIX;
+            if (size_t(voll.size()) < sizeof a.sun_path) {
+                std::memcpy(a.sun_path, voll.constData(), size_t(voll.size()));
+            } else {
+                const int fd = ::open(ordner.constData(), O_PATH | O_DIRECTORY);
+                if (fd < 0) ::_exit(errno);
+                std::snprintf(a.sun_path, sizeof a.sun_path, "/proc/self/fd/%d/%s", fd,
+                              datei.constData());
+            }
+            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ::_exit(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? 0 : errno);
+        }
+        int status = -1;
+        ::waitpid(kind, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    QTemporaryDir offen;
+    ASSERT_TRUE(offen.isValid());
+    ::chmod(QFile::encodeName(offen.path()).constData(), 0711);
+    const QString lang = offen.path() + QLatin1Char('/') + QString(120, u'l');
+    for (const QString& o : {offen.path() + QStringLiteral("/einstellungen"), lang}) {
+        QDir().mkpath(o);
+        ::chmod(QFile::encodeName(o).constData(), 0755);
+        EinzelInstanz instanz(o);
+        ASSERT_TRUE(instanz.versuche());
+        ASSERT_GE(instanz.deskriptor(), 0);
+        EXPECT_EQ(QFileInfo(o).permissions() & (QFile::ReadOther | QFile::ExeOther), 0);
+        EXPECT_EQ(alsNiemand(instanz.name()), EACCES) << o.toStdString();
+        const int eigen = EinzelInstanz::verbinde(instanz.name());
+        EXPECT_GE(eigen, 0) << o.toStdString();
+        if (eigen >= 0) ::close(eigen);
+    }
 }
 
-// Abstract sockets are private to a network namespace: a start under `unshare -n` does not
-// see the running instance's name. The flock on the lock file in the settings folder holds
-// across namespaces, and it goes with its holder.
+// The flock on the lock file in the settings folder decides, whatever a start sees of the
+// socket (a start in another network or mount namespace), and it goes with its holder.
 TEST(EinzelInstanz, SperrdateiHaeltUeberNetzwerkNamensraeumeHinweg) {
     const QString o = ordner("namensraum");
     auto anderswo = std::make_unique<Halter>(Halter::NurSperrdatei{o});
     ASSERT_TRUE(anderswo->bereit());
     EinzelInstanz zweite(o);
     EXPECT_FALSE(zweite.versuche());
-    EXPECT_EQ(zweite.deskriptor(), -1) << "the name is not taken while the lock is elsewhere";
+    EXPECT_EQ(zweite.deskriptor(), -1) << "the socket is not taken while the lock is elsewhere";
 
     anderswo.reset();
     EXPECT_TRUE(zweite.versuche());

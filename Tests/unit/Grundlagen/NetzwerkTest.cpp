@@ -6,30 +6,30 @@
 
 #include <thread>
 
-using R = QNetworkInformation::Reachability;
+using Erreichbar = QNetworkInformation::Reachability;
 
 TEST(Netzwerk, OnlineBisZurErstenMeldungUndDannWieGemeldet) {
     Netzwerk n;
     EXPECT_TRUE(n.istOnline());
-    n.melde(R::Disconnected);
+    n.melde(Erreichbar::Disconnected);
     EXPECT_FALSE(n.istOnline());
-    n.melde(R::Online);
+    n.melde(Erreichbar::Online);
     EXPECT_TRUE(n.istOnline());
 }
 
 // Only a lost network blocks a recording; what the monitor cannot confirm may still work.
 TEST(Netzwerk, NurGetrenntIstOffline) {
     const struct {
-        R meldung;
+        Erreichbar meldung;
         bool online;
-    } faelle[] = {{R::Unknown, true},
-                  {R::Disconnected, false},
-                  {R::Local, true},
-                  {R::Site, true},
-                  {R::Online, true}};
+    } faelle[] = {{Erreichbar::Unknown, true},
+                  {Erreichbar::Disconnected, false},
+                  {Erreichbar::Local, true},
+                  {Erreichbar::Site, true},
+                  {Erreichbar::Online, true}};
     for (const auto& f : faelle) {
         Netzwerk n;
-        n.melde(R::Disconnected);
+        n.melde(Erreichbar::Disconnected);
         n.melde(f.meldung);
         EXPECT_EQ(n.istOnline(), f.online) << int(f.meldung);
     }

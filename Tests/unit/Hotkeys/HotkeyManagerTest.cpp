@@ -45,7 +45,7 @@ Schritt beende() {
 
 enum class Zustand { idle, pending, running, locked };
 
-struct Fall {
+struct ManagerFall {
     const char* name;
     std::vector<Schritt> schritte;
     std::vector<std::string> erwartet; // callbacks in order
@@ -54,7 +54,7 @@ struct Fall {
     bool lockPerTaste = false;
 };
 
-const Fall faelle[] = {
+const ManagerFall managerFaelle[] = {
     {"halten startet nach der verzoegerung, loslassen stoppt",
      {runter(), warte(499)},
      {},
@@ -148,7 +148,7 @@ Zustand zustand(const HotkeyManager& m) {
 }
 
 TEST(HotkeyManager, Zustandstabelle) {
-    for (const auto& f : faelle) {
+    for (const auto& f : managerFaelle) {
         SCOPED_TRACE(f.name);
         auto speicher = Speicher::imSpeicher();
         Einstellungen e(speicher);

@@ -34,7 +34,7 @@ QList<QPainterPath> teilpfade(const QPainterPath& p) {
     return alle;
 }
 
-void erwartePunkt(QPointF ist, QPointF soll, double toleranz = 1e-6) {
+void erwarteIconPunkt(QPointF ist, QPointF soll, double toleranz = 1e-6) {
     EXPECT_NEAR(ist.x(), soll.x(), toleranz);
     EXPECT_NEAR(ist.y(), soll.y(), toleranz);
 }
@@ -56,7 +56,7 @@ QList<ErfolgIcons::Eintrag> alleFuenfzehn() {
 
 TEST(ErfolgIcons, RasterUnverzerrtUndGedehnt) {
     const QRectF raster(0, 0, 24, 24);
-    erwartePunkt(IconFunkeVier::path(raster).elementAt(0), QPointF(12, 2));
+    erwarteIconPunkt(IconFunkeVier::path(raster).elementAt(0), QPointF(12, 2));
     erwarteRechteck(teilpfade(IconStoppuhr::path(raster)).first().boundingRect(),
                     QRectF(4.5, 6.5, 15, 15));
 
@@ -77,12 +77,12 @@ TEST(ErfolgIcons, LeeresUndNegativesRechteck) {
         // Built without failing; whatever it holds lies on the origin.
         const QPainterPath null = e.form(QRectF(5, 6, 0, 0));
         for (int i = 0; i < null.elementCount(); ++i)
-            erwartePunkt(null.elementAt(i), QPointF(5, 6));
+            erwarteIconPunkt(null.elementAt(i), QPointF(5, 6));
         const QPainterPath normal = e.form(QRectF(10, 20, 48, 24));
         const QPainterPath negativ = e.form(QRectF(58, 44, -48, -24));
         ASSERT_EQ(normal.elementCount(), negativ.elementCount());
         for (int i = 0; i < normal.elementCount(); ++i)
-            erwartePunkt(negativ.elementAt(i), normal.elementAt(i));
+            erwarteIconPunkt(negativ.elementAt(i), normal.elementAt(i));
     }
 }
 
@@ -102,13 +102,13 @@ TEST(ErfolgIcons, RueckpfeilBogen) {
     const auto grad = [](double g) { return g * std::numbers::pi / 180; };
     ASSERT_TRUE(p.elementAt(0).isMoveTo());
     // Arcs are Bézier approximations: a hundredth of a unit is close enough.
-    erwartePunkt(p.elementAt(0),
-                 QPointF(12 + 7 * std::cos(grad(120)), 12.5 + 7 * std::sin(grad(120))), 1e-2);
+    erwarteIconPunkt(p.elementAt(0),
+                     QPointF(12 + 7 * std::cos(grad(120)), 12.5 + 7 * std::sin(grad(120))), 1e-2);
     const auto teile = teilpfade(p);
     ASSERT_EQ(teile.size(), 3);
     const QPainterPath ring = teile.first();
-    erwartePunkt(ring.elementAt(ring.elementCount() - 1),
-                 QPointF(12 + 7 * std::cos(grad(40)), 12.5 + 7 * std::sin(grad(40))), 1e-2);
+    erwarteIconPunkt(ring.elementAt(ring.elementCount() - 1),
+                     QPointF(12 + 7 * std::cos(grad(40)), 12.5 + 7 * std::sin(grad(40))), 1e-2);
     // Over the top, not through the gap at the bottom.
     EXPECT_NEAR(ring.boundingRect().top(), 5.5, 0.05);
     EXPECT_LT(ring.boundingRect().bottom(), 12.5 + 7 - 0.1);

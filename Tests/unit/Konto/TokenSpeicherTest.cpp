@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString dienst = QString::fromLatin1(TokenSpeicher::dienst);
+const QString tokenDienst = QString::fromLatin1(TokenSpeicher::dienst);
 const QString konto = QString::fromLatin1(TokenSpeicher::konto);
 
 struct Store {
@@ -36,7 +36,7 @@ TEST(TokenSpeicher, LiestDenSpeicherEinmalUndTrimmt) {
     };
     for (const Fall& f : faelle) {
         Store s;
-        s.fake->legeAb(dienst, konto, f.gespeichert);
+        s.fake->legeAb(tokenDienst, konto, f.gespeichert);
         TokenSpeicher t(std::move(s.besitz));
         EXPECT_EQ(t.lese(), f.erwartet);
         EXPECT_EQ(t.lese(), f.erwartet);
@@ -54,7 +54,7 @@ TEST(TokenSpeicher, SetzenUndLoeschenSchreibenDurch) {
     EXPECT_EQ(t.lese(), QStringLiteral("neu")); // at once, before the store has it
     geschrieben.waitForFinished();
     EXPECT_TRUE(geschrieben.result());
-    EXPECT_EQ(s.fake->eintrag(dienst, konto), QByteArray("neu "));
+    EXPECT_EQ(s.fake->eintrag(tokenDienst, konto), QByteArray("neu "));
     EXPECT_FALSE(t.nurDiesenLauf());
 
     // The worker is held inside the store until both calls are made, so the replaced write
@@ -71,18 +71,18 @@ TEST(TokenSpeicher, SetzenUndLoeschenSchreibenDurch) {
     ersetzt.waitForFinished();
     EXPECT_TRUE(geloescht.result());
     EXPECT_FALSE(ersetzt.result()) << "the store does not hold a replaced token";
-    EXPECT_FALSE(s.fake->eintrag(dienst, konto));
+    EXPECT_FALSE(s.fake->eintrag(tokenDienst, konto));
 
     // A blank token is no token.
     auto leer = t.setze(QStringLiteral("  "));
     leer.waitForFinished();
     EXPECT_FALSE(t.lese());
-    EXPECT_FALSE(s.fake->eintrag(dienst, konto));
+    EXPECT_FALSE(s.fake->eintrag(tokenDienst, konto));
 }
 
 TEST(TokenSpeicher, VerweigerterSpeicherHaeltDenTokenNurImLauf) {
     Store s;
-    s.fake->legeAb(dienst, konto, "alt");
+    s.fake->legeAb(tokenDienst, konto, "alt");
     TokenSpeicher t(std::move(s.besitz));
     s.fake->setzeGesperrt(true);
     auto geschrieben = t.setze(QStringLiteral("neu"));
@@ -90,7 +90,7 @@ TEST(TokenSpeicher, VerweigerterSpeicherHaeltDenTokenNurImLauf) {
     EXPECT_FALSE(geschrieben.result());
     EXPECT_EQ(t.lese(), QStringLiteral("neu"));
     EXPECT_TRUE(t.nurDiesenLauf());
-    EXPECT_EQ(s.fake->eintrag(dienst, konto), QByteArray("alt")); // the old one stays
+    EXPECT_EQ(s.fake->eintrag(tokenDienst, konto), QByteArray("alt")); // the old one stays
     auto geloescht = t.loesche();
     geloescht.waitForFinished();
     EXPECT_FALSE(t.nurDiesenLauf());

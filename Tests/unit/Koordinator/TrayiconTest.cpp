@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,7 +65,6 @@ TEST(InstanzRuf, ZweiterStartOeffnetDasPanel) {
     // Anything else is ignored: once the program has read the line and hung up, nothing
     // was called.
     QLocalSocket fremd;
-    fremd.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     fremd.connectToServer(name);
     ASSERT_TRUE(fremd.waitForConnected(30000));
     fremd.write("rm -rf /\n");
@@ -75,8 +76,8 @@ TEST(InstanzRuf, ZweiterStartOeffnetDasPanel) {
 
 namespace {
 
-// Runs `anzahl` connections to the abstract `name` in a child process as user nobody, each
-// sending a well-formed request; true when every one connected. The event loop runs
+// Runs `anzahl` connections to the socket file `name` in a child process as user nobody,
+// each sending a well-formed request; true when every one connected. The event loop runs
 // meanwhile: the program's side must take them for the child to get through.
 bool rufeAlsFremder(const QByteArray& name, int anzahl) {
     const pid_t kind = ::fork();
@@ -86,11 +87,11 @@ bool rufeAlsFremder(const QByteArray& name, int anzahl) {
         std::signal(SIGPIPE, SIG_IGN);
         sockaddr_un a{};
         a.sun_family = AF_UNIX;
-        std::memcpy(a.sun_path + 1, name.constData(), size_t(name.size()));
-        const auto laenge = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        if (size_t(name.size()) >= sizeof a.sun_path) ::_exit(5);
+        std::memcpy(a.sun_path, name.constData(), size_t(name.size()));
         for (int i = 0; i < anzahl; ++i) {
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), laenge) != 0) ::_exit(4);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ::_exit(4);
             const char anfrage[] = "zeigePanel\n";
             [[maybe_unused]] const auto w = ::write(fd, anfrage, sizeof anfrage - 1);
             ::close(fd);
@@ -117,13 +118,20 @@ QByteArray logSeit(qint64 ab) {
 
 } // namespace
 
-// An abstract socket has no file rights: a request of another user is refused, however
-// well formed, and a stream of them costs one log line a minute with the count.
+// Behind the folder's rights, the program checks the caller itself: with the settings
+// folder and the socket opened to everyone after the start, a request of another user is
+// refused, however well formed, and a stream of them costs one log line a minute with the
+// count.
 TEST(InstanzRuf, AndererBenutzerWirdAbgewiesenUndGezaehlt) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
-    const QString ordner = TestUmgebung::wurzel() + QStringLiteral("/ruf-fremd");
+    QTemporaryDir offen;
+    ASSERT_TRUE(offen.isValid());
+    const QString ordner = offen.path() + QStringLiteral("/ruf-fremd");
     EinzelInstanz instanz(ordner);
     ASSERT_TRUE(instanz.versuche());
+    for (const QString& p : {offen.path(), ordner})
+        ::chmod(QFile::encodeName(p).constData(), 0711);
+    ::chmod(QFile::encodeName(instanz.name()).constData(), 0666);
     FakePlaner planer;
     InstanzRuf ruf(planer);
     int gerufen = 0;

@@ -199,7 +199,7 @@ TEST(MCPVerbindung, AnfragenDesServersWerdenBeantwortet) {
     EXPECT_EQ(ergebnisVon(lauf), "echt");
 }
 
-struct TextFall {
+struct AntwortTextFall {
     const char* name;
     QJsonObject antwort; // without id
     const char* erwartet;
@@ -207,7 +207,7 @@ struct TextFall {
 
 TEST(MCPVerbindung, TextDesErgebnisses) {
     const QJsonObject bild{{"type", "image"}, {"data", "AAAA"}};
-    const TextFall faelle[] = {
+    const AntwortTextFall faelle[] = {
         {"image skipped, texts joined",
          {{"result",
            QJsonObject{{"content", QJsonArray{bild, QJsonObject{{"type", "text"}, {"text", "a"}},

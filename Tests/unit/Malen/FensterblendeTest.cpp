@@ -27,7 +27,7 @@ QList<double> verfolge(QWidget& w, const bool& fertig, int bildMs) {
     return werte;
 }
 
-std::string text(const QList<double>& werte) {
+std::string blendenText(const QList<double>& werte) {
     QStringList teile;
     for (const double w : werte)
         teile << QString::number(w, 'f', 3);
@@ -56,8 +56,8 @@ TEST(Fensterblende, LangsameBilderZeigenZwischenstufen) {
         QList<double> zwischen;
         for (const double d : werte)
             if (d > 0 && d < 1) zwischen.append(d);
-        EXPECT_GE(zwischen.size(), 3) << text(werte);
-        EXPECT_TRUE(std::is_sorted(werte.rbegin(), werte.rend())) << text(werte);
+        EXPECT_GE(zwischen.size(), 3) << blendenText(werte);
+        EXPECT_TRUE(std::is_sorted(werte.rbegin(), werte.rend())) << blendenText(werte);
     }
 }
 

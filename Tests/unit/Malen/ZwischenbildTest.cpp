@@ -35,7 +35,7 @@ QImage leinwand(const QColor& grund = Qt::transparent, QSize groesse = QSize(80,
     return b;
 }
 
-void stelle(QPainter& p, const Lage& l) {
+void bildStelle(QPainter& p, const Lage& l) {
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(l.versatz);
     p.scale(l.skala, l.skala);
@@ -45,7 +45,7 @@ void stelle(QPainter& p, const Lage& l) {
 QImage direkt(const Lage& l, const QColor& farbe, const QColor& grund = Qt::transparent) {
     QImage b = leinwand(grund);
     QPainter p(&b);
-    stelle(p, l);
+    bildStelle(p, l);
     scheibe(p, farbe);
     return b;
 }
@@ -77,7 +77,7 @@ TEST(Zwischenbild, GleichesBildUndNeuNurBeiAenderung) {
         QImage b = leinwand();
         {
             QPainter p(&b);
-            stelle(p, s.lage);
+            bildStelle(p, s.lage);
             z.male(p, bereich, {s.farbe}, [&](QPainter& m) { scheibe(m, s.farbe); });
         }
         EXPECT_EQ(z.erneuerungen(), s.erneuerungen);
@@ -102,7 +102,7 @@ TEST(Zwischenbild, DeckkraftNutztDasselbeBild) {
         const auto male = [&](const Lage& l, double deckkraft) {
             QImage b = leinwand(grund.farbe);
             QPainter p(&b);
-            stelle(p, l);
+            bildStelle(p, l);
             z.male(
                 p, bereich, {gruen}, [&](QPainter& m) { scheibe(m, gruen); }, deckkraft);
             p.end();
@@ -174,13 +174,13 @@ TEST(Zwischenbild, TeileGebenDieGanzenPixel) {
             QImage b = leinwand(Qt::transparent, QSize(260, 180));
             {
                 QPainter p(&b);
-                stelle(p, l);
+                bildStelle(p, l);
                 z.male(p, f.bereich, {}, f.zeichne);
             }
             QImage soll = leinwand(Qt::transparent, QSize(260, 180));
             {
                 QPainter p(&soll);
-                stelle(p, l);
+                bildStelle(p, l);
                 f.zeichne(p);
             }
             EXPECT_EQ(b, soll);
@@ -198,7 +198,7 @@ TEST(Zwischenbild, KindImFensterMaltAnSeinerStelle) {
         void paintEvent(QPaintEvent*) override {
             QPainter p(this);
             p.fillRect(rect(), grund);
-            stelle(p, {{4, 3}});
+            bildStelle(p, {{4, 3}});
             z.male(p, bereich, {}, [&](QPainter& m) { scheibe(m, blau); });
         }
         QColor grund, blau;

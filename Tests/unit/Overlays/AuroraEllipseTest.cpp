@@ -26,7 +26,7 @@ double flaechenanteil(int x, int y, QPointF mitte, double rx, double ry) {
     return double(drin) / (raster * raster);
 }
 
-struct Fall {
+struct EllipsenFall {
     const char* name;
     QPointF mitte;
     double rx, ry;
@@ -34,7 +34,7 @@ struct Fall {
 
 // A blob's size at the usual layer resolutions, a round one, a small one, and blobs cut by
 // the image's edges.
-constexpr Fall faelle[] = {
+constexpr EllipsenFall ellipsenFaelle[] = {
     {"Fleck", {40.4, 20.3}, 30, 14},
     {"rund", {20.7, 19.2}, 9.5, 9.5},
     {"klein", {6.25, 7.6}, 2.6, 1.7},
@@ -49,7 +49,7 @@ constexpr Fall faelle[] = {
 // distance to the outline stands in for the area; the blur that follows evens that out).
 // The blob's total stays the ellipse's area, pixels beyond the image are left out.
 TEST(AuroraEllipse, DeckungJePixelGegenDieFlaeche) {
-    for (const Fall& f : faelle) {
+    for (const EllipsenFall& f : ellipsenFaelle) {
         SCOPED_TRACE(f.name);
         QImage bild(80, 40, QImage::Format_ARGB32_Premultiplied);
         bild.fill(Qt::transparent);

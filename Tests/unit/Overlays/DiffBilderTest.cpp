@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QImage male(const QList<WortDiff::Segment>& s, bool solide) {
+QImage maleDiff(const QList<WortDiff::Segment>& s, bool solide) {
     QImage bild(DiffBoxMaler::groesse(s).toSize(), QImage::Format_ARGB32_Premultiplied);
     bild.fill(Qt::transparent);
     QPainter p(&bild);
@@ -43,7 +43,7 @@ TEST(DiffBilder, Panel) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        const auto e = BildVergleich::pruefe(male(f.segmente, f.solide), f.name);
+        const auto e = BildVergleich::pruefe(maleDiff(f.segmente, f.solide), f.name);
         EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
     }
 }

@@ -26,11 +26,11 @@ void hintergrund(QImage& bild) {
         p.drawLine(x, 0, x + bild.height(), bild.height());
 }
 
-struct Umgebung {
+struct GlasUmgebung {
     const char* name;
     QByteArray alt;
     bool gesetzt;
-    explicit Umgebung(const char* n, const char* wert)
+    explicit GlasUmgebung(const char* n, const char* wert)
         : name(n)
         , alt(qgetenv(n))
         , gesetzt(qEnvironmentVariableIsSet(n)) {
@@ -39,7 +39,7 @@ struct Umgebung {
         else
             qunsetenv(n);
     }
-    ~Umgebung() {
+    ~GlasUmgebung() {
         if (gesetzt)
             qputenv(name, alt);
         else
@@ -72,8 +72,8 @@ TEST(GlasBilder, Karte) {
 TEST(GlasBilder, FlaecheUndRenderModus) {
     {
         // Render variables alone (the language override of a normal start) change nothing.
-        const Umgebung sprache("VOKAMI_RENDER_UILANG", "en");
-        const Umgebung diff("VOKAMI_RENDER_DIFF", "/tmp/x.png");
+        const GlasUmgebung sprache("VOKAMI_RENDER_UILANG", "en");
+        const GlasUmgebung diff("VOKAMI_RENDER_DIFF", "/tmp/x.png");
         EXPECT_FALSE(GlasFlaeche::erzwingeSolide());
         EXPECT_EQ(GlasFlaeche::fuellung(GlasFlaeche::Material::fensterHintergrund, false),
                   GlasStil::fenster());

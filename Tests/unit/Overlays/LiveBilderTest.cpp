@@ -9,7 +9,7 @@
 
 namespace {
 
-QImage male(const LiveBoxBild& b) {
+QImage maleLive(const LiveBoxBild& b) {
     QImage bild(QSize(680, 200), QImage::Format_ARGB32_Premultiplied);
     bild.fill(Qt::transparent);
     QPainter p(&bild);
@@ -52,7 +52,7 @@ TEST(LiveBilder, Pille) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        const auto e = BildVergleich::pruefe(male(f.bild), f.name);
+        const auto e = BildVergleich::pruefe(maleLive(f.bild), f.name);
         EXPECT_TRUE(e.gleich) << e.meldung.toStdString();
     }
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Fall {
+struct PfadFall {
     const char* name;
     QList<QPointF> punkte;
     QList<QPointF> erwartet;
@@ -13,7 +13,7 @@ struct Fall {
 
 TEST(StilPfad, OhneGeradePunkteLaesstNurSichtbaresWeg) {
     const double tol = 0.01;
-    const Fall faelle[] = {
+    const PfadFall faelle[] = {
         {"straight run keeps its ends",
          {{0, 0}, {1, 0}, {2, 0.004}, {3, -0.004}, {4, 0}},
          {{0, 0}, {4, 0}}},
@@ -27,7 +27,7 @@ TEST(StilPfad, OhneGeradePunkteLaesstNurSichtbaresWeg) {
         {"repeated point goes", {{0, 0}, {0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
         {"two points", {{0, 0}, {5, 5}}, {{0, 0}, {5, 5}}},
     };
-    for (const Fall& f : faelle)
+    for (const PfadFall& f : faelle)
         EXPECT_EQ(StilPfad::ohneGeradePunkte(f.punkte, tol), f.erwartet) << f.name;
 }
 

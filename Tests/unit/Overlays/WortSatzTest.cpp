@@ -8,19 +8,19 @@
 
 namespace {
 
-struct Lage {
+struct WortLage {
     const char* name;
     QPointF ort;
     double skala;
 };
 
-QImage leer() {
+QImage satzLeer() {
     QImage b(QSize(220, 70), QImage::Format_ARGB32_Premultiplied);
     b.fill(Qt::transparent);
     return b;
 }
 
-void richte(QPainter& p, const Lage& l, const QBrush& stift) {
+void richte(QPainter& p, const WortLage& l, const QBrush& stift) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.translate(l.ort);
@@ -34,7 +34,7 @@ TEST(WortSatz, WieDerTextSelbst) {
     const QString texte[] = {QStringLiteral("Satz"), QStringLiteral("Grüße"),
                              QStringLiteral("東京"), QStringLiteral("l'été,"),
                              QStringLiteral("\u2026")};
-    const Lage lagen[] = {
+    const WortLage lagen[] = {
         {"ganz", {10, 12}, 1.0},
         {"halb", {10.5, 12.25}, 1.0},
         {"vergroessert", {7.3, 9.1}, 1.18},
@@ -47,16 +47,16 @@ TEST(WortSatz, WieDerTextSelbst) {
         const WortSatz satz = WortSatz::von(text, 20);
         const QFontMetricsF fm(WortSatz::schrift(20));
         EXPECT_EQ(satz.masse, QSizeF(fm.horizontalAdvance(text), fm.height()));
-        for (const Lage& l : lagen) {
+        for (const WortLage& l : lagen) {
             for (const QBrush& stift : stifte) {
                 SCOPED_TRACE(text.toStdString() + " " + l.name);
-                QImage erwartet = leer();
+                QImage erwartet = satzLeer();
                 QPainter e(&erwartet);
                 richte(e, l, stift);
                 e.setFont(WortSatz::schrift(20));
                 e.drawText(QPointF(0, fm.ascent()), text);
                 e.end();
-                QImage bild = leer();
+                QImage bild = satzLeer();
                 QPainter p(&bild);
                 richte(p, l, stift);
                 satz.male(p, {0, 0});

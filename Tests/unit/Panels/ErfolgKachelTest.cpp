@@ -11,15 +11,15 @@
 
 namespace {
 
-struct Umgebung {
+struct KachelUmgebung {
     QString sprache = Texte::sprache();
     QLocale locale;
-    explicit Umgebung(QString oberflaeche = QStringLiteral("en"),
-                      QLocale system = QLocale(QLocale::English, QLocale::UnitedStates)) {
+    explicit KachelUmgebung(QString oberflaeche = QStringLiteral("en"),
+                            QLocale system = QLocale(QLocale::English, QLocale::UnitedStates)) {
         Texte::setzeSprache(oberflaeche);
         QLocale::setDefault(system);
     }
-    ~Umgebung() {
+    ~KachelUmgebung() {
         Texte::setzeSprache(sprache);
         QLocale::setDefault(locale);
     }
@@ -39,7 +39,7 @@ QString t(const char* k) {
 } // namespace
 
 TEST(ErfolgKachel, Statuszeile) {
-    const Umgebung u;
+    const KachelUmgebung u;
     using Z = ErfolgKachel::Zeile;
     struct Fall {
         const char* id;
@@ -116,7 +116,8 @@ TEST(ErfolgKachel, Statuszeile) {
     }
     // Grouping follows the interface language, not the system locale.
     {
-        const Umgebung de(QStringLiteral("de"), QLocale(QLocale::English, QLocale::UnitedStates));
+        const KachelUmgebung de(QStringLiteral("de"),
+                                QLocale(QLocale::English, QLocale::UnitedStates));
         EXPECT_EQ(ErfolgKachel::zahlText(2500, 10000), QStringLiteral("2.500/10.000"));
         EXPECT_EQ(ErfolgKachel::schwelleText(erfolg("diktate_1")), QStringLiteral("1 Diktat"));
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-GlasVerlaufBild bild(double scroll) {
+GlasVerlaufBild atemBild(double scroll) {
     GlasVerlaufBild b;
     b.werte = {12345, 5399, 12, 321};
     b.statistikAtem = 0.4;
@@ -53,10 +53,10 @@ TEST(GlasVerlaufAtem, TeilGleichGanz) {
         {"tiefer in die Liste", 0, 30},
     };
     // The first paint of a text may place its glyphs a little differently from later ones.
-    ganz(bild(0));
+    ganz(atemBild(0));
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
-        const GlasVerlaufBild b = bild(f.scroll);
+        const GlasVerlaufBild b = atemBild(f.scroll);
         const auto atem = GlasVerlaufMaler::atemBereich(b);
         ASSERT_TRUE(atem.has_value());
         const QRect teil = atem->adjusted(0, 0, 0, f.tiefer);

@@ -26,11 +26,11 @@ namespace {
 using Knopf = VerlaufKarte::Knopf;
 using VerlaufZiel = GlasVerlaufBild::Ziel;
 
-VerlaufEintrag eintrag(const char* art, const char* text, std::optional<QString> gesagt) {
+VerlaufEintrag verlaufEintrag(const char* art, const char* text, std::optional<QString> gesagt) {
     return VerlaufEintrag::neu(QString::fromUtf8(art), QString::fromUtf8(text), gesagt);
 }
 
-struct Fenster {
+struct VerlaufFenster {
     std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
     VerlaufStore verlauf{speicher};
     GlasVerlaufModel model;
@@ -38,7 +38,7 @@ struct Fenster {
     GlasVerlaufView view{verlauf, model, statistik, speicher};
     QStringList eingefuegt;
     int gelernt = 0;
-    Fenster() {
+    VerlaufFenster() {
         view.onEinfuegen = [this](const QString& t) { eingefuegt << t; };
         view.onWortGelernt = [this] { ++gelernt; };
     }
@@ -77,10 +77,10 @@ TEST(VerlaufKarte, ArtUndKnoepfe) {
 
     // The raw-text button only for a dictation whose raw text differs; the raw line for
     // any kind whose raw text differs.
-    const auto gleich = eintrag("Diktat", "Hallo.", QStringLiteral("Hallo."));
-    const auto diktat = eintrag("Diktat", "Hallo.", QStringLiteral("hallo äh"));
-    const auto aktion = eintrag("Aktion", "Erledigt.", QStringLiteral("mach das"));
-    const auto ohne = eintrag("Diktat", "Hallo.", std::nullopt);
+    const auto gleich = verlaufEintrag("Diktat", "Hallo.", QStringLiteral("Hallo."));
+    const auto diktat = verlaufEintrag("Diktat", "Hallo.", QStringLiteral("hallo äh"));
+    const auto aktion = verlaufEintrag("Aktion", "Erledigt.", QStringLiteral("mach das"));
+    const auto ohne = verlaufEintrag("Diktat", "Hallo.", std::nullopt);
     EXPECT_FALSE(VerlaufKarte::hatRohtextKnopf(gleich));
     EXPECT_FALSE(VerlaufKarte::zeigtGesagt(gleich));
     EXPECT_TRUE(VerlaufKarte::hatRohtextKnopf(diktat));
@@ -96,7 +96,7 @@ TEST(VerlaufKarte, ArtUndKnoepfe) {
 }
 
 TEST(GlasVerlauf, WortLernen) {
-    Fenster f;
+    VerlaufFenster f;
     f.verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Termin mit Kubernetes"));
     f.tippe(Knopf::lernen);
     QLineEdit* feld = f.view.wortFeld(f.neuestes());
@@ -145,7 +145,7 @@ TEST(GlasVerlauf, WortLernen) {
 }
 
 TEST(GlasVerlauf, KopierenEinfuegenLeeren) {
-    Fenster f;
+    VerlaufFenster f;
     f.verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Sauberer Text."),
                           QStringLiteral("sauberer text äh"));
     f.tippe(Knopf::kopieren);
@@ -220,7 +220,7 @@ TEST(GlasVerlauf, StillNurImRenderlauf) {
     for (const bool render : {false, true}) {
         SCOPED_TRACE(render);
         Renderlauf::setzeAktiv(render);
-        Fenster f;
+        VerlaufFenster f;
         EXPECT_EQ(f.view.bild().solide, render);
         EXPECT_EQ(f.view.rechteck(VerlaufZiel{VerlaufZiel::Art::schliessen, {}}).isEmpty(), render);
     }

@@ -30,7 +30,7 @@ struct PanelUmgebung {
     }
 };
 
-QImage leinwand(QSize groesse, QColor grund = QColor(40, 44, 52)) {
+QImage panelLeinwand(QSize groesse, QColor grund = QColor(40, 44, 52)) {
     QImage b(groesse, QImage::Format_ARGB32_Premultiplied);
     b.fill(grund);
     return b;
@@ -60,7 +60,7 @@ TEST(PanelBilder, Verlaufsfenster) {
     };
     b.hervorID = b.eintraege.first().id;
     b.karten.insert(b.eintraege[1].id, VerlaufKarte::Zustand{true, true, {}});
-    QImage bild = leinwand(GlasVerlaufMaler::fenster);
+    QImage bild = panelLeinwand(GlasVerlaufMaler::fenster);
     QPainter p(&bild);
     GlasVerlaufMaler::male(p, b);
     p.end();
@@ -68,7 +68,7 @@ TEST(PanelBilder, Verlaufsfenster) {
 
     GlasVerlaufBild leer;
     leer.solide = true;
-    QImage leerBild = leinwand(GlasVerlaufMaler::fenster);
+    QImage leerBild = panelLeinwand(GlasVerlaufMaler::fenster);
     QPainter q(&leerBild);
     GlasVerlaufMaler::male(q, leer);
     q.end();
@@ -84,7 +84,7 @@ TEST(PanelBilder, Erfolgsfenster) {
     b.stand.roh = {12345, 4000, 8, 321};
     b.stand.spezial = {QStringLiteral("spz_nachteule")};
     b.stand.vokGelernt = 4;
-    QImage bild = leinwand(ErfolgeMaler::fenster(true));
+    QImage bild = panelLeinwand(ErfolgeMaler::fenster(true));
     QPainter p(&bild);
     ErfolgeMaler::male(p, b);
     p.end();
@@ -99,7 +99,7 @@ TEST(PanelBilder, Spickzettel) {
         b.still = true;
         b.solide = true;
         b.abschnitte = CheatSheetMaler::abschnitte(QString::fromLatin1(sprache));
-        QImage bild = leinwand(CheatSheetMaler::groesse(b));
+        QImage bild = panelLeinwand(CheatSheetMaler::groesse(b));
         QPainter p(&bild);
         CheatSheetMaler::male(p, b);
         p.end();
@@ -139,7 +139,7 @@ TEST(PanelBilder, AppIcon) {
         SCOPED_TRACE(name);
         const auto v = AppIconView::variante(QString::fromLatin1(name));
         ASSERT_TRUE(v);
-        QImage bild = leinwand(QSize(256, 256), Qt::transparent);
+        QImage bild = panelLeinwand(QSize(256, 256), Qt::transparent);
         QPainter p(&bild);
         AppIconView::male(p, *v, 256);
         p.end();
@@ -153,7 +153,7 @@ TEST(PanelBilder, AppIcon) {
 TEST(PanelBilder, IconUebersicht) {
     // As the render harness frames it: 360 × 200 on grey 0.05, the sheet centred and
     // larger than the frame.
-    QImage bild = leinwand(QSize(360, 200), QColor::fromRgbF(0.05f, 0.05f, 0.05f));
+    QImage bild = panelLeinwand(QSize(360, 200), QColor::fromRgbF(0.05f, 0.05f, 0.05f));
     QPainter p(&bild);
     IconUebersicht::male(p, QPointF(180, 100), QColor::fromRgbF(0.49f, 0.84f, 1.0f));
     p.end();

@@ -10,14 +10,14 @@
 
 namespace {
 
-VerlaufEintrag eintrag(const QString& text) {
+VerlaufEintrag panelEintrag(const QString& text) {
     VerlaufEintrag e;
     e.art = QStringLiteral("Diktat");
     e.text = text;
     return e;
 }
 
-QImage male(const StatusPanelBild& bild, double jetzt = 100) {
+QImage malePanel(const StatusPanelBild& bild, double jetzt = 100) {
     const double h = StatusPanelMaler::layout(bild).hoehe;
     QImage b(QSize(300, int(std::ceil(h))), QImage::Format_ARGB32_Premultiplied);
     b.fill(Qt::transparent);
@@ -45,14 +45,14 @@ TEST(StatusPanelBilder, Zustaende) {
     aufnahme.zustand = AppZustand::aufnehmend;
     aufnahme.dsgvo = false;
     aufnahme.werte = {12345, 5399, 1234, 321};
-    aufnahme.zuletzt = {eintrag(QStringLiteral("Kurzer Satz."))};
+    aufnahme.zuletzt = {panelEintrag(QStringLiteral("Kurzer Satz."))};
 
     StatusPanelBild ergebnisse = leer;
     ergebnisse.glas = false;
     ergebnisse.werte = {250, 3599, 3, 12};
     ergebnisse.zuletzt = {
-        eintrag(QStringLiteral("Dies ist ein deutlich längerer Satz, der gekürzt wird.")),
-        eintrag(QStringLiteral("Termin morgen um 10 Uhr bestätigen"))};
+        panelEintrag(QStringLiteral("Dies ist ein deutlich längerer Satz, der gekürzt wird.")),
+        panelEintrag(QStringLiteral("Termin morgen um 10 Uhr bestätigen"))};
     // The copy button of the newest result hovered long enough to have grown fully.
     ergebnisse.hoverVon(StatusPanelZiel::kopieren0).setze(true, 0);
     ergebnisse.hoverVon(StatusPanelZiel::zeileDiktat).setze(true, 0);
@@ -69,7 +69,7 @@ TEST(StatusPanelBilder, Zustaende) {
     };
     for (const auto& [name, bild] : faelle) {
         SCOPED_TRACE(name);
-        const auto v = BildVergleich::pruefe(male(*bild), QString::fromLatin1(name));
+        const auto v = BildVergleich::pruefe(malePanel(*bild), QString::fromLatin1(name));
         EXPECT_TRUE(v.gleich) << v.meldung.toStdString();
     }
 }
@@ -80,13 +80,13 @@ TEST(StatusPanelBilder, HoverBewegungIstEineFunktionDerZeit) {
     StatusPanelBild b;
     b.solide = true;
     b.hoverVon(StatusPanelZiel::beenden).setze(true, 10);
-    const QImage anfang = male(b, 10);
-    const QImage mitte = male(b, 10.06);
-    const QImage ende = male(b, 10.2);
+    const QImage anfang = malePanel(b, 10);
+    const QImage mitte = malePanel(b, 10.06);
+    const QImage ende = malePanel(b, 10.2);
     EXPECT_NE(anfang, mitte);
     EXPECT_NE(mitte, ende);
-    EXPECT_EQ(ende, male(b, 11));
+    EXPECT_EQ(ende, malePanel(b, 11));
     StatusPanelBild ruhig;
     ruhig.solide = true;
-    EXPECT_NE(anfang, male(ruhig, 10)); // the badge shows from the first frame
+    EXPECT_NE(anfang, malePanel(ruhig, 10)); // the badge shows from the first frame
 }

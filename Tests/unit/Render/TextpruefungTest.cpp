@@ -11,7 +11,7 @@
 
 namespace {
 
-using Art = Textpruefung::Befund::Art;
+using PruefArt = Textpruefung::Befund::Art;
 
 QFont schrift() {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -19,8 +19,8 @@ QFont schrift() {
     return f;
 }
 
-QList<Art> arten(const QList<Textpruefung::Befund>& befunde) {
-    QList<Art> a;
+QList<PruefArt> arten(const QList<Textpruefung::Befund>& befunde) {
+    QList<PruefArt> a;
     for (const auto& b : befunde)
         a.append(b.art);
     return a;
@@ -31,16 +31,22 @@ TEST(Textpruefung, GemalteBeschriftung) {
         const char* name;
         QRectF feld;
         QString text;
-        QList<Art> erwartet;
+        QList<PruefArt> erwartet;
     };
     const Fall faelle[] = {
         {"passt", QRectF(10, 10, 200, 20), QStringLiteral("Dictation"), {}},
-        {"zu schmal", QRectF(10, 10, 40, 20), QStringLiteral("Dictation"), {Art::abgeschnitten}},
-        {"zu niedrig", QRectF(10, 10, 200, 6), QStringLiteral("Dictation"), {Art::abgeschnitten}},
+        {"zu schmal",
+         QRectF(10, 10, 40, 20),
+         QStringLiteral("Dictation"),
+         {PruefArt::abgeschnitten}},
+        {"zu niedrig",
+         QRectF(10, 10, 200, 6),
+         QStringLiteral("Dictation"),
+         {PruefArt::abgeschnitten}},
         {"ohne Glyphe",
          QRectF(10, 10, 200, 20),
          QStringLiteral("\U0001F5D1"),
-         {Art::fehlendesZeichen}},
+         {PruefArt::fehlendesZeichen}},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
@@ -76,7 +82,7 @@ TEST(Textpruefung, WidgetsEinzelnAnIhremOrt) {
     fenster.adjustSize();
     const auto befunde = Textpruefung::pruefe(fenster);
     ASSERT_EQ(befunde.size(), 1);
-    EXPECT_EQ(befunde[0].art, Art::abgeschnitten);
+    EXPECT_EQ(befunde[0].art, PruefArt::abgeschnitten);
     EXPECT_EQ(befunde[0].wo, QStringLiteral("QLabel#eng"));
     EXPECT_EQ(befunde[0].text, QStringLiteral("Dictation"));
     EXPECT_TRUE(befunde[0].beschreibung().contains(QStringLiteral("abgeschnitten")));

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QStringList ids(const QList<Erfolg>& erfolge) {
+QStringList katalogIds(const QList<Erfolg>& erfolge) {
     QStringList l;
     for (const Erfolg& e : erfolge)
         l << e.id;
@@ -16,7 +16,7 @@ QStringList ids(const QList<Erfolg>& erfolge) {
 TEST(Erfolge, Katalog) {
     const auto& k = Erfolge::katalog();
     EXPECT_EQ(
-        ids(k),
+        katalogIds(k),
         (QStringList{"woerter_100",     "woerter_1k",    "woerter_10k",    "woerter_50k",
                      "woerter_100k",    "zeit_10",       "zeit_60",        "zeit_600",
                      "zeit_3000",       "streak_3",      "streak_7",       "streak_30",
@@ -70,7 +70,7 @@ TEST(Erfolge, JedeSchwelleGenauEinmal) {
             break;
         }
         const bool zaehler = e.metrik != Erfolg::Metrik::spezial;
-        EXPECT_EQ(ids(Erfolge::neuErreicht(knapp, erreicht)).contains(e.id), zaehler);
+        EXPECT_EQ(katalogIds(Erfolge::neuErreicht(knapp, erreicht)).contains(e.id), zaehler);
         if (zaehler) {
             EXPECT_EQ(Erfolge::neuErreicht(knapp, erreicht).size(), 1);
             EXPECT_FALSE(Erfolge::erreicht(e, knapp));
@@ -102,7 +102,7 @@ TEST(Erfolge, NeuErreicht) {
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.name);
-        EXPECT_EQ(ids(Erfolge::neuErreicht(f.alt, f.neu)), f.erwartet);
+        EXPECT_EQ(katalogIds(Erfolge::neuErreicht(f.alt, f.neu)), f.erwartet);
     }
 }
 

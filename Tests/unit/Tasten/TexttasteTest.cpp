@@ -9,14 +9,14 @@ namespace {
 
 using namespace Tastenflags;
 
-struct Fall {
+struct TastenFall {
     const char* name;
     qint64 keyCode;
     quint64 modifiers;
     bool erlaubt;
 };
 
-const Fall faelle[] = {
+const TastenFall faelle[] = {
     {"A", 0, 0, false},
     {"Z", 6, 0, false},
     {"7", 26, 0, false},

@@ -56,6 +56,12 @@ TEST(Texte, SpracheDesLaufs) {
     EXPECT_EQ(Texte::text(QStringLiteral("status.bereit")), "Ready");
 }
 
+// The language a test sets ends with it: the next test of the program (the previous one set
+// "xx") starts with the stored one, whatever ran before.
+TEST(Texte, JederTestBeginntMitDerGespeichertenSprache) {
+    EXPECT_EQ(Texte::sprache(), Texte::anfangsSprache(Speicher::standard()));
+}
+
 TEST(StatusPanelTexte, StatusLabel) {
     EXPECT_EQ(StatusPanelTexte::statusLabel(AppZustand::idle), "status.bereit");
     EXPECT_EQ(StatusPanelTexte::statusLabel(AppZustand::aufnehmend), "status.hoere");

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString kompakt(const std::optional<QJsonObject>& o) {
+QString katalogKompakt(const std::optional<QJsonObject>& o) {
     return o ? QString::fromUtf8(QJsonDocument(*o).toJson(QJsonDocument::Compact))
              : QStringLiteral("-");
 }
@@ -117,6 +117,6 @@ TEST(ThinkingProtokoll, Parameter) {
         SCOPED_TRACE(f.stufe);
         // Only the id counts, never the label key.
         ThinkingStufe s{QString::fromLatin1(f.stufe), QStringLiteral("egal")};
-        EXPECT_EQ(kompakt(f.protokoll.params(s)), QString::fromLatin1(f.erwartet));
+        EXPECT_EQ(katalogKompakt(f.protokoll.params(s)), QString::fromLatin1(f.erwartet));
     }
 }

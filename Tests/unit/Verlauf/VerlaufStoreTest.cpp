@@ -188,13 +188,13 @@ QByteArray grosserVerlauf(int anzahl, qsizetype zeichen) {
     return QJsonDocument(a).toJson(QJsonDocument::Compact);
 }
 
-QByteArray inhalt(const QString& pfad) {
+QByteArray dateiInhalt(const QString& pfad) {
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray logSeit(qint64 ab) {
-    return inhalt(geschriebenesLog()).mid(ab);
+QByteArray verlaufLogSeit(qint64 ab) {
+    return dateiInhalt(geschriebenesLog()).mid(ab);
 }
 
 } // namespace
@@ -233,12 +233,12 @@ TEST(VerlaufStore, UeberDenGrenzenBeiseitegelegt) {
         ASSERT_TRUE(store.beiseitegelegt());
         const QString ziel = store.beiseitegelegt()->ziel;
         EXPECT_EQ(QFileInfo(ziel).absolutePath(), QFileInfo(s->dateipfad()).absolutePath());
-        EXPECT_EQ(inhalt(ziel), roh);
+        EXPECT_EQ(dateiInhalt(ziel), roh);
         EXPECT_EQ(QFileInfo(ziel).permissions() & 0x0077, 0) << "only the owner reads it";
         EXPECT_FALSE(s->enthaelt("verlauf"));
         EXPECT_FALSE(s->enthaelt("verlauf.unlesbar"));
-        EXPECT_TRUE(logSeit(ab).contains("FEHLER: Verlauf zu groß zum Laden"));
-        EXPECT_TRUE(logSeit(ab).contains(("beiseitegelegt als " + ziel).toUtf8()));
+        EXPECT_TRUE(verlaufLogSeit(ab).contains("FEHLER: Verlauf zu groß zum Laden"));
+        EXPECT_TRUE(verlaufLogSeit(ab).contains(("beiseitegelegt als " + ziel).toUtf8()));
 
         // The next result starts a new history.
         store.hinzufuegen("Diktat", "neu");
@@ -272,7 +272,7 @@ TEST(VerlaufStore, NichtBeiseitezulegenBleibtUnberuehrt) {
         EXPECT_EQ(store.eintraege().size(), 1);
     }
     EXPECT_EQ(s->daten("verlauf"), roh);
-    EXPECT_TRUE(logSeit(ab).contains("konnte nicht beiseitegelegt werden"));
+    EXPECT_TRUE(verlaufLogSeit(ab).contains("konnte nicht beiseitegelegt werden"));
 }
 
 // What this program stores it loads again: an entry over the bound is shown but not
