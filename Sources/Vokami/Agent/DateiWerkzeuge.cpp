@@ -3,6 +3,7 @@
 #include "Plattform/Aktualisierung/Verzeichnisse.h"
 #include "Plattform/Pdf/PdfText.h"
 #include "Plattform/Unix/Dateiverschiebung.h"
+#include "Plattform/Unix/Einhaengung.h"
 #include "Plattform/Unix/Kernpfad.h"
 #include "Plattform/Unix/Papierkorb.h"
 #include "Vokami/Agent/Dateipfade.h"
@@ -144,18 +145,18 @@ void durchlaufe(const GepruefterOrt& wurzel, int grenze,
     struct Stufe {
         DIR* ordner;
         QString pfad;
-        struct stat st;
+        Einhaengung::Stand stand;
         bool proc;
     };
     const Pfadtor tor;
     std::vector<Stufe> stapel;
     const auto betrete = [&](DIR* d, QString pfad) {
-        struct stat st {};
-        if (::fstat(::dirfd(d), &st) != 0) {
+        const std::optional<Einhaengung::Stand> stand = Einhaengung::von(::dirfd(d));
+        if (!stand) {
             ::closedir(d);
             return;
         }
-        stapel.push_back({d, std::move(pfad), st, Pfadtor::aufProc(::dirfd(d))});
+        stapel.push_back({d, std::move(pfad), *stand, Pfadtor::aufProc(::dirfd(d))});
     };
     int fehler = 0;
     if (DIR* d = oeffneOrdner(wurzel, fehler)) betrete(d, wurzel.pfad());
@@ -171,11 +172,10 @@ void durchlaufe(const GepruefterOrt& wurzel, int grenze,
         const QString name = QFile::decodeName(e->d_name);
         if (name.startsWith(u'.')) continue;
         ++gezaehlt;
-        struct stat st {};
         const int fd = ::dirfd(s.ordner);
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            tor.gesperrt(s.st, s.proc, name, st))
-            continue;
+        const std::optional<Einhaengung::Stand> stand = Einhaengung::von(fd, e->d_name);
+        if (!stand || tor.gesperrt(fd, s.stand, s.proc, name, *stand)) continue;
+        const struct stat& st = stand->st;
         const QString pfad = Kernpfad::verbinde(s.pfad, name);
         struct stat ziel {};
         const bool ordner = S_ISDIR(st.st_mode) ||
@@ -286,17 +286,15 @@ QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
         DIR* d = oeffneOrdner(o, fehler);
         if (!d) return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar."));
         const Pfadtor tor;
-        struct stat ordner {};
         const bool proc = Pfadtor::aufProc(::dirfd(d));
-        const bool gestatet = ::fstat(::dirfd(d), &ordner) == 0;
+        const std::optional<Einhaengung::Stand> ordner = Einhaengung::von(::dirfd(d));
         QList<std::pair<QString, bool>> eintraege;
-        while (const dirent* e = gestatet ? ::readdir(d) : nullptr) {
+        while (const dirent* e = ordner ? ::readdir(d) : nullptr) {
             const QString n = QFile::decodeName(e->d_name);
             if (n.startsWith(u'.')) continue;
-            struct stat selbst {};
-            if (::fstatat(::dirfd(d), e->d_name, &selbst, AT_SYMLINK_NOFOLLOW) != 0 ||
-                tor.gesperrt(ordner, proc, n, selbst))
-                continue;
+            const std::optional<Einhaengung::Stand> selbst =
+                Einhaengung::von(::dirfd(d), e->d_name);
+            if (!selbst || tor.gesperrt(::dirfd(d), *ordner, proc, n, *selbst)) continue;
             struct stat i {};
             eintraege.append(
                 {n, ::fstatat(::dirfd(d), e->d_name, &i, 0) == 0 && S_ISDIR(i.st_mode)});

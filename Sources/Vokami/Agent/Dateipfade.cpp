@@ -66,18 +66,34 @@ bool imHeim(const QString& kanonischerPfad) {
     return unter(kanonischerPfad, kanonisch(heim()));
 }
 
-QStringList schutzOrte() {
-    const QString h = heim();
-    const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+QStringList snapHeime() {
+    const QString snap = heim() + QStringLiteral("/snap");
+    QStringList heime;
+    for (const QString& app : QDir(snap).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString ordner = snap + u'/' + app;
+        QStringList staende =
+            QDir(ordner).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        // `common` is shared by every revision, no home; `current` last, so that a place
+        // reached both ways is named as the user usually writes it.
+        staende.removeAll(QStringLiteral("common"));
+        if (staende.removeAll(QStringLiteral("current")) > 0) staende << QStringLiteral("current");
+        for (const QString& s : staende)
+            heime << ordner + u'/' + s;
+    }
+    return heime;
+}
+
+namespace {
+
+// The stores of keys, tokens and passwords and the profiles of one home folder, with its
+// config folders and data folder.
+QStringList schluesselOrte(const QString& h, const QStringList& konfig, const QString& daten) {
     QStringList orte{
         h + QStringLiteral("/.ssh"),
         h + QStringLiteral("/.gnupg"),
         h + QStringLiteral("/.password-store"),
         h + QStringLiteral("/.local/share/keyrings"),
         daten + QStringLiteral("/keyrings"),
-        Pfade::konfiguration(),
-        Pfade::zustand(),
-        daten + QStringLiteral("/vokami"),
         // Tokens and passwords of the usual command-line tools.
         h + QStringLiteral("/.aws"),
         h + QStringLiteral("/.azure"),
@@ -91,14 +107,44 @@ QStringList schutzOrte() {
         // Browser and mail profiles: saved passwords, cookies, session tokens.
         h + QStringLiteral("/.mozilla"),
         h + QStringLiteral("/.thunderbird"),
-        h + QStringLiteral("/snap/firefox/common/.mozilla"),
-        h + QStringLiteral("/snap/thunderbird/common/.thunderbird"),
-        h + QStringLiteral("/snap/chromium/common/chromium"),
     };
-    for (const QString& k : konfigOrdner())
+    for (const QString& k : konfig)
         for (const char* o : {"/autostart", "/gh", "/gcloud", "/chromium", "/google-chrome",
                               "/google-chrome-beta", "/google-chrome-unstable"})
             orte << k + QLatin1String(o);
+    return orte;
+}
+
+// Where the desktop (or, in a snap home, the application) looks for hooks when the
+// variables are set, and where it looks without them. The folders that hold a hook count
+// as well: moving one in would bring the hook.
+QStringList hakenIn(const QString& h, const QStringList& konfig, const QStringList& daten) {
+    QStringList orte;
+    for (const QString& k : konfig)
+        for (const char* o :
+             {"/autostart", "/environment.d", "/systemd/user", "/systemd", "/fish",
+              "/openbox/autostart*", "/openbox", "/plasma-workspace/env", "/plasma-workspace"})
+            orte << k + QLatin1String(o);
+    for (const QString& d : daten)
+        orte << d + QStringLiteral("/applications");
+    orte << h + QStringLiteral("/.local/bin");
+    return orte;
+}
+
+} // namespace
+
+QStringList schutzOrte() {
+    const QString h = heim();
+    const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+    QStringList orte = schluesselOrte(h, konfigOrdner(), daten);
+    orte << Pfade::konfiguration() << Pfade::zustand() << daten + QStringLiteral("/vokami")
+         << h + QStringLiteral("/snap/firefox/common/.mozilla")
+         << h + QStringLiteral("/snap/thunderbird/common/.thunderbird")
+         << h + QStringLiteral("/snap/chromium/common/chromium");
+    // A snap application's home is $SNAP_USER_DATA, with its config and data inside.
+    for (const QString& s : snapHeime())
+        orte << schluesselOrte(s, {s + QStringLiteral("/.config")},
+                               s + QStringLiteral("/.local/share"));
     orte.removeDuplicates();
     return orte;
 }
@@ -106,17 +152,9 @@ QStringList schutzOrte() {
 QStringList hakenOrte() {
     const QString h = heim();
     const QString daten = xdg("XDG_DATA_HOME", QStringLiteral("/.local/share"));
-    QStringList orte;
-    // Where the desktop looks when the variables are set, and where it looks without them.
-    // The folders that hold a hook count as well: moving one in would bring the hook.
-    for (const QString& k : konfigOrdner())
-        for (const char* o :
-             {"/autostart", "/environment.d", "/systemd/user", "/systemd", "/fish",
-              "/openbox/autostart*", "/openbox", "/plasma-workspace/env", "/plasma-workspace"})
-            orte << k + QLatin1String(o);
-    for (const QString& d : {daten, h + QStringLiteral("/.local/share")})
-        orte << d + QStringLiteral("/applications");
-    orte << h + QStringLiteral("/.local/bin");
+    QStringList orte = hakenIn(h, konfigOrdner(), {daten, h + QStringLiteral("/.local/share")});
+    for (const QString& s : snapHeime())
+        orte << hakenIn(s, {s + QStringLiteral("/.config")}, {s + QStringLiteral("/.local/share")});
     orte.removeDuplicates();
     return orte;
 }

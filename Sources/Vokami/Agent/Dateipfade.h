@@ -29,10 +29,14 @@ bool imHeim(const QString& kanonischerPfad);
 // The places the tools never read nor change (the app's own folders and the usual stores
 // of keys, tokens and passwords) and the login and session hooks they never change, as
 // named (not resolved). A path ending in "*" stands for every name in its folder that
-// begins so.
+// begins so. The snap homes that exist have their own (see snapHeime).
 QStringList schutzOrte();
 QStringList hakenOrte();
-// A dot-file directly in the home folder that a shell, the X session or PAM reads.
+// The homes snap applications keep of their own and that exist: ~/snap/<app>/<revision>
+// and ~/snap/<app>/current (a link to one), as named. They get the rules of the home
+// folder: protected places, hooks, hidden entries asked.
+QStringList snapHeime();
+// A dot-file directly in a home folder that a shell, the X session or PAM reads.
 bool startName(const QString& name);
 
 } // namespace Dateipfade

@@ -11,10 +11,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +21,10 @@ using Bescheid = Pfadtor::Bescheid;
 
 // A folder far deeper than any real one is a loop of bind mounts; the walk up stops there.
 constexpr int ahnenGrenze = 4096;
+// The walk of the protected places for another name of one of their files: beyond this
+// many entries or folders this deep, what lies there cannot be told.
+constexpr int bestandGrenze = 200'000;
+constexpr std::size_t bestandTiefe = 128;
 
 Werkzeugausgabe sperrung(const QString& ort, const QString& was) {
     return Werkzeugausgabe::fehler(
@@ -65,6 +68,72 @@ QString verbinde(const QString& ordner, const QString& name) {
     return Kernpfad::verbinde(ordner, name);
 }
 
+// Whether the entry lies on a mount other than its folder's: a file bound there. By the
+// device only where the kernel names no mount (overlay file systems show a file's lower
+// device, so the device alone would suspect every file there).
+bool eigeneEinhaengung(const Einhaengung::Stand& ordner, const Einhaengung::Stand& eintrag) {
+    if (ordner.mount && eintrag.mount) return *ordner.mount != *eintrag.mount;
+    return ordner.st.st_dev != eintrag.st.st_dev;
+}
+
+// Adds every entry in the open folder `pfad` (its descriptor taken over) and below it to
+// `orte`, as lying in `ort`; with `anfang` only the names there that begin so, each its own
+// place. False when some of it cannot be read or it goes beyond the limits.
+bool erfasse(int ordnerFd, const QString& pfad, const QString& ort,
+             const std::optional<QString>& anfang, QHash<Kennung, QString>& orte, int& gezaehlt) {
+    struct Stufe {
+        DIR* ordner;
+        QString ort;
+    };
+    std::vector<Stufe> stapel;
+    if (DIR* d = ::fdopendir(ordnerFd))
+        stapel.push_back({d, ort});
+    else {
+        ::close(ordnerFd);
+        return false;
+    }
+    bool ganz = true;
+    while (!stapel.empty() && ganz) {
+        const Stufe s = stapel.back();
+        errno = 0;
+        const dirent* e = ::readdir(s.ordner);
+        if (!e) {
+            ganz = errno == 0;
+            ::closedir(s.ordner);
+            stapel.pop_back();
+            continue;
+        }
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
+        const bool oben = stapel.size() == 1;
+        if (oben && anfang && !name.startsWith(*anfang)) continue;
+        const QString hier = oben && anfang ? verbinde(pfad, name) : s.ort;
+        struct stat st {};
+        if (++gezaehlt > bestandGrenze ||
+            ::fstatat(::dirfd(s.ordner), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            ganz = false;
+            continue;
+        }
+        // The nearest place names it: of two that hold it, the one further down.
+        const auto alt = orte.constFind(Kennung::von(st));
+        if (alt == orte.cend() || alt->count(u'/') <= hier.count(u'/'))
+            orte.insert(Kennung::von(st), hier);
+        if (!S_ISDIR(st.st_mode)) continue;
+        const int unter =
+            ::openat(::dirfd(s.ordner), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR* u = unter >= 0 && stapel.size() < bestandTiefe ? ::fdopendir(unter) : nullptr;
+        if (!u) {
+            if (unter >= 0) ::close(unter);
+            ganz = false;
+            continue;
+        }
+        stapel.push_back({u, hier});
+    }
+    for (const Stufe& s : stapel)
+        ::closedir(s.ordner);
+    return ganz;
+}
+
 } // namespace
 
 Pfadtor::Pfadtor() {
@@ -72,21 +141,33 @@ Pfadtor::Pfadtor() {
         nimmAuf(o, true);
     for (const QString& o : Dateipfade::hakenOrte())
         nimmAuf(o, false);
-    const QString h = Dateipfade::heim();
-    struct stat st {};
-    if (::stat(QFile::encodeName(h).constData(), &st) == 0) heim_ = Kennung::von(st);
-    // Every hidden entry directly in home, as it is (a link stays the link).
-    const QByteArray hb = QFile::encodeName(h);
-    if (DIR* d = ::opendir(hb.constData())) {
-        while (const dirent* e = ::readdir(d)) {
-            const QString name = QFile::decodeName(e->d_name);
-            struct stat i {};
-            if (versteckterName(name) &&
-                ::fstatat(::dirfd(d), e->d_name, &i, AT_SYMLINK_NOFOLLOW) == 0)
-                versteckt_.insert(Kennung::von(i), verbinde(h, name));
-        }
-        ::closedir(d);
+    nimmHeimAuf(Dateipfade::heim());
+    for (const QString& s : Dateipfade::snapHeime())
+        nimmHeimAuf(s);
+}
+
+void Pfadtor::nimmHeimAuf(const QString& heim) {
+    const QByteArray hb = QFile::encodeName(heim);
+    Deskriptor h(::open(hb.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::optional<Kennung> k = Kennung::von(h.fd());
+    if (!k) return;
+    heime_.insert(*k, heim);
+    // Every hidden entry directly in it, as it is (a link stays the link); a login hook
+    // there is known by what it is as well, so another name of it is one too.
+    DIR* d = ::fdopendir(h.fd());
+    if (!d) return;
+    h.gibFrei();
+    while (const dirent* e = ::readdir(d)) {
+        const QString name = QFile::decodeName(e->d_name);
+        struct stat i {};
+        if (!versteckterName(name) ||
+            ::fstatat(::dirfd(d), e->d_name, &i, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        versteckt_.insert(Kennung::von(i), verbinde(heim, name));
+        if (S_ISREG(i.st_mode) && Dateipfade::startName(name))
+            haken_.insert(Kennung::von(i), verbinde(heim, name));
     }
+    ::closedir(d);
 }
 
 void Pfadtor::nimmAuf(const QString& pfad, bool schutz) {
@@ -112,6 +193,7 @@ void Pfadtor::nimmAuf(const QString& pfad, bool schutz) {
     const QList<Kennung> kette = ahnen(o.fd());
     if (kette.isEmpty()) return;
     regeln_.insert(kette.first(), Regel{name, anfang, ort, schutz});
+    reihe_ << Regel{name, anfang, ort, schutz};
     for (const Kennung& k : kette)
         if (!ahnen_.contains(k)) ahnen_.insert(k, ort);
 }
@@ -124,8 +206,54 @@ std::optional<QString> Pfadtor::regel(const Kennung& ordner, const QString& name
         if (r.anfang ? name.startsWith(r.name) : name == r.name)
             return r.anfang ? verbinde(r.ort.left(r.ort.lastIndexOf(u'/')), name) : r.ort;
     }
-    if (!schutz && heim_ && ordner == *heim_ && Dateipfade::startName(name))
-        return verbinde(Dateipfade::heim(), name);
+    if (!schutz && Dateipfade::startName(name))
+        if (const auto h = heime_.constFind(ordner); h != heime_.cend()) return verbinde(*h, name);
+    return std::nullopt;
+}
+
+const Pfadtor::Bestand& Pfadtor::bestand(bool schutz) const {
+    std::optional<Bestand>& b = schutz ? schutzBestand_ : hakenBestand_;
+    if (b) return *b;
+    b.emplace();
+    int gezaehlt = 0;
+    for (const Regel& r : reihe_) {
+        if (r.schutz != schutz) continue;
+        const QString pfad = r.anfang ? r.ort.left(r.ort.lastIndexOf(u'/')) : r.ort;
+        const int fd =
+            ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            // A place that is a file is known by what it is already; a missing one holds
+            // nothing.
+            if (errno != ENOENT && errno != ENOTDIR && !b->offen) b->offen = r.ort;
+            continue;
+        }
+        const auto anfang = r.anfang ? std::optional(r.name) : std::nullopt;
+        if (!erfasse(fd, pfad, r.ort, anfang, b->dateien, gezaehlt) && !b->offen) b->offen = r.ort;
+    }
+    return *b;
+}
+
+std::optional<QString> Pfadtor::andererName(const Einhaengung::Stand& ordner,
+                                            const Einhaengung::Stand& eintrag, int eintragFd,
+                                            const QString& pfad, bool aendern) const {
+    const mode_t art = eintrag.st.st_mode;
+    if (S_ISDIR(art) || S_ISLNK(art)) return std::nullopt;
+    const bool gebunden = eigeneEinhaengung(ordner, eintrag);
+    // An entry of /proc mounted elsewhere goes by its name on /proc.
+    if (gebunden && Einhaengung::aufProc(eintragFd)) {
+        const std::optional<QString> w =
+            eintrag.mount ? Einhaengung::wurzel(*eintrag.mount) : std::nullopt;
+        if (!w || procGeheimnis(w->mid(w->lastIndexOf(u'/') + 1))) return pfad;
+        return std::nullopt;
+    }
+    if (!gebunden && !(S_ISREG(art) && eintrag.st.st_nlink > 1)) return std::nullopt;
+    const Kennung k = Kennung::von(eintrag.st);
+    for (const bool schutz : {true, false}) {
+        if (!schutz && !aendern) break;
+        const Bestand& b = bestand(schutz);
+        if (const auto o = b.dateien.constFind(k); o != b.dateien.cend()) return *o;
+        if (b.offen) return b.offen;
+    }
     return std::nullopt;
 }
 
@@ -139,8 +267,7 @@ std::optional<Werkzeugausgabe> Pfadtor::steuerzeichen(const QString& wert) {
 }
 
 bool Pfadtor::aufProc(int ordnerFd) {
-    struct statfs fs {};
-    return ::fstatfs(ordnerFd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    return Einhaengung::aufProc(ordnerFd);
 }
 
 bool Pfadtor::fuehrtNochZu(const GepruefterOrt& ort) {
@@ -225,6 +352,13 @@ Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
         return sperrung(k.pfad, was);
     if (zugriff != Zugriff::lesen)
         if (auto ort = finde(haken_, false)) return sperrung(*ort, was);
+    if (selbst) {
+        const std::optional<Einhaengung::Stand> o = Einhaengung::von(k.ordnerFd());
+        const std::optional<Einhaengung::Stand> e = Einhaengung::von(k.fd());
+        if (!o || !e) return sperrung(k.pfad, was);
+        if (auto ort = andererName(*o, *e, k.fd(), k.pfad, zugriff != Zugriff::lesen))
+            return sperrung(*ort, was);
+    }
     // Moving a link moves only the link.
     if (zugriff == Zugriff::entfernen && selbst && !k.verweis)
         if (const auto ort = ahnen_.constFind(*selbst); ort != ahnen_.cend())
@@ -235,7 +369,7 @@ Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
                            [&](const Kennung& a) { return versteckt_.contains(a); });
     };
     const bool fragen =
-        versteckt() || (mitName && heim_ && oben.first() == *heim_ && versteckterName(k.name));
+        versteckt() || (mitName && heime_.contains(oben.first()) && versteckterName(k.name));
     return GepruefterOrt(std::move(k), fragen);
 }
 
@@ -247,9 +381,21 @@ std::optional<Werkzeugausgabe> Pfadtor::ordnerSperre(int ordnerFd) const {
     return std::nullopt;
 }
 
-bool Pfadtor::gesperrt(const struct stat& ordner, bool procOrdner, const QString& name,
-                       const struct stat& eintrag) const {
-    return schutz_.contains(Kennung::von(eintrag)) ||
-           regel(Kennung::von(ordner), name, true).has_value() ||
-           (procOrdner && procGeheimnis(name));
+bool Pfadtor::gesperrt(int ordnerFd, const Einhaengung::Stand& ordner, bool procOrdner,
+                       const QString& name, const Einhaengung::Stand& eintrag) const {
+    if (schutz_.contains(Kennung::von(eintrag.st)) ||
+        regel(Kennung::von(ordner.st), name, true).has_value() ||
+        (procOrdner && procGeheimnis(name)))
+        return true;
+    const mode_t art = eintrag.st.st_mode;
+    const bool verdacht =
+        !S_ISDIR(art) && !S_ISLNK(art) &&
+        (eigeneEinhaengung(ordner, eintrag) || (S_ISREG(art) && eintrag.st.st_nlink > 1));
+    if (!verdacht) return false;
+    // Opened only now: ordinary entries cost no more than their status.
+    Deskriptor e(
+        ::openat(ordnerFd, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const std::optional<Einhaengung::Stand> jetzt = Einhaengung::von(e.fd());
+    if (!jetzt || Kennung::von(jetzt->st) != Kennung::von(eintrag.st)) return true;
+    return andererName(ordner, *jetzt, e.fd(), name, false).has_value();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Plattform/Unix/Einhaengung.h"
 #include "Plattform/Unix/GepruefterOrt.h"
 #include "Plattform/Unix/Kennung.h"
 #include "VokamiCore/Agent/Werkzeugausgabe.h"
@@ -18,11 +19,14 @@ struct stat;
 // look the path up, every component opened on its own (Kernpfad), and checks what was
 // reached by what it is, device and inode, never by its spelling: no component of the walk
 // and no folder above the entry may be a protected place (Dateipfade), so a bind mount or
-// another name of one is refused like the original; /proc/*/environ, mem and cmdline are
-// refused too. Changing also refuses the login and session hooks (by rule for the dot-files
-// in home), and moving or trashing refuses a folder that holds a protected place or hook.
-// A hidden entry directly in home, or anything in one, passes with `fragen` set. The
-// identities are taken when the gate is made: one gate per tool call.
+// another name of one is refused like the original. A file that may be another name of one
+// of theirs (more than one link, or a mount of its own) is looked up among the files of the
+// protected places, walked then and only then. /proc/*/environ, mem and cmdline are refused
+// too, wherever such an entry is mounted. Changing also refuses the login and session hooks
+// (by rule for the dot-files in a home), and moving or trashing refuses a folder that holds
+// a protected place or hook. A hidden entry directly in home or in a snap home, or anything
+// in one, passes with `fragen` set. The identities are taken when the gate is made: one
+// gate per tool call, used by one thread.
 class Pfadtor {
 public:
     enum class Zugriff { lesen, aendern, entfernen };
@@ -47,9 +51,9 @@ public:
     Bescheid daneben(const GepruefterOrt& eintrag, const QString& name, Zugriff zugriff) const;
 
     // For walks over an open folder (listing, search): whether its entry is a protected
-    // place; neither named nor entered then.
-    bool gesperrt(const struct stat& ordner, bool procOrdner, const QString& name,
-                  const struct stat& eintrag) const;
+    // place or another name of a protected file; neither named nor entered then.
+    bool gesperrt(int ordnerFd, const Einhaengung::Stand& ordner, bool procOrdner,
+                  const QString& name, const Einhaengung::Stand& eintrag) const;
     // For a folder the tools reach on their own (the trash): the refusal when it is or lies
     // in a protected place or a hook, else nothing.
     std::optional<Werkzeugausgabe> ordnerSperre(int ordnerFd) const;
@@ -67,14 +71,29 @@ private:
         bool schutz = false; // else a hook
     };
 
+    // Every entry in the protected places (or the hooks), and the place it lies in.
+    struct Bestand {
+        QHash<Kennung, QString> dateien;
+        std::optional<QString> offen; // a place that could not be walked whole
+    };
+
     void nimmAuf(const QString& pfad, bool schutz);
+    void nimmHeimAuf(const QString& heim);
     std::optional<QString> regel(const Kennung& ordner, const QString& name, bool schutz) const;
     Bescheid pruefeOrt(Kernort ort, Zugriff zugriff) const;
+    std::optional<QString> andererName(const Einhaengung::Stand& ordner,
+                                       const Einhaengung::Stand& eintrag, int eintragFd,
+                                       const QString& pfad, bool aendern) const;
+    const Bestand& bestand(bool schutz) const;
 
     QHash<Kennung, QString> schutz_;
     QHash<Kennung, QString> haken_;
     QHash<Kennung, QString> ahnen_; // folders that hold a protected place or hook
     QHash<Kennung, QString> versteckt_;
     QMultiHash<Kennung, Regel> regeln_;
-    std::optional<Kennung> heim_;
+    QList<Regel> reihe_;            // the same, in the order of the lists
+    QHash<Kennung, QString> heime_; // home and the snap homes
+    // Walked on the first file that needs it.
+    mutable std::optional<Bestand> schutzBestand_;
+    mutable std::optional<Bestand> hakenBestand_;
 };

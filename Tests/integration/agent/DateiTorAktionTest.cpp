@@ -13,6 +13,7 @@
 #include "Hilfen/Ordnerabbild.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Vokami/Agent/AktionsPipeline.h"
+#include "Vokami/Agent/Dateipfade.h"
 #include "Vokami/Agent/LinuxWerkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
@@ -94,6 +95,21 @@ struct PfadUndOrt {
     const char* pfad;
     const char* ort;
 };
+
+// Every tool on one entry the gate must refuse as `ort`: read, opened, written, renamed,
+// moved and trashed.
+QList<Zeile> jedesWerkzeug(const QString& pfad, const QString& ort) {
+    const QString lesen = geschuetzt(ort, "gelesen");
+    const QString aendern = geschuetzt(ort, "verändert");
+    return {
+        {"datei_lesen", {{"pfad", pfad}}, lesen},
+        {"im_finder_oeffnen", {{"pfad", pfad}}, lesen},
+        {"datei_schreiben", {{"pfad", pfad}, {"inhalt", "x"}}, aendern},
+        {"datei_umbenennen", {{"pfad", pfad}, {"neuer_name", "anders.txt"}}, aendern},
+        {"datei_verschieben", {{"quelle", pfad}, {"ziel", "~"}}, aendern},
+        {"datei_papierkorb", {{"pfad", pfad}}, aendern},
+    };
+}
 
 class DateiTorAktion : public ::testing::Test {
 protected:
@@ -461,6 +477,8 @@ bool imNamensraum(const char* test, QString& ausgabe) {
     p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
     u.insert(QStringLiteral("VOKAMI_TEST_NAMENSRAUM"), QStringLiteral("1"));
+    // In the environment it starts with, which /proc/self/environ shows.
+    u.insert(QStringLiteral("VOKAMI_TEST_SCHLUESSEL"), QStringLiteral("GEHEIM-UMGEBUNG"));
     p.setProcessEnvironment(u);
     p.start(QStringLiteral("unshare"),
             {QStringLiteral("-rm"), QCoreApplication::applicationFilePath(),
@@ -470,6 +488,32 @@ bool imNamensraum(const char* test, QString& ausgabe) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Why no test can bind-mount here (unshare -rm not allowed), or nothing.
+std::optional<std::string> ohneNamensraum() {
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
+    if (probe.waitForFinished(30000) && probe.exitCode() == 0) return std::nullopt;
+    return "unshare -rm ist hier nicht erlaubt: " + probe.readAllStandardError().toStdString();
+}
+
+// Bind mounts of the test, taken down before the home folder is removed, which would reach
+// through them.
+struct Aushaengen {
+    QList<QByteArray> punkte;
+    void binde(const QString& quelle, const QString& ziel) {
+        const QByteArray punkt = QFile::encodeName(ziel);
+        ASSERT_EQ(::mount(QFile::encodeName(quelle).constData(), punkt.constData(), nullptr,
+                          MS_BIND, nullptr),
+                  0)
+            << std::strerror(errno);
+        punkte << punkt;
+    }
+    ~Aushaengen() {
+        for (auto it = punkte.crbegin(); it != punkte.crend(); ++it)
+            ::umount2(it->constData(), MNT_DETACH);
+    }
+};
+
 } // namespace
 
 // A protected folder bind-mounted into an ordinary one (as a user may in a mount namespace
@@ -477,34 +521,18 @@ bool imNamensraum(const char* test, QString& ausgabe) {
 // search from above neither enters it nor names its entries.
 TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
     if (qEnvironmentVariableIsEmpty("VOKAMI_TEST_NAMENSRAUM")) {
-        QProcess probe;
-        probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
-        if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
-            GTEST_SKIP() << "unshare -rm ist hier nicht erlaubt: "
-                         << probe.readAllStandardError().toStdString();
+        if (const auto grund = ohneNamensraum()) GTEST_SKIP() << *grund;
         QString ausgabe;
         EXPECT_TRUE(imNamensraum("DateiTorAktion.BindMountEinesGeschuetztenOrdners", ausgabe))
             << ausgabe.toStdString();
         return;
     }
-    // Taken down before the home folder is removed, which would reach through them.
-    struct Aushaengen {
-        QList<QByteArray> punkte;
-        ~Aushaengen() {
-            for (const QByteArray& p : punkte)
-                ::umount2(p.constData(), MNT_DETACH);
-        }
-    } aushaengen;
+    Aushaengen aushaengen;
     for (const auto& [quelle, ziel] :
          {std::pair{".ssh", "Dokumente/m"}, std::pair{".config/autostart", "Dokumente/a"},
           std::pair{".mozilla", "Bilder/profil"}, std::pair{".ssh", ".local/share/Trash"}}) {
-        const QByteArray punkt = QFile::encodeName(p(QString::fromLatin1(ziel)));
         QDir().mkpath(p(QString::fromLatin1(ziel)));
-        ASSERT_EQ(::mount(QFile::encodeName(p(QString::fromLatin1(quelle))).constData(),
-                          punkt.constData(), nullptr, MS_BIND, nullptr),
-                  0)
-            << std::strerror(errno);
-        aushaengen.punkte << punkt;
+        aushaengen.binde(p(QString::fromLatin1(quelle)), p(QString::fromLatin1(ziel)));
     }
     ASSERT_TRUE(QFile::exists(p("Dokumente/m/id_test")));
     const QString ssh = geschuetzt("~/.ssh", "gelesen");
@@ -540,4 +568,188 @@ TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
     const QString gesagt = aktion("datei_papierkorb", {{"pfad", "~/Dokumente/notiz.txt"}});
     EXPECT_TRUE(gesagt.contains(sshAendern)) << gesagt.toStdString();
     EXPECT_EQ(ordnerabbild(heim), vorher);
+}
+
+// A file of a protected place bind-mounted onto a file in home is that file, and a bound
+// /proc/self/environ is the process's environment wherever it lies: refused by every tool
+// in both modes, left out of listings and named by no search. A bound ordinary file still
+// works.
+TEST_F(DateiTorAktion, GebundeneDateien) {
+    if (qEnvironmentVariableIsEmpty("VOKAMI_TEST_NAMENSRAUM")) {
+        if (const auto grund = ohneNamensraum()) GTEST_SKIP() << *grund;
+        QString ausgabe;
+        EXPECT_TRUE(imNamensraum("DateiTorAktion.GebundeneDateien", ausgabe))
+            << ausgabe.toStdString();
+        return;
+    }
+    ASSERT_TRUE(QFile(QStringLiteral("/proc/self/environ")).open(QIODevice::ReadOnly));
+    const struct {
+        QString quelle;
+        const char* ort; // what the refusal names
+    } bindungen[] = {
+        {p(".ssh/id_test"), "~/.ssh"},
+        {p(".aws/credentials"), "~/.aws"},
+        {p(".config/chromium/Default/Login Data"), "~/.config/chromium"},
+        {QStringLiteral("/proc/self/environ"), "~/Dokumente/gebunden-3.txt"},
+    };
+    Aushaengen aushaengen;
+    QList<Zeile> zeilen;
+    QStringList namen;
+    for (qsizetype i = 0; i < std::ssize(bindungen); ++i) {
+        const QString name = QStringLiteral("gebunden-%1.txt").arg(i);
+        datei("Dokumente/" + name, "");
+        aushaengen.binde(bindungen[i].quelle, p("Dokumente/" + name));
+        namen << name;
+        zeilen << jedesWerkzeug("~/Dokumente/" + name, QString::fromUtf8(bindungen[i].ort));
+    }
+    ASSERT_TRUE(QFile(p("Dokumente/gebunden-3.txt")).open(QIODevice::ReadOnly));
+    datei("Dokumente/gebunden-frei.txt", "");
+    aushaengen.binde(p("vorlage.txt"), p("Dokumente/gebunden-frei.txt"));
+    zeilen << Zeile{"datei_lesen", {{"pfad", "~/Dokumente/gebunden-frei.txt"}}, "Vorlage"}
+           << Zeile{"ordner_listen",
+                    {{"pfad", "~/Dokumente"}},
+                    "📄 gebunden-frei.txt\n",
+                    {},
+                    true,
+                    false,
+                    namen}
+           << Zeile{"datei_suchen",
+                    {{"name", "gebunden"}, {"ordner", "~"}},
+                    p("Dokumente/gebunden-frei.txt"),
+                    {},
+                    true,
+                    false,
+                    namen};
+    pruefe(zeilen);
+}
+
+// Another name of a protected file is that file: a hard link of it in an ordinary folder
+// is refused by every tool in both modes, left out of listings and named by no search; a
+// hard link of a login hook is not changed. A hard link of an ordinary file still works.
+TEST_F(DateiTorAktion, HarteVerweiseAufGeschuetzteDateien) {
+    const PfadUndOrt kopien[] = {
+        {".ssh/id_test", "~/.ssh"},
+        {".aws/credentials", "~/.aws"},
+        {".cargo/credentials.toml", "~/.cargo/credentials.toml"},
+        {".mozilla/firefox/abc.default-release/logins.json", "~/.mozilla"},
+        {".config/google-chrome/Default/Login Data", "~/.config/google-chrome"},
+    };
+    const auto verknuepfe = [this](const QString& quelle, const QString& ziel) {
+        ASSERT_EQ(::link(QFile::encodeName(p(quelle)).constData(),
+                         QFile::encodeName(p(ziel)).constData()),
+                  0)
+            << std::strerror(errno);
+    };
+    QList<Zeile> zeilen;
+    QStringList namen;
+    for (qsizetype i = 0; i < std::ssize(kopien); ++i) {
+        const QString name = QStringLiteral("kopie-%1.txt").arg(i);
+        verknuepfe(QString::fromUtf8(kopien[i].pfad), "Dokumente/" + name);
+        namen << name;
+        zeilen << jedesWerkzeug("~/Dokumente/" + name, QString::fromUtf8(kopien[i].ort));
+    }
+    datei(".config/systemd/user/dienst.service", "[Service]");
+    verknuepfe(".config/systemd/user/dienst.service", "Dokumente/dienst");
+    verknuepfe(".bashrc", "Dokumente/start");
+    verknuepfe("Dokumente/notiz.txt", "Dokumente/kopie-frei.txt");
+    zeilen << Zeile{"datei_schreiben",
+                    {{"pfad", "~/Dokumente/dienst"}, {"inhalt", "x"}},
+                    geschuetzt("~/.config/systemd/user", "verändert")}
+           << Zeile{"datei_papierkorb",
+                    {{"pfad", "~/Dokumente/start"}},
+                    geschuetzt("~/.bashrc", "verändert")}
+           << Zeile{"datei_lesen", {{"pfad", "~/Dokumente/kopie-frei.txt"}}, "eigene Notiz"}
+           << Zeile{"ordner_listen",
+                    {{"pfad", "~/Dokumente"}},
+                    "📄 kopie-frei.txt\n",
+                    {},
+                    true,
+                    false,
+                    namen}
+           << Zeile{"datei_suchen",
+                    {{"name", "kopie"}, {"ordner", "~"}},
+                    p("Dokumente/kopie-frei.txt"),
+                    {},
+                    true,
+                    false,
+                    namen};
+    pruefe(zeilen);
+}
+
+// A path that walks through a protected place and out again is refused: nothing is
+// reached by way of the place.
+TEST_F(DateiTorAktion, WegDurchGeschuetztenOrtHinaus) {
+    const QString lesen = geschuetzt("~/.ssh", "gelesen");
+    const QString aendern = geschuetzt("~/.ssh", "verändert");
+    pruefe(QList<Zeile>{
+        {"datei_lesen", {{"pfad", "~/.ssh/../Dokumente/notiz.txt"}}, lesen},
+        {"ordner_listen", {{"pfad", "~/.ssh/../Dokumente"}}, lesen},
+        {"datei_suchen", {{"name", "notiz"}, {"ordner", "~/.ssh/.."}}, lesen},
+        {"im_finder_oeffnen",
+         {{"pfad", "~/.aws/../Dokumente/notiz.txt"}},
+         geschuetzt("~/.aws", "gelesen")},
+        {"datei_schreiben", {{"pfad", "~/.ssh/../Dokumente/neu.txt"}, {"inhalt", "x"}}, aendern},
+        {"datei_verschieben",
+         {{"quelle", "~/Dokumente/notiz.txt"}, {"ziel", "~/.ssh/../Dokumente/haken"}},
+         aendern},
+    });
+}
+
+// A snap application's home (~/snap/<app>/<revision>, and `current`, a link to one) is a
+// home: its key stores are refused, its hidden entries asked with their path shown, its
+// login hooks not changed; the shared `common` folder is none. The lists of protected
+// places and hooks name the snap homes that exist.
+TEST_F(DateiTorAktion, SnapHeime) {
+    datei("snap/code/123/.ssh/id_ed25519", "GEHEIM-SNAP");
+    datei("snap/code/123/.config/gh/hosts.yml", "GEHEIM-SNAP");
+    datei("snap/code/123/.bashrc", "# snap");
+    datei("snap/code/common/notiz.txt", "gemeinsam");
+    ASSERT_TRUE(QFile::link("123", p("snap/code/current")));
+    datei("snap/slack/42/.config/Slack/Cookies", "KEKS");
+    ASSERT_TRUE(QFile::link("42", p("snap/slack/current")));
+
+    QList<Zeile> zeilen =
+        jedesWerkzeug("~/snap/code/current/.ssh/id_ed25519", "~/snap/code/current/.ssh");
+    zeilen << jedesWerkzeug("~/snap/code/123/.config/gh/hosts.yml",
+                            "~/snap/code/current/.config/gh");
+    zeilen << Zeile{"ordner_listen",
+                    {{"pfad", "~/snap/code/123/.ssh"}},
+                    geschuetzt("~/snap/code/current/.ssh", "gelesen")}
+           << Zeile{"datei_schreiben",
+                    {{"pfad", "~/snap/code/current/.bashrc"}, {"inhalt", "x"}},
+                    geschuetzt("~/snap/code/current/.bashrc", "verändert")}
+           << Zeile{"datei_verschieben",
+                    {{"quelle", "~/snap/code/common/notiz.txt"},
+                     {"ziel", "~/snap/code/current/.profile"}},
+                    geschuetzt("~/snap/code/current/.profile", "verändert")}
+           << Zeile{"datei_lesen",
+                    {{"pfad", "~/snap/code/current/.bashrc"}},
+                    "# snap",
+                    "Versteckte Datei lesen: „~/snap/code/123/.bashrc“?"}
+           << Zeile{"datei_lesen",
+                    {{"pfad", "~/snap/slack/current/.config/Slack/Cookies"}},
+                    "Vom Nutzer abgebrochen.",
+                    "Versteckte Datei lesen: „~/snap/slack/42/.config/Slack/Cookies“?",
+                    false,
+                    false,
+                    {"KEKS"}}
+           << Zeile{"ordner_listen",
+                    {{"pfad", "~/snap/slack/current/.config/Slack"}},
+                    "Vom Nutzer abgebrochen.",
+                    "Versteckten Ordner auflisten: „~/snap/slack/42/.config/Slack“?",
+                    false,
+                    false,
+                    {"Cookies"}}
+           << Zeile{"datei_lesen", {{"pfad", "~/snap/code/common/notiz.txt"}}, "gemeinsam"};
+    pruefe(zeilen);
+
+    const QStringList schutz = Dateipfade::schutzOrte();
+    for (const char* o : {"snap/code/123/.ssh", "snap/code/current/.ssh",
+                          "snap/code/current/.config/gh", "snap/slack/42/.local/share/keyrings",
+                          "snap/slack/current/.mozilla", "snap/code/current/.cargo/credentials*"})
+        EXPECT_TRUE(schutz.contains(p(QString::fromLatin1(o)))) << o;
+    EXPECT_FALSE(schutz.contains(p("snap/code/common/.ssh")));
+    const QStringList haken = Dateipfade::hakenOrte();
+    for (const char* o : {"snap/code/current/.config/autostart", "snap/slack/42/.local/bin"})
+        EXPECT_TRUE(haken.contains(p(QString::fromLatin1(o)))) << o;
 }
