@@ -131,22 +131,21 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     };
     bewache(waechter);
     co_await NetzWarten::ende(offen.reply);
-    // Qt gave up while the body was still going out on a connection the peer had closed
-    // while idle, without asking to send again: the door sends it once more itself, within
-    // what is left of the deadline.
-    if (*reply && waechter && waechter->erneutSendbar()) {
-        const bool nochmal = !stop.stop_requested();
-        waechter->weiter(nochmal);
-        if (nochmal) {
-            HttpTor::Grenzen rest = grenzen;
-            if (rest.fristMs > 0) rest.fristMs = std::max(1, grenzen.fristMs - int(uhr.elapsed()));
-            offen = starte(session, anfrage, rest, umgang, ziel);
-            offen.waechter->istErneuterVersand();
-            reply.reset(new QPointer<QNetworkReply>(offen.reply));
-            waechter = offen.waechter;
-            bewache(waechter);
-            co_await NetzWarten::ende(offen.reply);
-        }
+    // Nothing of an answer came and the peer cannot have acted on the request: the door
+    // sends it once more, on a new connection, within what is left of the deadline. Not after
+    // the caller cancelled: the guard knows that too.
+    const AntwortWaechter::Grund grund =
+        *reply && waechter ? waechter->erneutSendbar() : AntwortWaechter::Grund::keiner;
+    if (*reply && waechter) waechter->weiter(grund != AntwortWaechter::Grund::keiner);
+    if (grund != AntwortWaechter::Grund::keiner) {
+        HttpTor::Grenzen rest = grenzen;
+        if (rest.fristMs > 0) rest.fristMs = std::max(1, grenzen.fristMs - int(uhr.elapsed()));
+        offen = starte(session, anfrage, rest, umgang, ziel);
+        offen.waechter->istErneuterVersand(grund, uhr.elapsed());
+        reply.reset(new QPointer<QNetworkReply>(offen.reply));
+        waechter = offen.waechter;
+        bewache(waechter);
+        co_await NetzWarten::ende(offen.reply);
     }
     // Deleted unfinished: its network manager went away, the program is ending.
     if (!*reply || !waechter || waechter->gestoppt()) throw Abbruch{};
@@ -172,8 +171,9 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
         throw zeitUeberschritten();
     if (!status.isValid() || status.toInt() <= 0) {
-        // Qt wanted to send again and the door said no: the request was written whole, went
-        // out on a fresh connection, or had been sent again already.
+        // Qt wanted to send again and the door said no (the request was written whole, went
+        // out on a fresh connection, or had been sent again already), or an HTTP/2 server
+        // stopped taking streams and the second send met the same.
         if (fehler == QNetworkReply::ContentReSendError)
             throw TransportFehler(QNetworkReply::RemoteHostClosedError,
                                   QStringLiteral("Verbindung ohne Antwort geschlossen"));
