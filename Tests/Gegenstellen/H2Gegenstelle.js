@@ -2,8 +2,9 @@
 // do, on a connection it has answered on before: "goaway" answers the next stream with
 // GOAWAY(NO_ERROR, last stream answered), which leaves that stream unprocessed; "abgewiesen"
 // resets it with REFUSED_STREAM (and takes the one after). Every other stream gets
-// 200 "gut" once its body is in. It reports each stream on stdout, "angenommen|verworfen|
-// abgewiesen <path> <body bytes>", after "port <n>" at the start, and ends with its stdin.
+// 200 "gut" once its body is in, a chat completion a whole event stream. It reports each stream on
+// stdout, "angenommen|verworfen| abgewiesen <path> <body bytes>", after "port <n>" at the start,
+// and ends with its stdin.
 'use strict';
 const fs = require('node:fs');
 const http2 = require('node:http2');
@@ -11,6 +12,8 @@ const http2 = require('node:http2');
 const [art, schluessel, zertifikat] = process.argv.slice(2);
 const {NGHTTP2_NO_ERROR, NGHTTP2_REFUSED_STREAM} = http2.constants;
 
+const strom = 'data: {"choices":[{"delta":{"content":"Gut."},"finish_reason":null}]}\n\n' +
+              'data: {"choices":[{"delta":{},"finish_reason":"stop"}]}\n\ndata: [DONE]\n\n';
 const melde = (was, pfad, bytes) => process.stdout.write(`${was} ${pfad} ${bytes}\n`);
 
 const server = http2.createSecureServer({
@@ -44,6 +47,11 @@ server.on('stream', (stream, kopf) => {
     stream.on('end', () => {
         melde('angenommen', pfad, bytes);
         session.zuletztBeantwortet = stream.id;
+        if (pfad.endsWith('/chat/completions')) {
+            stream.respond({':status' : 200, 'content-type' : 'text/event-stream'});
+            stream.end(strom);
+            return;
+        }
         stream.respond({':status' : 200, 'content-type' : 'text/plain', 'content-length' : 3});
         stream.end('gut');
     });

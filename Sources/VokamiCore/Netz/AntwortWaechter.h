@@ -79,7 +79,7 @@ public:
     };
     // The door itself may send the request once more (erneutSendbar); at such an end the line
     // waits for the door's word (weiter).
-    void torSendetErneut() { torSendetErneut_ = true; }
+    void torSendetErneut(bool ja = true) { torSendetErneut_ = ja; }
     // Whether and why the request may go out once more, now that the reply has ended: nothing
     // of an answer came, it was the first send, and the caller has not cancelled.
     Grund erneutSendbar() const;

@@ -215,10 +215,44 @@ QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& 
     return laufe(std::move(anfrage), grenzen, std::move(stop), session, nullptr, &ziel);
 }
 
-Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
+QCoro::Task<Offen> oeffne(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop,
+                          QNetworkAccessManager* session) {
     grenzen = wirksam(grenzen);
     if (!session) session = geteilteSession();
-    return starte(session, anfrage, grenzen, AntwortWaechter::Koerper::lassen);
+    QElapsedTimer uhr;
+    uhr.start();
+    Offen offen = starte(session, anfrage, grenzen, AntwortWaechter::Koerper::lassen);
+    QPointer<QNetworkReply> reply(offen.reply);
+    QPointer<AntwortWaechter> waechter(offen.waechter);
+    // A cancellation between the reply's end and the door's word stops the second send too.
+    waechter->torSendetErneut();
+    std::stop_callback wecker(stop, [&waechter] {
+        if (waechter) waechter->brichAb();
+    });
+    // The head or the end; bytes without a head only from other schemes (data:).
+    const auto offenOhneKopf = [&reply] {
+        return reply && !reply->isFinished() && reply->bytesAvailable() == 0 &&
+               !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    };
+    while (offenOhneKopf())
+        co_await NetzWarten::regung(reply);
+    const AntwortWaechter::Grund grund =
+        reply && waechter ? waechter->erneutSendbar() : AntwortWaechter::Grund::keiner;
+    if (grund != AntwortWaechter::Grund::keiner) {
+        waechter->weiter(true);
+        reply->deleteLater();
+        Grenzen rest = grenzen;
+        if (rest.fristMs > 0) rest.fristMs = std::max(1, grenzen.fristMs - int(uhr.elapsed()));
+        offen = starte(session, anfrage, rest, AntwortWaechter::Koerper::lassen);
+        offen.waechter->istErneuterVersand(grund, uhr.elapsed());
+        reply = offen.reply;
+        waechter = offen.waechter;
+        while (offenOhneKopf())
+            co_await NetzWarten::regung(reply);
+    }
+    // From here the reader ends the reply.
+    if (waechter) waechter->torSendetErneut(false);
+    co_return {reply, waechter};
 }
 
 void feuere(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {

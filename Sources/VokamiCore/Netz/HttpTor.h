@@ -79,12 +79,16 @@ QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& 
 
 // A request whose body the caller reads as it arrives (event streams). The deadline and the
 // log line are the door's; the reply and its reading are the caller's, and so is the verdict
-// on the body (AntwortWaechter::urteile), which the log line waits for.
+// on the body (AntwortWaechter::urteile), which the log line waits for. Ready once the
+// answer's head came or the reply ended (the caller reads which): a request the door sends
+// once more as sende() does has gone out again by then. The stop token ends the wait; the
+// reply then ends as cancelled.
 struct Offen {
     QNetworkReply* reply = nullptr;
     AntwortWaechter* waechter = nullptr; // a child of the reply
 };
-Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session = nullptr);
+QCoro::Task<Offen> oeffne(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop = {},
+                          QNetworkAccessManager* session = nullptr);
 
 // Sends and forgets: the body is dropped as it arrives and the reply deletes itself.
 void feuere(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session = nullptr);

@@ -149,14 +149,15 @@ protected:
 
     QString basis() const { return peer.basis(); }
 
-    GroqVerbindung verbindung(QNetworkAccessManager* nam, int fristMs) {
+    GroqVerbindung verbindung(QNetworkAccessManager* nam, int fristMs, QString an = {}) {
         GroqVerbindung::Zeitlimits z;
         z.anfrageMs = fristMs;
         z.streamMs = fristMs;
         z.wiederholungen = 0;
-        return GroqVerbindung(GroqKonfiguration::byok(basis() + QStringLiteral("/v1"), "k", "m",
-                                                      false, std::nullopt, false),
-                              nam, &planer, z);
+        return GroqVerbindung(
+            GroqKonfiguration::byok((an.isEmpty() ? basis() : an) + QStringLiteral("/v1"), "k", "m",
+                                    false, std::nullopt, false),
+            nam, &planer, z);
     }
 
     std::vector<Klient> klienten() {
@@ -627,6 +628,43 @@ TEST_F(Tuer, WasNieAnkamWirdEinmalErneutGesendet) {
             EXPECT_EQ(zeilen[i].count(QString::fromUtf8(f.warum)), 1) << zeilen[i].toStdString();
             EXPECT_EQ(zeilen[i].count(QStringLiteral("erneut")), 1) << zeilen[i].toStdString();
         }
+    }
+}
+
+// The streamed clean-up the same way over HTTP/2: its request the server declared unprocessed
+// or refused goes out once more before the stream is read, and the text comes whole.
+TEST_F(Tuer, GestreamteBereinigungUeberHttp2KommtAn) {
+    const QString pfad = QStringLiteral("/v1/chat/completions");
+    constexpr int anzahl = 6;
+    for (const auto art : {H2Gegenstelle::Art::goaway, H2Gegenstelle::Art::abgewiesen}) {
+        SCOPED_TRACE(art == H2Gegenstelle::Art::goaway ? "GOAWAY" : "REFUSED_STREAM");
+        H2Gegenstelle h2(art);
+        ASSERT_TRUE(h2.laeuft()) << h2.fehler().toStdString();
+        // The client builds its own requests: its peer's certificate is trusted for this run.
+        const QSslConfiguration vorher = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration::setDefaultConfiguration(h2.ssl());
+        QNetworkAccessManager nam;
+        GroqChat chat(verbindung(&nam, langMs, h2.basis()));
+        const qint64 logVorher = logGroesse();
+        int gut = 0;
+        for (int i = 0; i < anzahl; ++i) {
+            auto lauf = starte(chat.fuehreAusGestreamt("s", "n", {}));
+            EXPECT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+            gut += lauf->fertig && !lauf->fehler && *lauf->wert == "Gut.";
+        }
+        QSslConfiguration::setDefaultConfiguration(vorher);
+        EXPECT_EQ(gut, anzahl);
+        EXPECT_EQ(h2.angenommen(pfad), anzahl);
+        EXPECT_EQ(h2.verworfen(pfad) + h2.abgewiesen(pfad), anzahl - 1);
+        QStringList zeilen;
+        ASSERT_TRUE(
+            warteBis([&] { return (zeilen = logZeilen(logVorher, pfad)).size() == anzahl; }, 10000))
+            << zeilen.join('\n').toStdString();
+        EXPECT_EQ(zeilen.filter(QStringLiteral("(einmal erneut gesendet: der Server hatte")).size(),
+                  anzahl - 1)
+            << zeilen.join('\n').toStdString();
+        EXPECT_EQ(zeilen.filter(QStringLiteral(", vollständig")).size(), anzahl)
+            << zeilen.join('\n').toStdString();
     }
 }
 
