@@ -103,6 +103,19 @@ HttpTor::Offen starte(QNetworkAccessManager* session, const HttpAnfrage& a,
     return {reply, waechter};
 }
 
+// The door's second send of a request, within what is left of its deadline; its line says
+// it was sent again and why.
+HttpTor::Offen sendeNochmal(QNetworkAccessManager* session, const HttpAnfrage& a,
+                            const HttpTor::Grenzen& g, const QElapsedTimer& uhr,
+                            AntwortWaechter::Koerper umgang, AntwortWaechter::Grund grund,
+                            QIODevice* ziel = nullptr) {
+    HttpTor::Grenzen rest = g;
+    if (rest.fristMs > 0) rest.fristMs = std::max(1, g.fristMs - int(uhr.elapsed()));
+    HttpTor::Offen offen = starte(session, a, rest, umgang, ziel);
+    offen.waechter->istErneuterVersand(grund, uhr.elapsed());
+    return offen;
+}
+
 TransportFehler zeitUeberschritten() {
     return TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
 }
@@ -138,10 +151,7 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
         *reply && waechter ? waechter->erneutSendbar() : AntwortWaechter::Grund::keiner;
     if (*reply && waechter) waechter->weiter(grund != AntwortWaechter::Grund::keiner);
     if (grund != AntwortWaechter::Grund::keiner) {
-        HttpTor::Grenzen rest = grenzen;
-        if (rest.fristMs > 0) rest.fristMs = std::max(1, grenzen.fristMs - int(uhr.elapsed()));
-        offen = starte(session, anfrage, rest, umgang, ziel);
-        offen.waechter->istErneuterVersand(grund, uhr.elapsed());
+        offen = sendeNochmal(session, anfrage, grenzen, uhr, umgang, grund, ziel);
         reply.reset(new QPointer<QNetworkReply>(offen.reply));
         waechter = offen.waechter;
         bewache(waechter);
@@ -241,10 +251,8 @@ QCoro::Task<Offen> oeffne(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token 
     if (grund != AntwortWaechter::Grund::keiner) {
         waechter->weiter(true);
         reply->deleteLater();
-        Grenzen rest = grenzen;
-        if (rest.fristMs > 0) rest.fristMs = std::max(1, grenzen.fristMs - int(uhr.elapsed()));
-        offen = starte(session, anfrage, rest, AntwortWaechter::Koerper::lassen);
-        offen.waechter->istErneuterVersand(grund, uhr.elapsed());
+        offen =
+            sendeNochmal(session, anfrage, grenzen, uhr, AntwortWaechter::Koerper::lassen, grund);
         reply = offen.reply;
         waechter = offen.waechter;
         while (offenOhneKopf())
