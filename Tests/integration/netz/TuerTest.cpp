@@ -671,6 +671,7 @@ TEST_F(Tuer, GestreamteBereinigungUeberHttp2KommtAn) {
 // A caller that cancels once the request met the close gets its cancellation, and nothing
 // goes out for it any more: the door's second send waits for no one. The cancel comes as the
 // reply ends without an answer, before the door decides; the one log line says cancelled.
+// Plain requests, and over HTTP/2 the streamed clean-up too.
 TEST_F(Tuer, NachDemAbbruchNichtErneutGesendet) {
     const std::optional<H2Gegenstelle::Art> arten[] = {std::nullopt, H2Gegenstelle::Art::goaway,
                                                        H2Gegenstelle::Art::abgewiesen};
@@ -727,6 +728,36 @@ TEST_F(Tuer, NachDemAbbruchNichtErneutGesendet) {
         EXPECT_TRUE(zeilen[0].contains(QStringLiteral(", abgebrochen"))) << zeilen[0].toStdString();
         EXPECT_FALSE(zeilen[0].contains(QStringLiteral("einmal erneut gesendet")))
             << zeilen[0].toStdString();
+        if (!h2) continue;
+
+        // The streamed clean-up, whose head the door waits for, the same way.
+        const QString chatPfad = QStringLiteral("/v1/chat/completions");
+        const QSslConfiguration vorherSsl = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration::setDefaultConfiguration(ssl);
+        QNetworkAccessManager chatNam;
+        GroqChat chat(verbindung(&chatNam, langMs, h2->basis()));
+        EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000), "Gut.");
+        std::stop_source chatStop;
+        QObject::connect(&chatNam, &QNetworkAccessManager::finished, &chatNam,
+                         [&](QNetworkReply* r) {
+                             if (!r->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                                 chatStop.request_stop();
+                         });
+        const qint64 chatLog = logGroesse();
+        auto strom = starte(chat.fuehreAusGestreamt("s", "n", {}, chatStop.get_token()));
+        EXPECT_TRUE(warteBis([&] { return strom->fertig; }, langMs + 5000));
+        QSslConfiguration::setDefaultConfiguration(vorherSsl);
+        EXPECT_TRUE(chatStop.stop_requested());
+        EXPECT_NE(strom->fehler, nullptr);
+        EXPECT_EQ(h2->angenommen(chatPfad), 1);
+        QStringList chatZeilen;
+        EXPECT_TRUE(warteBis([&] { return !(chatZeilen = logZeilen(chatLog, chatPfad)).isEmpty(); },
+                             10000));
+        EXPECT_EQ(chatZeilen.size(), 1) << chatZeilen.join('\n').toStdString();
+        EXPECT_EQ(chatZeilen.filter(QStringLiteral(", abgebrochen")).size(), 1)
+            << chatZeilen.join('\n').toStdString();
+        EXPECT_TRUE(chatZeilen.filter(QStringLiteral("einmal erneut gesendet")).isEmpty())
+            << chatZeilen.join('\n').toStdString();
     }
 }
 
