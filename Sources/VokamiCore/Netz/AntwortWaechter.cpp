@@ -157,7 +157,7 @@ AntwortWaechter::Grund AntwortWaechter::erneutSendbar() const {
     if (!reply_ || !reply_->isFinished() || erneutGesendet_ || antwortBegonnen_ || status_ > 0 ||
         reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
         return Grund::keiner;
-    // The caller gave up, the door cut it off, or Qt's silence limit ended it.
+    // The caller gave up, or the door cut it off.
     if (gestoppt_ || fristAbgelaufen_ || zuGross_ || !schreibfehler_.isEmpty())
         return Grund::keiner;
     const QNetworkReply::NetworkError fehler = reply_->error();
@@ -171,7 +171,8 @@ AntwortWaechter::Grund AntwortWaechter::erneutSendbar() const {
         return Grund::nichtVerarbeitet;
     if (fehler == QNetworkReply::ProtocolFailure && reply_->errorString() == abgewiesenerStrom)
         return Grund::abgewiesen;
-    // A connection that closed: Qt gave up, or asked to send again and the door said no.
+    // A connection that closed: Qt gave up, or asked to send again and the door said no. (Qt's
+    // silence limit ends a reply as cancelled.)
     const bool geschlossen =
         fehler == QNetworkReply::ContentReSendError ||
         (istTransportfehler(fehler) && fehler != QNetworkReply::OperationCanceledError &&

@@ -18,9 +18,9 @@ class QNetworkReply;
 // over the cap ends the transfer at once. The body is taken from the reply as it arrives, so
 // Qt never buffers more than a little of it: kept, written to a device, or dropped. Past the
 // deadline or the cap the reply is aborted and the guard says which. It also decides whether Qt
-// may send the request once more (erlaubeErneutesSenden). A child of the reply; main thread
-// only. Found among a reply's children by its type (HttpTor::brichAlleAb): it needs its
-// meta-object.
+// may send the request once more (erlaubeErneutesSenden), and the door (erneutSendbar). A child of
+// the reply; main thread only. Found among a reply's children by its type (HttpTor::brichAlleAb):
+// it needs its meta-object.
 class AntwortWaechter : public QObject {
     Q_OBJECT
 public:
