@@ -112,7 +112,9 @@ private:
             schreibe("HTTP/1.1 200 OK\r\nContent-Type: " + regel_.typ + "\r\nContent-Length: " +
                      QByteArray::number(regel_.koerper.size()) + "\r\n\r\n" + regel_.koerper);
             beantwortet_ = false; // keep-alive: the client may send its next request here
-            if (peer_->leerlaufMs >= 0) {
+            if (peer_->leerlaufMs == 0) {
+                abgelaufen_ = true;
+            } else if (peer_->leerlaufMs > 0) {
                 if (!leerlauf_) {
                     leerlauf_ = new QTimer(this);
                     leerlauf_->setSingleShot(true);

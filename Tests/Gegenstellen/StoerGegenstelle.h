@@ -53,7 +53,8 @@ public:
     // >= 0: a connection idle this long after an answer has expired, and the next request on
     // it is counted and reset unanswered as soon as its head is in, its body unread: the
     // server's idle close crossing that request on the wire. (A close while the client is
-    // idle the client sees and never sends into.)
+    // idle the client sees and never sends into.) 0: at once, so the next request on a
+    // connection always meets the close, whatever the timing.
     int leerlaufMs = -1;
     // The body of chunkAbgebrochen and chunkGanz: the first chunk, and what follows it.
     static QByteArray ersterChunk() { return QByteArrayLiteral("Der ganze Prompt"); }

@@ -113,7 +113,8 @@ QCoro::Task<std::unique_ptr<SSEStrom>> GroqVerbindung::sendeZeilen(HttpAnfrage a
                                                                    std::stop_token stop) const {
     HttpTor::Grenzen g;
     g.fristMs = zeit_.streamMs;
-    const HttpTor::Offen offen = HttpTor::oeffne(anfrage, g, session_);
+    auto oeffnen = HttpTor::oeffne(std::move(anfrage), g, stop, session_);
+    const HttpTor::Offen offen = co_await oeffnen;
     auto strom = std::make_unique<SSEStrom>(offen.reply, offen.waechter, stop);
     const int status = co_await strom->warteAufKopf();
     if (status >= 0 && (status < 200 || status > 299))

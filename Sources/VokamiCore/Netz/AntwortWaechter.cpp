@@ -16,6 +16,11 @@ bool istErfolg(int status) {
 bool istTransportfehler(QNetworkReply::NetworkError fehler) {
     return fehler > 0 && fehler < 200;
 }
+
+// How Qt's HTTP/2 code words a stream the server refused (REFUSED_STREAM) and requests a
+// GOAWAY came before: its error codes alone also stand for other failures.
+const QLatin1String abgewiesenerStrom("Server refused a stream");
+const QLatin1String goawayVorDemStart("GOAWAY received, cannot start a request");
 } // namespace
 
 AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper umgang,
@@ -54,7 +59,7 @@ AntwortWaechter::AntwortWaechter(QNetworkReply* reply, Grenzen grenzen, Koerper 
     connect(reply, &QNetworkReply::finished, this, [this] {
         // A body left to its reader is judged by it.
         if (umgang_ == Koerper::lassen) return;
-        if (torSendetErneut_ && erneutSendbar()) return;
+        if (torSendetErneut_ && erneutSendbar() != Grund::keiner) return;
         schreibeLog();
     });
     Lesegrenze::setze(reply, Lesegrenze::pufferBytes);
@@ -116,19 +121,22 @@ bool AntwortWaechter::erlaubeErneutesSenden() {
     // Qt follows a redirect that keeps method and body, as the session's policy allows.
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 307 || status == 308) return true;
+    zurueckspulenGefragt_ = true;
     const auto nein = [this](QString warum) {
         if (verweigert_.isEmpty()) verweigert_ = std::move(warum);
         return false;
     };
+    if (gestoppt_) return nein(QStringLiteral("abgebrochen"));
     if (antwortBegonnen_) return nein(QStringLiteral("die Antwort hatte begonnen"));
     // The request that went out may have reached the peer whole, and a partial status line
-    // would have told nobody.
+    // would have told nobody. (A GET the door then sends once more itself.)
     if (geschrieben_)
         return nein(erneutGesendet_ ? QStringLiteral("auch der zweite Versand blieb ohne Antwort")
                                     : QStringLiteral("die Anfrage war ganz gesendet"));
     // The second send has not gone out yet: Qt reports the same failure twice.
     if (erneutGesendet_)
-        return vomTorErneut_ ? nein(QStringLiteral("schon einmal erneut gesendet")) : true;
+        return grund_ != Grund::keiner ? nein(QStringLiteral("schon einmal erneut gesendet"))
+                                       : true;
     // A fresh connection that failed says something about the peer, not about an idle
     // timeout.
     if (frischeVerbindung_) return nein(QStringLiteral("auf einer neuen Verbindung"));
@@ -136,15 +144,42 @@ bool AntwortWaechter::erlaubeErneutesSenden() {
     return true;
 }
 
-bool AntwortWaechter::erneutSendbar() const {
-    if (!reply_ || !reply_->isFinished() || erneutGesendet_ || frischeVerbindung_ || geschrieben_ ||
-        antwortBegonnen_ || status_ > 0)
-        return false;
-    if (fristAbgelaufen_ || zuGross_ || gestoppt_ || !schreibfehler_.isEmpty()) return false;
+bool AntwortWaechter::idempotent() const {
+    if (!reply_) return false;
+    const QByteArray verb =
+        reply_->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+    if (!verb.isEmpty()) return verb == "GET" || verb == "HEAD";
+    return reply_->operation() == QNetworkAccessManager::GetOperation ||
+           reply_->operation() == QNetworkAccessManager::HeadOperation;
+}
+
+AntwortWaechter::Grund AntwortWaechter::erneutSendbar() const {
+    if (!reply_ || !reply_->isFinished() || erneutGesendet_ || antwortBegonnen_ || status_ > 0 ||
+        reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return Grund::keiner;
+    // The caller gave up, or the door cut it off.
+    if (gestoppt_ || fristAbgelaufen_ || zuGross_ || !schreibfehler_.isEmpty())
+        return Grund::keiner;
     const QNetworkReply::NetworkError fehler = reply_->error();
-    return istTransportfehler(fehler) && fehler != QNetworkReply::OperationCanceledError &&
-           fehler != QNetworkReply::TimeoutError &&
-           !reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    // HTTP/2 streams the server says it never acted on; Qt never sends them again itself. A
+    // GOAWAY(NO_ERROR) ends a stream above its last stream id with ContentReSendError, which
+    // an HTTP/1.1 request gets only after Qt asked to send it again.
+    if (fehler == QNetworkReply::ContentReSendError && !zurueckspulenGefragt_)
+        return Grund::nichtVerarbeitet;
+    if (fehler == QNetworkReply::ProtocolUnknownError &&
+        reply_->errorString().startsWith(goawayVorDemStart))
+        return Grund::nichtVerarbeitet;
+    if (fehler == QNetworkReply::ProtocolFailure && reply_->errorString() == abgewiesenerStrom)
+        return Grund::abgewiesen;
+    // A connection that closed: Qt gave up, or asked to send again and the door said no. (Qt's
+    // silence limit ends a reply as cancelled.)
+    const bool geschlossen =
+        fehler == QNetworkReply::ContentReSendError ||
+        (istTransportfehler(fehler) && fehler != QNetworkReply::OperationCanceledError &&
+         fehler != QNetworkReply::TimeoutError);
+    // A fresh connection that failed says something about the peer, not about an idle close.
+    if (!geschlossen || frischeVerbindung_) return Grund::keiner;
+    return idempotent() || !geschrieben_ ? Grund::leerlauf : Grund::keiner;
 }
 
 void AntwortWaechter::weiter(bool erneutGesendet) {
@@ -165,9 +200,11 @@ QByteArray AntwortWaechter::nimmKoerper() {
 }
 
 void AntwortWaechter::brichAb() {
-    if (!reply_ || reply_->isFinished()) return;
+    if (!reply_) return;
+    // Once it has ended, only a request the door may still send again has anything to stop.
+    if (reply_->isFinished() && !torSendetErneut_) return;
     gestoppt_ = true;
-    reply_->abort();
+    if (!reply_->isFinished()) reply_->abort();
 }
 
 void AntwortWaechter::lies() {
@@ -270,17 +307,38 @@ void AntwortWaechter::schreibeLog() {
     if (reply_ && fehler == QNetworkReply::ContentReSendError && status_ > 0) {
         zusatz += QStringLiteral(" (Verbindung im Körper geschlossen)");
     } else if (verweigertOhneKopf && erneutGesendet_) {
-        zusatz += QStringLiteral(" (einmal erneut gesendet: eine offen gehaltene Verbindung "
-                                 "war geschlossen, bevor die Anfrage ganz gesendet war; auch "
-                                 "danach ohne Antwort geschlossen)");
+        zusatz += QStringLiteral(" (einmal erneut gesendet: ") + erneutGesendetWeil() +
+                  QStringLiteral("; auch danach ohne Antwort geschlossen)");
+    } else if (verweigertOhneKopf && zurueckspulenGefragt_) {
+        zusatz +=
+            QStringLiteral(" (Verbindung ohne Antwort geschlossen; nicht erneut gesendet: ") +
+            (gestoppt_ || verweigert_.isEmpty() ? QStringLiteral("abgebrochen") : verweigert_) +
+            QLatin1Char(')');
     } else if (verweigertOhneKopf) {
-        zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen; nicht erneut gesendet: ") +
-                  (verweigert_.isEmpty() ? QStringLiteral("Qt bat nicht darum") : verweigert_) +
-                  QLatin1Char(')');
+        zusatz += QStringLiteral(" (") + reply_->errorString() +
+                  (gestoppt_ ? QStringLiteral("; nicht erneut gesendet: abgebrochen)")
+                             : QStringLiteral("; nicht erneut gesendet)"));
     } else if (erneutGesendet_) {
-        zusatz += QStringLiteral(" (einmal erneut gesendet: eine offen gehaltene Verbindung "
-                                 "war geschlossen, bevor die Anfrage ganz gesendet war)");
+        zusatz +=
+            QStringLiteral(" (einmal erneut gesendet: ") + erneutGesendetWeil() + QLatin1Char(')');
     }
-    log().schreibe(QStringLiteral("HTTP ") + beschreibung_ + QStringLiteral(" → ") + ausgang +
-                   QStringLiteral(", %1 B, %2 ms").arg(empfangen()).arg(uhr_.elapsed()) + zusatz);
+    log().schreibe(
+        QStringLiteral("HTTP ") + beschreibung_ + QStringLiteral(" → ") + ausgang +
+        QStringLiteral(", %1 B, %2 ms").arg(empfangen()).arg(bisherMs_ + uhr_.elapsed()) + zusatz);
+}
+
+QString AntwortWaechter::erneutGesendetWeil() const {
+    switch (grund_) {
+    case Grund::leerlauf:
+        return QStringLiteral("eine offen gehaltene Verbindung war ohne Antwort geschlossen");
+    case Grund::nichtVerarbeitet:
+        return QStringLiteral("der Server hatte sie laut GOAWAY nicht verarbeitet");
+    case Grund::abgewiesen:
+        return QStringLiteral("der Server hatte den Stream abgewiesen (REFUSED_STREAM)");
+    case Grund::keiner:
+        break;
+    }
+    // Qt's own second send.
+    return QStringLiteral("eine offen gehaltene Verbindung war geschlossen, bevor die Anfrage "
+                          "ganz gesendet war");
 }

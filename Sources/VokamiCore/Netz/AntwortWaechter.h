@@ -18,9 +18,9 @@ class QNetworkReply;
 // over the cap ends the transfer at once. The body is taken from the reply as it arrives, so
 // Qt never buffers more than a little of it: kept, written to a device, or dropped. Past the
 // deadline or the cap the reply is aborted and the guard says which. It also decides whether Qt
-// may send the request once more (erlaubeErneutesSenden). A child of the reply; main thread
-// only. Found among a reply's children by its type (HttpTor::brichAlleAb): it needs its
-// meta-object.
+// may send the request once more (erlaubeErneutesSenden), and the door (erneutSendbar). A child of
+// the reply; main thread only. Found among a reply's children by its type (HttpTor::brichAlleAb):
+// it needs its meta-object.
 class AntwortWaechter : public QObject {
     Q_OBJECT
 public:
@@ -58,23 +58,40 @@ public:
     // the request was not yet completely written: yes then, once, when it went out on a
     // connection an earlier request had left open (the server closed it while idle, and Qt
     // sends again on a new one). Once the whole request was written the peer may have acted
-    // on it: no. Qt may ask again for the same failure before the second send went out;
-    // that second send is then still the one allowed, and yes. Yes too for a redirect that
-    // keeps the body.
+    // on it: no (a GET or HEAD the door then sends once more itself, see erneutSendbar). Qt may ask
+    // again for the same failure before the second send went out; that second send is then still
+    // the one allowed, and yes. Yes too for a redirect that keeps the body.
     bool erlaubeErneutesSenden();
-    // The door itself may send the request once more where Qt gives up without asking
-    // (erneutSendbar); at such an end the line waits for the door's word (weiter).
-    void torSendetErneut() { torSendetErneut_ = true; }
-    // Qt gave up while the request was still being written on a connection an earlier
-    // request had left open, nothing of an answer came, and it was the first send.
-    bool erneutSendbar() const;
+    // Why the door sends a request once more on its own, where Qt gives up without sending it
+    // again: keiner, or what shows that the peer never acted on it.
+    enum class Grund {
+        keiner,
+        // An HTTP/1.1 connection an earlier request had left open closed before the head of
+        // an answer: the server had closed it while idle. Only a GET or HEAD, or a request
+        // not yet written whole: Qt reports nothing before a whole head, so a partial status
+        // line looks the same, and only those may reach the peer twice.
+        leerlauf,
+        // HTTP/2: the server's GOAWAY named the stream as not processed, or came before it
+        // started. Any method.
+        nichtVerarbeitet,
+        // HTTP/2: the server refused the stream (REFUSED_STREAM). Any method.
+        abgewiesen,
+    };
+    // The door itself may send the request once more (erneutSendbar); at such an end the line
+    // waits for the door's word (weiter).
+    void torSendetErneut(bool ja = true) { torSendetErneut_ = ja; }
+    // Whether and why the request may go out once more, now that the reply has ended: nothing
+    // of an answer came, it was the first send, and the caller has not cancelled.
+    Grund erneutSendbar() const;
     // The door's word after such an end: sent again (this reply writes no line, the next
     // one tells the story) or not (the line is written now).
     void weiter(bool erneutGesendet);
-    // The door's own second send of a request: never a third.
-    void istErneuterVersand() {
+    // The door's own second send of a request, and why: never a third, and its line says so,
+    // with the time since the first send began (bisherMs before this one).
+    void istErneuterVersand(Grund grund, qint64 bisherMs) {
         erneutGesendet_ = true;
-        vomTorErneut_ = true;
+        grund_ = grund;
+        bisherMs_ = bisherMs;
     }
     // sammeln: the body so far, including what the reply still holds.
     QByteArray nimmKoerper();
@@ -86,7 +103,8 @@ public:
     // from the start.
     void ohneKoerper() { geschrieben_ = true; }
 
-    // The caller gave up (a stop token): aborts, and the log line says so.
+    // The caller gave up (a stop token, the owner went): aborts, and the log line says so.
+    // Also after the reply ended, while the door may still send the request again.
     void brichAb();
 
     // lassen: the reader's verdict on the body, which only it can judge (an event stream by
@@ -100,6 +118,8 @@ private:
     void lies();
     qint64 grenze() const;
     void schreibeLog();
+    bool idempotent() const;
+    QString erneutGesendetWeil() const;
 
     QPointer<QNetworkReply> reply_;
     Grenzen grenzen_;
@@ -122,7 +142,9 @@ private:
     bool geschrieben_ = false;       // the whole request went out (on the latest connection)
     bool erneutGesendet_ = false;
     bool torSendetErneut_ = false;
-    bool vomTorErneut_ = false; // erneutGesendet_ by the door, not by Qt
+    bool zurueckspulenGefragt_ = false; // Qt asked to send again (erlaubeErneutesSenden)
+    Grund grund_ = Grund::keiner;       // erneutGesendet_ by the door, and why; keiner: by Qt
+    qint64 bisherMs_ = 0;
     // Why Qt's wish to send again was refused, for the log line; empty: never refused.
     QString verweigert_;
     Urteil urteil_ = Urteil::offen;

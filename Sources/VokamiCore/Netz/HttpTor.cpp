@@ -103,6 +103,19 @@ HttpTor::Offen starte(QNetworkAccessManager* session, const HttpAnfrage& a,
     return {reply, waechter};
 }
 
+// The door's second send of a request, within what is left of its deadline; its line says
+// it was sent again and why.
+HttpTor::Offen sendeNochmal(QNetworkAccessManager* session, const HttpAnfrage& a,
+                            const HttpTor::Grenzen& g, const QElapsedTimer& uhr,
+                            AntwortWaechter::Koerper umgang, AntwortWaechter::Grund grund,
+                            QIODevice* ziel = nullptr) {
+    HttpTor::Grenzen rest = g;
+    if (rest.fristMs > 0) rest.fristMs = std::max(1, g.fristMs - int(uhr.elapsed()));
+    HttpTor::Offen offen = starte(session, a, rest, umgang, ziel);
+    offen.waechter->istErneuterVersand(grund, uhr.elapsed());
+    return offen;
+}
+
 TransportFehler zeitUeberschritten() {
     return TransportFehler(QNetworkReply::TimeoutError, QStringLiteral("Zeitüberschreitung"));
 }
@@ -131,22 +144,18 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     };
     bewache(waechter);
     co_await NetzWarten::ende(offen.reply);
-    // Qt gave up while the body was still going out on a connection the peer had closed
-    // while idle, without asking to send again: the door sends it once more itself, within
-    // what is left of the deadline.
-    if (*reply && waechter && waechter->erneutSendbar()) {
-        const bool nochmal = !stop.stop_requested();
-        waechter->weiter(nochmal);
-        if (nochmal) {
-            HttpTor::Grenzen rest = grenzen;
-            if (rest.fristMs > 0) rest.fristMs = std::max(1, grenzen.fristMs - int(uhr.elapsed()));
-            offen = starte(session, anfrage, rest, umgang, ziel);
-            offen.waechter->istErneuterVersand();
-            reply.reset(new QPointer<QNetworkReply>(offen.reply));
-            waechter = offen.waechter;
-            bewache(waechter);
-            co_await NetzWarten::ende(offen.reply);
-        }
+    // Nothing of an answer came and the peer cannot have acted on the request: the door
+    // sends it once more, on a new connection, within what is left of the deadline. Not after
+    // the caller cancelled: the guard knows that too.
+    const AntwortWaechter::Grund grund =
+        *reply && waechter ? waechter->erneutSendbar() : AntwortWaechter::Grund::keiner;
+    if (*reply && waechter) waechter->weiter(grund != AntwortWaechter::Grund::keiner);
+    if (grund != AntwortWaechter::Grund::keiner) {
+        offen = sendeNochmal(session, anfrage, grenzen, uhr, umgang, grund, ziel);
+        reply.reset(new QPointer<QNetworkReply>(offen.reply));
+        waechter = offen.waechter;
+        bewache(waechter);
+        co_await NetzWarten::ende(offen.reply);
     }
     // Deleted unfinished: its network manager went away, the program is ending.
     if (!*reply || !waechter || waechter->gestoppt()) throw Abbruch{};
@@ -172,8 +181,9 @@ QCoro::Task<HttpTor::Antwort> laufe(HttpAnfrage anfrage, HttpTor::Grenzen grenze
     if (fehler == QNetworkReply::OperationCanceledError || fehler == QNetworkReply::TimeoutError)
         throw zeitUeberschritten();
     if (!status.isValid() || status.toInt() <= 0) {
-        // Qt wanted to send again and the door said no: the request was written whole, went
-        // out on a fresh connection, or had been sent again already.
+        // Qt wanted to send again and the door said no (the request was written whole, went
+        // out on a fresh connection, or had been sent again already), or an HTTP/2 server
+        // stopped taking streams and the second send met the same.
         if (fehler == QNetworkReply::ContentReSendError)
             throw TransportFehler(QNetworkReply::RemoteHostClosedError,
                                   QStringLiteral("Verbindung ohne Antwort geschlossen"));
@@ -215,10 +225,42 @@ QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& 
     return laufe(std::move(anfrage), grenzen, std::move(stop), session, nullptr, &ziel);
 }
 
-Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {
+QCoro::Task<Offen> oeffne(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop,
+                          QNetworkAccessManager* session) {
     grenzen = wirksam(grenzen);
     if (!session) session = geteilteSession();
-    return starte(session, anfrage, grenzen, AntwortWaechter::Koerper::lassen);
+    QElapsedTimer uhr;
+    uhr.start();
+    Offen offen = starte(session, anfrage, grenzen, AntwortWaechter::Koerper::lassen);
+    QPointer<QNetworkReply> reply(offen.reply);
+    QPointer<AntwortWaechter> waechter(offen.waechter);
+    // A cancellation between the reply's end and the door's word stops the second send too.
+    waechter->torSendetErneut();
+    std::stop_callback wecker(stop, [&waechter] {
+        if (waechter) waechter->brichAb();
+    });
+    // The head or the end; bytes without a head only from other schemes (data:).
+    const auto offenOhneKopf = [&reply] {
+        return reply && !reply->isFinished() && reply->bytesAvailable() == 0 &&
+               !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    };
+    while (offenOhneKopf())
+        co_await NetzWarten::regung(reply);
+    const AntwortWaechter::Grund grund =
+        reply && waechter ? waechter->erneutSendbar() : AntwortWaechter::Grund::keiner;
+    if (grund != AntwortWaechter::Grund::keiner) {
+        waechter->weiter(true);
+        reply->deleteLater();
+        offen =
+            sendeNochmal(session, anfrage, grenzen, uhr, AntwortWaechter::Koerper::lassen, grund);
+        reply = offen.reply;
+        waechter = offen.waechter;
+        while (offenOhneKopf())
+            co_await NetzWarten::regung(reply);
+    }
+    // From here the reader ends the reply.
+    if (waechter) waechter->torSendetErneut(false);
+    co_return {reply, waechter};
 }
 
 void feuere(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session) {

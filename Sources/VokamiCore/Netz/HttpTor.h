@@ -18,12 +18,15 @@ class QObject;
 // its own caps). A request ends at its deadline, counted from its start, whatever the peer
 // sends. The status is known before the body is read; a body is kept only up to the cap of
 // its kind (an error text up to a small one) and read in steps, so Qt never buffers much of
-// it. A request goes out once, and once more, on a new connection, only when it went out on a
-// connection an earlier request had left open and that connection closed before the request
-// was even written whole (the server had closed it while idle). Once the request is written
-// the door cannot tell a silent close from a partial status line (Qt reports nothing before a
-// whole head), so it never sends it again; any other retry is the caller's. A body
-// is whole only by its framing: all of a declared length, a chunked body up to its last chunk.
+// it. A request goes out once, and once more, on a new connection, only when nothing of an
+// answer came and the peer cannot have acted on it: an HTTP/2 stream the server declared
+// unprocessed (GOAWAY, REFUSED_STREAM), or a request on an HTTP/1.1 connection an earlier
+// request had left open that closed before an answer's head (the server had closed it while
+// idle) when it is a GET or HEAD or was not even written whole. Qt reports nothing before a
+// whole head, so a POST written whole cannot be told from one that met a partial status
+// line: it is never sent again. Never after the caller cancelled; any other retry is the
+// caller's. A body is whole only by its framing: all of a declared length, a chunked body up
+// to its last chunk.
 // Each request writes one log line: method, host and path, status, size, time and outcome
 // (complete, cut, cancelled), never a query, a header or a body. Main thread only.
 namespace HttpTor {
@@ -76,12 +79,16 @@ QCoro::Task<Antwort> speichere(HttpAnfrage anfrage, Grenzen grenzen, QIODevice& 
 
 // A request whose body the caller reads as it arrives (event streams). The deadline and the
 // log line are the door's; the reply and its reading are the caller's, and so is the verdict
-// on the body (AntwortWaechter::urteile), which the log line waits for.
+// on the body (AntwortWaechter::urteile), which the log line waits for. Ready once the
+// answer's head came or the reply ended (the caller reads which): a request the door sends
+// once more as sende() does has gone out again by then. The stop token ends the wait; the
+// reply then ends as cancelled.
 struct Offen {
     QNetworkReply* reply = nullptr;
     AntwortWaechter* waechter = nullptr; // a child of the reply
 };
-Offen oeffne(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session = nullptr);
+QCoro::Task<Offen> oeffne(HttpAnfrage anfrage, Grenzen grenzen, std::stop_token stop = {},
+                          QNetworkAccessManager* session = nullptr);
 
 // Sends and forgets: the body is dropped as it arrives and the reply deletes itself.
 void feuere(const HttpAnfrage& anfrage, Grenzen grenzen, QNetworkAccessManager* session = nullptr);

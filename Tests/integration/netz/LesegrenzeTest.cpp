@@ -4,6 +4,7 @@
 #include "VokamiCore/Netz/HttpTor.h"
 
 #include "Gegenstellen/StoerGegenstelle.h"
+#include "Hilfen/Aufgaben.h"
 #include "Hilfen/Warten.h"
 
 #include <QNetworkAccessManager>
@@ -36,7 +37,9 @@ TEST(Lesegrenze, GiltFuerJedeAnfrageDerTuer) {
         anfrage.koerper = f.koerper;
         HttpTor::Grenzen g;
         g.fristMs = 60000;
-        std::unique_ptr<QNetworkReply> reply(HttpTor::oeffne(anfrage, g, &session).reply);
+        std::unique_ptr<QNetworkReply> reply(
+            ergebnis(HttpTor::oeffne(anfrage, g, {}, &session), 10000).reply);
+        ASSERT_TRUE(reply);
         ASSERT_TRUE(warteBis([&] { return reply->bytesAvailable() > 0; }, 10000));
         // Nobody reads: a second for the network thread to read all it is allowed to.
         warteBis([] { return false; }, 1000);

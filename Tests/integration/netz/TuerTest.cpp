@@ -11,6 +11,7 @@
 #include "VokamiCore/Dienste/VerbindungsWaermer.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/Abbruch.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/TransportFehler.h"
 #include "VokamiCore/Konto/AuthClient.h"
@@ -20,6 +21,7 @@
 
 #include "Fakes/FakePlaner.h"
 #include "Fakes/SofortPlaner.h"
+#include "Gegenstellen/H2Gegenstelle.h"
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
 #include "Hilfen/GeschriebenesLog.h"
@@ -74,6 +76,28 @@ qint64 logGroesse() {
     return QFile(geschriebenesLog()).size();
 }
 
+// The door's log lines of requests to `pfad` since `ab`.
+QStringList logZeilen(qint64 ab, const QString& pfad) {
+    QStringList zeilen;
+    for (const QString& z : logAb(ab).split('\n', Qt::SkipEmptyParts))
+        if (z.contains(QStringLiteral("HTTP ")) && z.contains(pfad)) zeilen.append(z);
+    return zeilen;
+}
+
+// A request of the door to `url`: a GET, or a POST with `koerper`.
+HttpAnfrage anfrageAn(const QString& url, const QByteArray& methode, const QByteArray& koerper,
+                      const QSslConfiguration* ssl = nullptr) {
+    HttpAnfrage a;
+    a.netz.setUrl(QUrl(url));
+    if (ssl) a.netz.setSslConfiguration(*ssl);
+    a.methode = methode;
+    if (methode == "POST") {
+        a.setzeHeader("Content-Type", "application/json");
+        a.koerper = koerper;
+    }
+    return a;
+}
+
 // A whole streamed clean-up answer: one increment, then the end marker.
 constexpr char gutStrom[] = "data: {\"choices\":[{\"delta\":{\"content\":\"Gut.\"},"
                             "\"finish_reason\":null}]}\n\ndata: [DONE]\n\n";
@@ -126,14 +150,15 @@ protected:
 
     QString basis() const { return peer.basis(); }
 
-    GroqVerbindung verbindung(QNetworkAccessManager* nam, int fristMs) {
+    GroqVerbindung verbindung(QNetworkAccessManager* nam, int fristMs, QString an = {}) {
         GroqVerbindung::Zeitlimits z;
         z.anfrageMs = fristMs;
         z.streamMs = fristMs;
         z.wiederholungen = 0;
-        return GroqVerbindung(GroqKonfiguration::byok(basis() + QStringLiteral("/v1"), "k", "m",
-                                                      false, std::nullopt, false),
-                              nam, &planer, z);
+        return GroqVerbindung(
+            GroqKonfiguration::byok((an.isEmpty() ? basis() : an) + QStringLiteral("/v1"), "k", "m",
+                                    false, std::nullopt, false),
+            nam, &planer, z);
     }
 
     std::vector<Klient> klienten() {
@@ -275,14 +300,15 @@ TEST_F(Tuer, JederKlientGegenJedeStoerung) {
         const char* name;
         V verhalten;
         bool mitErfolgsstatus; // the head says 200
+        bool ohneKopf;         // no whole head of an answer
     };
     const Stoerung stoerungen[] = {
-        {"endloser Körper", V::endlos, true},
-        {"ein Byte je Takt", V::tropfen, true},
-        {"Reset ohne Antwort", V::ohneAntwort, false},
-        {"halbe Statuszeile", V::halbeStatuszeile, false},
-        {"halber Kopf", V::halberKopf, false},
-        {"riesiger Fehlertext", V::riesenFehler, false},
+        {"endloser Körper", V::endlos, true, false},
+        {"ein Byte je Takt", V::tropfen, true, false},
+        {"Reset ohne Antwort", V::ohneAntwort, false, true},
+        {"halbe Statuszeile", V::halbeStatuszeile, false, true},
+        {"halber Kopf", V::halberKopf, false, true},
+        {"riesiger Fehlertext", V::riesenFehler, false, false},
     };
     qint64 groessterZuwachs = 0;
     for (const Klient& k : klienten()) {
@@ -310,8 +336,12 @@ TEST_F(Tuer, JederKlientGegenJedeStoerung) {
                 EXPECT_FALSE(*ende);
             }
             // Each comes on the connection the good request left open, after the whole request
-            // was written: whatever the peer did with it, it gets it once.
-            EXPECT_EQ(peer.anfragen(k.pfad) - vorher, 1) << "mehrfach gesendet";
+            // was written: whatever the peer did with it, it gets a POST once. A GET the door
+            // waits for comes once more, on a new connection, when no head came (Qt cannot tell
+            // a partial status line from a server's idle close); the warmer's is forgotten.
+            const bool nochmal =
+                !k.post && s.ohneKopf && QLatin1String(k.name) != QLatin1String("Wärmer");
+            EXPECT_EQ(peer.anfragen(k.pfad) - vorher, nochmal ? 2 : 1) << "Zahl der Sendungen";
             EXPECT_LT(zuwachs, zuwachsGrenzeKB) << "Beginn " << basisKB << " kB";
 
             peer.setze(k.pfad, V::gut, k.gut, k.typ);
@@ -405,15 +435,16 @@ TEST_F(Tuer, SpeichernSchreibtStueckweiseUndPrueftJedenSchritt) {
     }
 }
 
-// A request goes out again only while nothing can have reached the peer whole: Qt reports
-// no byte of an answer before its whole head, so once the request was written, a peer that
+// A POST goes out again only while nothing can have reached the peer whole: Qt reports no
+// byte of an answer before its whole head, so once the request was written, a peer that
 // closed in silence and one that wrote part of a status line or of a head look alike. Such
 // a request reaches the peer once, the caller learns that the connection closed without an
 // answer, and the one log line says it was not sent again and why. A server's idle close
-// that crosses a request still being written (a large body) is the one case sent again, once,
-// on a new connection; a second failure there ends it.
+// that crosses a request still being written (a large body), or a GET, is sent again, once,
+// on a new connection; a second failure there ends it. The peer's idle close comes with the
+// next request on a connection it answered on, whatever the timing.
 TEST_F(Tuer, NieZweimalGesendetWennDieAnfrageGanzHinausging) {
-    peer.leerlaufMs = 1000;
+    peer.leerlaufMs = 0;
     const QByteArray grosserKoerper(16 * 1024 * 1024, 'x');
     struct Fall {
         const char* name;
@@ -440,7 +471,9 @@ TEST_F(Tuer, NieZweimalGesendetWennDieAnfrageGanzHinausging) {
         {"POST, Reset ohne Antwort", "POST", false, false, V::ohneAntwort, false, 1, ganzGesendet},
         // The peer's idle close crossing the request: the peer saw the head and let go.
         {"POST nach Leerlauf", "POST", false, true, V::gut, false, 1, ganzGesendet},
-        {"GET nach Leerlauf", "GET", false, true, V::gut, false, 1, ganzGesendet},
+        {"GET nach Leerlauf", "GET", false, true, V::gut, true, 2,
+         "(einmal erneut gesendet: eine offen gehaltene Verbindung war ohne Antwort "
+         "geschlossen)"},
         {"großer POST nach Leerlauf", "POST", true, true, V::gut, true, 2,
          "(einmal erneut gesendet: "},
         {"großer POST nach Leerlauf, auch die neue Verbindung ohne Antwort", "POST", true, true,
@@ -466,8 +499,6 @@ TEST_F(Tuer, NieZweimalGesendetWennDieAnfrageGanzHinausging) {
         if (f.vorherGut) {
             const HttpTor::Antwort erste = ergebnis(sende(false), langMs + 5000);
             ASSERT_EQ(erste.koerper, "gut");
-            // Past the peer's idle time, as a dictation a while after the last one.
-            warteBis([] { return false; }, 2000);
         }
         peer.setze(pfad, f.verhalten, "gut", "text/plain");
         const int vorher = peer.anfragen(pfad);
@@ -507,13 +538,12 @@ TEST_F(Tuer, NieZweimalGesendetWennDieAnfrageGanzHinausging) {
 // The streamed clean-up the same way: its request reached the peer whole, so an idle close
 // that crossed it ends it with an error instead of a second send the provider might answer.
 TEST_F(Tuer, GestreamteBereinigungNachLeerlaufNichtNeuGesendet) {
-    peer.leerlaufMs = 1000;
+    peer.leerlaufMs = 0;
     const QString pfad = QStringLiteral("/v1/chat/completions");
     peer.setze(pfad, V::gut, gutStrom, "text/event-stream");
     QNetworkAccessManager nam;
     GroqChat chat(verbindung(&nam, langMs));
     EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000), "Gut.");
-    warteBis([] { return false; }, 2000);
     const int vorher = peer.anfragen(pfad);
     auto lauf = starte(chat.fuehreAusGestreamt("s", "n", {}));
     ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
@@ -523,6 +553,213 @@ TEST_F(Tuer, GestreamteBereinigungNachLeerlaufNichtNeuGesendet) {
     EXPECT_EQ(peer.abgelaufen(pfad), 1);
     // And the next one works.
     EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000), "Gut.");
+}
+
+// A request that never reached a server that was done with its connection comes through:
+// a GET that crossed an HTTP/1.1 server's idle close, and a GET or POST on an HTTP/2 stream
+// the server declared unprocessed (GOAWAY with NO_ERROR and the last stream it took) or
+// refused. Each request from the second on meets that; each goes out once more, on a new
+// connection or stream, reaches the server once, and its one log line says it was sent again
+// and why.
+TEST_F(Tuer, WasNieAnkamWirdEinmalErneutGesendet) {
+    struct Fall {
+        const char* name;
+        std::optional<H2Gegenstelle::Art> h2; // none: HTTP/1.1, the peer closing while idle
+        QByteArray methode;
+        const char* warum;
+    };
+    const char* leerlauf = "(einmal erneut gesendet: eine offen gehaltene Verbindung war ohne "
+                           "Antwort geschlossen)";
+    const char* goaway = "(einmal erneut gesendet: der Server hatte sie laut GOAWAY nicht "
+                         "verarbeitet)";
+    const char* abgewiesen = "(einmal erneut gesendet: der Server hatte den Stream abgewiesen "
+                             "(REFUSED_STREAM))";
+    const Fall faelle[] = {
+        {"HTTP/1.1, GET", std::nullopt, "GET", leerlauf},
+        {"HTTP/2 GOAWAY, GET", H2Gegenstelle::Art::goaway, "GET", goaway},
+        {"HTTP/2 GOAWAY, POST", H2Gegenstelle::Art::goaway, "POST", goaway},
+        {"HTTP/2 REFUSED_STREAM, GET", H2Gegenstelle::Art::abgewiesen, "GET", abgewiesen},
+        {"HTTP/2 REFUSED_STREAM, POST", H2Gegenstelle::Art::abgewiesen, "POST", abgewiesen},
+    };
+    constexpr int anzahl = 12;
+    const QByteArray koerper = R"({"text":"diktat"})";
+    peer.leerlaufMs = 0;
+    const QString pfad = QStringLiteral("/v1/models");
+    peer.setze(pfad, V::gut, "gut", "text/plain");
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::optional<H2Gegenstelle> h2;
+        if (f.h2) {
+            h2.emplace(*f.h2);
+            ASSERT_TRUE(h2->laeuft()) << h2->fehler().toStdString();
+        }
+        const QString url = (h2 ? h2->basis() : basis()) + pfad;
+        const QSslConfiguration ssl = h2 ? h2->ssl() : QSslConfiguration();
+        QNetworkAccessManager nam;
+        const int vorher = peer.anfragen(pfad);
+        const int abgelaufenVorher = peer.abgelaufen(pfad);
+        const qint64 logVorher = logGroesse();
+        int gut = 0;
+        for (int i = 0; i < anzahl; ++i) {
+            HttpTor::Grenzen g;
+            g.fristMs = langMs;
+            auto lauf = starte(HttpTor::sende(
+                anfrageAn(url, f.methode, koerper, h2 ? &ssl : nullptr), g, {}, &nam));
+            ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+            gut += !lauf->fehler && lauf->wert->status == 200 && lauf->wert->koerper == "gut";
+        }
+        EXPECT_EQ(gut, anzahl);
+        if (h2) {
+            // The server acted on each request once, and left one stream of each after the
+            // first alone.
+            EXPECT_EQ(h2->angenommen(pfad), anzahl);
+            EXPECT_EQ(h2->verworfen(pfad) + h2->abgewiesen(pfad), anzahl - 1);
+            EXPECT_EQ(h2->koerperBytes(pfad), f.methode == "POST" ? anzahl * koerper.size() : 0);
+        } else {
+            EXPECT_EQ(peer.anfragen(pfad) - vorher, 2 * anzahl - 1);
+            EXPECT_EQ(peer.abgelaufen(pfad) - abgelaufenVorher, anzahl - 1);
+        }
+        // One line a request, the first on a new connection without a second send.
+        const QStringList zeilen = logZeilen(logVorher, pfad);
+        ASSERT_EQ(zeilen.size(), anzahl) << zeilen.join('\n').toStdString();
+        EXPECT_FALSE(zeilen[0].contains(QStringLiteral("erneut"))) << zeilen[0].toStdString();
+        for (int i = 1; i < anzahl; ++i) {
+            EXPECT_TRUE(zeilen[i].contains(QStringLiteral(" → 200, 3 B, ")))
+                << zeilen[i].toStdString();
+            EXPECT_EQ(zeilen[i].count(QString::fromUtf8(f.warum)), 1) << zeilen[i].toStdString();
+            EXPECT_EQ(zeilen[i].count(QStringLiteral("erneut")), 1) << zeilen[i].toStdString();
+        }
+    }
+}
+
+// The streamed clean-up the same way over HTTP/2: its request the server declared unprocessed
+// or refused goes out once more before the stream is read, and the text comes whole.
+TEST_F(Tuer, GestreamteBereinigungUeberHttp2KommtAn) {
+    const QString pfad = QStringLiteral("/v1/chat/completions");
+    constexpr int anzahl = 6;
+    for (const auto art : {H2Gegenstelle::Art::goaway, H2Gegenstelle::Art::abgewiesen}) {
+        SCOPED_TRACE(art == H2Gegenstelle::Art::goaway ? "GOAWAY" : "REFUSED_STREAM");
+        H2Gegenstelle h2(art);
+        ASSERT_TRUE(h2.laeuft()) << h2.fehler().toStdString();
+        // The client builds its own requests: its peer's certificate is trusted for this run.
+        const QSslConfiguration vorher = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration::setDefaultConfiguration(h2.ssl());
+        QNetworkAccessManager nam;
+        GroqChat chat(verbindung(&nam, langMs, h2.basis()));
+        const qint64 logVorher = logGroesse();
+        int gut = 0;
+        for (int i = 0; i < anzahl; ++i) {
+            auto lauf = starte(chat.fuehreAusGestreamt("s", "n", {}));
+            EXPECT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+            gut += lauf->fertig && !lauf->fehler && *lauf->wert == "Gut.";
+        }
+        QSslConfiguration::setDefaultConfiguration(vorher);
+        EXPECT_EQ(gut, anzahl);
+        EXPECT_EQ(h2.angenommen(pfad), anzahl);
+        EXPECT_EQ(h2.verworfen(pfad) + h2.abgewiesen(pfad), anzahl - 1);
+        QStringList zeilen;
+        ASSERT_TRUE(
+            warteBis([&] { return (zeilen = logZeilen(logVorher, pfad)).size() == anzahl; }, 10000))
+            << zeilen.join('\n').toStdString();
+        EXPECT_EQ(zeilen.filter(QStringLiteral("(einmal erneut gesendet: der Server hatte")).size(),
+                  anzahl - 1)
+            << zeilen.join('\n').toStdString();
+        EXPECT_EQ(zeilen.filter(QStringLiteral(", vollständig")).size(), anzahl)
+            << zeilen.join('\n').toStdString();
+    }
+}
+
+// A caller that cancels once the request met the close gets its cancellation, and nothing
+// goes out for it any more: the door's second send waits for no one. The cancel comes as the
+// reply ends without an answer, before the door decides; the one log line says cancelled.
+// Plain requests, and over HTTP/2 the streamed clean-up too.
+TEST_F(Tuer, NachDemAbbruchNichtErneutGesendet) {
+    const std::optional<H2Gegenstelle::Art> arten[] = {std::nullopt, H2Gegenstelle::Art::goaway,
+                                                       H2Gegenstelle::Art::abgewiesen};
+    peer.leerlaufMs = 0;
+    const QString pfad = QStringLiteral("/prompt/cleanup");
+    peer.setze(pfad, V::gut, "gut", "text/plain");
+    for (const auto& art : arten) {
+        SCOPED_TRACE(art ? (*art == H2Gegenstelle::Art::goaway ? "GOAWAY" : "REFUSED_STREAM")
+                         : "HTTP/1.1");
+        std::optional<H2Gegenstelle> h2;
+        if (art) {
+            h2.emplace(*art);
+            ASSERT_TRUE(h2->laeuft()) << h2->fehler().toStdString();
+        }
+        const QString url = (h2 ? h2->basis() : basis()) + pfad;
+        const QSslConfiguration ssl = h2 ? h2->ssl() : QSslConfiguration();
+        QNetworkAccessManager nam;
+        HttpTor::Grenzen g;
+        g.fristMs = langMs;
+        // Leaves the connection open that the next request meets the close on.
+        EXPECT_EQ(
+            ergebnis(HttpTor::sende(anfrageAn(url, "GET", {}, h2 ? &ssl : nullptr), g, {}, &nam),
+                     langMs + 5000)
+                .koerper,
+            "gut");
+        std::stop_source stop;
+        QObject::connect(&nam, &QNetworkAccessManager::finished, &nam, [&](QNetworkReply* r) {
+            if (!r->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                stop.request_stop();
+        });
+        const int vorher = h2 ? h2->angenommen(pfad) : peer.anfragen(pfad);
+        const qint64 logVorher = logGroesse();
+        auto lauf = starte(HttpTor::sende(anfrageAn(url, "GET", {}, h2 ? &ssl : nullptr), g,
+                                          stop.get_token(), &nam));
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+        EXPECT_TRUE(stop.stop_requested());
+        bool abgebrochen = false;
+        try {
+            if (lauf->fehler) std::rethrow_exception(lauf->fehler);
+        } catch (const Abbruch&) {
+            abgebrochen = true;
+        } catch (...) {
+        }
+        EXPECT_TRUE(abgebrochen);
+        // HTTP/1.1: the peer counts the request that met its close; HTTP/2: it took none.
+        if (h2) {
+            EXPECT_EQ(h2->angenommen(pfad), vorher);
+            EXPECT_EQ(h2->verworfen(pfad) + h2->abgewiesen(pfad), 1);
+        } else {
+            EXPECT_EQ(peer.anfragen(pfad) - vorher, 1);
+        }
+        const QStringList zeilen = logZeilen(logVorher, pfad);
+        ASSERT_EQ(zeilen.size(), 1) << zeilen.join('\n').toStdString();
+        EXPECT_TRUE(zeilen[0].contains(QStringLiteral(", abgebrochen"))) << zeilen[0].toStdString();
+        EXPECT_FALSE(zeilen[0].contains(QStringLiteral("einmal erneut gesendet")))
+            << zeilen[0].toStdString();
+        if (!h2) continue;
+
+        // The streamed clean-up, whose head the door waits for, the same way.
+        const QString chatPfad = QStringLiteral("/v1/chat/completions");
+        const QSslConfiguration vorherSsl = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration::setDefaultConfiguration(ssl);
+        QNetworkAccessManager chatNam;
+        GroqChat chat(verbindung(&chatNam, langMs, h2->basis()));
+        EXPECT_EQ(ergebnis(chat.fuehreAusGestreamt("s", "n", {}), langMs + 5000), "Gut.");
+        std::stop_source chatStop;
+        QObject::connect(&chatNam, &QNetworkAccessManager::finished, &chatNam,
+                         [&](QNetworkReply* r) {
+                             if (!r->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                                 chatStop.request_stop();
+                         });
+        const qint64 chatLog = logGroesse();
+        auto strom = starte(chat.fuehreAusGestreamt("s", "n", {}, chatStop.get_token()));
+        EXPECT_TRUE(warteBis([&] { return strom->fertig; }, langMs + 5000));
+        QSslConfiguration::setDefaultConfiguration(vorherSsl);
+        EXPECT_TRUE(chatStop.stop_requested());
+        EXPECT_NE(strom->fehler, nullptr);
+        EXPECT_EQ(h2->angenommen(chatPfad), 1);
+        QStringList chatZeilen;
+        EXPECT_TRUE(warteBis([&] { return !(chatZeilen = logZeilen(chatLog, chatPfad)).isEmpty(); },
+                             10000));
+        EXPECT_EQ(chatZeilen.size(), 1) << chatZeilen.join('\n').toStdString();
+        EXPECT_EQ(chatZeilen.filter(QStringLiteral(", abgebrochen")).size(), 1)
+            << chatZeilen.join('\n').toStdString();
+        EXPECT_TRUE(chatZeilen.filter(QStringLiteral("einmal erneut gesendet")).isEmpty())
+            << chatZeilen.join('\n').toStdString();
+    }
 }
 
 // A chunked body is whole only with its last chunk. The peer writes the body and closes at

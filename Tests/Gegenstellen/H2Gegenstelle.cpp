@@ -1,0 +1,79 @@
+#include "Gegenstellen/H2Gegenstelle.h"
+
+#include <QSslCertificate>
+#include <QStandardPaths>
+
+H2Gegenstelle::H2Gegenstelle(Art art) {
+    const QString schluessel = ordner_.filePath(QStringLiteral("schluessel.pem"));
+    const QString zertifikat = ordner_.filePath(QStringLiteral("zertifikat.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), schluessel, QStringLiteral("-out"), zertifikat,
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+        fehler_ =
+            QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
+        return;
+    }
+    const QList<QSslCertificate> eigenes = QSslCertificate::fromPath(zertifikat);
+    if (eigenes.isEmpty()) {
+        fehler_ = QStringLiteral("kein Zertifikat");
+        return;
+    }
+    ssl_ = QSslConfiguration::defaultConfiguration();
+    ssl_.setCaCertificates(eigenes);
+
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    prozess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    prozess_.start(node,
+                   {QStringLiteral(VOKAMI_H2_GEGENSTELLE),
+                    art == Art::goaway ? QStringLiteral("goaway") : QStringLiteral("abgewiesen"),
+                    schluessel, zertifikat});
+    if (!prozess_.waitForStarted(10000)) {
+        fehler_ = QStringLiteral("node startet nicht: ") + prozess_.errorString();
+        return;
+    }
+    // Its first line names the port.
+    while (!rest_.contains('\n') && prozess_.waitForReadyRead(20000))
+        rest_ += prozess_.readAllStandardOutput();
+    const qsizetype ende = rest_.indexOf('\n');
+    const QByteArray erste = rest_.left(ende);
+    rest_.remove(0, ende + 1);
+    if (ende < 0 || !erste.startsWith("port ")) {
+        fehler_ = QStringLiteral("kein Port: ") + QString::fromUtf8(erste);
+        return;
+    }
+    port_ = erste.mid(5).toInt();
+}
+
+H2Gegenstelle::~H2Gegenstelle() {
+    if (prozess_.state() == QProcess::NotRunning) return;
+    // It ends with its stdin.
+    prozess_.closeWriteChannel();
+    if (!prozess_.waitForFinished(10000)) {
+        prozess_.kill();
+        prozess_.waitForFinished(10000);
+    }
+}
+
+QString H2Gegenstelle::basis() const {
+    return QStringLiteral("https://127.0.0.1:%1").arg(port_);
+}
+
+void H2Gegenstelle::lies() {
+    rest_ += prozess_.readAllStandardOutput();
+    qsizetype ende;
+    while ((ende = rest_.indexOf('\n')) >= 0) {
+        const QList<QByteArray> teile = rest_.left(ende).split(' ');
+        rest_.remove(0, ende + 1);
+        if (teile.size() != 3) continue;
+        const QString pfad = QString::fromUtf8(teile[1]);
+        ++zahlen_[QString::fromUtf8(teile[0]) + QLatin1Char(' ') + pfad];
+        if (teile[0] == "angenommen") bytes_[pfad] += teile[2].toLongLong();
+    }
+}
