@@ -13,7 +13,8 @@ std::unique_ptr<MCPProzess> erzeugeMCPProzess() {
     return std::make_unique<MCPShellProzess>();
 }
 
-MCPShellProzess::MCPShellProzess() {
+MCPShellProzess::MCPShellProzess(std::optional<Sandkasten> sandkasten)
+    : sandkasten_(std::move(sandkasten)) {
     prozess_.setStandardErrorFile(QProcess::nullDevice());
     // Ending the group reaches what the server started, too.
     prozess_.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -53,7 +54,11 @@ bool MCPShellProzess::starte(const QString& befehl) {
         fehlerText_ = QStringLiteral("bereits gestartet");
         return false;
     }
-    prozess_.start(anmeldeShell(), {QStringLiteral("-lc"), befehl});
+    const QStringList shell{anmeldeShell(), QStringLiteral("-lc"), befehl};
+    if (sandkasten_)
+        prozess_.start(sandkasten_->programm, sandkasten_->argumente(shell));
+    else
+        prozess_.start(shell.first(), shell.mid(1));
     if (!prozess_.waitForStarted(10000)) {
         fehlerText_ = prozess_.errorString();
         return false;

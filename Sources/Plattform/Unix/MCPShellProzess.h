@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Plattform/Unix/Sandkasten.h"
 #include "VokamiCore/MCP/MCPProzess.h"
 
 #include <QProcess>
+
+#include <optional>
 
 #include <sys/types.h>
 
@@ -10,10 +13,11 @@
 // that names none), started as the leader of a new process group. Ending closes its
 // standard input first, since well-behaved servers leave then; after 2 s the group gets
 // SIGTERM, 1 s later SIGKILL. When the leader exits, what it left in its group gets
-// SIGTERM; the destructor kills whatever of the group is still there.
+// SIGTERM; the destructor kills whatever of the group is still there. With a sandbox, the
+// shell and all it starts run inside it; when the sandbox cannot be made, nothing runs.
 class MCPShellProzess final : public MCPProzess {
 public:
-    MCPShellProzess();
+    explicit MCPShellProzess(std::optional<Sandkasten> sandkasten = std::nullopt);
     ~MCPShellProzess() override;
 
     bool starte(const QString& befehl) override;
@@ -28,6 +32,7 @@ public:
 private:
     void signalAnGruppe(int signal) const;
 
+    std::optional<Sandkasten> sandkasten_;
     QProcess prozess_;
     pid_t gruppe_ = 0;
     QString fehlerText_;

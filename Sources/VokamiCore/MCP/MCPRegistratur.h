@@ -30,7 +30,8 @@
 class MCPRegistratur final : public QObject {
     Q_OBJECT
 public:
-    using ProzessFabrik = std::function<std::unique_ptr<MCPProzess>()>;
+    // The process an entry's server runs in (the entry decides how it is started).
+    using ProzessFabrik = std::function<std::unique_ptr<MCPProzess>(const MCPServerKonfig&)>;
     static constexpr int werkzeugGrenze = 128;
     static constexpr qsizetype beschreibungGrenze = 4 * 1024; // UTF-8 bytes
     static constexpr qsizetype schemaGrenze = 16 * 1024;      // compact JSON bytes
