@@ -46,7 +46,7 @@ QList<QStringList> befehle(const QString& zeile) {
     const auto tilde = [&](qsizetype i) {
         // "~" or "~/" at a word's start, unquoted.
         return !imWort && zeile[i] == u'~' &&
-               (i + 1 == zeile.size() || zeile[i + 1] == u'/' || zeile[i + 1].isSpace());
+               (i + 1 == zeile.size() || QStringLiteral("/ \t\n;&|").contains(zeile[i + 1]));
     };
     for (qsizetype i = 0; i < zeile.size(); ++i) {
         const QChar c = zeile[i];
@@ -68,7 +68,7 @@ QList<QStringList> befehle(const QString& zeile) {
             if (i + 1 < zeile.size() && zeile[i + 1] != u'\n') wort += zeile[i + 1];
             imWort = true;
             ++i;
-        } else if (c.isSpace() && c != u'\n') {
+        } else if (c == u' ' || c == u'\t') {
             wortEnde();
         } else if (QStringLiteral(";&|()`\n").contains(c) ||
                    (c == u'$' && i + 1 < zeile.size() && zeile[i + 1] == u'(')) {

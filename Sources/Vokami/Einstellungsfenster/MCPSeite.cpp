@@ -97,8 +97,10 @@ MCPSeite::MCPSeite(SeitenKontext& kontext, QWidget* parent)
         }
         probe->deleteLater();
     });
-    probe->setFuture(
-        QtConcurrent::run([] { return Sandkasten::pruefe(Sandkasten::standardProgramm()); }));
+    const QString programm = kontext.aktionen().sandkasten().isEmpty()
+                                 ? Sandkasten::standardProgramm()
+                                 : kontext.aktionen().sandkasten();
+    probe->setFuture(QtConcurrent::run([programm] { return Sandkasten::pruefe(programm); }));
 
     QPointer<SettingsModel> m(&kontext.model());
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {
