@@ -13,8 +13,8 @@ std::unique_ptr<MCPProzess> erzeugeMCPProzess() {
     return std::make_unique<MCPShellProzess>();
 }
 
-MCPShellProzess::MCPShellProzess(std::optional<Sandkasten> sandkasten)
-    : sandkasten_(std::move(sandkasten)) {
+MCPShellProzess::MCPShellProzess(Plan plan)
+    : plan_(std::move(plan)) {
     prozess_.setStandardErrorFile(QProcess::nullDevice());
     // Ending the group reaches what the server started, too.
     prozess_.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -55,6 +55,7 @@ bool MCPShellProzess::starte(const QString& befehl) {
         return false;
     }
     const QStringList shell{anmeldeShell(), QStringLiteral("-lc"), befehl};
+    if (plan_) sandkasten_ = plan_();
     if (sandkasten_)
         prozess_.start(sandkasten_->programm, sandkasten_->argumente(shell));
     else
@@ -87,6 +88,10 @@ void MCPShellProzess::beende() {
 
 bool MCPShellProzess::laeuft() const {
     return prozess_.state() != QProcess::NotRunning;
+}
+
+bool MCPShellProzess::veraltet() const {
+    return plan_ && sandkasten_ && plan_() != *sandkasten_;
 }
 
 void MCPShellProzess::signalAnGruppe(int signal) const {

@@ -26,6 +26,8 @@ struct Sandkasten {
     QString programm; // bwrap
     QList<Ort> orte;
 
+    bool operator==(const Sandkasten&) const = default;
+
     // The arguments for `programm` that run `befehl` (program and its arguments) inside.
     QStringList argumente(const QStringList& befehl) const;
 

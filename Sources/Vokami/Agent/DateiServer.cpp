@@ -314,7 +314,7 @@ Sandkasten sandkasten(const QString& programm) {
 MCPRegistratur::ProzessFabrik prozessFabrik(QString programm) {
     return [programm](const MCPServerKonfig& eintrag) -> std::unique_ptr<MCPProzess> {
         if (!ist(eintrag.befehl)) return std::make_unique<MCPShellProzess>();
-        return std::make_unique<MCPShellProzess>(sandkasten(programm));
+        return std::make_unique<MCPShellProzess>([programm] { return sandkasten(programm); });
     };
 }
 

@@ -28,8 +28,9 @@ bool ist(const QString& befehl);
 // in home above one of them bound onto itself, since a mount point cannot be moved away.
 Sandkasten sandkasten(const QString& programm);
 
-// How the program starts tool servers: a file server always in a fresh sandbox (when bwrap
-// fails, the server does not run), any other under the login shell as it is.
+// How the program starts tool servers: a file server always in a sandbox made at its start
+// (when bwrap fails, the server does not run) and started anew once the protected places
+// that exist have changed; any other under the login shell as it is.
 MCPRegistratur::ProzessFabrik prozessFabrik(QString programm = Sandkasten::standardProgramm());
 
 // Why no sandbox can be made with `programm` here; nothing when one can. Runs the probe

@@ -238,7 +238,7 @@ bool MCPRegistratur::prozesseLaufen() const {
 
 MCPVerbindung* MCPRegistratur::verbindung(const MCPServerKonfig& eintrag) {
     if (MCPVerbindung* alt = verbindungen_.value(eintrag.id)) {
-        if (alt->konfig() == eintrag && alt->laeuft()) return alt;
+        if (alt->konfig() == eintrag && alt->laeuft() && !alt->veraltet()) return alt;
         beendeVerbindung(alt);
     }
     auto* neu = new MCPVerbindung(eintrag, fabrik_(eintrag), fristen_, this);

@@ -18,7 +18,8 @@
 
 // Owns the connections to the configured tool servers for the whole run, one per entry
 // id, as its QObject children. A server is started the first time an agent run needs it
-// and reused while its entry stays the same; an edited entry gets a new process, and a
+// and reused while its entry stays the same (and its process says it still fits); an
+// edited entry gets a new process, and a
 // server that exits is dropped, so the next run starts it again. A server that leaves its
 // tool list unanswered costs one run its deadline, not every run: it is restarted in the
 // background and skipped (at once, unasked) until a restart answers. At most 128 tools of

@@ -466,3 +466,13 @@ TEST_F(DateiServerAktion, OhneSandkastenBleibenDieEigenenDateiwerkzeuge) {
         << logText().right(2000).toStdString();
     EXPECT_EQ(MCPTestServer::prozesseMit(marke), 0);
 }
+
+// A protected place made while the server runs is covered from the next action on: the
+// server is started anew in a sandbox that empties it as well.
+TEST_F(DateiServerAktion, NeuerGeschuetzterOrtGiltAbDerNaechstenAktion) {
+    EXPECT_TRUE(ruf("read_text_file", {{"path", heim + "/notizen.txt"}}).contains("Hallo"));
+    schreibe(".aws/credentials", "aws_secret_access_key = GEHEIM-AWS");
+    EXPECT_FALSE(ruf("read_text_file", {{"path", heim + "/.aws/credentials"}}).contains("GEHEIM"));
+    EXPECT_FALSE(ruf("search_files", {{"path", heim}, {"pattern", "**/credentials"}})
+                     .contains("credentials"));
+}
