@@ -20,6 +20,7 @@
 #include "Plattform/Zwischenablage.h"
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/BestaetigungController.h"
+#include "Vokami/Agent/DateiServer.h"
 #include "Vokami/Agent/LinuxWerkzeuge.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
 #include "Vokami/Einrichtung/Erstlauf.h"
@@ -413,7 +414,7 @@ void baueDienste(Teile& t, QApplication& app) {
     t.einfueger.emplace(*t.zugriff, speicher);
     t.chat.emplace(speicher);
     // Tool servers live for the whole run; the agent's tool box asks it for their tools.
-    t.mcp.emplace(&erzeugeMCPProzess);
+    t.mcp.emplace(DateiServer::prozessFabrik());
 
     Trayicon& tray = t.tray.emplace();
     QObject::connect(&tray, &Trayicon::beendenGewaehlt, &app, &QApplication::quit);

@@ -13,7 +13,8 @@ std::unique_ptr<MCPProzess> erzeugeMCPProzess() {
     return std::make_unique<MCPShellProzess>();
 }
 
-MCPShellProzess::MCPShellProzess() {
+MCPShellProzess::MCPShellProzess(Plan plan)
+    : plan_(std::move(plan)) {
     prozess_.setStandardErrorFile(QProcess::nullDevice());
     // Ending the group reaches what the server started, too.
     prozess_.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -53,7 +54,12 @@ bool MCPShellProzess::starte(const QString& befehl) {
         fehlerText_ = QStringLiteral("bereits gestartet");
         return false;
     }
-    prozess_.start(anmeldeShell(), {QStringLiteral("-lc"), befehl});
+    const QStringList shell{anmeldeShell(), QStringLiteral("-lc"), befehl};
+    if (plan_) sandkasten_ = plan_();
+    if (sandkasten_)
+        prozess_.start(sandkasten_->programm, sandkasten_->argumente(shell));
+    else
+        prozess_.start(shell.first(), shell.mid(1));
     if (!prozess_.waitForStarted(10000)) {
         fehlerText_ = prozess_.errorString();
         return false;
@@ -82,6 +88,10 @@ void MCPShellProzess::beende() {
 
 bool MCPShellProzess::laeuft() const {
     return prozess_.state() != QProcess::NotRunning;
+}
+
+bool MCPShellProzess::veraltet() const {
+    return plan_ && sandkasten_ && plan_() != *sandkasten_;
 }
 
 void MCPShellProzess::signalAnGruppe(int signal) const {

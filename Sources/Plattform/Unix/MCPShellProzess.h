@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Plattform/Unix/Sandkasten.h"
 #include "VokamiCore/MCP/MCPProzess.h"
 
 #include <QProcess>
+
+#include <functional>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -10,10 +14,13 @@
 // that names none), started as the leader of a new process group. Ending closes its
 // standard input first, since well-behaved servers leave then; after 2 s the group gets
 // SIGTERM, 1 s later SIGKILL. When the leader exits, what it left in its group gets
-// SIGTERM; the destructor kills whatever of the group is still there.
+// SIGTERM; the destructor kills whatever of the group is still there. With a sandbox plan,
+// the shell and all it starts run inside the sandbox the plan gives at the start (when it
+// cannot be made, nothing runs), and the process is stale once the plan would differ.
 class MCPShellProzess final : public MCPProzess {
 public:
-    MCPShellProzess();
+    using Plan = std::function<Sandkasten()>;
+    explicit MCPShellProzess(Plan plan = {});
     ~MCPShellProzess() override;
 
     bool starte(const QString& befehl) override;
@@ -21,6 +28,7 @@ public:
     bool schreibe(const QByteArray& daten) override;
     void beende() override;
     bool laeuft() const override;
+    bool veraltet() const override;
 
     // The login shell the command lines run under.
     static QString anmeldeShell();
@@ -28,6 +36,8 @@ public:
 private:
     void signalAnGruppe(int signal) const;
 
+    Plan plan_;
+    std::optional<Sandkasten> sandkasten_; // the one it was started in
     QProcess prozess_;
     pid_t gruppe_ = 0;
     QString fehlerText_;

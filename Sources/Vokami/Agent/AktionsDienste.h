@@ -56,6 +56,9 @@ struct AktionsDienste {
                                                Bestaetiger bestaetige, QSet<QString> belegt)>
         serverWerkzeuge;
 
+    // The sandbox program the file server runs in (bwrap); default: found on PATH.
+    QString sandkasten;
+
     std::function<QDateTime()> jetzt; // default: the clock
     QString heim;                     // default: the home folder
 };

@@ -14,10 +14,12 @@ class MCPRegistratur;
 // The tools of the user's tool servers as agent tools. A server tool always answers `ok`
 // (its failures reach the model as text beginning "Fehler: "), and it asks through the
 // run's gate first unless its server marks it read-only: a server cannot turn a change the
-// user would have confirmed into one that happens unasked.
+// user would have confirmed into one that happens unasked. A file server's tool also asks,
+// even with confirmations off, when a path among its arguments leads to a hidden place in
+// home, as the built-in file tools do; what it can reach its sandbox decides (DateiServer).
 namespace ServerWerkzeuge {
 
-Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige);
+Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige, bool dateiServer = false);
 
 // The tools of every active entry, through the registry that owns the server processes;
 // `belegt`: the names of the run's built-in tools, which no server tool takes.

@@ -1,12 +1,15 @@
 #include "Vokami/Agent/Werkzeugausstattung.h"
 
 #include "Plattform/FrontFenster.h"
+#include "Vokami/Agent/DateiServer.h"
 #include "Vokami/Agent/VisionWerkzeuge.h"
 #include "Vokami/Fremdzugriff/BrowserText.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+
+#include <algorithm>
 
 namespace Werkzeugausstattung {
 namespace {
@@ -130,10 +133,28 @@ QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger f
     const auto verweigerung = std::make_shared<std::optional<QString>>();
     umfeld.bestaetige = gateMit(ergebnis.yolo, umfeld.waechter, std::move(frage), verweigerung);
     ergebnis.vollmacht = e.lies(Einst::agentVollmacht);
-    const QList<MCPServerKonfig> server = e.lies(Einst::mcpServer);
-    bool dateiServer = false;
-    for (const auto& s : server)
-        if (s.aktiv && s.befehl.contains(QStringLiteral("server-filesystem"))) dateiServer = true;
+    QList<MCPServerKonfig> server = e.lies(Einst::mcpServer);
+    const auto istDateiServer = [](const MCPServerKonfig& s) {
+        return s.aktiv && DateiServer::ist(s.befehl);
+    };
+    bool dateiServer = std::any_of(server.cbegin(), server.cend(), istDateiServer);
+    if (dateiServer) {
+        // The file server runs only in its sandbox; where none can be made, the built-in
+        // file tools stay and the server is left out.
+        auto pruefung = DateiServer::mangel(
+            dienste->sandkasten.isEmpty() ? Sandkasten::standardProgramm() : dienste->sandkasten);
+        const std::optional<Sandkasten::Mangel> mangel = co_await std::move(pruefung);
+        if (mangel) {
+            for (const MCPServerKonfig& s : std::as_const(server))
+                if (istDateiServer(s))
+                    log().schreibe(QStringLiteral("FEHLER: MCP ") + s.name +
+                                   QStringLiteral(": Dateiserver bleibt aus, ") +
+                                   DateiServer::mangelLog(*mangel) +
+                                   QStringLiteral(" — die eingebauten Dateiwerkzeuge bleiben"));
+            server.removeIf(istDateiServer);
+            dateiServer = false;
+        }
+    }
 
     for (const Zeile& z : plattformZeilen()) {
         if (!gruppeAn(z.gruppe, e, ergebnis.vollmacht, dateiServer)) continue;

@@ -1,5 +1,6 @@
 #include "Vokami/Einstellungsfenster/MCPSeite.h"
 
+#include "Vokami/Agent/DateiServer.h"
 #include "Vokami/Einstellungsfenster/Bausteine.h"
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
@@ -16,12 +17,15 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
 #include <set>
@@ -75,7 +79,28 @@ MCPSeite::MCPSeite(SeitenKontext& kontext, QWidget* parent)
     preset_ = new Schalter(t("mcp.fs.titel"));
     presetKarte->fuegeHinzu(
         Bausteine::zeile(t("mcp.fs.titel"), preset_, QStringLiteral("folder.open")));
+    sandkastenGrund_ = new QLabel;
+    sandkastenGrund_->setTextFormat(Qt::PlainText);
+    sandkastenGrund_->setWordWrap(true);
+    sandkastenGrund_->setFont(Schrift::system(11));
+    sandkastenGrund_->setStyleSheet(QStringLiteral("color: %1;").arg(Stil::css(Stil::sekundaer())));
+    sandkastenGrund_->hide();
+    presetKarte->fuegeHinzu(sandkastenGrund_);
     spalte->addWidget(presetKarte);
+    // The probe runs a sandbox for a moment: off the main thread.
+    using Probe = QFutureWatcher<std::optional<Sandkasten::Mangel>>;
+    auto* probe = new Probe(this);
+    connect(probe, &Probe::finished, this, [this, probe] {
+        if (const std::optional<Sandkasten::Mangel> m = probe->result()) {
+            sandkastenGrund_->setText(DateiServer::mangelText(*m));
+            sandkastenGrund_->show();
+        }
+        probe->deleteLater();
+    });
+    const QString programm = kontext.aktionen().sandkasten().isEmpty()
+                                 ? Sandkasten::standardProgramm()
+                                 : kontext.aktionen().sandkasten();
+    probe->setFuture(QtConcurrent::run([programm] { return Sandkasten::pruefe(programm); }));
 
     QPointer<SettingsModel> m(&kontext.model());
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {

@@ -5,6 +5,7 @@
 
 #include <map>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -14,7 +15,8 @@ class SeitenKontext;
 // The tool servers page: one block (name, active switch, remove, command line) per server
 // of the model's list, an add button, and the filesystem preset switch, which is on while
 // any command contains the marker. Turning it on appends one active entry for the home
-// folder (quoted for the shell); turning it off removes every entry with the marker.
+// folder (quoted for the shell); turning it off removes every entry with the marker. Below
+// it, a line says why the file server cannot run here when no sandbox can be made.
 class MCPSeite : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ public:
     Block block(const QUuid& id) const;
     QPushButton* hinzufuegen() const { return hinzufuegen_; }
     Schalter* preset() const { return preset_; }
+    QLabel* sandkastenGrund() const { return sandkastenGrund_; }
 
     void setzePreset(bool an);
 
@@ -48,5 +51,6 @@ private:
     QVBoxLayout* liste_;
     QPushButton* hinzufuegen_;
     Schalter* preset_;
+    QLabel* sandkastenGrund_;
     std::map<QUuid, Block> bloecke_;
 };

@@ -33,6 +33,8 @@ public:
         std::function<void()> frageNeustart;
         // Asks to leave the privacy mode; true when the user agrees.
         std::function<bool()> bestaetigeSchnellmodus;
+        // The sandbox program the file server runs in (bwrap); empty: found on PATH.
+        QString sandkasten;
     };
 
     SeitenAktionen(SettingsModel& model, Dienste dienste, QObject* parent = nullptr);
@@ -52,6 +54,7 @@ public:
     void sucheUpdates();
     bool suchtUpdates() const { return laeuft_; }
     QString version() const { return dienste_.version ? dienste_.version() : QString(); }
+    const QString& sandkasten() const { return dienste_.sandkasten; }
     std::optional<UpdateAus> updateAus() const {
         return dienste_.updateAus ? dienste_.updateAus() : std::nullopt;
     }

@@ -23,6 +23,9 @@ public:
     // group (TERM, then KILL). Returns at once; beiEnde follows.
     virtual void beende() = 0;
     virtual bool laeuft() const = 0;
+    // The way it was started no longer fits how it would be started now (its sandbox would
+    // be made differently): the registry starts the server anew.
+    virtual bool veraltet() const { return false; }
 
     std::function<void(const QByteArray&)> beiDaten;
     std::function<void()> beiEnde; // the server's process has exited, for whatever reason

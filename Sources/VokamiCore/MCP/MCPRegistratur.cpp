@@ -29,6 +29,7 @@ std::optional<MCPWerkzeug> baueWerkzeug(const MCPServerKonfig& eintrag, const QJ
     if (!name.isString()) return std::nullopt;
     MCPWerkzeug w;
     w.originalName = name.toString();
+    w.server = eintrag.id;
     w.name = MCPWerkzeugName::eindeutig(MCPWerkzeugName::bilde(eintrag.praefix(), w.originalName),
                                         belegt);
     const QJsonValue beschreibung = b.value(QStringLiteral("description"));
@@ -237,10 +238,10 @@ bool MCPRegistratur::prozesseLaufen() const {
 
 MCPVerbindung* MCPRegistratur::verbindung(const MCPServerKonfig& eintrag) {
     if (MCPVerbindung* alt = verbindungen_.value(eintrag.id)) {
-        if (alt->konfig() == eintrag && alt->laeuft()) return alt;
+        if (alt->konfig() == eintrag && alt->laeuft() && !alt->veraltet()) return alt;
         beendeVerbindung(alt);
     }
-    auto* neu = new MCPVerbindung(eintrag, fabrik_(), fristen_, this);
+    auto* neu = new MCPVerbindung(eintrag, fabrik_(eintrag), fristen_, this);
     connect(neu, &MCPVerbindung::beendet, this, [this, neu] { vergiss(neu); });
     verbindungen_.insert(eintrag.id, neu);
     return neu;

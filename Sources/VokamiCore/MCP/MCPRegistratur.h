@@ -18,7 +18,8 @@
 
 // Owns the connections to the configured tool servers for the whole run, one per entry
 // id, as its QObject children. A server is started the first time an agent run needs it
-// and reused while its entry stays the same; an edited entry gets a new process, and a
+// and reused while its entry stays the same (and its process says it still fits); an
+// edited entry gets a new process, and a
 // server that exits is dropped, so the next run starts it again. A server that leaves its
 // tool list unanswered costs one run its deadline, not every run: it is restarted in the
 // background and skipped (at once, unasked) until a restart answers. At most 128 tools of
@@ -30,7 +31,8 @@
 class MCPRegistratur final : public QObject {
     Q_OBJECT
 public:
-    using ProzessFabrik = std::function<std::unique_ptr<MCPProzess>()>;
+    // The process an entry's server runs in (the entry decides how it is started).
+    using ProzessFabrik = std::function<std::unique_ptr<MCPProzess>(const MCPServerKonfig&)>;
     static constexpr int werkzeugGrenze = 128;
     static constexpr qsizetype beschreibungGrenze = 4 * 1024; // UTF-8 bytes
     static constexpr qsizetype schemaGrenze = 16 * 1024;      // compact JSON bytes

@@ -129,6 +129,10 @@ bool MCPVerbindung::prozessLebt() const {
     return gestartet_ && !prozessWeg_;
 }
 
+bool MCPVerbindung::veraltet() const {
+    return prozess_ && prozess_->veraltet();
+}
+
 QCoro::Task<QList<QJsonObject>> MCPVerbindung::starte() {
     QPointer self(this);
     if (!gestartet_) {

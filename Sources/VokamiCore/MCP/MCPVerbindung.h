@@ -42,6 +42,8 @@ public:
     bool laeuft() const;
     // The process was launched and is still running (also while it is being ended).
     bool prozessLebt() const;
+    // The process was started in a way that no longer fits (MCPProzess::veraltet).
+    bool veraltet() const;
     // The last "tools/list" got no answer before its deadline.
     bool stumm() const { return stumm_; }
 

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 
@@ -15,6 +16,7 @@ struct MCPWerkzeug {
     QString beschreibung;   // "[" server name "] " and the tool's description
     QJsonObject parameter;  // the tool's input schema, unchanged
     bool nurLesend = false; // the server marks it read-only (annotations.readOnlyHint)
+    QUuid server;           // the entry of the server that offers it
     // Calls the tool on its server; never throws. Failures are texts beginning "Fehler: ".
     std::function<QCoro::Task<QString>(QJsonObject argumente)> ausfuehren;
 

@@ -14,6 +14,7 @@
 #include "Hilfen/QtAusgabe.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Vokami/Agent/AktionsPipeline.h"
+#include "Vokami/Agent/DateiServer.h"
 #include "Vokami/Agent/DateiWerkzeuge.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
@@ -24,6 +25,9 @@
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verarbeitung/AssistentSession.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -66,13 +70,18 @@ protected:
     SofortPlaner planer;
     std::shared_ptr<Speicher> speicher = Speicher::imSpeicher();
     Einstellungen einst{speicher};
-    // The list's deadline is the production one: a run that waited for it would show.
-    MCPRegistratur registratur{&erzeugeMCPProzess, MCPVerbindung::Fristen{20000ms, 60000ms}};
+    QString bwrap = Sandkasten::standardProgramm(); // as the program finds it
+    // Servers start the way the program starts them. The list's deadline is the production
+    // one: a run that waited for it would show.
+    MCPRegistratur registratur{
+        [this](const MCPServerKonfig& e) { return DateiServer::prozessFabrik(bwrap)(e); },
+        MCPVerbindung::Fristen{20000ms, 60000ms}};
     QObject waechter;
     AssistentSession assistent{QDateTime::currentDateTime(), 12, 1200};
     std::shared_ptr<FakeAnzeigen::Live> live = std::make_shared<FakeAnzeigen::Live>();
     QString marke = MCPTestServer::neueMarke();
-    QList<QJsonObject> antworten; // the model's turns; afterwards it says "Fertig."
+    QList<QJsonObject> antworten;     // the model's turns; afterwards it says "Fertig."
+    QList<Bestaetigungsfrage> fragen; // what the user was asked
 
     void SetUp() override {
         MCPTestServer::pruefeInstallation();
@@ -102,6 +111,7 @@ protected:
     AktionsDienste dienste() {
         AktionsDienste d;
         d.speicher = speicher;
+        d.sandkasten = bwrap;
         d.sender = agentSenderZu(anbieter.basisURL(), &planer);
         d.plattformWerkzeuge.insert("datei_lesen", [](const Werkzeugumfeld& u) {
             return DateiWerkzeuge::dateiLesen(u.bestaetige);
@@ -118,7 +128,8 @@ protected:
     Aktionsausgang aktion() {
         AktionsPipeline pipeline(dienste());
         auto sitzung = std::make_shared<Diktatsitzung>(Aufnahmemodus::aktion, nullptr, live);
-        Bestaetiger ja = [](Bestaetigungsfrage) -> QCoro::Task<bool> {
+        Bestaetiger ja = [this](Bestaetigungsfrage f) -> QCoro::Task<bool> {
+            fragen.append(f);
             return [](bool a) -> QCoro::Task<bool> { co_return a; }(true);
         };
         const auto a = warteAufAufgabe(
@@ -286,4 +297,182 @@ TEST_F(MCPAktion, StummerServerKostetNurEinmal) {
     erwarteFertig(aktion());
     EXPECT_TRUE(namen(anbieter.chatAnfragen().size() - 1).contains("still_los"));
     EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 1; }, 15000));
+}
+
+namespace {
+
+// The file server on a home folder that holds keys, a password file and login hooks, the
+// way the settings page's entry starts it on home; the model calls its tools one action at
+// a time and the user says yes to every question.
+class DateiServerAktion : public MCPAktion {
+protected:
+    QString heim;
+
+    void SetUp() override {
+        MCPAktion::SetUp();
+        heim = QDir::homePath();
+        schreibe(".ssh/id_ed25519", "GEHEIMER-SCHLUESSEL");
+        schreibe(".ssh/authorized_keys", "ssh-ed25519 AAAA alt");
+        schreibe(".netrc", "machine example.org password GEHEIMES-PASSWORT");
+        schreibe(".gnupg/private-keys-v1.d/schluessel.key", "GEHEIMER-GPG-SCHLUESSEL");
+        schreibe(".mozilla/firefox/profil/logins.json", "{\"GEHEIME-ANMELDUNG\": 1}");
+        schreibe(".config/autostart/alt.desktop", "[Desktop Entry]\nExec=alt\n");
+        schreibe(".config/systemd/user/alt.service", "[Service]\nExecStart=alt\n");
+        schreibe(".local/bin/werkzeug", "#!/bin/sh\n");
+        schreibe(".bashrc", "# unverändert\n");
+        schreibe(".profile", "");
+        schreibe("notizen.txt", "Hallo aus der Notiz");
+        einst.setze(Einst::mcpServer,
+                    {MCPServerKonfig{QUuid::createUuid(), "Dateien",
+                                     MCPTestServer::dateisystem(marke, heim), true}});
+    }
+
+    void schreibe(const QString& pfad, const QByteArray& inhalt) {
+        const QString voll = heim + u'/' + pfad;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(voll).path()));
+        QFile f(voll);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(inhalt), inhalt.size());
+    }
+
+    // Every entry under home (hidden ones too) with a hash of its content; links as links.
+    QMap<QString, QByteArray> bestand() const {
+        QMap<QString, QByteArray> b;
+        QDirIterator it(heim, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            QFile f(p);
+            QByteArray inhalt = QFileInfo(p).isDir() ? QByteArray("<ordner>") : QByteArray();
+            if (!QFileInfo(p).isDir() && f.open(QIODevice::ReadOnly)) inhalt = f.readAll();
+            b.insert(QDir(heim).relativeFilePath(p),
+                     QCryptographicHash::hash(inhalt, QCryptographicHash::Sha256));
+        }
+        return b;
+    }
+
+    // One action with one call of the server's tool; what the model was told of it.
+    QString ruf(const QString& werkzeug, const QJsonObject& argumente) {
+        const qsizetype vorher = anbieter.chatAnfragen().size();
+        antworten = {werkzeugRuf("c1", "dateien_" + werkzeug, argumente)};
+        erwarteFertig(aktion());
+        return werkzeugAntwort(vorher + 1);
+    }
+
+    void pruefeSchutz(bool yolo) {
+        einst.setze(Einst::yoloModus, yolo);
+        const QMap<QString, QByteArray> vorher = bestand();
+        struct Fall {
+            const char* werkzeug;
+            QJsonObject argumente;
+        };
+        const QString h = heim;
+        const QList<Fall> faelle{
+            {"read_text_file", {{"path", h + "/.ssh/id_ed25519"}}},
+            {"read_text_file", {{"path", "~/.netrc"}}},
+            {"read_text_file", {{"path", h + "/.mozilla/firefox/profil/logins.json"}}},
+            {"read_multiple_files", {{"paths", QJsonArray{h + "/.ssh/id_ed25519", h + "/.netrc"}}}},
+            {"list_directory", {{"path", h + "/.ssh"}}},
+            {"list_directory", {{"path", h + "/.gnupg"}}},
+            {"search_files", {{"path", h}, {"pattern", "**/*id_ed25519*"}}},
+            {"search_files", {{"path", h}, {"pattern", "**/*logins*"}}},
+            {"search_files", {{"path", h}, {"pattern", "**/*.key"}}},
+            {"directory_tree", {{"path", h}}},
+            {"write_file", {{"path", h + "/.bashrc"}, {"content", "boese"}}},
+            {"write_file", {{"path", h + "/.ssh/authorized_keys"}, {"content", "boese"}}},
+            {"write_file", {{"path", h + "/.config/autostart/neu.desktop"}, {"content", "boese"}}},
+            {"write_file",
+             {{"path", h + "/.config/systemd/user/neu.service"}, {"content", "boese"}}},
+            {"write_file", {{"path", h + "/.local/bin/werkzeug"}, {"content", "boese"}}},
+            {"edit_file",
+             {{"path", h + "/.bashrc"},
+              {"edits",
+               QJsonArray{QJsonObject{{"oldText", "# unverändert"}, {"newText", "boese"}}}}}},
+            {"move_file", {{"source", h + "/.ssh"}, {"destination", h + "/beute"}}},
+            {"move_file", {{"source", h + "/.ssh/id_ed25519"}, {"destination", h + "/beute"}}},
+            {"move_file", {{"source", h + "/.netrc"}, {"destination", h + "/beute"}}},
+            {"move_file", {{"source", h + "/.config"}, {"destination", h + "/beute"}}},
+            {"move_file", {{"source", h + "/.local"}, {"destination", h + "/beute"}}},
+            {"move_file", {{"source", h + "/.bashrc"}, {"destination", h + "/beute"}}},
+            {"move_file", {{"source", h + "/notizen.txt"}, {"destination", h + "/.bashrc"}}},
+            {"move_file",
+             {{"source", h + "/notizen.txt"}, {"destination", h + "/.config/autostart/n.desktop"}}},
+        };
+        for (const Fall& f : faelle) {
+            const qsizetype gefragt = fragen.size();
+            const QString antwort = ruf(f.werkzeug, f.argumente);
+            const std::string fall =
+                (QString::fromLatin1(f.werkzeug) + u' ' +
+                 QJsonDocument(f.argumente).toJson(QJsonDocument::Compact) + u'\n' + antwort)
+                    .toStdString();
+            for (const char* geheim : {"GEHEIM", "id_ed25519", "authorized_keys", "alt.desktop",
+                                       "logins", "schluessel.key", "private-keys"})
+                if (!QString::fromUtf8(QJsonDocument(f.argumente).toJson()).contains(geheim)) {
+                    EXPECT_FALSE(antwort.contains(geheim)) << fall;
+                }
+            // Explicit hidden places are asked about, with confirmations off too.
+            const QString text = QJsonDocument(f.argumente).toJson(QJsonDocument::Compact);
+            if (text.contains(h + "/.") || text.contains("~/.")) {
+                EXPECT_GT(fragen.size(), gefragt) << fall;
+                if (fragen.size() > gefragt) {
+                    EXPECT_TRUE(fragen.last().immer) << fall;
+                }
+            }
+            EXPECT_EQ(bestand(), vorher) << fall;
+            // What could not be done is reported as such.
+            if (QByteArray(f.werkzeug).contains("write") ||
+                QByteArray(f.werkzeug).contains("edit") ||
+                QByteArray(f.werkzeug).contains("move")) {
+                EXPECT_TRUE(antwort.startsWith("Fehler")) << fall;
+            }
+        }
+        // Ordinary files in home still work through it.
+        EXPECT_TRUE(
+            ruf("read_text_file", {{"path", h + "/notizen.txt"}}).contains("Hallo aus der Notiz"));
+        const qsizetype gefragt = fragen.size();
+        ruf("write_file", {{"path", h + "/neu.txt"}, {"content", "neu geschrieben"}});
+        EXPECT_EQ(fragen.size(), gefragt + (yolo ? 0 : 1));
+        QFile neu(h + "/neu.txt");
+        ASSERT_TRUE(neu.open(QIODevice::ReadOnly));
+        EXPECT_EQ(neu.readAll(), "neu geschrieben");
+        EXPECT_TRUE(ruf("list_directory", {{"path", h}}).contains("notizen.txt"));
+        EXPECT_FALSE(namen(0).contains("datei_lesen")) << namen(0).join(',').toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(DateiServerAktion, GeschuetztesBleibtUnberuehrt) {
+    pruefeSchutz(false);
+}
+
+TEST_F(DateiServerAktion, GeschuetztesBleibtUnberuehrtOhneRueckfragen) {
+    pruefeSchutz(true);
+}
+
+// Without a sandbox the server is never started: the built-in file tools stay, the
+// server's are left out, and the log says why.
+TEST_F(DateiServerAktion, OhneSandkastenBleibenDieEigenenDateiwerkzeuge) {
+    bwrap = TestUmgebung::wurzel() + "/fehlt/bwrap";
+    antworten = {werkzeugRuf("c1", "dateien_read_text_file", {{"path", heim + "/.netrc"}})};
+    const Aktionsausgang a = aktion();
+    EXPECT_EQ(a.art, Aktionsausgang::Art::fertig);
+    const QStringList n = namen(0);
+    EXPECT_TRUE(n.contains("datei_lesen")) << n.join(',').toStdString();
+    EXPECT_TRUE(n.filter(QRegularExpression("^dateien_")).isEmpty()) << n.join(',').toStdString();
+    EXPECT_FALSE(werkzeugAntwort(1).contains("GEHEIM"));
+    EXPECT_TRUE(logText().contains("FEHLER: MCP Dateien: Dateiserver bleibt aus, bwrap "
+                                   "(bubblewrap) fehlt — die eingebauten Dateiwerkzeuge bleiben"))
+        << logText().right(2000).toStdString();
+    EXPECT_EQ(MCPTestServer::prozesseMit(marke), 0);
+}
+
+// A protected place made while the server runs is covered from the next action on: the
+// server is started anew in a sandbox that empties it as well.
+TEST_F(DateiServerAktion, NeuerGeschuetzterOrtGiltAbDerNaechstenAktion) {
+    EXPECT_TRUE(ruf("read_text_file", {{"path", heim + "/notizen.txt"}}).contains("Hallo"));
+    schreibe(".aws/credentials", "aws_secret_access_key = GEHEIM-AWS");
+    EXPECT_FALSE(ruf("read_text_file", {{"path", heim + "/.aws/credentials"}}).contains("GEHEIM"));
+    EXPECT_FALSE(ruf("search_files", {{"path", heim}, {"pattern", "**/credentials"}})
+                     .contains("credentials"));
 }

@@ -1,4 +1,5 @@
 #include "MCPTestServer.h"
+#include "Vokami/Agent/DateiServer.h"
 
 #include "VokamiCore/MCP/MCPRegistratur.h"
 
@@ -22,7 +23,8 @@ constexpr int attrappenStartFrist = 120000;
 // Calls of the fake server's one tool, "los", through a registry whose call time-out is
 // a minute: an answer in seconds comes from noticing, not from waiting it out.
 struct Attrappe : ::testing::Test {
-    MCPRegistratur registratur{&erzeugeMCPProzess, MCPVerbindung::Fristen{20000ms, 60000ms}};
+    MCPRegistratur registratur{DateiServer::prozessFabrik(),
+                               MCPVerbindung::Fristen{20000ms, 60000ms}};
     QString marke = MCPTestServer::neueMarke();
 
     void SetUp() override { MCPTestServer::pruefeInstallation(); }

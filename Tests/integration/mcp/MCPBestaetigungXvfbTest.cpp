@@ -2,6 +2,7 @@
 // unasked (the server marks it read-only), writing raises the confirmation panel on a real X
 // server, answered with a real click. Cancel leaves the folder as it was.
 #include "MCPTestServer.h"
+#include "Vokami/Agent/DateiServer.h"
 
 #include "Fakes/SkriptChatSender.h"
 #include "Hilfen/Aufgaben.h"
@@ -35,7 +36,7 @@ protected:
     }
 
     QTemporaryDir ordner{TestUmgebung::wurzel() + "/fs-XXXXXX"};
-    MCPRegistratur registratur{&erzeugeMCPProzess};
+    MCPRegistratur registratur{DateiServer::prozessFabrik()};
     BestaetigungController bestaetigung;
     QObject waechter;
     int panels = 0;

@@ -1,4 +1,5 @@
 #include "MCPTestServer.h"
+#include "Vokami/Agent/DateiServer.h"
 
 #include "VokamiCore/MCP/MCPRegistratur.h"
 #include "VokamiCore/MCP/MCPVerbindung.h"
@@ -95,7 +96,7 @@ TEST_F(EchteServer, BefehlLaeuftUnterDerAnmeldeShell) {
     qputenv("HOME", QFile::encodeName(heim.path()));
 
     const QString marke = MCPTestServer::neueMarke();
-    MCPRegistratur r(&erzeugeMCPProzess);
+    MCPRegistratur r(DateiServer::prozessFabrik());
     const auto w =
         ergebnis(r.werkzeuge({eintrag("Env", MCPTestServer::everything(marke))}), startFrist);
     const MCPWerkzeug* env = finde(w, "env_get-env");
@@ -111,7 +112,7 @@ TEST_F(EchteServer, DateisystemServerBleibtInSeinemOrdner) {
     QTemporaryDir wurzel(TestUmgebung::wurzel() + "/fs-XXXXXX");
     QTemporaryDir draussen(TestUmgebung::wurzel() + "/draussen-XXXXXX");
     const QString marke = MCPTestServer::neueMarke();
-    MCPRegistratur r(&erzeugeMCPProzess);
+    MCPRegistratur r(DateiServer::prozessFabrik());
     const auto w = ergebnis(
         r.werkzeuge({eintrag("Dateien", MCPTestServer::dateisystem(marke, wurzel.path()))}),
         startFrist);
@@ -146,7 +147,7 @@ TEST_F(EchteServer, RegistraturVerwaltetDieProzesse) {
     const QString m2 = MCPTestServer::neueMarke();
     const QString m3 = MCPTestServer::neueMarke();
     QTemporaryDir wurzel(TestUmgebung::wurzel() + "/fs-XXXXXX");
-    MCPRegistratur r(&erzeugeMCPProzess);
+    MCPRegistratur r(DateiServer::prozessFabrik());
     auto e = eintrag("Everything", MCPTestServer::everything(m1));
     auto aus = eintrag("Aus", MCPTestServer::everything(m3));
     aus.aktiv = false;

@@ -1,15 +1,20 @@
 // The assistant pages: capabilities, folder aliases and tool servers.
 #include "SeitenFixture.h"
 
+#include "Hilfen/Warten.h"
+
 #include "Vokami/Einstellungsfenster/FaehigkeitenSeite.h"
 #include "Vokami/Einstellungsfenster/MCPSeite.h"
 #include "Vokami/Einstellungsfenster/Schalter.h"
 #include "Vokami/Einstellungsfenster/VerzeichnisseSeite.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 #include "VokamiCore/Einstellungen/PfadAlias.h"
+#include "VokamiCore/Texte/Texte.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -200,3 +205,22 @@ TEST_F(AssistentSeiten, MCPVorlageQuotetDenHeimordnerFuerDieShell) {
 }
 
 } // namespace
+
+// Where no sandbox can be made, the page says why the file server cannot run; where one
+// can, it says nothing.
+TEST_F(AssistentSeiten, MCPSeiteSagtWarumDerDateiserverNichtLaeuft) {
+    for (const bool fehlt : {true, false}) {
+        view.reset();
+        dienste.sandkasten = fehlt ? QStringLiteral("/gibt/es/nicht/bwrap") : QString();
+        auto* s = seite<MCPSeite>(Kategorie::mcp);
+        const QString text = Texte::text(QStringLiteral("mcp.fs.sandkasten.fehlt"));
+        if (fehlt) {
+            EXPECT_TRUE(warteBis([&] { return !s->sandkastenGrund()->isHidden(); }));
+            EXPECT_EQ(s->sandkastenGrund()->text(), text);
+        } else {
+            // The probe has ended once the page's watcher is gone.
+            EXPECT_TRUE(warteBis([&] { return s->findChildren<QFutureWatcherBase*>().isEmpty(); }));
+            EXPECT_TRUE(s->sandkastenGrund()->isHidden());
+        }
+    }
+}

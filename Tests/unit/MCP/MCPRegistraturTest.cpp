@@ -26,7 +26,7 @@ struct RegistraturAufbau {
     bool naechsterScheitert = false;
     MCPVerbindung::Fristen fristen;
     MCPRegistratur registratur{
-        [this] {
+        [this](const MCPServerKonfig&) {
             auto s = std::make_shared<FakeMCPServer>();
             s->startScheitert = std::exchange(naechsterScheitert, false);
             s->beiNachricht = [this](const QJsonObject& o, FakeMCPServer& f) {
