@@ -30,9 +30,9 @@ QImage greife(WId fenster, QString& fehler) {
     QImage bild;
     if (fenster != 0 && X11Kompositor().aktiv()) {
         bild = X11Fensterinhalt::lies(fenster, fehler);
-        if (bild.isNull()) return {};
-        bild.setDevicePixelRatio(schirm->devicePixelRatio());
-    } else {
+        if (!bild.isNull()) bild.setDevicePixelRatio(schirm->devicePixelRatio());
+    }
+    if (bild.isNull()) {
         const X11Freilegung frei(fenster);
         bild = schirm->grabWindow(fenster).toImage();
     }
