@@ -7,7 +7,8 @@
 
 #include <memory>
 
-// Screen capture. Main thread only.
+// Screen capture: what the user sees of the other programs, never this program's own
+// floating windows on top of them. Main thread only.
 class Bildschirmfoto {
 public:
     virtual ~Bildschirmfoto() = default;

@@ -146,8 +146,7 @@ bool VokamiProzess::starte(QProcessEnvironment umgebung, const QString& display)
         prozess_.start(programm_, QStringList());
     if (!prozess_.waitForStarted(5000)) return false;
     // The warm-up opens the stream one second after the start.
-    return steht(QStringLiteral("App gestartet")) &&
-           (!warteAufStream || steht(QStringLiteral("Stream vorverbunden")));
+    return steht(startZeile) && (!warteAufStream || steht(QStringLiteral("Stream vorverbunden")));
 }
 
 std::optional<int> VokamiProzess::stoppe() {

@@ -37,6 +37,9 @@ public:
     // marks it as done in the settings unless a test asks for the first run with this.
     void mitErstlauf() { erstlauf_ = true; }
     bool warteAufStream = true;
+    // The log line starte() waits for. A test that acts the moment an earlier step reports
+    // names that step's line (and waits for no stream).
+    QString startZeile = QStringLiteral("App gestartet");
     // How long starte() waits for each step; generous, as a sanitizer build starts slowly
     // on a loaded machine.
     int startFristMs = 60000;

@@ -1,6 +1,9 @@
 #include "Plattform/X11/QtBildschirmfoto.h"
 
+#include "Plattform/Anzeige/X11Kompositor.h"
 #include "Plattform/Anzeigesitzung.h"
+#include "Plattform/X11/X11Fensterinhalt.h"
+#include "Plattform/X11/X11Freilegung.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -21,7 +24,18 @@ QImage greife(WId fenster, QString& fehler) {
         fehler = QStringLiteral("kein Bildschirm");
         return {};
     }
-    QImage bild = schirm->grabWindow(fenster).toImage();
+    // The picture shows the other programs as the user sees them, without ours on top. A
+    // compositor keeps every window whole: its own contents are the picture. Without one
+    // the screen is read where ours stepped aside.
+    QImage bild;
+    if (fenster != 0 && X11Kompositor().aktiv()) {
+        bild = X11Fensterinhalt::lies(fenster, fehler);
+        if (!bild.isNull()) bild.setDevicePixelRatio(schirm->devicePixelRatio());
+    }
+    if (bild.isNull()) {
+        const X11Freilegung frei(fenster);
+        bild = schirm->grabWindow(fenster).toImage();
+    }
     if (bild.isNull()) {
         fehler = QStringLiteral("Aufnahme fehlgeschlagen");
         return {};

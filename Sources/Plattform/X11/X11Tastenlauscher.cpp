@@ -8,8 +8,10 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -29,8 +31,12 @@
 namespace {
 
 // Changed on the root window wherever the rules or the switches change, so the listener takes
-// them at that point of the server's event order.
-constexpr const char* konfigMarkeName = "_VOKAMI_HOTKEY_KONFIG";
+// them at that point of the server's event order. One name per listener: the marks are
+// counted, and another listener's (a second one in the same session) must not count.
+QByteArray konfigMarkeName(const void* lauscher) {
+    return "_VOKAMI_HOTKEY_KONFIG_" + QByteArray::number(::getpid()) + '_' +
+           QByteArray::number(reinterpret_cast<quintptr>(lauscher), 16);
+}
 
 const QString fehlerPraefix =
     QStringLiteral("FEHLER: HotkeyTap: konnte nicht erstellt werden (%1)");
@@ -89,6 +95,7 @@ struct X11Tastenlauscher::Faden {
     std::shared_ptr<const std::vector<HotkeyRegel>> regeln;
     bool lockPerTaste = false;
     bool stumm = false;
+    bool gesperrt = false;
     std::vector<bool> gescheitert; // per rule: its grab is another client's
     std::set<XGriff> griffe;       // held
     std::set<XGriff> gemeldet;     // conflicts logged for this snapshot
@@ -134,7 +141,7 @@ struct X11Tastenlauscher::Faden {
         XISelectEvents(d, wurzel, masken, 2);
         beginnMarke = XInternAtom(d, EigeneEingabe::beginnMarke, False);
         endeMarke = XInternAtom(d, EigeneEingabe::endeMarke, False);
-        konfigMarke = XInternAtom(d, konfigMarkeName, False);
+        konfigMarke = XInternAtom(d, konfigMarkeName(&l).constData(), False);
         XSelectInput(d, wurzel, PropertyChangeMask);
         XSync(d, False);
 
@@ -271,18 +278,29 @@ struct X11Tastenlauscher::Faden {
         griffe.clear();
     }
 
-    // Takes the rules and switches handed over last; keys read from now on go by them.
-    void uebernehme() {
-        std::shared_ptr<const std::vector<HotkeyRegel>> neu;
-        {
-            std::lock_guard g(l.sperre_);
-            neu = l.regeln_;
-        }
-        if (neu != regeln) gemeldet.clear();
-        regeln = std::move(neu);
-        lockPerTaste = l.lockPerTaste_.load();
-        stumm = l.stumm();
+    // Takes these rules and switches; keys read from now on go by them.
+    void uebernehme(const Stand& stand) {
+        if (stand.regeln != regeln) gemeldet.clear();
+        regeln = stand.regeln;
+        lockPerTaste = stand.lockPerTaste;
+        stumm = stand.stumm;
+        gesperrt = stand.gesperrt;
         gleicheAb();
+        // The grabs (and the releases, which have no reply) are done on the server.
+        XSync(d, False);
+        l.bestaetige(stand.nummer);
+    }
+
+    // The next change in the order the marks were set: the one whose mark was just read.
+    void naechsterStand() {
+        std::optional<Stand> stand;
+        {
+            std::lock_guard g(l.markenSperre_);
+            if (l.markiert_.empty()) return;
+            stand = std::move(l.markiert_.front());
+            l.markiert_.pop_front();
+        }
+        uebernehme(*stand);
     }
 
     // Brings the held grabs in line with the rules and switches taken.
@@ -334,7 +352,7 @@ struct X11Tastenlauscher::Faden {
         } else {
             gedrueckt[kc] = false;
         }
-        if (l.gesperrt_.load()) return;
+        if (gesperrt) return;
 
         const qint64 code = X11Tastentabelle::virtuellerCode(kc);
         if (runter && code == 53) l.melde({});
@@ -351,7 +369,7 @@ struct X11Tastenlauscher::Faden {
         if (ev.type == PropertyNotify && ev.xproperty.window == wurzel) {
             if (ev.xproperty.atom == beginnMarke) ++eigeneOffen;
             if (ev.xproperty.atom == endeMarke && eigeneOffen > 0) --eigeneOffen;
-            if (ev.xproperty.atom == konfigMarke) uebernehme();
+            if (ev.xproperty.atom == konfigMarke) naechsterStand();
             return;
         }
         if (ev.type == MappingNotify) {
@@ -417,11 +435,14 @@ bool X11Tastenlauscher::starte() {
         marken_ = XOpenDisplay(displayName_.isEmpty() ? nullptr : displayName_.constData());
         if (marken_) {
             XVerbindungsverlust::behuete(marken_);
-            konfigMarke_ = XInternAtom(marken_, konfigMarkeName, False);
+            konfigMarke_ = XInternAtom(marken_, konfigMarkeName(this).constData(), False);
         }
     }
     faden_ = std::move(faden);
     thread_ = std::thread([this] { laufe(); });
+    // Read back in the thread's own event stream: from here on keys go by the rules, and
+    // the grabs are held.
+    geaendert();
     log().schreibe(QStringLiteral("HotkeyTap aktiv (eigener Thread)"));
     return true;
 }
@@ -451,17 +472,58 @@ void X11Tastenlauscher::setzeFlag(std::atomic<bool>& flag, bool wert) {
     if (flag.exchange(wert) != wert) geaendert();
 }
 
-void X11Tastenlauscher::geaendert() {
-    std::lock_guard g(markenSperre_);
-    if (!marken_) {
-        wecke();
-        return;
+X11Tastenlauscher::Stand X11Tastenlauscher::jetzt() {
+    Stand stand;
+    stand.nummer = ++angefragt_;
+    {
+        std::lock_guard g(sperre_);
+        stand.regeln = regeln_;
     }
-    if (XVerbindungsverlust::verloren()) return;
-    const long wert = 1;
-    XChangeProperty(marken_, DefaultRootWindow(marken_), konfigMarke_, XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&wert), 1);
-    XSync(marken_, False);
+    stand.lockPerTaste = lockPerTaste_.load();
+    stand.stumm = stumm();
+    stand.gesperrt = gesperrt_.load();
+    return stand;
+}
+
+void X11Tastenlauscher::geaendert() {
+    quint64 ziel = 0;
+    {
+        std::lock_guard g(markenSperre_);
+        if (XVerbindungsverlust::verloren()) return;
+        Stand stand = jetzt();
+        ziel = stand.nummer;
+        if (!marken_) {
+            wecke();
+        } else {
+            // Queued in the order of the marks: the thread takes one per mark it reads.
+            markiert_.push_back(std::move(stand));
+            const long wert = 1;
+            XChangeProperty(marken_, DefaultRootWindow(marken_), konfigMarke_, XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(&wert), 1);
+            XSync(marken_, False);
+        }
+    }
+    if (!thread_.joinable()) return; // taken when the thread starts
+    // The thread never waits for the main thread, so this ends; the backstop is for a
+    // server that stopped answering.
+    std::unique_lock sperre(standSperre_);
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (uebernommen_ < ziel && !XVerbindungsverlust::verloren()) {
+        if (std::chrono::steady_clock::now() >= frist) {
+            log().schreibe(
+                QStringLiteral("FEHLER: HotkeyTap: Änderung nicht rechtzeitig übernommen"));
+            return;
+        }
+        standGeaendert_.wait_for(sperre, std::chrono::milliseconds(100));
+    }
+}
+
+void X11Tastenlauscher::bestaetige(quint64 stand) {
+    {
+        std::lock_guard g(standSperre_);
+        uebernommen_ = std::max(uebernommen_, stand);
+    }
+    standGeaendert_.notify_all();
 }
 
 void X11Tastenlauscher::wecke() {
@@ -499,7 +561,15 @@ void X11Tastenlauscher::leereEingang() {
 void X11Tastenlauscher::laufe() {
     pthread_setname_np(pthread_self(), "vokami-hotkeys");
     Faden& f = *faden_;
-    f.uebernehme();
+    Stand anfang;
+    {
+        std::lock_guard g(markenSperre_);
+        anfang = jetzt();
+    }
+    // Whatever was set before the start. It confirms nothing: the start waits for its
+    // mark, read back in the event stream.
+    anfang.nummer = 0;
+    f.uebernehme(anfang);
     pollfd fds[2] = {{ConnectionNumber(f.d), POLLIN, 0}, {weckFd_, POLLIN, 0}};
     while (!ende_.load()) {
         while (XPending(f.d)) {
@@ -512,7 +582,13 @@ void X11Tastenlauscher::laufe() {
             uint64_t zaehler = 0;
             [[maybe_unused]] auto n = ::read(weckFd_, &zaehler, sizeof zaehler);
             if (ende_.load()) break;
-            f.uebernehme();
+            // Without marks: the latest rules, from the moment the thread reads them.
+            Stand neu;
+            {
+                std::lock_guard g(markenSperre_);
+                neu = jetzt();
+            }
+            f.uebernehme(neu);
         }
     }
     f.loeseAlle();

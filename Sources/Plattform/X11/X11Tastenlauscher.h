@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -18,7 +19,9 @@ struct _XDisplay;
 // another client already holds is logged and its hotkey stays off; the rest works. New
 // rules and switches take effect at their place in the server's event order: a key pressed
 // before a change goes by the old ones, one pressed after it by the new ones, however late
-// the thread reads them.
+// the thread reads them. starte() and every change return only once the thread has read
+// the change's mark and the server holds the grabs it asked for, so whatever is reported
+// after them (the "aktiv" line, a saved hotkey) already works.
 class X11Tastenlauscher final : public Tastenlauscher {
     Q_OBJECT
 public:
@@ -46,10 +49,25 @@ private:
     struct Faden; // the listener thread's X11 state
     friend struct Faden;
 
+    // The rules and switches of one change, numbered in the order they were asked for.
+    struct Stand {
+        quint64 nummer = 0;
+        std::shared_ptr<const std::vector<HotkeyRegel>> regeln;
+        bool lockPerTaste = false;
+        bool stumm = false;
+        bool gesperrt = false;
+    };
+
     void setzeFlag(std::atomic<bool>& flag, bool wert);
-    // Marks a change in the server's event order and returns once the server has the mark;
-    // without a connection for marks the thread is woken instead.
+    // The rules and switches as they are now, under a new number; markenSperre_ held.
+    Stand jetzt();
+    // Marks a change in the server's event order and, once the thread runs, returns when it
+    // has taken the change with its grabs in place; without a connection for marks the
+    // thread is woken instead.
     void geaendert();
+    // Listener thread: every change asked for up to `stand` is taken and the server has the
+    // grabs.
+    void bestaetige(quint64 stand);
     void wecke();
     void laufe();
     bool stumm() const;
@@ -80,6 +98,11 @@ private:
     std::mutex markenSperre_;
     _XDisplay* marken_ = nullptr; // guarded by markenSperre_
     unsigned long konfigMarke_ = 0;
+    std::deque<Stand> markiert_; // marked, not yet read by the thread; guarded by markenSperre_
+    quint64 angefragt_ = 0;      // changes numbered so far; guarded by markenSperre_
+    std::mutex standSperre_;
+    std::condition_variable standGeaendert_;
+    quint64 uebernommen_ = 0; // guarded by standSperre_
 
     int weckFd_ = -1;
     std::unique_ptr<Faden> faden_;

@@ -177,11 +177,12 @@ void FensterController::nimmHotkeyAuf(HotkeyZiel ziel, std::function<void(const 
                 e.setze(Einst::rohtextHotkey, h);
                 break;
             }
+            // Shown and reported once the key listener works by it: its first press counts.
+            if (HotkeyManager* m = self->manager(ziel)) m->ladeKonfig();
+            self->tapAn();
             if (anzeigen)
                 anzeigen(Tastennamen::anzeige(h.keyCode, h.modifiers, h.istModifierTaste));
             if (*erledigt) (*erledigt)();
-            if (HotkeyManager* m = self->manager(ziel)) m->ladeKonfig();
-            self->tapAn();
             log().schreibe(QStringLiteral("Neuer Hotkey: ") + h.name);
         },
         [self, erledigt] {

@@ -2,6 +2,7 @@
 
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/TkSenkeProzess.h"
+#include "Hilfen/XSenke.h"
 #include "VokamiCore/Einstellungen/Hotkey.h"
 
 #include <QJsonDocument>
@@ -105,20 +106,55 @@ TEST_F(Hotkeys, KombinationenMitStrgStartenKeinDiktat) {
     beendeSauber();
 }
 
-// Without a start delay the Control of Ctrl+Shift+R starts a dictation at once; the
-// combination's key discards it, and nothing keeps recording afterwards.
+// Without a start delay the Control of Ctrl+Shift+R starts a dictation at once, pressed the
+// moment the program reports its key listener active; the combination's key discards it,
+// and nothing keeps recording afterwards.
 TEST_F(Hotkeys, OhneStartverzoegerungVerwirftDieKombinationDieAufnahme) {
     schreibe(false);
+    vokami.startZeile = QStringLiteral("HotkeyTap aktiv");
+    vokami.warteAufStream = false;
     starteVokami();
     if (HasFatalFailure()) return;
     const qsizetype verworfen = logText().count(QStringLiteral("Verworfen"));
-    druecke({"Control_L", "Shift_L"}, "r", true);
+    const qsizetype gestartet = logText().count(QStringLiteral("Aufnahme gestartet"));
+    const int strg = tastatur.keycode("Control_L");
+    const int umschalt = tastatur.keycode("Shift_L");
+    const int r = tastatur.keycode("r");
+    tastatur.druecke(strg);
+    // The start runs on the main loop's next turn: a person sees it before the rest of the
+    // combination (had R come first, the start would only be withdrawn).
+    const bool laeuft = warteBis(
+        [&] { return logText().count(QStringLiteral("Aufnahme gestartet")) > gestartet; }, 30000);
+    tastatur.druecke(umschalt);
+    tastatur.druecke(r);
+    tastatur.lasse(r);
+    tastatur.lasse(umschalt);
+    tastatur.lasse(strg);
+    ASSERT_TRUE(laeuft) << logText().toStdString();
     EXPECT_TRUE(
         warteBis([&] { return logText().count(QStringLiteral("Verworfen")) > verworfen; }, 10000))
         << logText().toStdString();
     const qsizetype vorher = diktate();
     EXPECT_FALSE(warteBis([&] { return diktate() > vorher; }, 1500)) << logText().toStdString();
     EXPECT_FALSE(logText().contains(QStringLiteral("STOP (Hotkey)"))) << logText().toStdString();
+    beendeSauber();
+}
+
+// A combination pressed as a burst the moment the program reports its key listener active
+// is the program's: the focused application never gets its key, only the modifiers.
+TEST_F(Hotkeys, KombinationGleichNachDemStartErreichtDieAnwendungNicht) {
+    schreibe(true);
+    XSenke anwendung;
+    ASSERT_TRUE(anwendung.bereit());
+    vokami.startZeile = QStringLiteral("HotkeyTap aktiv");
+    vokami.warteAufStream = false;
+    starteVokami();
+    if (HasFatalFailure()) return;
+    druecke({"Control_L", "Shift_L"}, "r", false);
+    // The modifiers pass; Control's release comes after everything that R could bring.
+    ASSERT_TRUE(anwendung.warteAuf(tastatur.keycode("Control_L"), false, 10000));
+    const int r = tastatur.keycode("r");
+    EXPECT_FALSE(anwendung.hat(r, true) || anwendung.hat(r, false)) << logText().toStdString();
     beendeSauber();
 }
 

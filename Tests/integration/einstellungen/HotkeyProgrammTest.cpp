@@ -119,6 +119,14 @@ TEST_F(HotkeyProgramm, BuchstabeWirdAbgelehntUndTipptWeiter) {
     EXPECT_TRUE(warteBis(
         [&] { return vokami.logText().contains(QStringLiteral("Neuer Hotkey: F9")); }, 5000))
         << log();
+    // Pressed the moment it was reported, the new key starts a dictation at its first press.
+    const auto starts = [&] { return vokami.logText().count(QStringLiteral("Modus: diktat")); };
+    const qsizetype vorher = starts();
+    const int f9 = tastatur.keycode("F9");
+    tastatur.druecke(f9);
+    const bool gestartet = warteBis([&] { return starts() > vorher; }, 30000);
+    tastatur.lasse(f9);
+    EXPECT_TRUE(gestartet) << log();
     EXPECT_FALSE(vokami.logText().contains(QStringLiteral("Neuer Hotkey: F8"))) << log();
     EXPECT_TRUE(warteBis([&] { return gespeichert("diktatHotkey"); }, 60000));
     ASSERT_TRUE(vokami.stoppe().has_value());

@@ -10,15 +10,13 @@
 #include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/RechteckText.h"
 #include "Hilfen/Warten.h"
+#include "Hilfen/XcompmgrProzess.h"
 #include "Hilfen/Xdotool.h"
 #include "Vokami/Overlays/Diff/DiffBoxMaler.h"
 #include "Vokami/Overlays/HUD/HUDMaler.h"
 #include "Vokami/Overlays/Live/LiveBoxView.h"
 #include "Vokami/Panels/GlasVerlaufMaler.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <optional>
@@ -30,36 +28,6 @@
 #include <X11/keysym.h>
 
 namespace {
-
-// xcompmgr on the test's X server; running once it owns the compositing selection, so
-// the program started afterwards sees a compositor.
-class Kompositor {
-public:
-    explicit Kompositor(const QString& display) {
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QStringLiteral("DISPLAY"), display);
-        prozess_.setProcessEnvironment(umgebung);
-        prozess_.start(QStringLiteral("xcompmgr"), {});
-        Display* d = XOpenDisplay(display.toLatin1().constData());
-        if (!d) return;
-        const Atom auswahl = XInternAtom(d, "_NET_WM_CM_S0", False);
-        laeuft_ = prozess_.waitForStarted(10000) &&
-                  warteBis([&] { return XGetSelectionOwner(d, auswahl) != None; }, 20000);
-        XCloseDisplay(d);
-    }
-    ~Kompositor() {
-        prozess_.terminate();
-        if (!prozess_.waitForFinished(5000)) prozess_.kill();
-    }
-    Kompositor(const Kompositor&) = delete;
-    Kompositor& operator=(const Kompositor&) = delete;
-
-    bool laeuft() const { return laeuft_; }
-
-private:
-    QProcess prozess_;
-    bool laeuft_ = false;
-};
 
 // A plain window of another client: white with lines of black text, placed where asked
 // (the window manager frames it), counting the button presses it gets. Its events are
@@ -166,7 +134,7 @@ protected:
     void SetUp() override {
         EchtesProgramm::SetUp();
         if (HasFatalFailure()) return;
-        kompositor = std::make_unique<Kompositor>(x.display());
+        kompositor = std::make_unique<XcompmgrProzess>(x.display());
         ASSERT_TRUE(kompositor->laeuft()) << "xcompmgr läuft nicht";
     }
 
@@ -219,7 +187,7 @@ protected:
         return g.ohneFensterManager && g.titel == QStringLiteral("Vokami Diff");
     }
 
-    std::unique_ptr<Kompositor> kompositor;
+    std::unique_ptr<XcompmgrProzess> kompositor;
     std::unique_ptr<HellesFenster> hell;
     QString wav;                           // the speech beginneDiktatMitDiff() prepared
     std::unique_ptr<QtSenkeProzess> senke; // the field that takes the dictated text

@@ -154,6 +154,27 @@ TEST_F(Tastenlauscher, KombinationWirdGeschlucktAndereKombinationenNicht) {
               2);
 }
 
+// Whatever is reported after starte() or a new rule set already works: the grabs are held
+// when they return, and keys pressed right after them are the listener's, never the
+// focused application's.
+TEST_F(Tastenlauscher, GriffeStehenSobaldStartUndAenderungZurueckkehren) {
+    lauscher->setzeRegeln({superShiftL()});
+    ASSERT_TRUE(lauscher->starte());
+    EXPECT_EQ(lauscher->anzahlGriffe(), 1);
+    EXPECT_EQ(nach(6, [&] { akkord({"Super_L", "Shift_L", "l"}); }), Aktionen({{0, A::toggle}}));
+
+    lauscher->setzeRegeln({superShiftL(), einfacheTaste(101)}); // F9
+    EXPECT_EQ(lauscher->anzahlGriffe(), 2);
+    const int f9 = kc("F9");
+    EXPECT_EQ(nach(2, [&] { tastatur->tippe(f9); }),
+              Aktionen({{1, A::tasteRunter}, {1, A::loslassen}}));
+    // The modifiers pass; their release comes after all that L and F9 could bring.
+    tastatur->tippe(kc("Control_L"));
+    ASSERT_TRUE(senke->warteAuf(kc("Control_L"), false));
+    EXPECT_FALSE(senkeHatL());
+    EXPECT_FALSE(senke->hat(f9, true) || senke->hat(f9, false));
+}
+
 TEST_F(Tastenlauscher, EinfacheTasteWirdGeschlucktWiederholungenVerworfen) {
     starte({einfacheTaste(101)}, 1); // F9
     const int f9 = kc("F9");
