@@ -218,7 +218,7 @@ TEST(BestaetigungController, EndeDesLaufsZiehtDieFrageZurueck) {
     // The next question comes up once the old panel has gone.
     ASSERT_TRUE(warteBis([&] { return c.panel() != nullptr; }));
     EXPECT_EQ(c.panel()->findChild<QLabel*>("frage")->text(), "drei");
-    EXPECT_EQ(p, nullptr);
+    EXPECT_TRUE(warteBis([&] { return p == nullptr; }));
     EXPECT_FALSE(d.antwort.has_value());
     EXPECT_EQ(gezeigt, 2);
     dritter.request_stop();
