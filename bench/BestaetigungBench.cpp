@@ -1,7 +1,8 @@
 // From a question to a painted confirmation panel, as the controller shows it: the panel
 // built, shown and painted once (offscreen raster). The goal is under 100 ms for anything up
 // to the question's size cap (64 KiB): a 20 KB command of 10,000 lines, a command of 64 KiB
-// in 13,000 short lines, 64 KiB of one running text, and a 60-line command for scale.
+// in 13,000 short lines, 64 KiB of one running text, a 60-line command for scale, 64 KiB
+// as one word without a place to break (a key) and a 48 KiB base64 line.
 #include "Fakes/FakeKompositor.h"
 #include "Vokami/Agent/BestaetigungPanel.h"
 
@@ -20,6 +21,14 @@ QString zeilen(int anzahl, const QString& zeile) {
     return z.join(u'\n');
 }
 
+// n characters drawn from the alphabet in a fixed scrambled order: one word.
+QString zeichenfolge(qsizetype n, const QString& alphabet) {
+    QString s(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        s[i] = alphabet.at((i * 37 + i / 7) % alphabet.size());
+    return s;
+}
+
 Bestaetigungsfrage frage(int fall) {
     switch (fall) {
     case 0:
@@ -29,8 +38,16 @@ Bestaetigungsfrage frage(int fall) {
     case 2:
         return {QStringLiteral("Text eintippen:"),
                 QStringLiteral("Lorem ipsum dolor sit amet. ").repeated(2340)};
-    default:
+    case 3:
         return {QStringLiteral("Shell-Befehl ausführen:"), zeilen(60, QStringLiteral(": Schritt"))};
+    case 4:
+        return {
+            QStringLiteral("Text eintippen:"),
+            zeichenfolge(Bestaetigungsfrage::maxBytes - 15, QStringLiteral("0123456789abcdef"))};
+    default:
+        return {QStringLiteral("Text eintippen:"),
+                zeichenfolge(48 * 1024, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn"
+                                                       "opqrstuvwxyz0123456789+/"))};
     }
 }
 
@@ -54,7 +71,7 @@ void BM_PanelZeigen(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(f.bytes());
 }
-BENCHMARK(BM_PanelZeigen)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PanelZeigen)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Jumping to the end of the longest command and painting it: what a drag or End costs.
 void BM_PanelAnsEnde(benchmark::State& state) {

@@ -16,8 +16,9 @@ class Planer;
 // resumes the asking task with the answer (true for OK). No time-out, no keyboard; only
 // the two buttons answer, each question exactly once, and only once the panel has armed
 // them. A question asked while another is open waits its turn; one too large to show is
-// answered no without a panel. When the controller goes away, open questions are
-// answered no. Main thread.
+// answered no without a panel. A question whose run stops (Escape, quit) is withdrawn:
+// answered no, its panel closed, without a line of its own in the log (the run's end has
+// one). When the controller goes away, open questions are answered no. Main thread.
 class BestaetigungController : public QObject {
     Q_OBJECT
 public:
@@ -43,11 +44,15 @@ private:
     struct Offen {
         Bestaetigungsfrage frage;
         Zusage<bool> antwort;
+        quint64 nummer;
     };
     void zeigeNaechste();
     void schliesse();
+    void zieheZurueck(quint64 nummer);
 
     Planer* planer_;
     std::deque<Offen> schlange_; // front: the question on screen
+    quint64 gestellt_ = 0;       // numbers the questions
     QPointer<BestaetigungPanel> panel_;
+    QPointer<BestaetigungPanel> gehend_; // fading out after its answer
 };

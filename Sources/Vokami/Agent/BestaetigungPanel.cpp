@@ -139,7 +139,6 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
     }
     bereich_ = new QScrollArea;
     bereich_->setObjectName(QStringLiteral("bereich"));
-    bereich_->setWidget(inhalt);
     bereich_->setWidgetResizable(true);
     bereich_->setFrameShape(QFrame::NoFrame);
     bereich_->setFocusPolicy(Qt::NoFocus);
@@ -188,15 +187,31 @@ BestaetigungPanel::BestaetigungPanel(const Bestaetigungsfrage& frage,
 
     // Height: what the question needs, up to the cap; beyond it the area scrolls.
     const int innenBreite = breite - 2 * kartenRand;
-    const int inhaltHoehe = inhaltSpalte->hasHeightForWidth()
-                                ? inhaltSpalte->heightForWidth(innenBreite)
-                                : inhalt->sizeHint().height();
+    const auto inhaltHoehe = [&](int b) {
+        return inhaltSpalte->hasHeightForWidth() ? inhaltSpalte->heightForWidth(b)
+                                                 : inhalt->sizeHint().height();
+    };
     const int hinweisBreite = innenBreite - abbrechen_->sizeHint().width() -
                               ok_->sizeHint().width() - 2 * knoepfe->spacing();
     const int knopfZeile = std::max({ok_->sizeHint().height(), abbrechen_->sizeHint().height(),
                                      hinweis_->heightForWidth(std::max(hinweisBreite, 1))});
     const int rest = 2 * kartenRand + 2 * 16 + titel->sizeHint().height() + knopfZeile;
-    const int hoehe = std::min(maxHoehe, rest + inhaltHoehe + 2);
+    // Each width the text is asked for costs a layout of all of it. So it is measured
+    // first beside a scroll bar, and a question that needs one is laid out only there,
+    // at the width it is shown in: its bar stays (the area would otherwise search, width
+    // by width, for one that lets it go), and the area gets its size before its content
+    // (it would ask at its default size).
+    const int mitLeiste = innenBreite - leiste->sizeHint().width();
+    int hoehe = rest + inhaltHoehe(mitLeiste) + 2;
+    const bool rollt = hoehe > maxHoehe;
+    if (rollt)
+        bereich_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    else
+        hoehe = rest + inhaltHoehe(innenBreite) + 2;
+    hoehe = std::min(maxHoehe, hoehe);
+    bereich_->resize(innenBreite, std::max(hoehe - rest, 1));
+    bereich_->viewport()->resize(rollt ? mitLeiste : innenBreite, std::max(hoehe - rest, 1));
+    bereich_->setWidget(inhalt);
     setFixedSize(breite, hoehe);
 }
 
@@ -217,6 +232,12 @@ void BestaetigungPanel::antworte(bool ja) {
     log().schreibe(ja ? QStringLiteral("Bestätigung: OK")
                       : QStringLiteral("Bestätigung: Abbrechen"));
     beiAntwort(ja);
+}
+
+void BestaetigungPanel::zieheZurueck() {
+    beantwortet_ = true;
+    gibTastenFrei();
+    aktualisiereKnoepfe();
 }
 
 void BestaetigungPanel::aktualisiereKnoepfe() {

@@ -58,6 +58,8 @@ public:
 
     // Centred on the primary screen's available area.
     void platziere();
+    // The question is moot (its run ended): the buttons answer nothing from now on.
+    void zieheZurueck();
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;

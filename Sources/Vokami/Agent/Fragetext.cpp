@@ -7,6 +7,19 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+bool hatLangesWort(const QString& text) {
+    qsizetype wort = 0;
+    for (const QChar c : text) {
+        wort = c.isSpace() ? 0 : wort + 1;
+        if (wort > Fragetext::langesWort) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Fragetext::Fragetext(const QString& text, const QFont& schrift, const QColor& farbe, int rand) {
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -27,7 +40,10 @@ Fragetext::Fragetext(const QString& text, const QFont& schrift, const QColor& fa
     layout_.setText(zeilen);
     layout_.setFont(schrift);
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Breaking at words, the layout looks through the rest of a word for each of its lines:
+    // a text with a very long one (a key, base64, a minified script) wraps anywhere.
+    option.setWrapMode(hatLangesWort(zeilen) ? QTextOption::WrapAnywhere
+                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout_.setTextOption(option);
     layout_.setCacheEnabled(true);
 }
@@ -57,10 +73,11 @@ int Fragetext::heightForWidth(int breite) const {
 }
 
 QSize Fragetext::sizeHint() const {
-    // As wide as it was last laid out (or a line of 40 average characters), as high as
-    // that width needs.
-    const int innen = layoutBreite_ > 0 ? layoutBreite_ : fontMetrics().averageCharWidth() * 40;
-    return {innen + 2 * margin(), heightForWidth(innen + 2 * margin())};
+    // As laid out last; before that a line of 40 average characters. A hint never lays the
+    // text out: layouts ask for it before they ask for the height at the width they give.
+    if (layoutBreite_ > 0) return {layoutBreite_ + 2 * margin(), layoutHoehe_ + 2 * margin()};
+    return {fontMetrics().averageCharWidth() * 40 + 2 * margin(),
+            fontMetrics().height() + 2 * margin()};
 }
 
 QSize Fragetext::minimumSizeHint() const {

@@ -9,8 +9,9 @@
 // painted only where exposed, so a question up to the size cap (64 KiB, thousands of lines)
 // shows at once, where a word-wrapping label lays its whole text out again for every size
 // query. Wraps at word boundaries, and inside a word wider than the line, so nothing runs
-// out sideways. Keeps the label's text, font, palette, margin and accessible name. Main
-// thread.
+// out sideways; a text with a word longer than `langesWort` wraps anywhere, so one long
+// word lays out as fast as running text. Never lays out for a size hint. Keeps the label's text,
+// font, palette, margin and accessible name. Main thread.
 class Fragetext final : public QLabel {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
     int heightForWidth(int breite) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // A text with a longer word (UTF-16 units between blanks) wraps anywhere.
+    static constexpr qsizetype langesWort = 64;
 
 protected:
     void paintEvent(QPaintEvent* ereignis) override;

@@ -18,7 +18,10 @@ namespace {
 using Verweigerung = std::shared_ptr<std::optional<QString>>;
 
 QCoro::Task<bool> fragePerGate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
-                               Bestaetigungsfrage f, Verweigerung verweigerung) {
+                               Bestaetigungsfrage f, Verweigerung verweigerung,
+                               std::stop_token abbruch) {
+    // A run that has ended approves nothing, asked or not.
+    if (abbruch.stop_requested()) co_return false;
     if (yolo && !f.immer) co_return true;
     if (!waechter || !frage) co_return false;
     if (const std::optional<QString> grund = f.zuGross()) {
@@ -29,14 +32,15 @@ QCoro::Task<bool> fragePerGate(bool yolo, QPointer<QObject> waechter, Bestaetige
         if (verweigerung) *verweigerung = grund;
         co_return false;
     }
+    f.abbruch = abbruch;
     const bool ja = co_await frage(std::move(f));
-    co_return ja&& waechter;
+    co_return ja&& waechter && !abbruch.stop_requested();
 }
 
 Bestaetiger gateMit(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
-                    Verweigerung verweigerung) {
-    return [yolo, waechter, frage, verweigerung](Bestaetigungsfrage f) {
-        return fragePerGate(yolo, waechter, frage, std::move(f), verweigerung);
+                    Verweigerung verweigerung, std::stop_token abbruch) {
+    return [yolo, waechter, frage, verweigerung, abbruch](Bestaetigungsfrage f) {
+        return fragePerGate(yolo, waechter, frage, std::move(f), verweigerung, abbruch);
     };
 }
 
@@ -107,8 +111,9 @@ const QList<Zeile>& plattformZeilen() {
     return zeilen;
 }
 
-Bestaetiger gate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage) {
-    return gateMit(yolo, std::move(waechter), std::move(frage), nullptr);
+Bestaetiger gate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
+                 std::stop_token abbruch) {
+    return gateMit(yolo, std::move(waechter), std::move(frage), nullptr, std::move(abbruch));
 }
 
 bool istBrowser(const std::optional<QString>& klasse) {
@@ -131,7 +136,9 @@ QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger f
     Ergebnis ergebnis;
     ergebnis.yolo = e.lies(Einst::yoloModus);
     const auto verweigerung = std::make_shared<std::optional<QString>>();
-    umfeld.bestaetige = gateMit(ergebnis.yolo, umfeld.waechter, std::move(frage), verweigerung);
+    umfeld.bestaetige =
+        gateMit(ergebnis.yolo, umfeld.waechter, std::move(frage), verweigerung,
+                umfeld.sitzung ? umfeld.sitzung->abbruch.get_token() : std::stop_token());
     ergebnis.vollmacht = e.lies(Einst::agentVollmacht);
     QList<MCPServerKonfig> server = e.lies(Einst::mcpServer);
     const auto istDateiServer = [](const MCPServerKonfig& s) {

@@ -16,8 +16,9 @@
 // group; the Linux tools plug in by name through AktionsDienste::plattformWerkzeuge, the
 // server tools through AktionsDienste::serverWerkzeuge. Also makes the run's confirmation
 // gate: yes at once with confirmations off (but for a question marked `immer`), no once
-// the owner is gone or when the question is too large to show (the tool that asked then
-// gives the model that reason as its error), else the question.
+// the owner is gone or the run has been aborted, or when the question is too large to
+// show (the tool that asked then gives the model that reason as its error), else the
+// question.
 namespace Werkzeugausstattung {
 
 enum class Gruppe { dateien, dateienOhneServer, kalender, shortcuts, steuern, shell };
@@ -36,8 +37,10 @@ struct Ergebnis {
     bool vollmacht = false; // full authority (read once for the run)
 };
 
-// frage: the raw question to the user (the confirmation panel).
-Bestaetiger gate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage);
+// frage: the raw question to the user (the confirmation panel). abbruch: the run's; once
+// it stops, the gate says no and withdraws the question it is asking.
+Bestaetiger gate(bool yolo, QPointer<QObject> waechter, Bestaetiger frage,
+                 std::stop_token abbruch = {});
 
 // kontext: after the context gate (empty: no "ersetze_auswahl").
 QCoro::Task<Ergebnis> baue(Werkzeugumfeld umfeld, QString kontext, Bestaetiger frage,

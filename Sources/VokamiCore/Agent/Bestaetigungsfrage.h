@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 
 // What a changing tool asks the user before it acts: the question, and optionally a
 // command or other verbatim text that the panel shows apart, monospaced.
@@ -15,6 +16,9 @@ struct Bestaetigungsfrage {
     QString block;
     // Asked even with confirmations off: the user must see it (a hidden place in home).
     bool immer = false;
+    // The run that asks: once it stops (Escape, quit) the question is withdrawn and
+    // answered no.
+    std::stop_token abbruch;
 
     Bestaetigungsfrage() = default;
     Bestaetigungsfrage(QString t, QString b = {}) // NOLINT: a plain question is just text

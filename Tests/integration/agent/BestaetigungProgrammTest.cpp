@@ -15,8 +15,10 @@
 #include "Fakes/FakeKompositor.h"
 #include "Gegenstellen/BackendGegenstelle.h"
 #include "Hilfen/ChatZuege.h"
+#include "Hilfen/Diktieren.h"
 #include "Hilfen/KlickBeimZeigen.h"
 #include "Hilfen/PulseSitzung.h"
+#include "Hilfen/QtSenkeProzess.h"
 #include "Hilfen/VokamiProzess.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/X11Test.h"
@@ -111,6 +113,8 @@ protected:
     // The model's next message, from the request's messages and its number of tool results;
     // empty: the first run's script.
     std::function<QJsonObject(const QJsonArray& nachrichten, int ergebnisse)> zug;
+    QJsonObject einstellungenDazu; // set before SetUp: more settings for the start
+    bool beendet = false;          // the test ended the program itself
 
     void SetUp() override {
         ASSERT_TRUE(pulse.laeuft());
@@ -143,7 +147,7 @@ protected:
                           QJsonArray{QJsonObject{
                               {"index", 0}, {"message", nachricht}, {"finish_reason", "stop"}}}}}));
         });
-        ASSERT_TRUE(vokami.schreibeEinstellungen(QJsonObject{
+        QJsonObject einstellungen{
             {"proxyURL", QJsonObject{{"s", backend.proxyURL()}}},
             {"sprache", QJsonObject{{"s", "de"}}},
             {"uiSprache", QJsonObject{{"s", "de"}}},
@@ -152,7 +156,10 @@ protected:
             {"agentShellAktiv", QJsonObject{{"b", true}}},
             {"agentDateienAktiv", QJsonObject{{"b", true}}},
             {"agentMacSteuernAktiv", QJsonObject{{"b", true}}},
-        }));
+        };
+        for (auto it = einstellungenDazu.begin(); it != einstellungenDazu.end(); ++it)
+            einstellungen.insert(it.key(), it.value());
+        ASSERT_TRUE(vokami.schreibeEinstellungen(einstellungen));
         QProcessEnvironment umgebung = pulse.umgebung();
         umgebung.insert("HOME", heim);
         // The accessibility bus of this test (VOKAMI_TEST_ATSPI): the program's tree is read.
@@ -162,6 +169,7 @@ protected:
         ASSERT_FALSE(vorher.isNull());
     }
     void TearDown() override {
+        if (beendet) return;
         const std::optional<int> status = vokami.stoppe();
         EXPECT_EQ(status, std::optional<int>(0)) << log();
     }
@@ -206,6 +214,25 @@ protected:
         return ids && ids->split(u'\n', Qt::SkipEmptyParts).contains(id);
     }
     static bool klicke(const QPoint& p) { return Xdotool::klicke(p); }
+    // The model asks once to run a command that writes ~/ergebnis.txt; the action key is
+    // spoken, and the panel is awaited until its buttons answer.
+    std::optional<std::pair<QString, QRect>> frageBisScharf() {
+        zug = [](const QJsonArray&, int ergebnisse) {
+            if (ergebnisse > 0) return QJsonObject{{"role", "assistant"}, {"content", "Fertig."}};
+            return werkzeugRuf("c-0", "shell_ausfuehren",
+                               {{"befehl", "echo gelaufen >> \"$HOME/ergebnis.txt\""}});
+        };
+        sprichAktion();
+        if (HasFatalFailure()) return std::nullopt;
+        std::optional<std::pair<QString, QRect>> p;
+        EXPECT_TRUE(warteBis([&] { return (p = panel()).has_value(); }, 60000))
+            << fenster() << log();
+        EXPECT_TRUE(warteBis(
+            [&] { return vokami.logText().contains(QStringLiteral("Bestätigung: Knöpfe bereit")); },
+            30000))
+            << log();
+        return p;
+    }
     // The names of the shown windows, for a failure's message.
     static std::string fenster() {
         QString namen;
@@ -563,4 +590,61 @@ TEST_F(BestaetigungProgramm, ScrollLeisteUndTastenBringenOkNachDemEnde) {
         [&] { return vokami.logText().contains(QStringLiteral("🤖 Agent fertig")); }, 30000))
         << log();
     EXPECT_FALSE(QFile::exists(heim + "/ergebnis.txt"));
+}
+
+namespace {
+
+// Escape while the assistant's question is up ends the run as Cancel would: the panel goes,
+// the command does not run, the log says so in one line, and the next dictation is inserted
+// as if no action had been started, typed (false) or pasted (true).
+class EscapeBeiDerFrage : public BestaetigungProgramm, public ::testing::WithParamInterface<bool> {
+protected:
+    EscapeBeiDerFrage() {
+        einstellungenDazu.insert("zwischenablageModus", QJsonObject{{"b", GetParam()}});
+    }
+};
+
+} // namespace
+
+TEST_P(EscapeBeiDerFrage, SchliesstDieFrageUndDasNaechsteDiktatKommtAn) {
+    QtSenkeProzess senke(QtSenkeProzess::Art::zeile);
+    ASSERT_TRUE(senke.laeuft());
+    ASSERT_TRUE(senke.aktiviere());
+    const std::optional<std::pair<QString, QRect>> p = frageBisScharf();
+    ASSERT_TRUE(p.has_value());
+    if (HasFailure()) return;
+
+    XTastatur tastatur;
+    tastatur.tippe(tastatur.keycode("Escape"));
+    EXPECT_TRUE(warteBis([&] { return !gibt(p->first); }, 30000)) << fenster() << log();
+
+    diktiere(tastatur, pulse, vokami, QStringLiteral("Hallo Welt"), xdg.path(),
+             {.startMs = 60000, .wiedergabeMs = 60000, .nachlaufMs = 300});
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(
+        warteBis([&] { return senke.text().contains(QStringLiteral("Hallo Welt")); }, 60000))
+        << senke.text().toStdString() << "\n"
+        << log();
+    EXPECT_FALSE(panel().has_value()) << fenster();
+    EXPECT_FALSE(QFile::exists(heim + "/ergebnis.txt"));
+    const QString l = vokami.logText();
+    EXPECT_EQ(l.count(QStringLiteral("⎋ Abgebrochen")), 1) << log();
+    EXPECT_FALSE(l.contains(QStringLiteral("Bestätigung: Abbrechen"))) << log();
+    EXPECT_FALSE(l.contains(QStringLiteral("Bestätigung: OK"))) << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Einfuegeart, EscapeBeiDerFrage, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "eingefuegt" : "getippt";
+                         });
+
+// The program quits while the question is up: it ends cleanly, and nothing runs.
+TEST_F(BestaetigungProgramm, BeendenWaehrendDerFrageFuehrtNichtsAus) {
+    ASSERT_TRUE(frageBisScharf().has_value());
+    if (HasFailure()) return;
+    beendet = true;
+    EXPECT_EQ(vokami.stoppe(), std::optional<int>(0)) << log();
+    EXPECT_EQ(vokami.befund().toStdString(), "");
+    EXPECT_FALSE(QFile::exists(heim + "/ergebnis.txt"));
+    EXPECT_FALSE(panel().has_value()) << fenster();
 }

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <stop_token>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,6 +157,81 @@ TEST(BestaetigungController, BeimBeendenHeisstEsNein) {
     ASSERT_TRUE(warteBis([&] { return a.antwort.has_value() && b.antwort.has_value(); }));
     EXPECT_EQ(a.antwort, false);
     EXPECT_EQ(b.antwort, false);
+
+    // Quit stops the runs first: the panel of a withdrawn question, still fading out,
+    // does not outlive the event loop either.
+    std::stop_source lauf;
+    Bestaetigungsfrage f("drei");
+    f.abbruch = lauf.get_token();
+    Frage d(c, f);
+    p = wartePanel(c);
+    ASSERT_NE(p, nullptr);
+    lauf.request_stop();
+    ASSERT_NE(p, nullptr);
+    c.verneineAlle();
+    EXPECT_EQ(p, nullptr);
+    ASSERT_TRUE(warteBis([&] { return d.antwort.has_value(); }));
+    EXPECT_EQ(d.antwort, false);
+}
+
+// A question whose run stops (Escape, quit) is withdrawn: answered no at once, its panel
+// closed and deaf to a late click, the next question shown; a question still waiting its
+// turn leaves the queue, and one asked for a stopped run shows nothing.
+TEST(BestaetigungController, EndeDesLaufsZiehtDieFrageZurueck) {
+    FakePlaner planer;
+    BestaetigungController c(&planer);
+    int gezeigt = 0;
+    QObject::connect(&c, &BestaetigungController::panelGezeigt, [&] { ++gezeigt; });
+    const auto frage = [](const char* text, const std::stop_source& lauf) {
+        Bestaetigungsfrage f(QString::fromUtf8(text));
+        f.abbruch = lauf.get_token();
+        return f;
+    };
+    std::stop_source erster, zweiter, dritter;
+    Frage a(c, frage("eins", erster));
+    Frage b(c, frage("zwei", zweiter));
+    Frage d(c, frage("drei", dritter));
+    QPointer<BestaetigungPanel> p = wartePanel(c);
+    ASSERT_NE(p, nullptr);
+    planer.vorspulen(BestaetigungPanel::scharfMs);
+    ASSERT_TRUE(p->scharf());
+
+    // Waiting its turn: gone from the queue, the panel on screen stays.
+    zweiter.request_stop();
+    EXPECT_EQ(c.offen(), 2);
+    EXPECT_EQ(c.panel(), p);
+    ASSERT_TRUE(warteBis([&] { return b.antwort.has_value(); }));
+    EXPECT_EQ(b.antwort, false);
+
+    // On screen: the panel fades out at once and no button answers any more.
+    erster.request_stop();
+    EXPECT_EQ(c.offen(), 1);
+    EXPECT_NE(c.panel(), p);
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->abbrechenKnopf()->isEnabled());
+    EXPECT_FALSE(p->okKnopf()->isEnabled());
+    QTest::mouseClick(p->abbrechenKnopf(), Qt::LeftButton);
+    ASSERT_TRUE(warteBis([&] { return a.antwort.has_value(); }));
+    EXPECT_EQ(a.antwort, false);
+    EXPECT_EQ(a.antworten, 1);
+
+    // The next question comes up once the old panel has gone.
+    ASSERT_TRUE(warteBis([&] { return c.panel() != nullptr; }));
+    EXPECT_EQ(c.panel()->findChild<QLabel*>("frage")->text(), "drei");
+    EXPECT_TRUE(warteBis([&] { return p == nullptr; }));
+    EXPECT_FALSE(d.antwort.has_value());
+    EXPECT_EQ(gezeigt, 2);
+    dritter.request_stop();
+    ASSERT_TRUE(warteBis([&] { return d.antwort.has_value() && c.panel() == nullptr; }));
+    EXPECT_EQ(d.antwort, false);
+
+    // Asked for a run that has already stopped: no, and no panel.
+    Frage spaet(c, frage("vier", erster));
+    ASSERT_TRUE(warteBis([&] { return spaet.antwort.has_value(); }));
+    EXPECT_EQ(spaet.antwort, false);
+    EXPECT_EQ(c.panel(), nullptr);
+    EXPECT_EQ(gezeigt, 2);
+    EXPECT_EQ(b.antworten + d.antworten, 2);
 }
 
 TEST(BestaetigungController, OhneControllerHeisstNein) {

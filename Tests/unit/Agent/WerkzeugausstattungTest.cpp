@@ -3,11 +3,16 @@
 #include "Fakes/FakeEinfueger.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/GeschriebenesLog.h"
+#include "Hilfen/Warten.h"
 #include "Vokami/Agent/SystemWerkzeuge.h"
 #include "VokamiCore/Agent/Werkzeuge.h"
+#include "VokamiCore/Grundlagen/Zusage.h"
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QFile>
+
+#include <chrono>
+#include <stop_token>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +267,41 @@ TEST(Werkzeugausstattung, GateSagtNeinWennDerBesitzerWeg) {
     waechter.reset();
     EXPECT_EQ(warteAufAufgabe(gate(Bestaetigungsfrage("b?"))), false);
     EXPECT_EQ(gefragt, 1);
+}
+
+// Once the run has been aborted (Escape, quit) the gate approves nothing, with
+// confirmations on or off; the question it asks carries the run's stop, and a yes that
+// comes after the stop counts as no.
+TEST(Werkzeugausstattung, GateEinesAbgebrochenenLaufsSagtNein) {
+    QObject waechter;
+    for (const bool yolo : {false, true}) {
+        SCOPED_TRACE(yolo);
+        std::stop_source lauf;
+        int gefragt = 0;
+        std::stop_token mitgegeben;
+        Zusage<bool> antwort;
+        const Bestaetiger gate = Werkzeugausstattung::gate(
+            yolo, &waechter,
+            [&](Bestaetigungsfrage f) -> QCoro::Task<bool> {
+                ++gefragt;
+                mitgegeben = f.abbruch;
+                return [](Zusage<bool> z) -> QCoro::Task<bool> {
+                    co_return (co_await z.warte(std::chrono::seconds(15))).value_or(false);
+                }(antwort);
+            },
+            lauf.get_token());
+        Bestaetigungsfrage immer("versteckt?");
+        immer.immer = true;
+        auto offen = gate(immer);
+        ASSERT_TRUE(warteBis([&] { return gefragt == 1; }));
+        EXPECT_EQ(mitgegeben, lauf.get_token());
+        lauf.request_stop();
+        antwort.erfuelle(true);
+        EXPECT_EQ(warteAufAufgabe(std::move(offen)), false);
+        EXPECT_EQ(warteAufAufgabe(gate(Bestaetigungsfrage("a?"))), false);
+        EXPECT_EQ(warteAufAufgabe(gate(immer)), false);
+        EXPECT_EQ(gefragt, 1);
+    }
 }
 
 // A question too large to show is refused by the gate itself: the user is not asked, the
