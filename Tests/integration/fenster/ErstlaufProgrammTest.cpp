@@ -12,8 +12,9 @@
 #include "Vokami/Einrichtung/SetupView.h"
 #include "Vokami/Einrichtung/SprachKachel.h"
 #include "Vokami/Einstellungsfenster/SpracheSeite.h"
-#include "Vokami/Malen/Palette.h"
 #include "VokamiCore/Einrichtung/SetupModel.h"
+#include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRect>
 
 namespace {
 
@@ -114,23 +116,27 @@ protected:
         EXPECT_EQ(streamSprachen().value(vorher), erwartet)
             << streamSprachen().join(u',').toStdString();
 
-        // The Language page shows it, as its copy over the program's settings does.
+        // The Language page shows it: on the screen its dictation box looks like the
+        // interface language's box beside it, which shows the interface language (as the
+        // page's copy over the program's settings has them).
         const Fenster panel = oeffneStatusPanel();
         ASSERT_NE(panel.id, 0u);
         klickeImStatusPanel(panel, StatusPanelZiel::einstellungen);
         const Fenster fenster = warteAufFenster(&istEinstellungen);
         ASSERT_NE(fenster.id, 0u) << logText().toStdString();
         Texte::setzeSprache(oberflaeche);
-        Palette::wendeAn();
         EinstellungsKopie seiten(gespeichert());
         richteKopieEin(seiten.view, fenster);
         ASSERT_NO_FATAL_FAILURE(zeige(fenster, seiten, Kategorie::sprache));
         SpracheSeite* sprache = seiten.seite<SpracheSeite>(Kategorie::sprache);
         ASSERT_NE(sprache, nullptr);
         EXPECT_EQ(sprache->diktat()->currentData().toString(), erwartet);
-        QComboBox* box = sprache->diktat();
+        EXPECT_EQ(sprache->oberflaeche()->currentData().toString(), oberflaeche);
+        const QRect diktat = seiten.ort(sprache->diktat());
+        const QRect app = seiten.ort(sprache->oberflaeche());
+        ASSERT_EQ(diktat.size(), app.size());
         erwarteBild(
-            fenster, seiten.ort(box), [&] { return box->grab().toImage(); },
+            fenster, diktat, [&] { return bild(fenster, app); },
             QStringLiteral("diktatsprache-") + erwartet);
         beendeSauber();
     }
