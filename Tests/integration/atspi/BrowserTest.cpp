@@ -12,6 +12,7 @@
 #include "Vokami/Fremdzugriff/Markierung.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
 #include "VokamiCore/Verarbeitung/AssistentSession.h"
 
 #include <QFile>
@@ -92,16 +93,22 @@ TEST_F(Browser, AktionOhneAuswahlNenntKeineAuswahl) {
     zeige("<html><body><h1>Fahrplan</h1><p>Die Nordbahn fährt stündlich.</p>"
           "<p>Der Zug hält in Oranienburg.</p></body></html>");
     if (HasFatalFailure()) return;
-    // The page's document holds the focus once Chromium has built its tree.
+    // The page's document holds the focus once Chromium has built its tree; as the
+    // accessibility bus reports it, its text is then one placeholder per block.
     std::optional<FokusElement> dokument;
+    const auto roh = [&]() -> QCoro::Task<std::optional<FokusElement>> {
+        const auto e = co_await ax.fokus(0).warte(std::chrono::seconds(30));
+        co_return e ? *e : std::nullopt;
+    };
     ASSERT_TRUE(warteBis(
         [&] {
-            dokument =
-                warteAufAufgabe(AXKontext::fokussiertesElement(z), 30000).value_or(std::nullopt);
-            return dokument && dokument->rolle == QStringLiteral("document web") && dokument->wert;
+            dokument = warteAufAufgabe(roh(), 40000).value_or(std::nullopt);
+            return dokument && dokument->rolle == QStringLiteral("document web") &&
+                   dokument->wert == QString(3, QChar(Zeichen::objektPlatzhalter));
         },
         150000))
-        << (dokument ? dokument->rolle.toStdString() : "kein fokussiertes Element");
+        << (dokument ? (dokument->rolle + u' ' + dokument->wert.value_or("-")).toStdString()
+                     : "kein fokussiertes Element");
 
     ChatGegenstelle anbieter;
     QList<QJsonObject> zuege;
