@@ -29,7 +29,6 @@
 #include "Vokami/Fenster/Autostart.h"
 #include "Vokami/Fenster/FensterController.h"
 #include "Vokami/Fenster/Neustart.h"
-#include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Vokami/Fremdzugriff/AblageLeihe.h"
 #include "Vokami/Fremdzugriff/Aktionen.h"
 #include "Vokami/Fremdzugriff/BrowserText.h"
@@ -118,14 +117,6 @@ QCoro::Task<QString> transkribiere(std::shared_ptr<Speicher> speicher, QByteArra
                                        stop);
 }
 
-// What an action applies to: the focused element's selection or text, else the selection
-// copied with the keyboard.
-QCoro::Task<QString> aktionsKontext(Fremdzugriff& zugriff) {
-    const QString text = co_await AXKontext::text(zugriff);
-    if (!text.isEmpty()) co_return text;
-    co_return co_await Aktionen::auswahlText(zugriff);
-}
-
 QCoro::Task<bool> frageNutzer(QPointer<BestaetigungController> b, Bestaetigungsfrage frage) {
     if (!b) co_return false;
     co_return co_await b->frage(std::move(frage));
@@ -135,7 +126,7 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
                               MCPRegistratur& mcp, Einfueger& einfueger) {
     AktionsDienste a;
     a.speicher = std::move(speicher);
-    a.kontext = [&zugriff] { return aktionsKontext(zugriff); };
+    a.kontext = [&zugriff] { return Markierung::fuerAktion(zugriff); };
     a.fensterShot = [&zugriff] { return Aktionen::fensterfoto(zugriff); };
     a.seitentext = [&zugriff] { return BrowserText::seitentext(zugriff); };
     a.oeffneURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

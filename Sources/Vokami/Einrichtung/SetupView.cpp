@@ -131,8 +131,12 @@ void SetupView::baue() {
     EinrichtungStil::knopf(fertig_, true, Akzentfarben::vokamiAkzent());
     connect(zurueck_, &QPushButton::clicked, this,
             [this] { model_.setzeSchritt(model_.schritt() - 1); });
-    connect(weiter_, &QPushButton::clicked, this,
-            [this] { model_.setzeSchritt(model_.schritt() + 1); });
+    connect(weiter_, &QPushButton::clicked, this, [this] {
+        // Going on from the language step takes the highlighted tile as the choice, also
+        // when it was only pre-selected.
+        if (model_.schritt() <= 0 && Sprache::ausCode(sprache_)) waehleSprache(sprache_);
+        model_.setzeSchritt(model_.schritt() + 1);
+    });
     connect(fertig_, &QPushButton::clicked, this, [this] { onFertig(); });
     navigation->addWidget(zurueck_);
     navigation->addStretch(1);

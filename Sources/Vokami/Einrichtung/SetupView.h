@@ -20,7 +20,8 @@ class SprachKachel;
 // The first-run wizard: the orb, the name and three step dots above one page per step
 // (0 language, 1 what works on this desktop, 2 and above the account), and Back, Next or
 // Finish below; Return presses Next or Finish. Choosing a language stores it, switches
-// the run's interface language and builds every page anew in it, staying on the step.
+// the run's interface language and builds every page anew in it, staying on the step;
+// Next on the language step stores the highlighted one the same way.
 // The readiness page probes each time it comes on screen and whenever the window becomes
 // active. Building and painting it probes nothing. 460 × 530. Main thread only.
 class SetupView : public QWidget {

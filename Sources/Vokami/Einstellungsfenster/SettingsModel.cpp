@@ -176,6 +176,14 @@ void SettingsModel::speichere(Feld feld) {
     if (!s) return;
     Einstellungen e(speicher_);
     s->schreibe(e, werte_[std::size_t(feld)]);
+    // A dictation language nobody chose follows the interface language: shown as it now reads.
+    if (feld == Feld::uiSprache) {
+        const QVariant diktat = spiegelFuer(Feld::diktatSprache)->lies(e);
+        if (diktat != werte_[std::size_t(Feld::diktatSprache)]) {
+            werte_[std::size_t(Feld::diktatSprache)] = diktat;
+            emit geaendert(Feld::diktatSprache);
+        }
+    }
 }
 
 void SettingsModel::lade() {

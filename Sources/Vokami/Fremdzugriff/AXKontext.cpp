@@ -5,6 +5,7 @@
 #include "Vokami/Fremdzugriff/Fremdzugriff.h"
 #include "Vokami/Fremdzugriff/Warten.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
 
 #include <QPointer>
 
@@ -37,8 +38,13 @@ QCoro::Task<> electronAXAktivieren(Fremdzugriff& z) {
 QCoro::Task<std::optional<FokusElement>> fokussiertesElement(Fremdzugriff& z) {
     const auto front = z.front.aktiv();
     const auto element = co_await z.ax.fokus(front ? front->pid : 0).warte(frist);
-    if (!element) co_return std::nullopt;
-    co_return *element;
+    if (!element || !*element) co_return std::nullopt;
+    FokusElement e = **element;
+    // A web page's text with nothing selected is one placeholder per embedded object: no
+    // text, so neither a selection nor a field content.
+    for (std::optional<QString>* teil : {&e.auswahl, &e.wert})
+        if (*teil && Zeichen::nurPlatzhalter(**teil)) (*teil)->clear();
+    co_return e;
 }
 
 QCoro::Task<QString> text(Fremdzugriff& z) {

@@ -20,6 +20,8 @@ QCoro::Task<QString> text(Fremdzugriff& z);
 // after 0.35 s); "" when none is found (the reason is logged).
 QCoro::Task<QString> auswahl(Fremdzugriff& z);
 
+// Every read goes through here: a selection or text of nothing but placeholders of
+// embedded objects (Zeichen::nurPlatzhalter) reads as "".
 QCoro::Task<std::optional<FokusElement>> fokussiertesElement(Fremdzugriff& z);
 QCoro::Task<QString> diagnose(Fremdzugriff& z);
 

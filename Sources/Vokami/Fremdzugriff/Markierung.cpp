@@ -23,4 +23,11 @@ QCoro::Task<QString> lies(Fremdzugriff& z, std::function<bool()> nochGewollt) {
     co_return kopiert;
 }
 
+QCoro::Task<QString> fuerAktion(Fremdzugriff& z) {
+    QPointer<QObject> wache(z.kontext);
+    const QString text = co_await AXKontext::text(z);
+    if (!text.isEmpty() || !wache) co_return text;
+    co_return co_await Aktionen::auswahlText(z);
+}
+
 } // namespace Markierung

@@ -23,4 +23,8 @@ inline constexpr std::chrono::milliseconds kopierFrist{1000};
 // Ctrl+C sent after the dictation is over would land in whatever the user went on to.
 QCoro::Task<QString> lies(Fremdzugriff& z, std::function<bool()> nochGewollt = {});
 
+// What an action applies to: the focused element's selection or text, else the selection
+// copied with the keyboard; "" when there is none.
+QCoro::Task<QString> fuerAktion(Fremdzugriff& z);
+
 } // namespace Markierung

@@ -36,7 +36,11 @@ TextBlock::TextBlock(const QString& text, const QFont& schrift, Optionen optione
 TextBlock::~TextBlock() = default;
 
 void TextBlock::baue(const QString& text) {
-    layout_ = std::make_unique<QTextLayout>(text, schrift_);
+    // QTextLayout breaks lines only at U+2028 and draws nothing for '\n', which would glue
+    // the words on either side. Same length, so format ranges keep their positions.
+    QString zeilen = text;
+    zeilen.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout_ = std::make_unique<QTextLayout>(zeilen, schrift_);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);

@@ -12,7 +12,8 @@ class QPainter;
 
 // Plain text laid out by QTextLayout: wrapped at a width, cut to a number of lines with
 // "…" at the end of the last, optionally with character formats (colour, weight, strike).
-// Text is never interpreted as markup.
+// A line break in the text starts a new line; the elided last line shows the breaks it
+// swallows as spaces. Text is never interpreted as markup.
 class TextBlock {
 public:
     struct Optionen {

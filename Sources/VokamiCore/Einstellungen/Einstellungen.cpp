@@ -4,6 +4,7 @@
 #include "VokamiCore/Einstellungen/JsonListe.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Einstellungen/Schreibstil.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
 #include "VokamiCore/Grundlagen/Leerraum.h"
 
 #include <QJsonDocument>
@@ -68,7 +69,9 @@ template <class T> void speichere(Speicher& speicher, const QString& name, const
     }
 }
 
-template <class T> T standardwert(const Einst::Schluessel<T>& schluessel) {
+template <class T>
+T standardwert(const Einst::Schluessel<T>& schluessel, const std::shared_ptr<Speicher>& speicher) {
+    if (schluessel.standardAus) return schluessel.standardAus(speicher);
     if (schluessel.standardVon) return schluessel.standardVon();
     if constexpr (std::is_same_v<T, QString>)
         return schluessel.standard && *schluessel.standard ? QString::fromUtf8(schluessel.standard)
@@ -84,7 +87,7 @@ template <class T> T standardwert(const Einst::Schluessel<T>& schluessel) {
 template <class T> T Einstellungen::lies(const Einst::Schluessel<T>& schluessel) const {
     if (schluessel.vorDemLesen) schluessel.vorDemLesen(speicher_);
     auto wert = gespeichert(*speicher_, QString::fromLatin1(schluessel.name), schluessel);
-    if (!wert) wert = standardwert(schluessel);
+    if (!wert) wert = standardwert(schluessel, speicher_);
     return schluessel.gelesen ? schluessel.gelesen(*wert) : std::move(*wert);
 }
 
@@ -149,6 +152,12 @@ void Einst::migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher) {
     if (!e.lies(Einst::byokDiktatProvider).isEmpty()) return;
     e.setze(Einst::byokAgentProvider, alt);
     e.setze(Einst::byokDiktatProvider, alt);
+}
+
+QString Einst::diktatSpracheStandard(const std::shared_ptr<Speicher>& speicher) {
+    const QString oberflaeche = Einstellungen(speicher).lies(Einst::uiSprache);
+    if (Sprache::ausCode(oberflaeche)) return oberflaeche;
+    return QString::fromUtf8(Einst::diktatSprache.standard);
 }
 
 // Derived values

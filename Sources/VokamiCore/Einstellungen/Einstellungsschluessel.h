@@ -32,6 +32,9 @@ namespace Einst {
 // Copies the single old own-key provider to both slots, once (Einstellungen.cpp: it reads
 // and writes keys of this table).
 void migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher);
+// The dictation language nobody chose: the interface language when it is one of the six,
+// else German (Einstellungen.cpp: it reads a key of this table).
+QString diktatSpracheStandard(const std::shared_ptr<Speicher>& speicher);
 
 template <class T>
 using Vorgabe = std::conditional_t<std::is_same_v<T, QString>, const char*,
@@ -44,6 +47,8 @@ template <class T> struct Schluessel {
     Vorgabe<T> standard{};
     // A default worked out on each read while nothing is stored; never stored.
     T (*standardVon)() = nullptr;
+    // The same, worked out from other settings.
+    T (*standardAus)(const std::shared_ptr<Speicher>&) = nullptr;
     // Runs before each read: a one-time migration of older stored data.
     void (*vorDemLesen)(const std::shared_ptr<Speicher>&) = nullptr;
     // The value handed out for the stored one; the stored value stays as it is.
@@ -69,8 +74,10 @@ inline constexpr Text profilProjekte{"profilProjekte", ""};
 inline constexpr Text profilKontakte{"profilKontakte", ""};
 inline constexpr Text profilTon{"profilTon", ""};
 inline constexpr Text nutzerProfil{"nutzerProfil", ""};
-// Language code of dictation.
-inline constexpr Text diktatSprache{"sprache", "de"};
+// Language code of dictation ("" lets the recogniser tell); while none is stored, the
+// interface language's.
+inline constexpr Text diktatSprache{
+    .name = "sprache", .standard = "de", .standardAus = &diktatSpracheStandard};
 inline constexpr Text soundName{"soundName", "bloom"};
 inline constexpr Text hudFarbe{"hudFarbe", "#4FB4FF"};
 // Input device identifier; empty for the system default.

@@ -37,4 +37,15 @@ QStringList woerter(const QString& text) {
     return ergebnis;
 }
 
+bool nurPlatzhalter(const QString& text) {
+    bool platzhalter = false;
+    for (const QChar c : text) {
+        if (c == QChar(objektPlatzhalter))
+            platzhalter = true;
+        else if (!c.isSpace())
+            return false;
+    }
+    return platzhalter;
+}
+
 } // namespace Zeichen

@@ -1,10 +1,22 @@
+#include "Fakes/FakeAnzeigen.h"
+#include "Gegenstellen/ChatGegenstelle.h"
 #include "Hilfen/Ablauf.h"
+#include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
+#include "Hilfen/ChatZuege.h"
 #include "Hilfen/EchterFremdzugriff.h"
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
+#include "Vokami/Agent/AktionsPipeline.h"
+#include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Vokami/Fremdzugriff/BrowserText.h"
+#include "Vokami/Fremdzugriff/Markierung.h"
+#include "VokamiCore/Audio/Diktatsitzung.h"
+#include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/Zeichen.h"
+#include "VokamiCore/Verarbeitung/AssistentSession.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -72,4 +84,62 @@ TEST_F(Browser, ChromiumSeitentext) {
                                  QStringLiteral("Willkommen\nEin Link im Absatz."));
     EXPECT_EQ(text, "Willkommen\nEin Link im Absatz.")
         << neueLogzeilen(log).join('\n').toStdString();
+}
+
+// An action over a page with nothing selected: Chromium's document text is one placeholder
+// per paragraph, which is no selection. The model hears that nothing is selected and is not
+// offered to replace it.
+TEST_F(Browser, AktionOhneAuswahlNenntKeineAuswahl) {
+    zeige("<html><body><h1>Fahrplan</h1><p>Die Nordbahn fährt stündlich.</p>"
+          "<p>Der Zug hält in Oranienburg.</p></body></html>");
+    if (HasFatalFailure()) return;
+    // The page's document holds the focus once Chromium has built its tree; as the
+    // accessibility bus reports it, its text is then one placeholder per block.
+    std::optional<FokusElement> dokument;
+    const auto roh = [&]() -> QCoro::Task<std::optional<FokusElement>> {
+        const auto e = co_await ax.fokus(0).warte(std::chrono::seconds(30));
+        co_return e ? *e : std::nullopt;
+    };
+    ASSERT_TRUE(warteBis(
+        [&] {
+            dokument = warteAufAufgabe(roh(), 40000).value_or(std::nullopt);
+            return dokument && dokument->rolle == QStringLiteral("document web") &&
+                   dokument->wert == QString(3, QChar(Zeichen::objektPlatzhalter));
+        },
+        150000))
+        << (dokument ? (dokument->rolle + u' ' + dokument->wert.value_or("-")).toStdString()
+                     : "kein fokussiertes Element");
+
+    ChatGegenstelle anbieter;
+    QList<QJsonObject> zuege;
+    anbieter.http().route("POST", anbieter.pfad("chat/completions"),
+                          [&](const Anfrage&) { return naechsterZug(zuege); });
+    AktionsDienste d;
+    d.speicher = Speicher::imSpeicher();
+    d.sender = agentSenderZu(anbieter.basisURL(), &echt.planer);
+    d.kontext = [this] { return Markierung::fuerAktion(z); };
+    AktionsPipeline pipeline(d);
+    auto live = std::make_shared<FakeAnzeigen::Live>();
+    auto sitzung = std::make_shared<Diktatsitzung>(Aufnahmemodus::aktion, nullptr, live);
+    AssistentSession assistent{QDateTime::currentDateTime(), 12, 1200};
+    QObject waechter;
+    const Bestaetiger frage = [](Bestaetigungsfrage) -> QCoro::Task<bool> { co_return false; };
+    const auto ausgang = warteAufAufgabe(pipeline.verarbeite(QStringLiteral("Was steht hier"),
+                                                             sitzung, &assistent, frage, &waechter),
+                                         60000);
+    ASSERT_TRUE(ausgang.has_value());
+    ASSERT_FALSE(anbieter.chatAnfragen().isEmpty());
+
+    const QJsonObject anfrage = anbieter.chatAnfragen().first().json().object();
+    const QString nutzer =
+        anfrage.value("messages").toArray().last().toObject().value("content").toString();
+    EXPECT_TRUE(nutzer.contains(QStringLiteral("Selected text: no"))) << nutzer.toStdString();
+    EXPECT_FALSE(nutzer.contains(QStringLiteral("TEXT:"))) << nutzer.toStdString();
+    EXPECT_FALSE(nutzer.contains(QChar(0xFFFC))) << nutzer.toStdString();
+    QStringList werkzeuge;
+    for (const QJsonValue& w : anfrage.value("tools").toArray())
+        werkzeuge << w.toObject().value("function").toObject().value("name").toString();
+    EXPECT_FALSE(werkzeuge.isEmpty());
+    EXPECT_FALSE(werkzeuge.contains(QStringLiteral("ersetze_auswahl")))
+        << werkzeuge.join(u',').toStdString();
 }

@@ -1,5 +1,6 @@
 // The floating panels of the real program (history, achievements, cheat sheet), opened
-// from the status panel's buttons and driven with real X input: the history's copy button
+// from the status panel's buttons and driven with real X input: a card shows its entry's
+// line break as two lines, the history's copy button
 // fills the clipboard and a word typed into its field reaches the vocabulary; the close
 // buttons, Escape and the wheel work on the screen.
 #include "EchtesProgramm.h"
@@ -40,11 +41,27 @@ protected:
     }
 };
 
+// Lines of bright text in a picture of light text on a dark panel: runs of rows that hold
+// a bright pixel.
+int textZeilen(const QImage& bild) {
+    int zeilen = 0;
+    bool inZeile = false;
+    for (int y = 0; y < bild.height(); ++y) {
+        bool hell = false;
+        for (int x = 0; x < bild.width() && !hell; ++x)
+            hell = QColor(bild.pixel(x, y)).lightness() > 150;
+        if (hell && !inZeile) ++zeilen;
+        inZeile = hell;
+    }
+    return zeilen;
+}
+
 } // namespace
 
 TEST_F(SchwebePanels, VerlaufErfolgeUndSpickzettelMitEchterEingabe) {
     VerlaufStore verlauf(vorlage);
-    verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Der ältere Eintrag"));
+    verlauf.hinzufuegen(QStringLiteral("Aktion"), QStringLiteral("Nordbahn\nDer Zug fährt"));
+    const QUuid zweizeilig = verlauf.eintraege().first().id;
     verlauf.hinzufuegen(QStringLiteral("Diktat"), QStringLiteral("Treffen mit Zwergenland GmbH"));
     verlauf.warteAufSicherung();
     const QUuid neuester = verlauf.eintraege().first().id;
@@ -63,6 +80,12 @@ TEST_F(SchwebePanels, VerlaufErfolgeUndSpickzettelMitEchterEingabe) {
     const auto karte = [&](VerlaufKarte::Knopf k) {
         return kopie.rechteck(Ziel{Ziel::Art::karte, neuester, k}).center();
     };
+    // The older card shows its two lines as two lines of text on the screen.
+    const QRectF knopf =
+        kopie.rechteck(Ziel{Ziel::Art::karte, zweizeilig, VerlaufKarte::Knopf::lernen});
+    const QRect ergebnis(8, int(knopf.bottom()) + 2, int(knopf.left()) - 12, 46);
+    EXPECT_EQ(textZeilen(bild(verlaufFenster, ergebnis)), 2);
+
     ASSERT_NO_FATAL_FAILURE(klicke(verlaufFenster, karte(VerlaufKarte::Knopf::kopieren)));
     EXPECT_TRUE(warteBis([] { return Xclip::lies() == "Treffen mit Zwergenland GmbH"; }, frist))
         << Xclip::lies().toStdString();

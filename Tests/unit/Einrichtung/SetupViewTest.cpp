@@ -15,6 +15,7 @@
 #include "VokamiCore/Einrichtung/SetupModel.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Einstellungen/Sprache.h"
 #include "VokamiCore/Konto/Konto.h"
 #include "VokamiCore/Konto/TokenSpeicher.h"
 #include "VokamiCore/Texte/Texte.h"
@@ -102,6 +103,39 @@ TEST_F(SetupViewTest, SprachwahlWirdDiktatspracheOhneEigeneWahl) {
     waehle(*eigene, QStringLiteral("fr"));
     EXPECT_EQ(Einstellungen(speicher).lies(Einst::uiSprache), QStringLiteral("fr"));
     EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatSprache), QStringLiteral("es"));
+}
+
+// Next on the language step takes the highlighted tile as chosen, even untouched: the
+// interface language is stored and becomes the dictation language as a click would make it.
+TEST_F(SetupViewTest, WeiterNimmtDieVorgewaehlteSprache) {
+    struct Fall {
+        std::optional<QString> oberflaeche; // stored before the wizard; none: the system's
+        std::optional<QString> diktat;      // stored before the wizard
+        std::optional<QString> oberflaecheDanach, diktatDanach; // none: not stored
+    };
+    const QString system = Sprache::system().code();
+    const Fall faelle[] = {
+        {std::nullopt, std::nullopt, system, system},
+        {"fr", std::nullopt, "fr", "fr"},
+        {"ja", "es", "ja", "es"},
+        {"xx", std::nullopt, "xx", std::nullopt},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.oberflaeche.value_or("-").toStdString());
+        speicher = Speicher::imSpeicher();
+        if (f.oberflaeche) Einstellungen(speicher).setze(Einst::uiSprache, *f.oberflaeche);
+        if (f.diktat) Einstellungen(speicher).setze(Einst::diktatSprache, *f.diktat);
+        auto view = baue();
+        view->weiterKnopf()->click();
+        EXPECT_EQ(model.schritt(), 1);
+        const Einstellungen e(speicher);
+        EXPECT_EQ(e.gesetzt(Einst::uiSprache) ? std::optional(e.lies(Einst::uiSprache))
+                                              : std::nullopt,
+                  f.oberflaecheDanach);
+        EXPECT_EQ(e.gesetzt(Einst::diktatSprache) ? std::optional(e.lies(Einst::diktatSprache))
+                                                  : std::nullopt,
+                  f.diktatDanach);
+    }
 }
 
 TEST_F(SetupViewTest, KnoepfeUndReturnJeSchritt) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct Frisch : ::testing::Test {
@@ -33,7 +35,6 @@ const TextFall einstellungsTexte[] = {
     {"profilKontakte", &Einst::profilKontakte, ""},
     {"profilTon", &Einst::profilTon, ""},
     {"nutzerProfil", &Einst::nutzerProfil, ""},
-    {"sprache", &Einst::diktatSprache, "de"},
     {"soundName", &Einst::soundName, "bloom"},
     {"hudFarbe", &Einst::hudFarbe, "#4FB4FF"},
     {"mikrofonUID", &Einst::mikrofonUID, ""},
@@ -185,6 +186,37 @@ TEST_F(Frisch, UiSpracheFolgtDemSystemBisZurWahl) {
     EXPECT_EQ(e.lies(Einst::uiSprache), "ja");
     s->entferne("uiSprache");
     EXPECT_EQ(e.lies(Einst::uiSprache), Sprache::system().code());
+}
+
+// Nobody chose a dictation language: it is the interface language, when that is one of
+// the six; a choice of one's own (also "" for the recogniser's guess) stays.
+TEST_F(Frisch, DiktatspracheFolgtDerOberflaecheBisZurWahl) {
+    struct Fall {
+        std::optional<const char*> oberflaeche;
+        std::optional<const char*> diktat;
+        QString erwartet;
+    };
+    const Fall faelle[] = {
+        {std::nullopt, std::nullopt, Sprache::system().code()},
+        {"en", std::nullopt, "en"},
+        {"ja", std::nullopt, "ja"},
+        {"zh", std::nullopt, "zh"},
+        {"xx", std::nullopt, "de"},
+        {"", std::nullopt, "de"},
+        {"en", "de", "de"},
+        {"ja", "fr", "fr"},
+        {"en", "", ""},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::string(f.oberflaeche.value_or("-")) + " / " + f.diktat.value_or("-"));
+        s->entferne("uiSprache");
+        s->entferne("sprache");
+        if (f.oberflaeche) s->setzeText("uiSprache", QString::fromUtf8(*f.oberflaeche));
+        if (f.diktat) e.setze(Einst::diktatSprache, QString::fromUtf8(*f.diktat));
+        EXPECT_EQ(e.lies(Einst::diktatSprache), f.erwartet);
+        // Following is a read: nothing is stored for it.
+        EXPECT_EQ(e.gesetzt(Einst::diktatSprache), f.diktat.has_value());
+    }
 }
 
 TEST_F(Frisch, StartVerzoegerungWirdBeimSchreibenBegrenzt) {

@@ -126,7 +126,7 @@ std::vector<Fall> alleSchluessel() {
         text(Einst::profilKontakte, "Jonas", ""),
         text(Einst::profilTon, "knapp", ""),
         text(Einst::nutzerProfil, "zwei\nZeilen", ""),
-        text(Einst::diktatSprache, "fr", "de"),
+        fall<QString>(Einst::diktatSprache, "fr", Sprache::system().code()),
         text(Einst::soundName, "glas", "bloom"),
         text(Einst::hudFarbe, "#112233", "#4FB4FF"),
         text(Einst::mikrofonUID, "alsa_input.usb-1", ""),

@@ -163,3 +163,23 @@ TEST_F(SettingsModelTest, GeraeteUndAutostartBeiJedemLaden) {
 }
 
 } // namespace
+
+// A dictation language nobody chose follows a new interface language at once, and is still
+// not stored; one of the user's own stays.
+TEST_F(SettingsModelTest, UngewaehlteDiktatspracheFolgtDerOberflaeche) {
+    Einstellungen(speicher).setze(Einst::uiSprache, QStringLiteral("de"));
+    auto model = neu();
+    EXPECT_EQ(model->text(Feld::diktatSprache), QStringLiteral("de"));
+    QSignalSpy geaendert(model.get(), &SettingsModel::geaendert);
+    model->setze(Feld::uiSprache, QStringLiteral("ja"));
+    EXPECT_EQ(model->text(Feld::diktatSprache), QStringLiteral("ja"));
+    EXPECT_TRUE(std::any_of(geaendert.cbegin(), geaendert.cend(), [](const QList<QVariant>& a) {
+        return a.at(0).value<Feld>() == Feld::diktatSprache;
+    }));
+    EXPECT_FALSE(Einstellungen(speicher).gesetzt(Einst::diktatSprache));
+
+    model->setze(Feld::diktatSprache, QStringLiteral("fr"));
+    model->setze(Feld::uiSprache, QStringLiteral("en"));
+    EXPECT_EQ(model->text(Feld::diktatSprache), QStringLiteral("fr"));
+    EXPECT_EQ(Einstellungen(speicher).lies(Einst::diktatSprache), QStringLiteral("fr"));
+}

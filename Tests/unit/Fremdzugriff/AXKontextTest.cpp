@@ -48,6 +48,35 @@ TEST_F(AXKontextTest, TextNimmtAuswahlDannInhalt) {
     EXPECT_EQ(f.ax.gefragtePids.back(), 7);
 }
 
+// A web page with nothing selected: its text and "selection" are placeholders of embedded
+// objects, which are neither; real text beside them is read as it is.
+TEST_F(AXKontextTest, PlatzhalterSindKeinText) {
+    const QString drei = QString(3, QChar(0xFFFC));
+    const QString mitText = QStringLiteral("\uFFFC Nordbahn\nDer Zug");
+    struct Fall {
+        FokusElement element;
+        QString text, auswahl;
+    };
+    const Fall faelle[] = {
+        {feld(drei, drei, "document web"), "", ""},
+        {feld("", QStringLiteral(" \uFFFC\n\uFFFC "), "document web"), "", ""},
+        {feld("", mitText, "document web"), mitText, ""},
+        {feld(drei, mitText, "document web"), mitText, ""},
+        {feld(mitText, mitText, "entry"), mitText, mitText},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.element.wert->toStdString());
+        FakeFremdzugriff g;
+        g.front.vorn = f.front.vorn;
+        g.ax.element = fall.element;
+        EXPECT_EQ(*laufeAus(AXKontext::text(g.zugriff), g.planer), fall.text);
+        EXPECT_EQ(*laufeAus(AXKontext::auswahl(g.zugriff), g.planer), fall.auswahl);
+        const auto gelesen = *laufeAus(AXKontext::fokussiertesElement(g.zugriff), g.planer);
+        ASSERT_TRUE(gelesen && gelesen->auswahl && gelesen->wert);
+        EXPECT_EQ(gelesen->wert->isEmpty(), fall.text.isEmpty());
+    }
+}
+
 TEST_F(AXKontextTest, AuswahlBeimErstenVersuchOhneAufwecken) {
     f.ax.element = feld("  ", "a  b"); // only emptiness counts
     EXPECT_EQ(auswahl(), "  ");
