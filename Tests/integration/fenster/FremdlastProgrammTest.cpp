@@ -367,10 +367,12 @@ TEST_F(Fremdlast, BeendenKurzNachDemStartMitRiesigemWert) {
     {
         QFile datei(einstellungsPfad());
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_TRUE(schreibeEinstellungen(datei, R"(,"anhang":{"y":")",
+        // A prompt of an older version, which the start removes: a rewrite of the file.
+        ASSERT_TRUE(schreibeEinstellungen(datei, R"(,"cleanupPrompt":{"s":"alt"},"anhang":{"y":")",
                                           [&](QFile& d) { return d.write(wert) == wert.size(); }));
     }
     vokami.startFristMs = frist;
+    vokami.warteAufStream = false; // quits as soon as the start is through
     ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
     beendeSauber();
     if (HasFatalFailure()) return;

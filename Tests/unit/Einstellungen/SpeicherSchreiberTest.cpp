@@ -237,7 +237,8 @@ TEST(SpeicherSchreiber, AmEndeWirdAufRiesigesNichtEndlosGewartet) {
         ASSERT_TRUE(begonnen);
         const qint64 ab = QFileInfo(geschriebenesLog()).size();
         ASSERT_TRUE(schreiber.schliesseAb(120000));
-        EXPECT_EQ(schreiberDatei(pfad), f.danach);
+        const QByteArray danach = schreiberDatei(pfad);
+        EXPECT_TRUE(danach == f.danach) << danach.size() << " bytes: " << danach.left(20).data();
         EXPECT_EQ(kopienVon(pfad), QStringList());
         const QString log = schreiberLogAb(ab);
         EXPECT_EQ(log.contains(QStringLiteral("FEHLER: Beim Beenden nicht gespeichert (") +
