@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -195,10 +196,11 @@ struct RohWert {
     // What a Bytes value holds, counted from its base64 without decoding it.
     qsizetype bytegroesse() const {
         const QByteArrayView b = QByteArrayView(*datei).sliced(inhaltAnfang, inhaltLaenge);
-        qsizetype auffuellung = 0;
-        while (auffuellung < 2 && auffuellung < b.size() && b[b.size() - 1 - auffuellung] == '=')
-            ++auffuellung;
-        return (b.size() + 3) / 4 * 3 - auffuellung;
+        qsizetype zeichen = b.size();
+        while (zeichen > 0 && b.size() - zeichen < 2 && b[zeichen - 1] == '=')
+            --zeichen;
+        // Four characters make three bytes; two or three left over make one or two.
+        return zeichen / 4 * 3 + std::max<qsizetype>(zeichen % 4 - 1, 0);
     }
 };
 
@@ -420,7 +422,7 @@ private:
             return false;
         }
         uebernimm(doc.object());
-        // A later member of the same name counts, as when the file is parsed whole.
+        // A name the file has twice keeps its huge value.
         for (auto it = roh.begin(); it != roh.end(); ++it) {
             werte_.remove(it.key());
             fremd_.remove(it.key());

@@ -310,3 +310,37 @@ TEST(Speicher, GrosseKaputteDateiWirdBeiseitegelegt) {
         EXPECT_EQ(beiseite.size(), 1);
     }
 }
+
+// The size of a huge Bytes value, counted from its base64 without decoding it, is what
+// decoding gives: with two, one or no padding characters, and with the padding left off.
+TEST(Speicher, GroesseRiesigerBytesOhneDekodieren) {
+    const qsizetype n = 9 << 20;
+    struct Fall {
+        qsizetype groesse;
+        bool ohneAuffuellung;
+    };
+    const Fall faelle[] = {
+        {n, false}, {n + 1, false}, {n + 2, false}, {n + 1, true}, {n + 2, true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.groesse - n << (f.ohneAuffuellung ? " ohne =" : ""));
+        const QString suite = neueSuite();
+        const QString pfad = Speicher::oeffne(suite)->dateipfad();
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        const QByteArray bytes(f.groesse, 'b');
+        QByteArray b64 = bytes.toBase64();
+        if (f.ohneAuffuellung) {
+            ASSERT_TRUE(b64.endsWith('='));
+            while (b64.endsWith('='))
+                b64.chop(1);
+        }
+        {
+            QFile datei(pfad);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            const QByteArray inhalt = R"({"y": {"y": ")" + b64 + R"("}})";
+            ASSERT_EQ(datei.write(inhalt), inhalt.size());
+        }
+        auto s = Speicher::oeffne(suite);
+        EXPECT_EQ(s->datengroesse("y"), f.groesse);
+        EXPECT_TRUE(s->daten("y") == bytes);
+    }
+}
