@@ -342,13 +342,15 @@ int rufeLaufendeInstanz(const EinzelInstanz& instanz) {
 
 // Settings, the interface language and the first log lines.
 void baueGrundlagen(Teile& t) {
+    // Before the settings are read: a large settings file takes a while, and the log shows
+    // the start at once (its place does not depend on the settings).
+    log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
     t.speicher = Speicher::standard();
     Einstellungen& einst = t.einst.emplace(t.speicher);
     Texte::setzeSprache(einst.lies(Einst::uiSprache));
     if (qEnvironmentVariableIsSet("VOKAMI_RENDER_UILANG"))
         Texte::setzeSprache(qEnvironmentVariable("VOKAMI_RENDER_UILANG"));
 
-    log().schreibe(QStringLiteral("▶︎ Vokami gestartet"));
     // The fallback to the built-in backend is kept, but never silent.
     if (const auto abgelehnt = GroqKonfiguration::abgelehnterProxy(einst.lies(Einst::proxyURL)))
         log().schreibe(

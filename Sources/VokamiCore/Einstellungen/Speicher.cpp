@@ -1,5 +1,6 @@
 #include "VokamiCore/Einstellungen/Speicher.h"
 
+#include "VokamiCore/Einstellungen/JsonGliederung.h"
 #include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -163,6 +165,71 @@ std::optional<QVariant> dekodiere(const QJsonValue& json) {
     return std::nullopt;
 }
 
+// A value too large to decode at load, kept as the file had it: a view into the file's
+// content, which lives as long as some value or snapshot uses it. Decoded only when read,
+// written back as it stands.
+struct RohWert {
+    std::shared_ptr<const QByteArray> datei;
+    qsizetype anfang = 0;
+    qsizetype laenge = 0;
+    char typ = 0;               // 'y' or 's'
+    qsizetype inhaltAnfang = 0; // the text between the quotes
+    qsizetype inhaltLaenge = 0;
+
+    QByteArrayView text() const { return QByteArrayView(*datei).sliced(anfang, laenge); }
+    QByteArray inhalt() const {
+        return QByteArray::fromRawData(datei->constData() + inhaltAnfang, inhaltLaenge);
+    }
+    // Bytes straight from the base64, text through the JSON parser; nullopt when the
+    // stored text does not decode.
+    std::optional<QVariant> dekodiert() const {
+        if (typ == 'y') {
+            auto bytes =
+                QByteArray::fromBase64Encoding(inhalt(), QByteArray::AbortOnBase64DecodingErrors);
+            if (!bytes) return std::nullopt;
+            return QVariant(std::move(*bytes));
+        }
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArray::fromRawData(datei->constData() + anfang, laenge));
+        return dekodiere(doc.object());
+    }
+    // What a Bytes value holds, counted from its base64 without decoding it.
+    qsizetype bytegroesse() const {
+        const QByteArrayView b = QByteArrayView(*datei).sliced(inhaltAnfang, inhaltLaenge);
+        qsizetype zeichen = b.size();
+        while (zeichen > 0 && b.size() - zeichen < 2 && b[zeichen - 1] == '=')
+            --zeichen;
+        // Four characters make three bytes; two or three left over make one or two.
+        return zeichen / 4 * 3 + std::max<qsizetype>(zeichen % 4 - 1, 0);
+    }
+};
+
+// The file as it is written: the values that were decoded, then those kept as text.
+QByteArray mitRohwerten(const QJsonObject& o, const QMap<QString, RohWert>& roh) {
+    QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    if (roh.isEmpty()) return json;
+    const qsizetype schluss = json.lastIndexOf('}');
+    qsizetype groesse = json.size();
+    for (const RohWert& r : roh)
+        groesse += r.laenge + 64;
+    QByteArray aus;
+    aus.reserve(groesse);
+    aus.append(QByteArrayView(json).first(schluss));
+    while (aus.endsWith('\n') || aus.endsWith(' '))
+        aus.chop(1);
+    bool erster = o.isEmpty();
+    for (auto it = roh.begin(); it != roh.end(); ++it) {
+        const QByteArray name = QJsonDocument(QJsonArray{it.key()}).toJson(QJsonDocument::Compact);
+        aus += erster ? "\n    " : ",\n    ";
+        aus += QByteArrayView(name).sliced(1, name.size() - 2);
+        aus += ": ";
+        aus += it.value().text();
+        erster = false;
+    }
+    aus += "\n}\n";
+    return aus;
+}
+
 // True when some process of ours has the file open: a writer in mid-commit.
 bool istGeoeffnet(const QString& pfad) {
     const QByteArray gesucht = QFile::encodeName(pfad);
@@ -192,12 +259,33 @@ public:
 
     QVariant lies(const QString& schluessel) {
         std::lock_guard lock(sperre_);
+        if (const auto r = roh_.constFind(schluessel); r != roh_.cend())
+            return r->dekodiert().value_or(QVariant()); // kept as text: huge, rarely read
         return werte_.value(schluessel);
+    }
+
+    bool enthaelt(const QString& schluessel) {
+        std::lock_guard lock(sperre_);
+        return werte_.contains(schluessel) || roh_.contains(schluessel);
+    }
+
+    std::optional<qsizetype> datengroesse(const QString& schluessel) {
+        std::lock_guard lock(sperre_);
+        if (const auto r = roh_.constFind(schluessel); r != roh_.cend()) {
+            if (r->typ != 'y') return std::nullopt;
+            return r->bytegroesse();
+        }
+        const auto w = werte_.constFind(schluessel);
+        if (w == werte_.cend() || w->typeId() != QMetaType::QByteArray) return std::nullopt;
+        return w->toByteArray().size();
     }
 
     QStringList schluessel() {
         std::lock_guard lock(sperre_);
-        return werte_.keys();
+        QStringList alle = werte_.keys();
+        alle += roh_.keys();
+        alle.sort();
+        return alle;
     }
 
     void schreibe(const QString& schluessel, const std::optional<QVariant>& wert) {
@@ -208,9 +296,10 @@ public:
         std::lock_guard lock(sperre_);
         bool geaendert = false;
         for (const auto& [schluessel, wert] : aenderungen) {
+            const bool warRoh = roh_.remove(schluessel) > 0;
             if (wert)
                 werte_.insert(schluessel, *wert);
-            else if (!werte_.remove(schluessel) && !fremd_.contains(schluessel))
+            else if (!werte_.remove(schluessel) && !fremd_.contains(schluessel) && !warRoh)
                 continue;
             fremd_.remove(schluessel);
             geaendert = true;
@@ -264,7 +353,7 @@ private:
                            QStringLiteral(" — Änderungen werden nicht gespeichert"));
             return;
         }
-        const QByteArray inhalt = datei.readAll();
+        QByteArray inhalt = datei.readAll();
         if (datei.error() != QFileDevice::NoError) {
             nurLesen_ = datei.errorString();
             log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar (") +
@@ -273,6 +362,10 @@ private:
             return;
         }
         datei.close();
+        if (inhalt.size() > grosseDatei && ladeGross(std::move(inhalt))) {
+            pruefeSchreibrecht(info);
+            return;
+        }
         QJsonParseError fehler{};
         const QJsonDocument doc = QJsonDocument::fromJson(inhalt, &fehler);
         if (fehler.error != QJsonParseError::NoError) {
@@ -284,14 +377,71 @@ private:
             stelleBeiseite(QStringLiteral("kein JSON-Objekt"));
             return;
         }
-        const QJsonObject o = doc.object();
+        uebernimm(doc.object());
+        pruefeSchreibrecht(info);
+    }
+
+    // A large file: its members are found in the text, and a huge value of the simple kinds
+    // (a text, bytes) stays text, neither parsed nor copied; the rest is parsed as usual.
+    // False, with nothing taken, when the file is not such an object, or the rest does not
+    // parse: the whole file then goes the usual way, which says what is wrong with it.
+    bool ladeGross(QByteArray&& inhalt) {
+        const auto datei = std::make_shared<const QByteArray>(std::move(inhalt));
+        const auto glieder = JsonGliederung::gliedere(*datei);
+        if (!glieder) {
+            inhalt = *datei;
+            return false;
+        }
+        QByteArray rest("{");
+        QMap<QString, RohWert> roh;
+        for (const auto& g : *glieder) {
+            const QByteArrayView schluessel =
+                QByteArrayView(*datei).sliced(g.schluesselAnfang, g.schluesselLaenge);
+            const QByteArrayView wert = QByteArrayView(*datei).sliced(g.wertAnfang, g.wertLaenge);
+            if (wert.size() > grosserWert) {
+                const auto einfach = JsonGliederung::einfacherWert(wert);
+                const QJsonArray name =
+                    QJsonDocument::fromJson('[' + schluessel.toByteArray() + ']').array();
+                if (einfach && name.size() == 1 && name.first().isString()) {
+                    roh.insert(name.first().toString(),
+                               RohWert{datei, g.wertAnfang, g.wertLaenge, einfach->typ,
+                                       einfach->inhalt.data() - datei->constData(),
+                                       einfach->inhalt.size()});
+                    continue;
+                }
+            }
+            if (rest.size() > 1) rest += ',';
+            rest += schluessel;
+            rest += ':';
+            rest += wert;
+        }
+        rest += '}';
+        const QJsonDocument doc = QJsonDocument::fromJson(rest);
+        if (!doc.isObject()) {
+            inhalt = *datei;
+            return false;
+        }
+        uebernimm(doc.object());
+        // A name the file has twice keeps its huge value.
+        for (auto it = roh.begin(); it != roh.end(); ++it) {
+            werte_.remove(it.key());
+            fremd_.remove(it.key());
+        }
+        roh_ = std::move(roh);
+        return true;
+    }
+
+    void uebernimm(const QJsonObject& o) {
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (auto wert = dekodiere(it.value()))
                 werte_.insert(it.key(), *wert);
             else
                 fremd_.insert(it.key(), it.value()); // kept as it stands, never dropped
         }
-        // The owner's choice holds for root too, who could write it anyway.
+    }
+
+    // The owner's choice holds for root too, who could write it anyway.
+    void pruefeSchreibrecht(const QFileInfo& info) {
         if (!(QFileInfo(info.canonicalFilePath()).permissions() & QFileDevice::WriteOwner)) {
             nurLesen_ = QString::fromUtf8(SichereDatei::schreibgeschuetzt);
             log().schreibe(QStringLiteral("FEHLER: Einstellungsdatei ist schreibgeschützt: ") +
@@ -320,18 +470,23 @@ private:
     // next change here detaches them.
     void sichere() {
         if (pfad_.isEmpty() || nurLesen_) return;
-        SpeicherSchreiber::instanz().reiche(pfad_, [werte = werte_, fremd = fremd_] {
+        SpeicherSchreiber::instanz().reiche(pfad_, [werte = werte_, fremd = fremd_, roh = roh_] {
             QJsonObject o = fremd;
             for (auto it = werte.begin(); it != werte.end(); ++it)
                 o.insert(it.key(), kodiere(it.value()));
-            return QJsonDocument(o).toJson(QJsonDocument::Indented);
+            return mitRohwerten(o, roh);
         });
     }
+
+    // Above these sizes a file is taken apart before it is parsed, and a value kept as text.
+    static constexpr qsizetype grosseDatei = qsizetype(8) << 20;
+    static constexpr qsizetype grosserWert = qsizetype(4) << 20;
 
     std::mutex sperre_;
     QString pfad_;
     QVariantMap werte_;
     QJsonObject fremd_;
+    QMap<QString, RohWert> roh_;
     std::optional<QString> nurLesen_;
 };
 
@@ -368,7 +523,11 @@ QVariant Speicher::objekt(const QString& schluessel) const {
 }
 
 bool Speicher::enthaelt(const QString& schluessel) const {
-    return backend_->lies(schluessel).isValid();
+    return backend_->enthaelt(schluessel);
+}
+
+std::optional<qsizetype> Speicher::datengroesse(const QString& schluessel) const {
+    return backend_->datengroesse(schluessel);
 }
 
 QStringList Speicher::schluessel() const {

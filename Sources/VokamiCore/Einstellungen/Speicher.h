@@ -26,7 +26,9 @@ public:
     // The suite's file; a corrupt file is moved aside (and logged), never overwritten, and
     // one that cannot be read, or that its owner made read-only, is left alone: the suite
     // then keeps changes in memory only, and says so in the log and in schreibfehler().
-    // Temporary copies a killed writer left beside the file are removed on opening.
+    // Temporary copies a killed writer left beside the file are removed on opening. In a
+    // large file a huge text or Bytes value is not decoded at opening: it is kept as the
+    // file has it, decoded on each read, and written back unchanged.
     static std::shared_ptr<Speicher> oeffne(const QString& suite);
     // The application's own suite.
     static std::shared_ptr<Speicher> standard();
@@ -57,6 +59,9 @@ public:
     std::optional<QString> text(const QString& schluessel) const;
     // Bytes only (JSON records are stored as bytes).
     std::optional<QByteArray> daten(const QString& schluessel) const;
+    // How many bytes daten() would give, without decoding them; nullopt unless the value is
+    // Bytes (or, for one too large to decode at load, is stored as Bytes).
+    std::optional<qsizetype> datengroesse(const QString& schluessel) const;
     // An array whose elements are all texts.
     std::optional<QStringList> textListe(const QString& schluessel) const;
     // A map whose values are all texts.

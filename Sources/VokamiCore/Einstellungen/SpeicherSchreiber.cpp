@@ -42,17 +42,22 @@ void SpeicherSchreiber::reiche(const QString& pfad, Inhalt inhalt) {
 }
 
 bool SpeicherSchreiber::schliesseAb(int ms) {
+    using Uhr = std::chrono::steady_clock;
     std::unique_lock lock(sperre_);
     abschluss_ = true;
     arbeit_.notify_one();
-    const auto fertig = [this] {
-        return reihe_.empty() && nachholen_.empty() && schreibt_.isEmpty();
-    };
-    if (ms < 0) {
-        leer_.wait(lock, fertig);
-        return true;
+    const auto jetzt = Uhr::now();
+    const auto ende = ms < 0 ? Uhr::time_point::max() : jetzt + std::chrono::milliseconds(ms);
+    const auto grossEnde = jetzt + abstaende_.grossAmEnde;
+    for (;;) {
+        if (reihe_.empty() && nachholen_.empty() && schreibt_.isEmpty()) return true;
+        const auto nun = Uhr::now();
+        if (nun >= grossEnde) grossAufgegeben_ = true;
+        // A newer content of the file holds everything the huge one in flight did.
+        if (schreibtGross_ && (grossAufgegeben_ || wartend_.contains(schreibt_))) abbruch_ = true;
+        if (nun >= ende) return false;
+        leer_.wait_until(lock, grossAufgegeben_ ? ende : std::min(ende, grossEnde));
     }
-    return leer_.wait_for(lock, std::chrono::milliseconds(ms), fertig);
 }
 
 std::chrono::milliseconds SpeicherSchreiber::abstand(int fehlversuche) const {
@@ -133,7 +138,16 @@ void SpeicherSchreiber::laufe() {
         QString grund;
         try {
             Pfade::erzeugePrivatenOrdner(QFileInfo(pfad).absolutePath());
-            grund = SichereDatei::ersetze(pfad, inhalt());
+            const QByteArray daten = inhalt();
+            const bool gross = daten.size() > grossAb;
+            if (gross) {
+                lock.lock();
+                schreibtGross_ = true;
+                abbruch_ = grossAufgegeben_ || (abschluss_ && wartend_.contains(pfad));
+                lock.unlock();
+                leer_.notify_all(); // the end decides whether to wait for it
+            }
+            grund = SichereDatei::ersetze(pfad, daten, 0600, gross ? &abbruch_ : nullptr);
         } catch (const std::exception& e) {
             grund = QString::fromLocal8Bit(e.what());
         } catch (...) {
@@ -142,6 +156,15 @@ void SpeicherSchreiber::laufe() {
         if (grund.isEmpty()) inhalt = nullptr; // the snapshot goes as soon as it is on disk
 
         lock.lock();
+        schreibtGross_ = false;
+        abbruch_ = false;
+        if (grund == QLatin1String(SichereDatei::abgebrochen) && wartend_.contains(pfad)) {
+            // Overtaken at the end by a newer content, which is written next: nothing lost.
+            inhalt = nullptr;
+            schreibt_.clear();
+            leer_.notify_all();
+            continue;
+        }
         const auto alt = fehler_.find(pfad);
         const bool melden =
             grund.isEmpty() ? alt != fehler_.end() : alt == fehler_.end() || alt->second != grund;

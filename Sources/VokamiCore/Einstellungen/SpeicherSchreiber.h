@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -22,7 +23,10 @@
 // failed content is tried again on its own, backing off (1 s, 2 s, … 30 s), until it is
 // written or a newer content of the file takes its place. At the end (schliesseAb(), or the
 // process's writer going) everything pending is tried once more, and what still fails is
-// logged as lost. Thread-safe; the process's writer is made on first use.
+// logged as lost. Only a huge content (over `grossAb`, a file no setting makes by itself)
+// is not waited for without end: the end stops its write at once when a newer content of
+// the file is queued (which holds all it did), else after `grossAmEnde`, and the old file
+// stays as it was. Thread-safe; the process's writer is made on first use.
 class SpeicherSchreiber : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +34,9 @@ public:
     struct Abstaende {
         std::chrono::milliseconds erster{1000};
         std::chrono::milliseconds hoechster{30000};
+        std::chrono::milliseconds grossAmEnde{3000};
     };
+    static constexpr qsizetype grossAb = qsizetype(32) << 20;
 
     SpeicherSchreiber();
     // Tests: other waits between tries.
@@ -78,8 +84,11 @@ private:
     std::map<QString, int> fehlversuche_;    // failed writes since the last success
     std::map<QString, Nachholen> nachholen_; // failed contents waiting for another try
     QString schreibt_;                       // the file being written; empty between writes
+    bool schreibtGross_ = false;             // and its content is huge
+    std::atomic<bool> abbruch_{false};       // stops that huge write
     Abstaende abstaende_;
-    bool abschluss_ = false; // quitting: no more waiting between tries
+    bool abschluss_ = false;       // quitting: no more waiting between tries
+    bool grossAufgegeben_ = false; // quitting, and huge writes waited for long enough
     bool ende_ = false;
     std::thread faden_;
 };

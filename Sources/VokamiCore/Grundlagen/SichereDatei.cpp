@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -51,7 +52,8 @@ QString endziel(const QString& pfad) {
 
 } // namespace
 
-QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus) {
+QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus,
+                const std::atomic<bool>* abbruch) {
     const QString ziel = endziel(pfad);
     const QByteArray zielName = QFile::encodeName(ziel);
     // A rename ignores the old file's mode: a file its owner made read-only is kept as the
@@ -67,9 +69,22 @@ QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus) {
         ::unlink(kopie.constData());
         return grund(schritt, fehler);
     };
+    const auto abgebrochenNun = [&] {
+        if (!abbruch || !abbruch->load()) return false;
+        ::close(fd);
+        ::unlink(kopie.constData());
+        return true;
+    };
     if (::fchmod(fd, modus) != 0) return scheitert("Rechte", errno, true);
-    if (const int f = schreibeAlles(fd, inhalt.constData(), inhalt.size()))
-        return scheitert("schreiben", f, true);
+    // In pieces only where it can be stopped: one write is the cheapest otherwise.
+    const qsizetype stueck = abbruch ? qsizetype(4) << 20 : std::max<qsizetype>(inhalt.size(), 1);
+    for (qsizetype ab = 0; ab < inhalt.size(); ab += stueck) {
+        if (abgebrochenNun()) return QString::fromUtf8(abgebrochen);
+        if (const int f =
+                schreibeAlles(fd, inhalt.constData() + ab, std::min(stueck, inhalt.size() - ab)))
+            return scheitert("schreiben", f, true);
+    }
+    if (abgebrochenNun()) return QString::fromUtf8(abgebrochen);
     // A full disk may show only here (delayed allocation, network file systems).
     if (::fsync(fd) != 0) return scheitert("sync", errno, true);
     if (::close(fd) != 0) return scheitert("schließen", errno, false);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 #include <sys/types.h>
 
 // Writing files so that a failure is seen and never damages what was there: every write,
@@ -20,11 +22,16 @@ inline constexpr Schritt schritte[] = {{"anlegen", "anlegen"},        {"Rechte",
                                        {"schreiben", "schreiben"},    {"sync", "sync"},
                                        {"schließen", "schliessen"},   {"umbenennen", "umbenennen"},
                                        {"Ordner sync", "ordnerSync"}, {"öffnen", "oeffnen"}};
+// The reason ersetze() gives when `abbruch` stopped it.
+inline constexpr const char* abgebrochen = "abgebrochen";
 // Replaces the file with `inhalt` atomically: a copy "<name>.XXXXXX" beside it (mode
 // `modus`), synced, renamed over the file, the folder synced. On failure the old file is
 // unchanged and the copy removed. A symlink is followed to its final target. A file without
-// its owner's write right is left alone (the reason is `schreibgeschuetzt`).
-QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus = 0600);
+// its owner's write right is left alone (the reason is `schreibgeschuetzt`). `abbruch`, when
+// given, is looked at between pieces of the write: once set, the write stops as a failure
+// (the reason is `abgebrochen`), so a huge file need not be waited for.
+QString ersetze(const QString& pfad, const QByteArray& inhalt, mode_t modus = 0600,
+                const std::atomic<bool>* abbruch = nullptr);
 // Whether ersetze() could start here, tried without touching the file: for work that takes
 // long and should fail before it begins. Empty when the copy beside the file can be made.
 QString pruefeErsetzbar(const QString& pfad);

@@ -65,15 +65,19 @@ void VerlaufStore::leeren() {
 }
 
 void VerlaufStore::lade() {
-    const auto daten = speicher_->daten(schluessel());
-    if (!daten) return;
     // Checked before anything is decoded: a huge history would cost seconds and gigabytes
-    // at every start and every save.
-    if (daten->size() > gesamtGrenze) {
+    // at every start and every save. The store counts its size from the stored text.
+    const auto groesse = speicher_->datengroesse(schluessel());
+    if (!groesse) return;
+    if (*groesse > gesamtGrenze) {
+        const auto daten = speicher_->daten(schluessel());
+        if (!daten) return;
         legeBeiseite(*daten, QStringLiteral("%1, höchstens %2")
                                  .arg(mebibyte(daten->size()), mebibyte(gesamtGrenze)));
         return;
     }
+    const auto daten = speicher_->daten(schluessel());
+    if (!daten) return;
     // Element by element: one bad entry costs only itself, and the stored original is
     // backed up before the next addition replaces it.
     auto liste =

@@ -1,7 +1,9 @@
 // What another local user or an oversized file can do to the real program: another user's
 // connections never reach the instance socket, which keeps answering our own second start;
-// a history far too large to load is set aside at the start, said
-// in the log and the status panel, and the next dictation is typed as usual.
+// a history far too large to load is set aside at the start, said in the log and the status
+// panel, and the next dictation is typed as usual. The start is in the log before a huge
+// settings file is read, and a quit soon after the start does not wait long for the rewrite
+// of a huge one.
 #include "EchtesProgramm.h"
 #include "Hilfen/Diktieren.h"
 #include "Hilfen/PulseSitzung.h"
@@ -14,6 +16,7 @@
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
@@ -26,14 +29,19 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +66,49 @@ protected:
     }
 
     QString logPfad() const { return vokami.pfad(QStringLiteral("state/vokami/vokami.log")); }
+    QString einstellungsPfad() const {
+        return vokami.pfad(QStringLiteral("config/vokami/vokami.json"));
+    }
+
+    // The settings of vorlage, first run done, with `rest` (members of the top-level
+    // object, from the comma on) written by `schreibeRest` after them, into `datei`.
+    bool schreibeEinstellungen(QFile& datei, const QByteArray& rest,
+                               const std::function<bool(QFile&)>& schreibeRest) {
+        if (!SpeicherSchreiber::instanz().warteAuf(vorlage->dateipfad(), 30000)) return false;
+        QJsonObject werte;
+        {
+            QFile vorlageDatei(vorlage->dateipfad());
+            if (!vorlageDatei.open(QIODevice::ReadOnly)) return false;
+            werte = QJsonDocument::fromJson(vorlageDatei.readAll()).object();
+        }
+        werte.insert(QStringLiteral("setupErledigt"), QJsonObject{{QStringLiteral("b"), true}});
+        QByteArray kopf = QJsonDocument(werte).toJson(QJsonDocument::Compact);
+        kopf.chop(1); // the closing brace: the large value follows
+        kopf += rest;
+        return datei.write(kopf) == kopf.size() && schreibeRest(datei) &&
+               datei.write("\"}}") == 3 && datei.flush();
+    }
+
+    // The history was set aside whole (`roh` bytes), beside the settings, and is gone from
+    // them; where it went.
+    QString pruefeBeiseitegelegt(qint64 roh) {
+        const QRegularExpression zeile(QStringLiteral(
+            R"(FEHLER: Verlauf zu groß zum Laden \([^\n]*\), beiseitegelegt als ([^\n]+))"));
+        QRegularExpressionMatch treffer;
+        [&] {
+            ASSERT_TRUE(
+                warteBis([&] { return (treffer = zeile.match(logText())).hasMatch(); }, frist))
+                << logText().toStdString();
+        }();
+        if (HasFatalFailure()) return {};
+        const QString ziel = treffer.captured(1).trimmed();
+        EXPECT_EQ(QFileInfo(ziel).absolutePath(), QFileInfo(einstellungsPfad()).absolutePath());
+        EXPECT_EQ(QFileInfo(ziel).size(), roh);
+        EXPECT_TRUE(
+            warteBis([&] { return QFileInfo(einstellungsPfad()).size() < 1'000'000; }, frist))
+            << QFileInfo(einstellungsPfad()).size();
+        return ziel;
+    }
 
     // Holds left Control while the microphone hears the speech, then lets go.
     void diktiere(XTastatur& tastatur) {
@@ -188,28 +239,16 @@ TEST_F(Fremdlast, FremdeRufeErreichenDasProgrammNicht) {
 // aside whole into a file of its own, says so in the log and the status panel, and types
 // the next dictation as usual; the new history holds that dictation.
 TEST_F(Fremdlast, RiesigerVerlaufWirdBeiseitegelegt) {
-    ASSERT_TRUE(SpeicherSchreiber::instanz().warteAuf(vorlage->dateipfad(), 30000));
-    QJsonObject werte;
-    {
-        QFile vorlageDatei(vorlage->dateipfad());
-        ASSERT_TRUE(vorlageDatei.open(QIODevice::ReadOnly));
-        werte = QJsonDocument::fromJson(vorlageDatei.readAll()).object();
-    }
-    werte.insert(QStringLiteral("setupErledigt"), QJsonObject{{QStringLiteral("b"), true}});
     ASSERT_TRUE(QDir().mkpath(vokami.pfad(QStringLiteral("config/vokami"))));
-    const QString einstellungen = vokami.pfad(QStringLiteral("config/vokami/vokami.json"));
+    const QString einstellungen = einstellungsPfad();
     qint64 roh = -1;
     {
         QFile datei(einstellungen);
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QByteArray kopf = QJsonDocument(werte).toJson(QJsonDocument::Compact);
-        kopf.chop(1); // the closing brace: the history follows
-        kopf += R"(,"verlauf":{"y":")";
-        ASSERT_EQ(datei.write(kopf), kopf.size());
-        roh = schreibeVerlauf(datei, 40, 3750000);
-        ASSERT_GT(roh, 40 * 3750000);
-        ASSERT_EQ(datei.write("\"}}"), 3);
-        ASSERT_TRUE(datei.flush());
+        ASSERT_TRUE(schreibeEinstellungen(datei, R"(,"verlauf":{"y":")", [&](QFile& d) {
+            roh = schreibeVerlauf(d, 40, 3750000);
+            return roh > 40 * 3750000;
+        }));
     }
     ASSERT_GT(QFileInfo(einstellungen).size(), 200'000'000);
 
@@ -221,17 +260,8 @@ TEST_F(Fremdlast, RiesigerVerlaufWirdBeiseitegelegt) {
     ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
     ASSERT_NE(trayIcon().id, 0u) << logText().toStdString();
 
-    // Set aside whole, beside the settings, and gone from them.
-    const QRegularExpression zeile(QStringLiteral(
-        R"(FEHLER: Verlauf zu groß zum Laden \([^\n]*\), beiseitegelegt als ([^\n]+))"));
-    QRegularExpressionMatch treffer;
-    ASSERT_TRUE(warteBis([&] { return (treffer = zeile.match(logText())).hasMatch(); }, frist))
-        << logText().toStdString();
-    const QString ziel = treffer.captured(1).trimmed();
-    EXPECT_EQ(QFileInfo(ziel).absolutePath(), QFileInfo(einstellungen).absolutePath());
-    EXPECT_EQ(QFileInfo(ziel).size(), roh);
-    EXPECT_TRUE(warteBis([&] { return QFileInfo(einstellungen).size() < 1'000'000; }, frist))
-        << QFileInfo(einstellungen).size();
+    const QString ziel = pruefeBeiseitegelegt(roh);
+    if (HasFatalFailure()) return;
 
     // The status panel says where it went, in the warning colour.
     const Fenster panel = oeffneStatusPanel();
@@ -265,4 +295,102 @@ TEST_F(Fremdlast, RiesigerVerlaufWirdBeiseitegelegt) {
     ASSERT_EQ(verlauf.size(), 1) << gespeichert.left(400).toStdString();
     EXPECT_EQ(verlauf[0].toObject()[QStringLiteral("text")].toString(), backend.chatAntwort);
     QFile::remove(ziel);
+}
+
+namespace {
+
+// Opens the pipe for writing once its reader has opened it; -1 when none did within maxMs.
+int oeffneRohrZumSchreiben(const QString& pfad, int maxMs) {
+    const QByteArray name = QFile::encodeName(pfad);
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    for (;;) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno != ENXIO || std::chrono::steady_clock::now() > ende) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a poll, not the wait
+    }
+}
+
+// Whether `text` appears in the file within maxMs; read off the main thread.
+bool stehtImLogBis(const QString& pfad, const QString& text, int maxMs) {
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    for (;;) {
+        QFile datei(pfad);
+        if (datei.open(QIODevice::ReadOnly) && QString::fromUtf8(datei.readAll()).contains(text))
+            return true;
+        if (std::chrono::steady_clock::now() > ende) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a poll, not the wait
+    }
+}
+
+} // namespace
+
+// The program says it started before it has read its settings: here a 210 MB file comes
+// through a pipe, whose first byte is written only once the start line is in the log (or,
+// when it never comes, after the wait). The history in it is set aside as from a file.
+TEST_F(Fremdlast, StartzeileVorDemLesenDerEinstellungen) {
+    ASSERT_TRUE(QDir().mkpath(vokami.pfad(QStringLiteral("config/vokami"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(einstellungsPfad()).constData(), 0600), 0);
+    // The start line alone: the helper leaves the pipe to the program.
+    vokami.mitErstlauf();
+    std::atomic<bool> zeileVorher{false};
+    std::atomic<qint64> roh{-1};
+    std::thread schreiber([&, log = logPfad(), pfad = einstellungsPfad()] {
+        zeileVorher = stehtImLogBis(log, QStringLiteral("▶︎ Vokami gestartet"), frist);
+        const int fd = oeffneRohrZumSchreiben(pfad, frist);
+        if (fd < 0) return;
+        QFile rohr;
+        if (rohr.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+            schreibeEinstellungen(rohr, R"(,"verlauf":{"y":")", [&](QFile& d) {
+                roh = schreibeVerlauf(d, 40, 3750000);
+                return roh > 40 * 3750000;
+            });
+    });
+    vokami.startFristMs = frist;
+    const bool gestartet = vokami.starte(pulse.umgebung(), x.display());
+    schreiber.join();
+    EXPECT_TRUE(zeileVorher) << logText().toStdString();
+    ASSERT_TRUE(gestartet) << logText().toStdString();
+    ASSERT_GT(roh, 200'000'000 * 3 / 4);
+    const QString ziel = pruefeBeiseitegelegt(roh);
+    if (HasFatalFailure()) return;
+    beendeSauber();
+    QFile::remove(ziel);
+}
+
+// A quit right after the start, with a 50 MB value the program keeps: the start rewrites
+// the settings, and the quit does not wait long for that. The file is whole afterwards
+// (the old one or the new one, both with the value) and no copy is left beside it.
+TEST_F(Fremdlast, BeendenKurzNachDemStartMitRiesigemWert) {
+    ASSERT_TRUE(QDir().mkpath(vokami.pfad(QStringLiteral("config/vokami"))));
+    const QByteArray wert = QByteArray(50'000'000, 'w').toBase64();
+    {
+        QFile datei(einstellungsPfad());
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // A prompt of an older version, which the start removes: a rewrite of the file.
+        ASSERT_TRUE(schreibeEinstellungen(datei, R"(,"cleanupPrompt":{"s":"alt"},"anhang":{"y":")",
+                                          [&](QFile& d) { return d.write(wert) == wert.size(); }));
+    }
+    vokami.startFristMs = frist;
+    vokami.warteAufStream = false; // quits as soon as the start is through
+    ASSERT_TRUE(vokami.starte(pulse.umgebung(), x.display())) << logText().toStdString();
+    beendeSauber();
+    if (HasFatalFailure()) return;
+
+    QFile datei(einstellungsPfad());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    QJsonParseError fehler{};
+    const QJsonObject werte = QJsonDocument::fromJson(datei.readAll(), &fehler).object();
+    ASSERT_EQ(fehler.error, QJsonParseError::NoError) << fehler.errorString().toStdString();
+    EXPECT_TRUE(werte.value(QStringLiteral("anhang")).toObject().value(QStringLiteral("y")) ==
+                QString::fromLatin1(wert));
+    EXPECT_TRUE(werte.contains(QStringLiteral("setupErledigt")));
+    QStringList kopien;
+    for (const QString& name : QDir(QFileInfo(einstellungsPfad()).absolutePath()).entryList())
+        if (SichereDatei::istKopieVon(name, QFileInfo(einstellungsPfad()).fileName()))
+            kopien << name;
+    EXPECT_EQ(kopien, QStringList()) << logText().toStdString();
 }

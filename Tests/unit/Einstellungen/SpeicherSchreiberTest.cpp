@@ -3,7 +3,9 @@
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Hilfen/Warten.h"
+#include "VokamiCore/Grundlagen/SichereDatei.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -163,4 +165,87 @@ TEST(SpeicherSchreiber, AbschlussSchreibtWasWartetUndNenntWasVerlorenGeht) {
     EXPECT_TRUE(log.contains(
         QStringLiteral("FEHLER: Beim Beenden nicht gespeichert (Platte voll): ") + scheitert))
         << log.toStdString();
+}
+
+namespace {
+
+// A content over the huge bound that the writer makes only once the test lets it.
+struct GehaltenerInhalt {
+    std::mutex sperre;
+    std::condition_variable weiter;
+    bool begonnen = false;
+    bool frei = false;
+    SpeicherSchreiber::Inhalt inhalt() {
+        return [this] {
+            std::unique_lock lock(sperre);
+            begonnen = true;
+            weiter.notify_all();
+            weiter.wait(lock, [&] { return frei; });
+            return QByteArray(SpeicherSchreiber::grossAb + 1, 'x');
+        };
+    }
+    bool warteAufBeginn() {
+        std::unique_lock lock(sperre);
+        return weiter.wait_for(lock, std::chrono::seconds(60), [&] { return begonnen; });
+    }
+    void gibFrei() {
+        {
+            std::lock_guard lock(sperre);
+            frei = true;
+        }
+        weiter.notify_all();
+    }
+};
+
+QStringList kopienVon(const QString& pfad) {
+    QStringList kopien;
+    for (const QString& name : QDir(QFileInfo(pfad).absolutePath()).entryList(QDir::Files))
+        if (SichereDatei::istKopieVon(name, QFileInfo(pfad).fileName())) kopien << name;
+    return kopien;
+}
+
+} // namespace
+
+// At quit a huge content is not waited for without end. Once its time is up (here at
+// once) its write stops: the old file stays whole, no copy is left beside it, and what it
+// held is logged as lost. A newer content of the file, queued meanwhile, stops it at once
+// instead and is written: nothing is lost then, and nothing is reported.
+TEST(SpeicherSchreiber, AmEndeWirdAufRiesigesNichtEndlosGewartet) {
+    using namespace std::chrono_literals;
+    struct Fall {
+        const char* name;
+        bool neuererInhalt;
+        std::chrono::milliseconds frist;
+        QByteArray danach;
+    };
+    const Fall faelle[] = {
+        {"frist-um", false, 0ms, "alt"},
+        {"ueberholt", true, 1h, "neu"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        const QString pfad = TestUmgebung::wurzel() + QStringLiteral("/riesig-%1.json").arg(f.name);
+        ASSERT_EQ(SichereDatei::ersetze(pfad, "alt"), QString());
+        GehaltenerInhalt gehalten;
+        SpeicherSchreiber schreiber({.erster = 1h, .hoechster = 1h, .grossAmEnde = f.frist});
+        schreiber.reiche(pfad, gehalten.inhalt());
+        const bool begonnen = gehalten.warteAufBeginn();
+        if (f.neuererInhalt) schreiber.reiche(pfad, [] { return QByteArray("neu"); });
+        // The end begins while the huge content is still being made.
+        EXPECT_FALSE(schreiber.schliesseAb(0));
+        gehalten.gibFrei();
+        ASSERT_TRUE(begonnen);
+        const qint64 ab = QFileInfo(geschriebenesLog()).size();
+        ASSERT_TRUE(schreiber.schliesseAb(120000));
+        const QByteArray danach = schreiberDatei(pfad);
+        EXPECT_TRUE(danach == f.danach) << danach.size() << " bytes: " << danach.left(20).data();
+        EXPECT_EQ(kopienVon(pfad), QStringList());
+        const QString log = schreiberLogAb(ab);
+        EXPECT_EQ(log.contains(QStringLiteral("FEHLER: Beim Beenden nicht gespeichert (") +
+                               QString::fromUtf8(SichereDatei::abgebrochen) +
+                               QStringLiteral("): ") + pfad),
+                  !f.neuererInhalt)
+            << log.toStdString();
+        EXPECT_EQ(schreiber.fehler(pfad).has_value(), !f.neuererInhalt);
+    }
 }

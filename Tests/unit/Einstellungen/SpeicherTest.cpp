@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSize>
 #include <QUuid>
 
@@ -205,4 +208,139 @@ TEST(Speicher, GleichzeitigeSchreiberVerlierenNichts) {
     for (auto& f : faeden)
         f.join();
     EXPECT_EQ(s->schluessel().size(), 200);
+}
+
+// A large file: a huge text or Bytes value is kept as the file has it, read and written back
+// unchanged, beside values that are parsed as usual: small ones (a key with an escape,
+// brackets and quotes inside a text), an unknown entry, and a large value of another kind.
+// A change writes them all; removing the huge value takes it out of the file.
+TEST(Speicher, GrosseDateiBehaeltRiesigeWerteAlsText) {
+    const QString suite = neueSuite();
+    const QString pfad = Speicher::oeffne(suite)->dateipfad();
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QByteArray bytes(12 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 % 251);
+    QString text;
+    while (text.size() < (6 << 20))
+        text += QString::fromUtf8("Grüße \"zitiert\" \\ } ] { [ ✓\n");
+    // A large array, as the store writes one: {"a":[{"s":"…"},…]}.
+    QByteArray liste = R"({"a":[)";
+    for (int i = 0; i < 45000; ++i)
+        liste += (i ? R"(,{"s":")" : R"({"s":")") + QByteArray(100, 'l') + "\"}";
+    liste += "]}";
+    const QByteArray textJson = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    QByteArray datei = R"({"klein": {"i": "5"}, "a\"b": {"b": true}, "fremd": {"q": 1},)";
+    datei += R"( "klammern": {"s": "}{][\"\\"}, "liste": )";
+    datei += liste;
+    datei += R"(, "gross": {"y": ")" + bytes.toBase64() + R"("},)";
+    datei += "\n  \"text\" : { \"s\" :" + textJson.sliced(1, textJson.size() - 2) + " }\n}\n";
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(datei), datei.size());
+    }
+    const auto pruefe = [&](Speicher& s, bool mitGross) {
+        EXPECT_EQ(s.ganzzahlObjekt("klein"), 5);
+        EXPECT_EQ(s.boolObjekt("a\"b"), true);
+        EXPECT_EQ(s.textObjekt("klammern"), QString("}{][\"\\"));
+        EXPECT_FALSE(s.enthaelt("fremd"));
+        EXPECT_EQ(s.textObjekt("text"), text);
+        EXPECT_EQ(s.objekt("liste").toList().size(), 45000);
+        EXPECT_EQ(s.enthaelt("gross"), mitGross);
+        EXPECT_EQ(s.datengroesse("gross"), mitGross ? std::optional(bytes.size()) : std::nullopt);
+        if (mitGross) {
+            EXPECT_TRUE(s.daten("gross") == bytes);
+        }
+    };
+    {
+        auto s = Speicher::oeffne(suite);
+        pruefe(*s, true);
+        EXPECT_EQ(s->datengroesse("text"), std::nullopt);
+        s->setzeGanzzahl("klein", 5);
+        s->setzeText("neu", "x");
+    }
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+    const qint64 mitGross = QFileInfo(pfad).size();
+    {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QJsonParseError fehler{};
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll(), &fehler).object();
+        ASSERT_EQ(fehler.error, QJsonParseError::NoError) << fehler.errorString().toStdString();
+        EXPECT_EQ(o.value("fremd"), QJsonObject({{"q", 1}}));
+        EXPECT_EQ(o.value("gross").toObject().value("y").toString().toLatin1(), bytes.toBase64());
+    }
+    auto s = Speicher::oeffne(suite);
+    pruefe(*s, true);
+    EXPECT_EQ(s->textObjekt("neu"), QString("x"));
+    s->entferne("gross");
+    s.reset();
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+    pruefe(*Speicher::oeffne(suite), false);
+    EXPECT_LE(QFileInfo(pfad).size(), mitGross - bytes.toBase64().size());
+}
+
+// A large file that does not parse is set aside as a small one is, wherever the fault is:
+// in a small value, in the huge one (cut off, say), or around them.
+TEST(Speicher, GrosseKaputteDateiWirdBeiseitegelegt) {
+    const QByteArray gross = QByteArray(9 << 20, 'A');
+    const QByteArray faelle[] = {
+        R"({"klein": {"i": 5,}, "gross": {"y": ")" + gross + R"("}})",
+        R"({"klein": {"i": "5"}, "gross": {"y": ")" + gross + R"(}})",
+        R"({"klein": {"i": "5"}, "gross": {"y": ")" + gross,
+        R"({"gross": {"y": ")" + gross + R"("}} x)",
+        R"([{"y": ")" + gross + R"("}])",
+    };
+    int n = 0;
+    for (const QByteArray& inhalt : faelle) {
+        SCOPED_TRACE(n++);
+        const QString suite = neueSuite();
+        const QString pfad = Speicher::oeffne(suite)->dateipfad();
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        {
+            QFile f(pfad);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(inhalt), inhalt.size());
+        }
+        auto s = Speicher::oeffne(suite);
+        EXPECT_TRUE(s->schluessel().isEmpty());
+        const QStringList beiseite = QDir(QFileInfo(pfad).absolutePath())
+                                         .entryList({QFileInfo(pfad).fileName() + ".kaputt-*"});
+        EXPECT_EQ(beiseite.size(), 1);
+    }
+}
+
+// The size of a huge Bytes value, counted from its base64 without decoding it, is what
+// decoding gives: with two, one or no padding characters, and with the padding left off.
+TEST(Speicher, GroesseRiesigerBytesOhneDekodieren) {
+    const qsizetype n = 9 << 20;
+    struct Fall {
+        qsizetype groesse;
+        bool ohneAuffuellung;
+    };
+    const Fall faelle[] = {
+        {n, false}, {n + 1, false}, {n + 2, false}, {n + 1, true}, {n + 2, true}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.groesse - n << (f.ohneAuffuellung ? " ohne =" : ""));
+        const QString suite = neueSuite();
+        const QString pfad = Speicher::oeffne(suite)->dateipfad();
+        QDir().mkpath(QFileInfo(pfad).absolutePath());
+        const QByteArray bytes(f.groesse, 'b');
+        QByteArray b64 = bytes.toBase64();
+        if (f.ohneAuffuellung) {
+            ASSERT_TRUE(b64.endsWith('='));
+            while (b64.endsWith('='))
+                b64.chop(1);
+        }
+        {
+            QFile datei(pfad);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            const QByteArray inhalt = R"({"y": {"y": ")" + b64 + R"("}})";
+            ASSERT_EQ(datei.write(inhalt), inhalt.size());
+        }
+        auto s = Speicher::oeffne(suite);
+        EXPECT_EQ(s->datengroesse("y"), f.groesse);
+        EXPECT_TRUE(s->daten("y") == bytes);
+    }
 }
