@@ -36,6 +36,8 @@ public:
     void setzeStil(HUDStil stil);
     void setzeFarbe(const QColor& farbe);
     bool animiert() const { return takt_.isActive(); }
+    // Milliseconds between its frames while it animates.
+    int bildIntervall() const { return takt_.interval(); }
 
     // The style a settings text names; "energie" when it names none.
     static HUDStil stilAus(const QString& rohwert);
