@@ -530,16 +530,16 @@ TEST(HUDVorschau, AnimiertNurSichtbarImFensterVorn) {
     EXPECT_FALSE(v->animiert());
 }
 
-// The preview runs at a quarter of the HUD's rate for the style it shows, and follows a
-// change of style.
+// The preview runs at the rate of the style it shows (its frames cost more in the others
+// than in the default look) and follows a change of style.
 TEST(HUDVorschau, BildrateJeStil) {
     HUDVorschau v(HUDStil::energie, QColor(Qt::green), 1.0);
     EXPECT_EQ(v.bildIntervall(), 67);
     v.setzeStil(HUDStil::ekg);
-    EXPECT_EQ(v.bildIntervall(), 133);
+    EXPECT_EQ(v.bildIntervall(), 200);
     v.setzeStil(HUDStil::energie);
     EXPECT_EQ(v.bildIntervall(), 67);
-    EXPECT_EQ(HUDVorschau(HUDStil::kaskade, QColor(Qt::green), 1.0).bildIntervall(), 133);
+    EXPECT_EQ(HUDVorschau(HUDStil::kaskade, QColor(Qt::green), 1.0).bildIntervall(), 200);
 }
 
 // On a page taller than its window the preview rests while it is scrolled out of view and

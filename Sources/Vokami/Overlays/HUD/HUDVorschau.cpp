@@ -49,10 +49,11 @@ void HUDVorschau::setzeStil(HUDStil stil) {
 }
 
 int HUDVorschau::bildIntervallMs(HUDStil stil) {
-    // A quarter of the HUD's rate (60 and 30 frames a second): a preview shows the look, not
-    // the live level, and each frame of a window costs about half a millisecond in Qt and
-    // the X server before anything is drawn.
-    return stil == HUDStil::energie ? 67 : 133;
+    // A preview shows the look, not the live level, and each frame of a window costs about
+    // half a millisecond in Qt and the X server before anything is drawn: a quarter of the
+    // HUD's 60 frames a second in the default look, a sixth of its 30 in the others, which
+    // keeps the settings window in front within 2 % of a core in every style.
+    return stil == HUDStil::energie ? 67 : 200;
 }
 
 void HUDVorschau::setzeFarbe(const QColor& farbe) {
