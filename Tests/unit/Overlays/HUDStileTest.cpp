@@ -534,11 +534,11 @@ TEST(HUDVorschau, AnimiertNurSichtbarImFensterVorn) {
 // than in the default look) and follows a change of style.
 TEST(HUDVorschau, BildrateJeStil) {
     HUDVorschau v(HUDStil::energie, QColor(Qt::green), 1.0);
-    EXPECT_EQ(v.bildIntervall(), 67);
+    EXPECT_EQ(v.bildIntervall(), 83);
     v.setzeStil(HUDStil::ekg);
     EXPECT_EQ(v.bildIntervall(), 200);
     v.setzeStil(HUDStil::energie);
-    EXPECT_EQ(v.bildIntervall(), 67);
+    EXPECT_EQ(v.bildIntervall(), 83);
     EXPECT_EQ(HUDVorschau(HUDStil::kaskade, QColor(Qt::green), 1.0).bildIntervall(), 200);
 }
 

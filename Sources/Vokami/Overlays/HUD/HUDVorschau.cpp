@@ -50,10 +50,10 @@ void HUDVorschau::setzeStil(HUDStil stil) {
 
 int HUDVorschau::bildIntervallMs(HUDStil stil) {
     // A preview shows the look, not the live level, and each frame of a window costs about
-    // half a millisecond in Qt and the X server before anything is drawn: a quarter of the
+    // half a millisecond in Qt and the X server before anything is drawn: a fifth of the
     // HUD's 60 frames a second in the default look, a sixth of its 30 in the others, which
     // keeps the settings window in front within 2 % of a core in every style.
-    return stil == HUDStil::energie ? 67 : 200;
+    return stil == HUDStil::energie ? 83 : 200;
 }
 
 void HUDVorschau::setzeFarbe(const QColor& farbe) {

@@ -15,7 +15,7 @@
 // the chosen colour and scale, with a simulated level and a morph that swings between the
 // wave look and the ring look. It draws through the same painters as the HUD and keeps
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
-// the energy style's centre glow). It animates at 15 frames a second in the default look
+// the energy style's centre glow). It animates at 12 frames a second in the default look
 // and at 5 in the others, whose frames cost four to six times as much, only while it is
 // visible in the window in front; elsewhere it keeps its last frame and repaints only for
 // a changed value. Frames are drawn as the HUD draws its own: an optional style's passes
