@@ -64,8 +64,8 @@ void BM_HUDStil(benchmark::State& state) {
 }
 
 // The settings page's preview of a style (argument: its index) at the width the settings
-// window gives it, on the window's surface, one frame per iteration at its 15 frames a
-// second, its morph swinging.
+// window gives it, on the window's surface, one frame per iteration at its own rate, its
+// morph swinging.
 void BM_HUDVorschau(benchmark::State& state) {
     const HUDStil stil = HUDStil::alle()[qsizetype(state.range(0))];
     state.SetLabel(stil.rohwert().toStdString());
@@ -76,7 +76,7 @@ void BM_HUDVorschau(benchmark::State& state) {
         bild.fill(Qt::transparent);
         QPainter p(&bild);
         HUDVorschau::male(p, QSizeF(bild.size()), stil, QColor(0x4f, 0xb4, 0xff), 1.0,
-                          t += HUDVorschau::bildIntervallMs / 1000.0, zwischen,
+                          t += HUDVorschau::bildIntervallMs(stil) / 1000.0, zwischen,
                           GlasFlaeche::deckend(GlasFlaeche::Material::unterFenster, true));
     }
 }

@@ -9,6 +9,7 @@
 #include "Vokami/Overlays/HUD/LaneStile.h"
 #include "Vokami/Overlays/HUD/LichtStile.h"
 #include "Vokami/Overlays/HUD/OrganischeStile.h"
+#include "Vokami/Overlays/HUD/StilPfad.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -83,6 +85,59 @@ TEST(HUDStilCanvas, JederStilAusserEnergieZeichnet) {
             for (int x = 0; x < bild.width() && !sichtbar; ++x)
                 sichtbar = qAlpha(bild.pixel(x, y)) > 0;
         EXPECT_EQ(sichtbar, stil != HUDStil::energie);
+    }
+}
+
+// A lane line shows as a stroke in the lane gradient with its opacity in the gradient's
+// stops: crisp over what is there and in a glow layer's additive blend, where overlapping
+// lines saturate, at full strength and faded, at the canvas's scale and at a glow layer's.
+TEST(HUDStilCanvas, LaneLinieWieVerlaufMitDeckkraft) {
+    struct Fall {
+        QPainter::CompositionMode modus;
+        double o;
+        double massstab;
+    };
+    const Fall faelle[] = {
+        {QPainter::CompositionMode_SourceOver, 1.0, 1.0},
+        {QPainter::CompositionMode_SourceOver, 0.35, 1.0},
+        {QPainter::CompositionMode_Plus, 1.0, 1.0},
+        {QPainter::CompositionMode_Plus, 0.6, 1.0},
+        {QPainter::CompositionMode_Plus, 0.6, 0.5},
+    };
+    constexpr double hell = 0.75, breite = 6;
+    // Four lines over one another, so that the additive blend saturates where they cross.
+    const QList<QList<QPointF>> linien = {{{10, 20}, {310, 130}},
+                                          {{10, 130}, {310, 20}},
+                                          {{20, 75}, {300, 75}},
+                                          {{160, 10}, {160, 140}}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(int(f.modus)) + " o " + std::to_string(f.o) + " massstab " +
+                     std::to_string(f.massstab));
+        const HUDAltViz v = viz(HUDStil::kaskade, 0);
+        const auto bild = [&](const std::function<void(QPainter&, const QList<QPointF>&)>& male) {
+            QImage b((canvas * f.massstab).toSize(), QImage::Format_ARGB32_Premultiplied);
+            b.fill(Qt::transparent);
+            QPainter p(&b);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(f.massstab, f.massstab);
+            p.setCompositionMode(f.modus);
+            for (const QList<QPointF>& linie : linien)
+                male(p, linie);
+            return b;
+        };
+        const QImage ist = bild([&](QPainter& p, const QList<QPointF>& linie) {
+            v.laneLinie(p, linie, canvas, hell, f.o, breite);
+        });
+        const QImage soll = bild([&](QPainter& p, const QList<QPointF>& linie) {
+            QLinearGradient verlauf({0, 0}, {canvas.width(), 0});
+            verlauf.setStops(v.laneStopps(hell, f.o));
+            QPen stift = StilPfad::stift(QBrush(verlauf), breite);
+            if (f.modus == QPainter::CompositionMode_Plus) stift.setJoinStyle(Qt::BevelJoin);
+            p.setPen(stift);
+            p.drawPath(StilPfad::linie(linie));
+        });
+        // Rounding of the scaled colours only, a unit or so per line where four cross.
+        EXPECT_LE(PixelAbweichung::vormultipliziert(ist, soll), 4);
     }
 }
 
@@ -473,6 +528,18 @@ TEST(HUDVorschau, AnimiertNurSichtbarImFensterVorn) {
     EXPECT_TRUE(v->animiert());
     fenster.hide();
     EXPECT_FALSE(v->animiert());
+}
+
+// The preview runs at the rate of the style it shows (its frames cost more in the others
+// than in the default look) and follows a change of style.
+TEST(HUDVorschau, BildrateJeStil) {
+    HUDVorschau v(HUDStil::energie, QColor(Qt::green), 1.0);
+    EXPECT_EQ(v.bildIntervall(), 83);
+    v.setzeStil(HUDStil::ekg);
+    EXPECT_EQ(v.bildIntervall(), 200);
+    v.setzeStil(HUDStil::energie);
+    EXPECT_EQ(v.bildIntervall(), 83);
+    EXPECT_EQ(HUDVorschau(HUDStil::kaskade, QColor(Qt::green), 1.0).bildIntervall(), 200);
 }
 
 // On a page taller than its window the preview rests while it is scrolled out of view and

@@ -90,3 +90,24 @@ TEST(LiveBilder, ZwischenbilderFolgenDemBild) {
     }
     EXPECT_EQ(zwischen.koerper.erneuerungen(), 5);
 }
+
+// The aurora drifts too slowly to be drawn in every frame: over six frames at 60 a second it
+// is drawn afresh only where its twentieth of a second changes, and each frame looks exactly
+// like one drawn afresh at that moment.
+TEST(LiveBilder, AuroraZwanzigMalProSekunde) {
+    LiveBoxBild b;
+    b.woerter = liveWoerter(QStringLiteral("eins zwei drei"));
+    b.leer = false;
+    const QSize panel(680, 200);
+    LiveBoxMaler::Zwischenbilder zwischen;
+    for (int i = 0; i < 6; ++i) {
+        b.zeit = 10.01 + i / 60.0;
+        QImage mitVorrat(panel, QImage::Format_ARGB32_Premultiplied);
+        mitVorrat.fill(Qt::transparent);
+        QPainter p(&mitVorrat);
+        LiveBoxMaler::male(p, QSizeF(panel), b, zwischen);
+        p.end();
+        ASSERT_EQ(mitVorrat, male(b)) << b.zeit;
+    }
+    EXPECT_EQ(zwischen.auroraBild.erneuerungen(), 2);
+}

@@ -2,12 +2,17 @@
 
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Raster/Ebene.h"
+#include "Vokami/Malen/Raster/Pixelmathe.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/HUD/StilPfad.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using Farben::mitDeckkraft;
@@ -51,10 +56,40 @@ QGradientStops HUDStilLeinwand::laneStopps(double hell, double o) const {
     return palette.laneStopps(hell * o);
 }
 
-QBrush HUDStilLeinwand::laneVerlauf(QSizeF g, double hell, double o) const {
-    QLinearGradient v({0, 0}, {g.width(), 0});
-    v.setStops(laneStopps(hell, o));
-    return QBrush(v);
+QBrush HUDStilLeinwand::laneTextur(QSizeF g, const QPainter& p, double deckkraft) const {
+    const double s = Ebene::pixelProPunkt(p);
+    const double w = g.width();
+    const QImage* voll = nullptr;
+    for (const Lanetextur& t : lanetexturen)
+        if (t.breite == w && t.massstab == s) voll = &t.zeile;
+    if (!voll) {
+        QImage zeile(std::max(1, int(std::ceil(3 * w * s))), 1,
+                     QImage::Format_ARGB32_Premultiplied);
+        zeile.fill(Qt::transparent);
+        QPainter m(&zeile);
+        m.scale(s, 1);
+        m.translate(w, 0);
+        QLinearGradient v({0, 0}, {w, 0});
+        v.setStops(laneStopps(1, 1));
+        m.fillRect(QRectF(-w, 0, 3 * w, 1), v);
+        m.end();
+        if (lanetexturen.size() >= 4) lanetexturen.clear();
+        lanetexturen.push_back({w, s, std::move(zeile)});
+        voll = &lanetexturen.back().zeile;
+    }
+    QImage zeile = *voll;
+    const auto a = std::uint32_t(std::lround(std::clamp(deckkraft, 0.0, 1.0) * 255));
+    if (a < 255) {
+        auto* px = reinterpret_cast<std::uint32_t*>(zeile.bits());
+        for (int x = 0; x < zeile.width(); ++x)
+            px[x] = Pixelmathe::byteMal(px[x], a);
+    }
+    QBrush pinsel(zeile);
+    QTransform lage;
+    lage.translate(-w, 0);
+    lage.scale(1 / s, 1);
+    pinsel.setTransform(lage);
+    return pinsel;
 }
 
 void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
@@ -65,12 +100,13 @@ void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSize
     const double toleranz = (glow ? 0.5 : 0.05) / std::max(Ebene::pixelProPunkt(p), 1e-9);
     const QList<QPointF> linie =
         geschlossen ? punkte : StilPfad::ohneGeradePunkte(punkte, toleranz);
+    const QBrush pinsel = laneTextur(g, p, hell * o);
     if (!glow) {
-        StilPfad::ziehe(p, StilPfad::linie(linie, geschlossen), laneVerlauf(g, hell, o), breite);
+        StilPfad::ziehe(p, StilPfad::linie(linie, geschlossen), pinsel, breite);
         return;
     }
     // Under the blur a bevelled join looks as a round one and spares the stroker its arcs.
-    QPen stift = strich(laneVerlauf(g, hell, o), breite);
+    QPen stift = strich(pinsel, breite);
     stift.setJoinStyle(Qt::BevelJoin);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

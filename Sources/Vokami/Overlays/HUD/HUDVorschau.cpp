@@ -27,10 +27,7 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     bool zahl = false;
     const double stehend = qEnvironmentVariable("VOKAMI_VORSCHAU_ZEIT").toDouble(&zahl);
     if (zahl && std::isfinite(stehend)) stehendeZeit_ = stehend;
-    // A quarter of the HUD's rate: a preview shows the look, not the live level, and each
-    // frame of a window costs about half a millisecond in Qt and the X server before
-    // anything is drawn.
-    takt_.setInterval(bildIntervallMs);
+    takt_.setInterval(bildIntervallMs(stil_));
     connect(&takt_, &QTimer::timeout, this, [this] {
         // Scrolled out of its page: no frames until a paint shows it again.
         if (visibleRegion().isEmpty())
@@ -47,7 +44,16 @@ void HUDVorschau::setzeGroesse(double groesse) {
 
 void HUDVorschau::setzeStil(HUDStil stil) {
     stil_ = stil;
+    takt_.setInterval(bildIntervallMs(stil));
     update();
+}
+
+int HUDVorschau::bildIntervallMs(HUDStil stil) {
+    // A preview shows the look, not the live level, and each frame of a window costs about
+    // half a millisecond in Qt and the X server before anything is drawn: a fifth of the
+    // HUD's 60 frames a second in the default look, a sixth of its 30 in the others, which
+    // keeps the settings window in front within 2 % of a core in every style.
+    return stil == HUDStil::energie ? 83 : 200;
 }
 
 void HUDVorschau::setzeFarbe(const QColor& farbe) {

@@ -15,7 +15,8 @@
 // the chosen colour and scale, with a simulated level and a morph that swings between the
 // wave look and the ring look. It draws through the same painters as the HUD and keeps
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
-// the energy style's centre glow). It animates at 15 frames a second, only while it is
+// the energy style's centre glow). It animates at 12 frames a second in the default look
+// and at 5 in the others, whose frames cost four to six times as much, only while it is
 // visible in the window in front; elsewhere it keeps its last frame and repaints only for
 // a changed value. Frames are drawn as the HUD draws its own: an optional style's passes
 // on a thread of Qt's pool (Malfaden) while the GUI thread waits for them. Standing on a
@@ -35,6 +36,8 @@ public:
     void setzeStil(HUDStil stil);
     void setzeFarbe(const QColor& farbe);
     bool animiert() const { return takt_.isActive(); }
+    // Milliseconds between its frames while it animates.
+    int bildIntervall() const { return takt_.interval(); }
 
     // The style a settings text names; "energie" when it names none.
     static HUDStil stilAus(const QString& rohwert);
@@ -46,7 +49,8 @@ public:
     static double level(double t);    // 0.32…0.66, period about 2.7 s
     static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
 
-    static constexpr int bildIntervallMs = 67;
+    // Milliseconds between frames for a style.
+    static int bildIntervallMs(HUDStil stil);
 
     // The colour it paints beneath itself: the glass surface's it stands on, or clear.
     QColor grund() const { return grund_.value_or(Qt::transparent); }

@@ -54,6 +54,8 @@ double LaneStile::schlag(double x) {
     double summe = 0;
     for (const Bump& b : bumps) {
         const double d = (x + -b.mitte) / b.breite;
+        // Six widths away a bump adds below 1e-15, no trace of a pixel: its exp is spared.
+        if (d * d > 36) continue;
         summe += b.gewicht * std::exp(-(d * d));
     }
     return summe;
@@ -64,14 +66,33 @@ double LaneStile::ekgPhase(double t, double u, double versatz) {
     return v - std::floor(v);
 }
 
+namespace {
+
+// What the points of both traces at one lane position share: computed once for the two.
+struct EkgStelle {
+    double u, L, R, huelle, cos, sin;
+
+    EkgStelle(const HUDStilLeinwand& v, QSizeF g, double level, double u)
+        : u(u)
+        , L(HUDStilLeinwand::geformt(level))
+        , R(HUDStilLeinwand::radius(g))
+        , huelle(HUDStilLeinwand::huelle(u))
+        , cos(std::cos(0.3 * v.t + 2 * pi * u))
+        , sin(std::sin(0.3 * v.t + 2 * pi * u)) {}
+
+    QPointF punkt(const HUDStilLeinwand& v, QSizeF g, double versatz) const {
+        const double b = LaneStile::schlag(LaneStile::ekgPhase(v.t, u, versatz));
+        const QPointF welle(g.width() * u, g.height() * 0.5 - huelle * (L * 34 + 10) * b);
+        const double r = R + (L * 8 + 3) * b;
+        return v.morph(welle, {g.width() * 0.5 + cos * r, g.height() * 0.5 + sin * r});
+    }
+};
+
+} // namespace
+
 QPointF LaneStile::ekgPunkt(const HUDStilLeinwand& v, QSizeF g, double level, double u,
                             double versatz) {
-    const double L = HUDStilLeinwand::geformt(level);
-    const double R = HUDStilLeinwand::radius(g);
-    const double b = schlag(ekgPhase(v.t, u, versatz));
-    const QPointF welle(g.width() * u,
-                        g.height() * 0.5 - HUDStilLeinwand::huelle(u) * (L * 34 + 10) * b);
-    return v.morph(welle, ringPunkt(g, 0.3 * v.t + 2 * pi * u, R + (L * 8 + 3) * b));
+    return EkgStelle(v, g, level, u).punkt(v, g, versatz);
 }
 
 QList<double> LaneStile::ekgSpitzen(double t) {
@@ -93,11 +114,13 @@ void LaneStile::zeichneEkg(const HUDStilLeinwand& v, QPainter& p, QSizeF g, doub
     };
     static constexpr Spur spuren[2] = {{0, 1.0, 1.0}, {0.05, 0.45, 0.65}};
     const auto& linien = v.linien(g, level, [&](HUDStilLeinwand::Linien& l) {
-        for (const Spur& s : spuren) {
-            QList<QPointF>& punkte = l.emplace_back();
+        l.resize(std::size(spuren));
+        for (QList<QPointF>& punkte : l)
             punkte.reserve(ekgPunkte);
-            for (int i = 0; i < ekgPunkte; ++i)
-                punkte.append(ekgPunkt(v, g, level, i / 170.0, s.versatz));
+        for (int i = 0; i < ekgPunkte; ++i) {
+            const EkgStelle stelle(v, g, level, i / 170.0);
+            for (std::size_t k = 0; k < std::size(spuren); ++k)
+                l[k].append(stelle.punkt(v, g, spuren[k].versatz));
         }
     });
     for (std::size_t k = 0; k < std::size(spuren); ++k)

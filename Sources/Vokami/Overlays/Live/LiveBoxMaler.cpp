@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace LiveBoxMaler {
 
@@ -75,11 +76,14 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwisc
         maleGlasPille(m, k, b.solide);
     });
     if (b.auroraAktiv) {
-        // Clipped to the capsule in a layer of its own (a clip path costs far more).
-        Ebene aurora(p, k);
-        AuroraFuellung{true}.male(aurora.maler(), k, b.zeit);
-        aurora.beschneide(form, zwischen.aurora, {k});
-        aurora.setzeAuf(p);
+        const double zeit = std::floor(b.zeit * auroraBilderProSekunde) / auroraBilderProSekunde;
+        zwischen.auroraBild.male(p, k, {k, zeit}, [&](QPainter& m) {
+            // Clipped to the capsule in a layer of its own (a clip path costs far more).
+            Ebene aurora(m, k);
+            AuroraFuellung{true}.male(aurora.maler(), k, zeit);
+            aurora.beschneide(form, zwischen.aurora, {k});
+            aurora.setzeAuf(m);
+        });
     }
     const double mitteY = k.center().y();
     AIOrb{b.zeit, b.leer}.male(p, {k.left() + 26 + AIOrb::durchmesser / 2, mitteY});

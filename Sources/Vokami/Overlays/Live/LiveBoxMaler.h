@@ -27,7 +27,12 @@ struct Zwischenbilder {
     Zwischenbild koerper; // shadow and glass
     Zwischenbild saum;
     Ebene::Maske aurora; // the capsule's coverage of the aurora layer
+    Zwischenbild auroraBild;
 };
+
+// How often a second the aurora is drawn afresh: its blobs drift a few points a second under
+// a blur of 18, so between these frames the kept picture stands in for it.
+inline constexpr double auroraBilderProSekunde = 20;
 
 void male(QPainter& p, QSizeF panel, const LiveBoxBild& bild);
 void male(QPainter& p, QSizeF panel, const LiveBoxBild& bild, Zwischenbilder& zwischen);

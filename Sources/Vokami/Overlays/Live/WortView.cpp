@@ -17,26 +17,6 @@ QLinearGradient sweep(const QList<QColor>& farben, const QRectF& r, double p) {
                            doppelt);
 }
 
-// Text in a gradient pen: Qt hands the glyphs' many coverage spans to its thread pool,
-// which costs more than the blend. Whole-pixel clip bands of a few device rows keep each
-// glyph's spans few and leave every pixel's coverage as it is.
-void schreibeInStreifen(QPainter& p, const QRectF& r, const WortSatz& satz) {
-    const QRect geraet = p.deviceTransform()
-                             .mapRect(satz.grenze.translated(r.topLeft()))
-                             .toAlignedRect()
-                             .adjusted(-2, -2, 2, 2);
-    constexpr int band = 4;
-    for (int y = geraet.top(); y <= geraet.bottom(); y += band) {
-        p.save();
-        const QTransform welt = p.worldTransform();
-        p.resetTransform();
-        p.setClipRect(QRect(geraet.left(), y, geraet.width(), band), Qt::IntersectClip);
-        p.setWorldTransform(welt);
-        satz.male(p, r.topLeft());
-        p.restore();
-    }
-}
-
 } // namespace
 
 QFont WortView::schrift(double groesse) {
@@ -76,9 +56,18 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
 
     if (farbig()) {
         const double haupt = stufe == 0 ? 1.0 : stufe == 1 ? 0.8 : 0.55;
-        p.setOpacity(p.opacity() * haupt);
-        p.setPen(QPen(QBrush(sweep(aiFarben(), r, phase)), 1));
-        schreibeInStreifen(p, r, satz);
+        // Drawn white in a layer of its own, then coloured there by the sweep in one fill:
+        // text in a gradient pen makes Qt cut each glyph into coverage spans, hand them to
+        // its thread pool and set up the gradient again for every glyph run.
+        const QRectF grenze = satz.grenze.translated(r.topLeft()).adjusted(-1, -1, 1, 1);
+        Ebene wort(p, grenze);
+        QPainter& m = wort.maler();
+        m.setRenderHint(QPainter::TextAntialiasing);
+        m.setPen(Qt::white);
+        satz.male(m, r.topLeft());
+        m.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        m.fillRect(grenze.adjusted(-2, -2, 2, 2), QBrush(sweep(aiFarben(), r, phase)));
+        wort.setzeAuf(p, QPainter::CompositionMode_SourceOver, haupt);
     } else {
         p.setPen(QColor::fromRgbF(1, 1, 1, stufe == 0 ? 1.0f : 0.9f));
         satz.male(p, r.topLeft());
