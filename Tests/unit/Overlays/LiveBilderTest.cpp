@@ -107,7 +107,7 @@ TEST(LiveBilder, AuroraZwanzigMalProSekunde) {
         QPainter p(&mitVorrat);
         LiveBoxMaler::male(p, QSizeF(panel), b, zwischen);
         p.end();
-        ASSERT_EQ(mitVorrat, male(b)) << b.zeit;
+        ASSERT_EQ(mitVorrat, maleLive(b)) << b.zeit;
     }
     EXPECT_EQ(zwischen.auroraBild.erneuerungen(), 2);
 }
