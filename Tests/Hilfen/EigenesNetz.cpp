@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <net/if.h>
+#include <net/route.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -27,6 +29,18 @@ QString betrete() {
     } else {
         anfrage.ifr_flags = short(anfrage.ifr_flags | IFF_UP | IFF_RUNNING);
         if (::ioctl(s, SIOCSIFFLAGS, &anfrage) != 0) ergebnis = fehler("SIOCSIFFLAGS lo");
+    }
+    // A default route (on the loopback) makes the network look connected: the program's
+    // reachability monitor reports a network without one as offline, and a dictation
+    // does not start then.
+    if (ergebnis.isEmpty()) {
+        rtentry route{};
+        for (sockaddr* a : {&route.rt_dst, &route.rt_genmask, &route.rt_gateway})
+            reinterpret_cast<sockaddr_in*>(a)->sin_family = AF_INET;
+        route.rt_flags = RTF_UP;
+        char geraet[] = "lo";
+        route.rt_dev = geraet;
+        if (::ioctl(s, SIOCADDRT, &route) != 0) ergebnis = fehler("SIOCADDRT default dev lo");
     }
     ::close(s);
     return ergebnis;
