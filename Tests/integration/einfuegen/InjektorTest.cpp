@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <thread>
 
@@ -118,6 +120,12 @@ TEST_F(InjektorTest, GehaltenesStrgMachtKeineKuerzel) {
     EXPECT_TRUE(r.ausgefuehrt);
     EXPECT_TRUE(v.ausgefuehrt);
     EXPECT_TRUE(warteBis([&] { return xlib.text() == "xyz"; })) << xlib.text().toStdString();
+    // The chord's V comes after the typed text: the sink may see it a moment later.
+    warteBis([&] {
+        const auto tasten = xlib.tasten();
+        return std::any_of(tasten.begin(), tasten.end(),
+                           [](const auto& t) { return t.keysym == XK_v; });
+    });
     int strgV = 0;
     for (const auto& t : xlib.tasten()) {
         if (t.keysym == XK_x || t.keysym == XK_y || t.keysym == XK_z) {
