@@ -140,13 +140,14 @@ bool istServerDatei(const QString& pfad) {
     return grundname(echt) == QLatin1String(programmName) || paketVon(echt) == QLatin1String(paket);
 }
 
-// An npm package spec, a bin name, or a local path to a package.
-bool istPaket(const QString& spec) {
+// What npx is told to run: a package name (with a version after "@"), a program name, or a
+// local path to a package.
+bool istPaket(const QString& angabe) {
     const QString name = QLatin1String(paket);
-    if (spec == name || spec.startsWith(name + u'@')) return true;
-    if (spec == QLatin1String(programmName)) return true;
-    if (spec.startsWith(u'/') || spec.startsWith(u'.'))
-        return paketVon(QDir(spec).filePath(QStringLiteral("package.json"))) == name;
+    if (angabe == name || angabe.startsWith(name + u'@')) return true;
+    if (angabe == QLatin1String(programmName)) return true;
+    if (angabe.startsWith(u'/') || angabe.startsWith(u'.'))
+        return paketVon(QDir(angabe).filePath(QStringLiteral("package.json"))) == name;
     return false;
 }
 
