@@ -12,6 +12,7 @@
 #include "VokamiCore/Texte/Texte.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
+#include <QColor>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -179,6 +180,19 @@ QImage EchtesProgramm::bild(const Fenster& gefunden, const QRect& teil) {
     const Fenster f = heute(gefunden);
     const QRect bereich = teil.isEmpty() ? QRect(QPoint(), f.geometrie.size()) : teil;
     return X11Test::bildschirm(bereich.translated(f.geometrie.topLeft()));
+}
+
+int EchtesProgramm::textZeilen(const QImage& bild, int hell) {
+    int zeilen = 0;
+    bool inZeile = false;
+    for (int y = 0; y < bild.height(); ++y) {
+        bool licht = false;
+        for (int x = 0; x < bild.width() && !licht; ++x)
+            licht = QColor(bild.pixel(x, y)).lightness() > hell;
+        if (licht && !inZeile) ++zeilen;
+        inZeile = licht;
+    }
+    return zeilen;
 }
 
 bool EchtesProgramm::warteAufAnderesBild(const Fenster& f, const QRect& teil, const QImage& vorher,

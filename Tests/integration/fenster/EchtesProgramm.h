@@ -86,6 +86,9 @@ protected:
 
     // The window (or a part, in window coordinates) as the screen shows it now.
     static QImage bild(const Fenster& f, const QRect& teil = {});
+    // Lines of light text in a picture of text on a dark panel: runs of rows that hold a
+    // pixel lighter than `hell`.
+    static int textZeilen(const QImage& bild, int hell = 150);
     // Until the part shows something other than `vorher`, and then holds still.
     static bool warteAufAnderesBild(const Fenster& f, const QRect& teil, const QImage& vorher,
                                     int maxMs = frist);

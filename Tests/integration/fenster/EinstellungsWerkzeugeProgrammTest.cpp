@@ -1,6 +1,7 @@
 // The assistant's tools set up in the settings window with real X input: capabilities and
 // full authority, folders taken from the folder dialog, and the tool servers' template.
 #include "EinstellungsfensterProgramm.h"
+#include "Hilfen/RechteckText.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
 #include "Vokami/Einstellungsfenster/FaehigkeitenSeite.h"
@@ -13,6 +14,8 @@
 #include "VokamiCore/Einstellungen/PfadAlias.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -146,5 +149,45 @@ TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
     ASSERT_NO_FATAL_FAILURE(klicke(fenster, &kopie.view, schalter));
     EXPECT_TRUE(warteBis([&] { return server() == QList<MCPServerKonfig>{eigener}; }, frist))
         << logText().toStdString();
+    beendeSauber();
+}
+
+// Where bubblewrap cannot make a sandbox (here: a bwrap first on PATH that fails), the real
+// program's tool servers page says why the file server cannot run: the line shows as text
+// in the window, below the template's switch.
+TEST_F(Einstellungsfenster, MCPSeiteSagtImFensterWarumDerDateiserverNichtLaeuft) {
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    QFile bwrap(ordner.filePath(QStringLiteral("bwrap")));
+    ASSERT_TRUE(bwrap.open(QIODevice::WriteOnly));
+    bwrap.write("#!/bin/sh\necho 'No permissions to create new namespace' >&2\nexit 1\n");
+    bwrap.close();
+    ASSERT_TRUE(bwrap.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // The program and the copy that tells where the line lies both meet that bwrap.
+    const QByteArray pfad = qgetenv("PATH");
+    const QByteArray mitAttrappe = QFile::encodeName(ordner.path()) + ':' + pfad;
+    struct PfadZurueck {
+        QByteArray alt;
+        ~PfadZurueck() { qputenv("PATH", alt); }
+    } zurueck{pfad};
+    qputenv("PATH", mitAttrappe);
+    zusatzUmgebung.insert(QStringLiteral("PATH"), QString::fromLocal8Bit(mitAttrappe));
+
+    Fenster fenster;
+    ASSERT_NO_FATAL_FAILURE(oeffne(fenster));
+    EinstellungsKopie& kopie = *fensterKopie;
+    ASSERT_NO_FATAL_FAILURE(zeige(fenster, kopie, Kategorie::mcp));
+    const QLabel* grund = kopie.seite<MCPSeite>(Kategorie::mcp)->sandkastenGrund();
+    ASSERT_TRUE(warteBis([&] { return !grund->isHidden(); }, frist));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(grund->text().contains(QStringLiteral("bubblewrap")))
+        << grund->text().toStdString();
+    // Its lines of light text on the dark card, as the wrapped text has them.
+    const QRect ort = kopie.ort(grund);
+    const int erwartet = grund->heightForWidth(grund->width()) / grund->fontMetrics().lineSpacing();
+    ASSERT_GE(erwartet, 2);
+    const auto zeilen = [&] { return textZeilen(bild(fenster, ort), 110); };
+    EXPECT_TRUE(warteBis([&] { return zeilen() == erwartet; }, frist))
+        << zeilen() << " Textzeilen statt " << erwartet << " in " << rechteckText(ort);
     beendeSauber();
 }

@@ -41,21 +41,6 @@ protected:
     }
 };
 
-// Lines of bright text in a picture of light text on a dark panel: runs of rows that hold
-// a bright pixel.
-int textZeilen(const QImage& bild) {
-    int zeilen = 0;
-    bool inZeile = false;
-    for (int y = 0; y < bild.height(); ++y) {
-        bool hell = false;
-        for (int x = 0; x < bild.width() && !hell; ++x)
-            hell = QColor(bild.pixel(x, y)).lightness() > 150;
-        if (hell && !inZeile) ++zeilen;
-        inZeile = hell;
-    }
-    return zeilen;
-}
-
 } // namespace
 
 TEST_F(SchwebePanels, VerlaufErfolgeUndSpickzettelMitEchterEingabe) {
