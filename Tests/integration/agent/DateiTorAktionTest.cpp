@@ -496,6 +496,23 @@ std::optional<std::string> ohneNamensraum() {
     return "unshare -rm ist hier nicht erlaubt: " + probe.readAllStandardError().toStdString();
 }
 
+// Runs the current test again inside a namespace of its own (skipped where the system does
+// not allow that); that run's outcome is this one's.
+void laufeImNamensraum() {
+    if (const auto grund = ohneNamensraum()) GTEST_SKIP() << *grund;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + '.' + test->name();
+    QString ausgabe;
+    EXPECT_TRUE(imNamensraum(name.c_str(), ausgabe)) << ausgabe.toStdString();
+}
+
+// Whether this is the run inside the namespace; else the test runs there from here.
+bool imEigenenNamensraum() {
+    if (!qEnvironmentVariableIsEmpty("VOKAMI_TEST_NAMENSRAUM")) return true;
+    laufeImNamensraum();
+    return false;
+}
+
 // Bind mounts of the test, taken down before the home folder is removed, which would reach
 // through them.
 struct Aushaengen {
@@ -520,13 +537,7 @@ struct Aushaengen {
 // of their own) is the same folder: refused under the other name like the original, and a
 // search from above neither enters it nor names its entries.
 TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
-    if (qEnvironmentVariableIsEmpty("VOKAMI_TEST_NAMENSRAUM")) {
-        if (const auto grund = ohneNamensraum()) GTEST_SKIP() << *grund;
-        QString ausgabe;
-        EXPECT_TRUE(imNamensraum("DateiTorAktion.BindMountEinesGeschuetztenOrdners", ausgabe))
-            << ausgabe.toStdString();
-        return;
-    }
+    if (!imEigenenNamensraum()) return;
     Aushaengen aushaengen;
     for (const auto& [quelle, ziel] :
          {std::pair{".ssh", "Dokumente/m"}, std::pair{".config/autostart", "Dokumente/a"},
@@ -575,13 +586,7 @@ TEST_F(DateiTorAktion, BindMountEinesGeschuetztenOrdners) {
 // in both modes, left out of listings and named by no search. A bound ordinary file still
 // works.
 TEST_F(DateiTorAktion, GebundeneDateien) {
-    if (qEnvironmentVariableIsEmpty("VOKAMI_TEST_NAMENSRAUM")) {
-        if (const auto grund = ohneNamensraum()) GTEST_SKIP() << *grund;
-        QString ausgabe;
-        EXPECT_TRUE(imNamensraum("DateiTorAktion.GebundeneDateien", ausgabe))
-            << ausgabe.toStdString();
-        return;
-    }
+    if (!imEigenenNamensraum()) return;
     ASSERT_TRUE(QFile(QStringLiteral("/proc/self/environ")).open(QIODevice::ReadOnly));
     const struct {
         QString quelle;
