@@ -14,6 +14,7 @@ public:
         bool starteGelingt = true;
         bool aktiv = false;
         int starts = 0;
+        int vorverbindungen = 0;
         int endeSignale = 0;
         int abbrueche = 0;
         QByteArray gesendet;
@@ -44,6 +45,10 @@ public:
         z_->voll.clear();
         z_->final = {};
         return true;
+    }
+    bool vorverbinde(const QString&, const QString&, bool) override {
+        ++z_->vorverbindungen;
+        return z_->starteGelingt;
     }
     void sende(const QByteArray& chunk) override { z_->gesendet += chunk; }
     void endeSignalisieren() override { ++z_->endeSignale; }

@@ -5,6 +5,16 @@
 
 DeepgramGegenstelle::DeepgramGegenstelle(QObject* parent)
     : QObject(parent) {
+    richteEin();
+}
+
+DeepgramGegenstelle::DeepgramGegenstelle(const QSslConfiguration& tls, QObject* parent)
+    : QObject(parent)
+    , http_(tls) {
+    richteEin();
+}
+
+void DeepgramGegenstelle::richteEin() {
     http_.websocket(QStringLiteral("/v1/listen"),
                     [this](const Anfrage& a) -> std::optional<Antwort> {
                         if (a.header("Authorization") != "Token " + erwarteterKey.toUtf8())
@@ -28,7 +38,8 @@ DeepgramGegenstelle::DeepgramGegenstelle(QObject* parent)
 }
 
 QString DeepgramGegenstelle::basisURL() const {
-    return QStringLiteral("ws://127.0.0.1:%1").arg(http_.port());
+    QString basis = http_.basis();
+    return basis.replace(0, 4, QStringLiteral("ws")); // http → ws, https → wss
 }
 
 QJsonObject DeepgramGegenstelle::results(const QString& transkript, bool istFinal,

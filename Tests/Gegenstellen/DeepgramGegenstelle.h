@@ -13,9 +13,11 @@ class DeepgramGegenstelle : public QObject {
     Q_OBJECT
 public:
     explicit DeepgramGegenstelle(QObject* parent = nullptr);
+    // Over TLS, as the real service: wss with the server side of that configuration.
+    explicit DeepgramGegenstelle(const QSslConfiguration& tls, QObject* parent = nullptr);
 
     HttpGegenstelle& http() { return http_; }
-    // The base a client is configured with, e.g. "ws://127.0.0.1:4711".
+    // The base a client is configured with, e.g. "ws://127.0.0.1:4711" ("wss://…" over TLS).
     QString basisURL() const;
 
     QString erwarteterKey = QStringLiteral("dg-key");
@@ -30,5 +32,7 @@ public:
     static void sendeJson(WsVerbindung* ws, const QJsonObject& objekt);
 
 private:
+    void richteEin();
+
     HttpGegenstelle http_;
 };

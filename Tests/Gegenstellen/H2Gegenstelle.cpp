@@ -1,39 +1,20 @@
 #include "Gegenstellen/H2Gegenstelle.h"
 
-#include <QSslCertificate>
 #include <QStandardPaths>
 
 H2Gegenstelle::H2Gegenstelle(Art art) {
-    const QString schluessel = ordner_.filePath(QStringLiteral("schluessel.pem"));
-    const QString zertifikat = ordner_.filePath(QStringLiteral("zertifikat.pem"));
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-keyout"), schluessel, QStringLiteral("-out"), zertifikat,
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1")});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
-        fehler_ =
-            QStringLiteral("openssl: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
+    if (!zertifikat_.gueltig()) {
+        fehler_ = zertifikat_.fehler();
         return;
     }
-    const QList<QSslCertificate> eigenes = QSslCertificate::fromPath(zertifikat);
-    if (eigenes.isEmpty()) {
-        fehler_ = QStringLiteral("kein Zertifikat");
-        return;
-    }
-    ssl_ = QSslConfiguration::defaultConfiguration();
-    ssl_.setCaCertificates(eigenes);
+    ssl_ = zertifikat_.clientSeite();
 
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     prozess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     prozess_.start(node,
                    {QStringLiteral(VOKAMI_H2_GEGENSTELLE),
                     art == Art::goaway ? QStringLiteral("goaway") : QStringLiteral("abgewiesen"),
-                    schluessel, zertifikat});
+                    zertifikat_.schluesselPfad(), zertifikat_.zertifikatPfad()});
     if (!prozess_.waitForStarted(10000)) {
         fehler_ = QStringLiteral("node startet nicht: ") + prozess_.errorString();
         return;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "Gegenstellen/EigenesZertifikat.h"
+
 #include <QHash>
 #include <QProcess>
 #include <QSslConfiguration>
 #include <QString>
-#include <QTemporaryDir>
 
 // The HTTP/2 server of H2Gegenstelle.js as a child process, with a certificate of its own
 // that only the requests given ssl() trust. Counts what the server reported of each path.
@@ -42,7 +43,7 @@ private:
         return zahlen_.value(was + QLatin1Char(' ') + pfad);
     }
 
-    QTemporaryDir ordner_;
+    EigenesZertifikat zertifikat_;
     QProcess prozess_;
     QSslConfiguration ssl_;
     QString fehler_;

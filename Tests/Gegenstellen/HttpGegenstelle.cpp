@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QHostAddress>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -145,11 +146,30 @@ std::optional<QByteArray> entpackeChunked(const QByteArray& daten, qsizetype& ve
 } // namespace
 
 HttpGegenstelle::HttpGegenstelle(QObject* parent)
+    : QObject(parent)
+    , server_(std::make_unique<QTcpServer>()) {
+    lausche();
+}
+
+HttpGegenstelle::HttpGegenstelle(const QSslConfiguration& tls, QObject* parent)
     : QObject(parent) {
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    server_ = std::move(server);
+    lausche();
+}
+
+void HttpGegenstelle::lausche() {
     uhr_.start();
-    connect(&server_, &QTcpServer::newConnection, this, &HttpGegenstelle::neueVerbindung);
+    // A TLS server reports a connection when it is accepted, and queues it only once its
+    // handshake is done.
+    if (qobject_cast<QSslServer*>(server_.get()))
+        connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this,
+                &HttpGegenstelle::neueVerbindung);
+    else
+        connect(server_.get(), &QTcpServer::newConnection, this, &HttpGegenstelle::neueVerbindung);
     // Loopback only: nothing outside the machine can reach a test peer.
-    if (!server_.listen(QHostAddress::LocalHost, 0)) qFatal("HttpGegenstelle: listen failed");
+    if (!server_->listen(QHostAddress::LocalHost, 0)) qFatal("HttpGegenstelle: listen failed");
 }
 
 HttpGegenstelle::~HttpGegenstelle() {
@@ -160,11 +180,14 @@ HttpGegenstelle::~HttpGegenstelle() {
 }
 
 quint16 HttpGegenstelle::port() const {
-    return server_.serverPort();
+    return server_->serverPort();
 }
 
 QString HttpGegenstelle::basis() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    const bool tls = qobject_cast<QSslServer*>(server_.get()) != nullptr;
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
 }
 
 void HttpGegenstelle::route(const QByteArray& methode, const QString& pfad, Behandler behandler) {
@@ -213,7 +236,7 @@ void HttpGegenstelle::trenneAlle() {
 }
 
 void HttpGegenstelle::neueVerbindung() {
-    while (auto* socket = server_.nextPendingConnection()) {
+    while (auto* socket = server_->nextPendingConnection()) {
         auto* v = new Verbindung;
         v->socket = socket;
         v->nr = ++verbindungsZaehler_;

@@ -7,12 +7,14 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QTcpServer>
 #include <QUrlQuery>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTcpSocket;
@@ -78,10 +80,12 @@ public:
     using WsPruefung = std::function<std::optional<Antwort>(const Anfrage&)>;
 
     explicit HttpGegenstelle(QObject* parent = nullptr);
+    // Over TLS with the server side of that configuration (EigenesZertifikat::serverSeite()).
+    explicit HttpGegenstelle(const QSslConfiguration& tls, QObject* parent = nullptr);
     ~HttpGegenstelle() override;
 
     quint16 port() const;
-    QString basis() const; // "http://127.0.0.1:<port>"
+    QString basis() const; // "http://127.0.0.1:<port>", "https://…" over TLS
 
     // Answers every request to methode + pfad (unless a scripted answer is queued).
     void route(const QByteArray& methode, const QString& pfad, Behandler behandler);
@@ -113,6 +117,7 @@ signals:
 
 private:
     struct Verbindung;
+    void lausche();
     void neueVerbindung();
     void lese(Verbindung* v);
     void bearbeiteNaechste(Verbindung* v);
@@ -122,7 +127,7 @@ private:
     void upgrade(Verbindung* v, const Anfrage& anfrage);
     Antwort findeAntwort(const Anfrage& anfrage);
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
     QElapsedTimer uhr_;
     QHash<QString, Behandler> routen_;
     QHash<QString, std::deque<Antwort>> skripte_;

@@ -300,7 +300,9 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
     }
     preemptiv_.verwirf();
 
-    // The shared client, unless it still serves an older run; then one of its own.
+    // The shared client (also the one opened ahead at start), unless it still serves an
+    // older run; then one of its own. The client itself keeps its socket only when it was
+    // opened for this run's settings.
     std::shared_ptr<StreamDienst> client;
     if (d_.stream) {
         if (geteilterStream_ && !geteilterStream_->diktatAktiv()) {

@@ -19,10 +19,9 @@ public:
     virtual void setzeRueckrufe(Rueckruf delta, Rueckruf segment) = 0;
 
     virtual bool starte(const QString& vokabular, const QString& sprache, bool schnell) = 0;
-    // A run opened ahead of any dictation: it takes no transcript.
-    virtual bool vorverbinde(const QString& vokabular, const QString& sprache, bool schnell) {
-        return starte(vokabular, sprache, schnell);
-    }
+    // Opens the connection a run with these settings would use, ahead of any dictation; it
+    // starts no run, so the client is free for the first dictation.
+    virtual bool vorverbinde(const QString& vokabular, const QString& sprache, bool schnell) = 0;
     virtual void sende(const QByteArray& chunk) = 0;
     virtual void endeSignalisieren() = 0;
     // The run's final transcript, or nothing after at most 6 s.

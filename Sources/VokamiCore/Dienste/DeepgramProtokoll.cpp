@@ -3,6 +3,7 @@
 #include "VokamiCore/Netz/Adressen.h"
 
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 namespace DeepgramProtokoll {
 
@@ -34,6 +35,10 @@ std::optional<QUrl> adresse(const QUrl& basis, const QString& vokabular, const Q
     url.setQuery(query, QUrl::StrictMode);
     if (!url.isValid()) return std::nullopt;
     return url;
+}
+
+QString sprache(const QUrl& adresse) {
+    return QUrlQuery(adresse).queryItemValue(QStringLiteral("language"), QUrl::FullyDecoded);
 }
 
 QByteArray keepAliveRahmen() {

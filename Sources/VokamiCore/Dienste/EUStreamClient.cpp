@@ -72,15 +72,18 @@ std::optional<QUrl> EUStreamClient::streamURL(const QString& proxyURL) {
 }
 
 bool EUStreamClient::vorverbinde(const QString& vokabular, const QString& sprache, bool schnell) {
-    const bool ok = starte(vokabular, sprache, schnell);
-    nurVerbunden_ = ok;
-    return ok;
+    Q_ASSERT(aufHauptfaden());
+    // A running run keeps the socket it started on.
+    if (diktatAktiv_) return true;
+    const Ziel z = ziel(vokabular, sprache, schnell);
+    if (!z.adresse) return false;
+    logge(verbindeMit(z), vokabular, sprache, schnell);
+    return true;
 }
 
 bool EUStreamClient::starte(const QString& vokabular, const QString& sprache, bool schnell) {
     Q_ASSERT(aufHauptfaden());
     ++lauf_;
-    nurVerbunden_ = false;
     deltaAusstehend_ = segmentAusstehend_ = false;
     laufFuerAudio_.store(lauf_);
     transkript_.leere();
@@ -91,41 +94,56 @@ bool EUStreamClient::starte(const QString& vokabular, const QString& sprache, bo
     ergebnis_.erfuelle(std::nullopt);
     ergebnis_ = Zusage<std::optional<QString>>();
 
-    const QString key =
-        schnell && quellen_.deepgramKey ? quellen_.deepgramKey().value_or(QString()) : QString();
-    const bool direkt = !key.isEmpty();
-    if (direkt != direktModus_ && task_) verwerfeSocket();
-    direktModus_ = direkt;
-
-    const bool warm = verbunden_ && task_;
-    if (!warm) {
-        const auto url =
-            direkt ? DeepgramProtokoll::adresse(quellen_.deepgramBasis, vokabular, sprache)
-                   : streamURL(quellen_.proxyURL ? quellen_.proxyURL() : QString());
-        if (!url) {
-            diktatAktiv_ = false;
-            aufloesen(std::nullopt);
-            return false;
-        }
-        oeffne(*url, key);
+    const Ziel z = ziel(vokabular, sprache, schnell);
+    if (!z.adresse) {
+        diktatAktiv_ = false;
+        aufloesen(std::nullopt);
+        return false;
     }
-
-    if (!direkt) {
+    const bool warm = verbindeMit(z);
+    if (!z.direkt) {
         const QJsonObject start{
             {"vokabular", vokabular}, {"sprache", sprache}, {"schnell", schnell}};
         task_->sendeText(QJsonDocument(start).toJson(QJsonDocument::Compact));
     }
+    logge(warm, vokabular, sprache, schnell);
+    return true;
+}
 
-    const QString route = direkt
+EUStreamClient::Ziel EUStreamClient::ziel(const QString& vokabular, const QString& sprache,
+                                          bool schnell) const {
+    Ziel z;
+    z.key =
+        schnell && quellen_.deepgramKey ? quellen_.deepgramKey().value_or(QString()) : QString();
+    z.direkt = !z.key.isEmpty();
+    z.adresse = z.direkt ? DeepgramProtokoll::adresse(quellen_.deepgramBasis, vokabular, sprache)
+                         : streamURL(quellen_.proxyURL ? quellen_.proxyURL() : QString());
+    return z;
+}
+
+bool EUStreamClient::verbindeMit(const Ziel& z) {
+    if (verbunden_ && task_ && direktModus_ == z.direkt && adresse_ == *z.adresse) return true;
+    // Opened for other settings (a language or vocabulary in the query, another host or
+    // mode): the run must not inherit them.
+    verwerfeSocket();
+    direktModus_ = z.direkt;
+    oeffne(*z.adresse, z.key);
+    return false;
+}
+
+void EUStreamClient::logge(bool warm, const QString& vokabular, const QString& sprache,
+                           bool schnell) {
+    const QString route = direktModus_
                               ? QStringLiteral("Deepgram-DIREKT")
                               : (schnell ? QStringLiteral("Deepgram") : QStringLiteral("Voxtral"));
+    // Direct mode: the language the connection was opened with, not the one asked for.
+    const QString traegt = direktModus_ ? DeepgramProtokoll::sprache(adresse_)
+                                        : (sprache.isEmpty() ? QStringLiteral("de") : sprache);
     log().schreibe(QStringLiteral("🇪🇺 EU-Stream ") +
                    (warm ? QStringLiteral("warm weiterverwendet") : QString::fromUtf8("geöffnet")) +
                    QStringLiteral(" (") + route + QStringLiteral(", Vokabular ") +
                    (vokabular.isEmpty() ? QString::fromUtf8("—") : QStringLiteral("gesetzt")) +
-                   QStringLiteral(", Sprache ") +
-                   (sprache.isEmpty() ? QStringLiteral("de") : sprache) + QLatin1Char(')'));
-    return true;
+                   QStringLiteral(", Sprache ") + traegt + QLatin1Char(')'));
 }
 
 void EUStreamClient::oeffne(const QUrl& url, const QString& deepgramKey) {
@@ -141,6 +159,7 @@ void EUStreamClient::oeffne(const QUrl& url, const QString& deepgramKey) {
     }
     auto* socket = new StreamSocket(anfrage, this);
     task_ = socket;
+    adresse_ = url;
     ungefragtBytes_ = 0;
     verbunden_ = true;
     QPointer<StreamSocket> s(socket);
@@ -217,9 +236,9 @@ void EUStreamClient::brichAb() {
 
 void EUStreamClient::empfange(StreamSocket* socket, const QByteArray& utf8) {
     if (!socket || socket != task_) return;
-    // Only a dictation collects a transcript: between runs, and in a run opened ahead of
+    // Only a dictation collects a transcript: between runs, and on a socket opened ahead of
     // one, text frames would only pile up.
-    const bool sammeln = diktatAktiv_ && !nurVerbunden_;
+    const bool sammeln = diktatAktiv_;
     // A peer that keeps talking while nobody listens would keep the main thread busy for as
     // long as the socket stays open: past the transcript's cap it is let go (a dictation
     // opens a new one).

@@ -19,7 +19,9 @@ class StreamSocket;
 // user speaks, hands the growing transcript to the live display and the final transcript
 // to the finalisation. Backend mode talks to "/eu/stream"; direct mode (fast recognition
 // with the user's own Deepgram key) talks to Deepgram. One client serves many runs; its
-// socket stays open between them.
+// socket stays open between them and serves the next run when that run's address (mode,
+// host, and in direct mode the language, key terms and model of the query) is the one it
+// was opened with; otherwise the run gets a socket of its own and the old one is closed.
 //
 // Main thread, except sende(), which the audio thread calls.
 class EUStreamClient : public QObject {
@@ -56,8 +58,9 @@ public:
     // Begins a run; false only when no address can be formed (the session then records
     // without a stream).
     bool starte(const QString& vokabular, const QString& sprache, bool schnell);
-    // Begins a run ahead of any dictation, to have the connection open: like starte(), but
-    // the run takes no transcript; only a final, an error or a lost connection ends it.
+    // Opens the socket a run with these settings would use, ahead of any dictation; starts
+    // no run, so the next starte() with the same settings takes it warm. Changes nothing
+    // while a run is active. False when no address can be formed.
     bool vorverbinde(const QString& vokabular, const QString& sprache, bool schnell);
     // One PCM chunk as a binary frame; any thread. Chunks keep their order, and a chunk
     // posted for an earlier run never reaches a later one.
@@ -73,6 +76,17 @@ public:
     static std::optional<QUrl> streamURL(const QString& proxyURL);
 
 private:
+    // Where a run with given settings streams to, and with which key.
+    struct Ziel {
+        bool direkt = false;
+        QString key;
+        std::optional<QUrl> adresse;
+    };
+    Ziel ziel(const QString& vokabular, const QString& sprache, bool schnell) const;
+    // True: the open socket was opened for exactly this address and stays. Else it is let
+    // go and one for the address is opened.
+    bool verbindeMit(const Ziel& z);
+    void logge(bool warm, const QString& vokabular, const QString& sprache, bool schnell);
     void sendeAudio(const QByteArray& chunk, qint64 lauf);
     void oeffne(const QUrl& url, const QString& deepgramKey);
     void empfange(StreamSocket* socket, const QByteArray& utf8);
@@ -89,6 +103,7 @@ private:
     Quellen quellen_;
     Planer* planer_;
     QPointer<StreamSocket> task_;
+    QUrl adresse_; // what task_ was opened with
     StreamTranskript transkript_;
     Zusage<std::optional<QString>> ergebnis_;
     bool beendet_ = false;
@@ -102,7 +117,6 @@ private:
     quint64 pingGeneration_ = 0;
     bool direktModus_ = false;
     bool sendeFehlerGeloggt_ = false;
-    bool nurVerbunden_ = false; // the run was opened ahead of a dictation
     bool deltaAusstehend_ = false;
     bool segmentAusstehend_ = false;
     qint64 ungefragtBytes_ = 0; // text frames of this socket that arrived outside a dictation

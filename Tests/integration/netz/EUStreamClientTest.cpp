@@ -536,7 +536,7 @@ TEST_F(Stream, DeltaflutEndetDenLaufAnDerGrenze) {
                 static_cast<long long>(flut.gesendet()));
 }
 
-// A run opened ahead of a dictation takes no transcript however much a peer sends, and a
+// A socket opened ahead of a dictation takes no transcript however much a peer sends, and a
 // peer that keeps talking past the transcript's cap is let go: it would keep the main thread
 // busy for as long as the socket stayed open. A dictation opens a new one.
 TEST_F(Stream, VorverbundenerLaufNimmtKeineDeltas) {

@@ -155,6 +155,10 @@ TEST(Deepgram, Adresse) {
     const QUrlQuery q(*url);
     EXPECT_EQ(q.allQueryItemValues("keyterm", QUrl::FullyDecoded),
               (QStringList{"C++", "R&D", "a=b", QString::fromUtf8("Müller")}));
+    // What the log names is read back from the address itself.
+    EXPECT_EQ(DeepgramProtokoll::sprache(*url), "fr");
+    EXPECT_EQ(DeepgramProtokoll::sprache(*DeepgramProtokoll::adresse(basis, "", "")), "de");
+    EXPECT_EQ(DeepgramProtokoll::sprache(*DeepgramProtokoll::adresse(basis, "", "pt-BR")), "pt-BR");
 
     EXPECT_TRUE(DeepgramProtokoll::adresse(QUrl("ws://127.0.0.1:9"), "", "de"));
     // The key must not travel in clear to another machine.
