@@ -16,7 +16,10 @@
 // SIGTERM, 1 s later SIGKILL. When the leader exits, what it left in its group gets
 // SIGTERM; the destructor kills whatever of the group is still there. With a sandbox plan,
 // the shell and all it starts run inside the sandbox the plan gives at the start (when it
-// cannot be made, nothing runs), and the process is stale once the plan would differ.
+// cannot be made, nothing runs, and fehlerText() gives what bwrap said), and the process is
+// stale once the plan would differ or one of the sandbox's mounts is no longer where it was
+// made: a place removed, renamed or saved anew outside takes the mount on it away with the
+// old entry (the kernel detaches it), whatever inode the new entry gets.
 class MCPShellProzess final : public MCPProzess {
 public:
     using Plan = std::function<Sandkasten()>;
@@ -35,11 +38,16 @@ public:
 
 private:
     void signalAnGruppe(int signal) const;
+    void nimmStoerung();
+    bool sandkastenHaelt() const;
 
     Plan plan_;
     std::optional<Sandkasten> sandkasten_; // the one it was started in
     QProcess prozess_;
     pid_t gruppe_ = 0;
     QString fehlerText_;
+    static constexpr qsizetype stoerungGrenze = 4096;
+    QByteArray stoerung_; // standard error before the server's first output
+    bool ausgabeGesehen_ = false;
     bool endet_ = false;
 };

@@ -49,16 +49,20 @@ QString Sandkasten::standardProgramm() {
 }
 
 std::optional<Sandkasten::Mangel> Sandkasten::pruefe(const QString& programm) {
+    // The kinds of mount the real sandboxes use, over places every system has.
+    const Sandkasten probe{programm,
+                           {{Art::verankert, QStringLiteral("/etc"), {}},
+                            {Art::leererOrdner, QStringLiteral("/tmp"), {}},
+                            {Art::nurLesend, QStringLiteral("/etc"), {}}}};
+    return probe.pruefe();
+}
+
+std::optional<Sandkasten::Mangel> Sandkasten::pruefe() const {
     const QFileInfo info(programm);
     if (!info.isAbsolute() || !info.isExecutable()) return Mangel{true, {}};
     QString wahr = QStandardPaths::findExecutable(QStringLiteral("true"));
     if (wahr.isEmpty()) wahr = QStringLiteral("/bin/true");
-    // The kinds of mount the real sandboxes use, over places every system has.
-    const Sandkasten probe{programm,
-                           {{Art::verankert, QStringLiteral("/etc")},
-                            {Art::leererOrdner, QStringLiteral("/tmp")},
-                            {Art::nurLesend, QStringLiteral("/etc")}}};
-    const Programmergebnis e = Programmlauf::fuehreAus(programm, probe.argumente({wahr}), 10000);
+    const Programmergebnis e = Programmlauf::fuehreAus(programm, argumente({wahr}), 10000);
     if (e.erfolgreich()) return std::nullopt;
     if (!e.gestartet) return Mangel{false, e.startfehler};
     QString ausgabe = QString::fromLocal8Bit(e.ausgabe).trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Plattform/Unix/Kennung.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,9 @@
 
 // A bubblewrap (bwrap) sandbox for one program: the whole file system as it is, with a
 // fresh /dev, and the places listed mounted over in order (a later place may lie inside an
-// earlier one). Only existing places can be mounted over.
+// earlier one). Only existing places can be mounted over. A plan also holds what each place
+// was when it was made, so that a place replaced under the same name (a new inode) makes
+// the plan differ from the one a running sandbox was made with.
 struct Sandkasten {
     enum class Art {
         verankert,    // bound onto itself, as it is: a mount point cannot be moved away
@@ -19,6 +23,8 @@ struct Sandkasten {
     struct Ort {
         Art art;
         QString pfad; // absolute, links resolved
+        // What lay there when the plan was made; nothing where only the name matters.
+        std::optional<Kennung> kennung;
 
         bool operator==(const Ort&) const = default;
     };
@@ -41,4 +47,6 @@ struct Sandkasten {
         QString ausgabe;    // else what it said when it failed
     };
     static std::optional<Mangel> pruefe(const QString& programm);
+    // The same for this very plan: runs it with a program that does nothing.
+    std::optional<Mangel> pruefe() const;
 };

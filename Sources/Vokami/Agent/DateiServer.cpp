@@ -11,8 +11,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrent>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 namespace DateiServer {
 namespace {
@@ -259,6 +264,7 @@ Sandkasten sandkasten(const QString& programm) {
     using Art = Sandkasten::Art;
     // By resolved path; a place that is both protected and a hook is emptied.
     QMap<QString, Art> orte;
+    QSet<QString> offen; // entries bound onto themselves in a folder kept free of new ones
     const auto nimm = [&](const QString& pfad, bool schutz) {
         const QString echt = QFileInfo(pfad).canonicalFilePath();
         if (echt.isEmpty() || echt == QLatin1String("/")) return;
@@ -268,31 +274,83 @@ Sandkasten sandkasten(const QString& programm) {
         if (orte.contains(echt) && orte.value(echt) != Art::nurLesend) return;
         orte.insert(echt, art);
     };
-    for (const QString& o : vorhandene(Dateipfade::schutzOrte()))
+    const QStringList schutz = Dateipfade::schutzOrte();
+    const QStringList haken = Dateipfade::hakenOrte();
+    for (const QString& o : vorhandene(schutz))
         nimm(o, true);
-    for (const QString& o : vorhandene(Dateipfade::hakenOrte()))
+    for (const QString& o : vorhandene(haken))
         nimm(o, false);
     const QString heim = Dateipfade::heim();
     const QStringList start = QDir(heim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
     for (const QString& n : start)
         if (Dateipfade::startName(n)) nimm(QDir(heim).filePath(n), false);
 
-    // Nothing is mounted inside an emptied folder (it would show there), nor read-only
-    // inside a read-only one; an emptied place inside a read-only folder stays.
+    // Whether what is mounted above keeps `p` from changing: an emptied folder, or a
+    // read-only one (but for places that are emptied themselves); an entry bound onto
+    // itself in a folder kept free of new ones is writable again below.
     const auto bedeckt = [&](const QString& p, Art art) {
-        for (auto o = orte.cbegin(); o != orte.cend(); ++o)
-            if (unter(p, o.key()) && (o.value() == Art::leererOrdner ||
-                                      (o.value() == Art::nurLesend && art != Art::leererOrdner &&
-                                       art != Art::leereDatei)))
+        for (QString a = QFileInfo(p).path(); a != QLatin1String("/"); a = QFileInfo(a).path()) {
+            const auto o = orte.constFind(a);
+            if (o == orte.cend()) continue;
+            if (offen.contains(a)) return false;
+            if (*o == Art::leererOrdner ||
+                (*o == Art::nurLesend && art != Art::leererOrdner && art != Art::leereDatei))
                 return true;
+        }
         return false;
     };
+    // Nothing is mounted inside an emptied folder (it would show there), nor read-only
+    // inside a read-only one; an emptied place inside a read-only folder stays.
     const QMap<QString, Art> alle = orte;
     for (auto o = alle.cbegin(); o != alle.cend(); ++o)
         if (bedeckt(o.key(), o.value())) orte.remove(o.key());
+
+    // A place that does not exist yet cannot be mounted over, and a mount point made for it
+    // would be made in the real folder. So the folder where it would appear is kept free
+    // of new entries: read-only, each entry in it bound onto itself as it is. Not home (or
+    // a snap home): a new file there is ordinary work; the gate refuses those names.
+    const QString echtesHeim = QFileInfo(heim).canonicalFilePath();
+    QStringList heime{echtesHeim};
+    for (const QString& s : Dateipfade::snapHeime())
+        heime << QFileInfo(s).canonicalFilePath();
+    QStringList ohneNeues;
+    const auto freiHalten = [&](const QString& pfad) {
+        QString da = pfad;
+        while (!QFileInfo::exists(da) && QFileInfo(da).path() != da)
+            da = QFileInfo(da).path();
+        const QString echt = QFileInfo(da).canonicalFilePath();
+        if (echtesHeim.isEmpty() || !unter(echt, echtesHeim) || heime.contains(echt) ||
+            !QFileInfo(echt).isDir())
+            return;
+        if (!ohneNeues.contains(echt)) ohneNeues << echt;
+    };
+    for (const QStringList* liste : {&schutz, &haken})
+        for (const QString& o : *liste) {
+            // "*": any name that begins so may appear in its folder.
+            if (o.endsWith(u'*'))
+                freiHalten(QFileInfo(o).path());
+            else if (!QFileInfo::exists(o))
+                freiHalten(o);
+        }
+    std::sort(ohneNeues.begin(), ohneNeues.end(),
+              [](const QString& a, const QString& b) { return tiefe(a) < tiefe(b); });
+    for (const QString& f : std::as_const(ohneNeues)) {
+        if ((orte.contains(f) && !offen.contains(f)) || bedeckt(f, Art::nurLesend)) continue;
+        offen.remove(f);
+        orte.insert(f, Art::nurLesend);
+        const QFileInfoList eintraege =
+            QDir(f).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot | QDir::NoSymLinks);
+        for (const QFileInfo& e : eintraege) {
+            // A link is left as it is: binding it would bind what it leads to.
+            if (e.isSymLink() || orte.contains(e.filePath())) continue;
+            orte.insert(e.filePath(), Art::verankert);
+            offen.insert(e.filePath());
+        }
+    }
+
     // The folders in home above each place, so that none of them can be moved away with it
     // (one inside a read-only folder cannot be moved anyway).
-    const QString echtesHeim = QFileInfo(heim).canonicalFilePath();
     QMap<QString, Art> anker;
     for (auto o = orte.cbegin(); o != orte.cend(); ++o) {
         if (echtesHeim.isEmpty() || !unter(o.key(), echtesHeim)) continue;
@@ -302,8 +360,13 @@ Sandkasten sandkasten(const QString& programm) {
     orte.insert(anker);
 
     QList<Sandkasten::Ort> liste;
-    for (auto o = orte.cbegin(); o != orte.cend(); ++o)
-        liste.append({o.value(), o.key()});
+    for (auto o = orte.cbegin(); o != orte.cend(); ++o) {
+        std::optional<Kennung> kennung;
+        struct stat st {};
+        if (!offen.contains(o.key()) && ::lstat(QFile::encodeName(o.key()).constData(), &st) == 0)
+            kennung = Kennung::von(st);
+        liste.append({o.value(), o.key(), kennung});
+    }
     // Outer places first: a bind takes its source from outside the sandbox.
     std::stable_sort(liste.begin(), liste.end(),
                      [](const Sandkasten::Ort& a, const Sandkasten::Ort& b) {
@@ -329,9 +392,13 @@ QString mangelLog(const Sandkasten::Mangel& m) {
     return QStringLiteral("bwrap kann keinen Sandkasten anlegen: ") + m.ausgabe;
 }
 
+std::optional<Sandkasten::Mangel> pruefe(const QString& programm) {
+    return sandkasten(programm).pruefe();
+}
+
 QCoro::Task<std::optional<Sandkasten::Mangel>> mangel(QString programm) {
     QFuture<std::optional<Sandkasten::Mangel>> probe =
-        QtConcurrent::run([programm] { return Sandkasten::pruefe(programm); });
+        QtConcurrent::run([programm] { return pruefe(programm); });
     co_return co_await probe;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtConcurrent/QtConcurrent>
@@ -16,79 +17,161 @@ namespace {
 
 using Aufruf = std::function<QCoro::Task<QString>(QJsonObject)>;
 
-// The arguments the file server takes as paths.
-QStringList pfadArgumente(const QJsonObject& argumente) {
-    QStringList pfade;
+using Zugriff = Pfadtor::Zugriff;
+
+// The arguments the file server takes as paths, with what it does there: a read-only tool
+// reads, "source" of a move is taken away from where it is, anything else is changed or
+// made.
+QList<std::pair<QString, Zugriff>> pfadArgumente(const QJsonObject& argumente, bool nurLesend) {
+    QList<std::pair<QString, Zugriff>> pfade;
     for (const char* schluessel : {"path", "paths", "source", "destination"}) {
+        const Zugriff zugriff = nurLesend                            ? Zugriff::lesen
+                                : qstrcmp(schluessel, "source") == 0 ? Zugriff::entfernen
+                                                                     : Zugriff::aendern;
         const QJsonValue wert = argumente.value(QLatin1String(schluessel));
-        if (wert.isString()) pfade << wert.toString();
+        if (wert.isString()) pfade.append({wert.toString(), zugriff});
         for (const QJsonValue& w : wert.toArray())
-            if (w.isString()) pfade << w.toString();
+            if (w.isString()) pfade.append({w.toString(), zugriff});
     }
     return pfade;
 }
 
-// As written: the path lies in a hidden entry directly in home (for places the lookup
-// does not reach, such as a folder that is still to be made).
-bool versteckteSchreibweise(const QString& roh) {
-    QString pfad = Dateipfade::expandiere(roh.trimmed());
-    if (QDir::isRelativePath(pfad)) pfad = QDir::current().absoluteFilePath(pfad);
-    pfad = QDir::cleanPath(pfad);
-    for (const QString& heim : {Dateipfade::heim(), Dateipfade::kanonisch(Dateipfade::heim())}) {
-        if (heim == QLatin1String("/") || !pfad.startsWith(heim + u'/')) continue;
-        if (pfad.mid(heim.size() + 1).startsWith(u'.')) return true;
-    }
-    return false;
+// A path as the file server takes it: "~" expanded, made absolute against the working
+// folder and "." and ".." removed by name, before any link is followed.
+QString wieDerServer(const QString& roh) {
+    QString pfad = Dateipfade::expandiere(roh);
+    if (QDir::isRelativePath(pfad)) pfad = QDir::currentPath() + u'/' + pfad;
+    return QDir::cleanPath(pfad);
 }
 
-// Whether the built-in file tools would ask before touching the path: a hidden place in
-// home (by what the lookup reaches, with and without a last link followed), or a place
-// the gate refuses outright. Only for asking: what the server may reach its sandbox decides.
-bool fragtNach(const QString& roh) {
+// Whether a resolved path lies in a hidden entry directly in home (for places that do not
+// exist, which the gate cannot mark).
+bool verstecktImHeim(const QString& kanonischerPfad) {
+    const QString heim = Dateipfade::kanonisch(Dateipfade::heim());
+    return heim != QLatin1String("/") && kanonischerPfad.startsWith(heim + QStringLiteral("/."));
+}
+
+// The protected place or hook a path that does not exist yet would lie in, by the places as
+// named (resolved as far as they exist).
+std::optional<QString> ortNachName(const QString& kanonischerPfad) {
+    for (const QStringList& orte : {Dateipfade::schutzOrte(), Dateipfade::hakenOrte()})
+        for (const QString& o : orte) {
+            if (o.endsWith(u'*')) {
+                const QString ordner = Dateipfade::kanonisch(QFileInfo(o).path());
+                const QString rest = kanonischerPfad.mid(ordner.size() + 1);
+                if (kanonischerPfad.startsWith(ordner + u'/') &&
+                    rest.section(u'/', 0, 0).startsWith(QFileInfo(o).fileName().chopped(1)))
+                    return ordner + u'/' + rest.section(u'/', 0, 0);
+                continue;
+            }
+            const QString ort = Dateipfade::kanonisch(o);
+            if (kanonischerPfad == ort || kanonischerPfad.startsWith(ort + u'/')) return ort;
+        }
+    return std::nullopt;
+}
+
+// What the gate says about the file server's path arguments: a refusal, or the places the
+// user is asked about first, as the gate resolved them.
+struct Urteil {
+    std::optional<Werkzeugausgabe> nein;
+    QStringList fragen;
+
+    void nimm(const Pfadtor::Bescheid& b) {
+        if (const auto* a = std::get_if<Werkzeugausgabe>(&b)) nein = *a;
+        if (const auto* o = std::get_if<GepruefterOrt>(&b); o && o->fragen()) frage(o->pfad());
+    }
+    void frage(const QString& pfad) {
+        const QString kurz = Dateipfade::kurz(pfad);
+        if (!fragen.contains(kurz)) fragen << kurz;
+    }
+};
+
+// A path whose folder does not exist yet (a folder made with all above it): the first name
+// missing in the nearest folder that exists goes through the gate, the names below it by
+// the places as named.
+void pruefeFehlendes(const Pfadtor& tor, const QString& pfad, Zugriff zugriff, Urteil& u) {
+    for (QString unten = pfad; QFileInfo(unten).path() != unten; unten = QFileInfo(unten).path()) {
+        const Pfadtor::Bescheid ordner =
+            tor.pruefe(QFileInfo(unten).path(), Zugriff::aendern, true);
+        const auto* o = std::get_if<GepruefterOrt>(&ordner);
+        if (std::holds_alternative<Pfadtor::Fehlgang>(ordner) || (o && !o->da())) continue;
+        u.nimm(ordner);
+        if (o) u.nimm(tor.darin(*o, QFileInfo(unten).fileName(), zugriff));
+        break;
+    }
+    if (u.nein) return;
+    const QString kanonisch = Dateipfade::kanonisch(pfad);
+    if (const std::optional<QString> ort = ortNachName(kanonisch))
+        u.nein = Werkzeugausgabe::fehler(
+            QStringLiteral("Geschützter Ort „") + Dateipfade::kurz(*ort) +
+            QStringLiteral("“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis "
+                           "eigene Dateien) — wird nicht angelegt."));
+    else if (verstecktImHeim(kanonisch))
+        u.frage(kanonisch);
+}
+
+// The same verdict the built-in file tools get, on what the server will act on: the path
+// with every link followed (the server resolves it) and the entry as named.
+Urteil beurteile(const QList<std::pair<QString, Zugriff>>& pfade) {
     const Pfadtor tor;
-    for (const bool folgen : {true, false}) {
-        const Pfadtor::Bescheid b = tor.pruefe(roh, Pfadtor::Zugriff::lesen, folgen);
-        if (std::holds_alternative<Werkzeugausgabe>(b)) return true;
-        if (std::holds_alternative<Pfadtor::Fehlgang>(b)) return versteckteSchreibweise(roh);
-        if (std::get<GepruefterOrt>(b).fragen()) return true;
+    Urteil u;
+    for (const auto& [roh, zugriff] : pfade) {
+        if (auto nein = Pfadtor::steuerzeichen(roh)) return {*nein, {}};
+        const QString pfad = wieDerServer(roh);
+        for (const bool folgen : {true, false}) {
+            const Pfadtor::Bescheid b = tor.pruefe(pfad, zugriff, folgen);
+            u.nimm(b);
+            if (u.nein) return u;
+            const auto* fehlgang = std::get_if<Pfadtor::Fehlgang>(&b);
+            if (!fehlgang) continue;
+            if (zugriff == Zugriff::lesen) {
+                if (verstecktImHeim(fehlgang->pfad)) u.frage(fehlgang->pfad);
+                continue;
+            }
+            pruefeFehlendes(tor, pfad, zugriff, u);
+            if (u.nein) return u;
+        }
     }
-    return false;
+    return u;
 }
 
-// The paths among the arguments that need the user's yes, as the question shows them.
-QStringList versteckteOrte(const QStringList& pfade) {
-    QStringList orte;
-    for (const QString& p : pfade)
-        if (fragtNach(p)) orte << Dateipfade::kurz(Dateipfade::expandiere(p.trimmed()));
-    return orte;
+QCoro::Task<Urteil> beurteileImHintergrund(QList<std::pair<QString, Zugriff>> pfade) {
+    QFuture<Urteil> f = QtConcurrent::run([pfade] { return beurteile(pfade); });
+    co_return co_await f;
 }
 
 QString argumentText(const QJsonObject& argumente) {
     return QString::fromUtf8(QJsonDocument(argumente).toJson(QJsonDocument::Indented));
 }
 
-// A file server's tool: an explicit path to a hidden place gets its question, also with
-// confirmations off; otherwise as any server tool.
+// A file server's tool: its path arguments get the built-in file tools' verdict first, a
+// refusal without a question; a hidden place in home is asked about, also with
+// confirmations off; otherwise as any server tool. The verdict is taken again after the
+// yes, since the places may have changed while the question was up.
 QCoro::Task<Werkzeugausgabe> rufeDateiServer(Aufruf aufruf, Bestaetiger bestaetige, QString name,
                                              QString beschreibung, bool nurLesend,
                                              QJsonObject argumente) {
-    QFuture<QStringList> suche =
-        QtConcurrent::run([pfade = pfadArgumente(argumente)] { return versteckteOrte(pfade); });
-    const QStringList versteckt = co_await suche;
-    if (!versteckt.isEmpty() || !nurLesend) {
+    const auto pfade = pfadArgumente(argumente, nurLesend);
+    auto vorher = beurteileImHintergrund(pfade);
+    const Urteil urteil = co_await std::move(vorher);
+    if (urteil.nein) co_return *urteil.nein;
+    if (!urteil.fragen.isEmpty() || !nurLesend) {
         Bestaetigungsfrage f =
-            versteckt.isEmpty()
+            urteil.fragen.isEmpty()
                 ? Bestaetigungsfrage(Texte::text(QStringLiteral("bestaetigung.frage.server"))
                                          .arg(name, beschreibung),
                                      argumentText(argumente))
                 : Bestaetigungsfrage(
                       Texte::text(QStringLiteral("bestaetigung.frage.serverVersteckt"))
-                          .arg(name, versteckt.join(QStringLiteral(", "))),
+                          .arg(name, urteil.fragen.join(QStringLiteral(", "))),
                       argumentText(argumente));
-        f.immer = !versteckt.isEmpty();
+        f.immer = !urteil.fragen.isEmpty();
         auto frage = bestaetige(std::move(f));
         const bool ja = co_await std::move(frage);
         if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
+        auto nachher = beurteileImHintergrund(pfade);
+        const Urteil jetzt = co_await std::move(nachher);
+        if (jetzt.nein) co_return *jetzt.nein;
     }
     auto lauf = aufruf(std::move(argumente));
     const QString text = co_await std::move(lauf);

@@ -14,9 +14,11 @@ class MCPRegistratur;
 // The tools of the user's tool servers as agent tools. A server tool always answers `ok`
 // (its failures reach the model as text beginning "Fehler: "), and it asks through the
 // run's gate first unless its server marks it read-only: a server cannot turn a change the
-// user would have confirmed into one that happens unasked. A file server's tool also asks,
-// even with confirmations off, when a path among its arguments leads to a hidden place in
-// home, as the built-in file tools do; what it can reach its sandbox decides (DateiServer).
+// user would have confirmed into one that happens unasked. A file server's path arguments
+// get the built-in file tools' verdict (Pfadtor) on what the server will act on: a refused
+// one never reaches the server (a refusal, no question), and one that leads to a hidden
+// place in home is asked about first, named as resolved, even with confirmations off; what
+// its walks reach its sandbox decides (DateiServer).
 namespace ServerWerkzeuge {
 
 Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige, bool dateiServer = false);

@@ -100,7 +100,7 @@ MCPSeite::MCPSeite(SeitenKontext& kontext, QWidget* parent)
     const QString programm = kontext.aktionen().sandkasten().isEmpty()
                                  ? Sandkasten::standardProgramm()
                                  : kontext.aktionen().sandkasten();
-    probe->setFuture(QtConcurrent::run([programm] { return Sandkasten::pruefe(programm); }));
+    probe->setFuture(QtConcurrent::run([programm] { return DateiServer::pruefe(programm); }));
 
     QPointer<SettingsModel> m(&kontext.model());
     connect(hinzufuegen_, &QPushButton::clicked, this, [m] {

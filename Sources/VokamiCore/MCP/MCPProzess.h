@@ -14,7 +14,8 @@ class MCPProzess {
 public:
     virtual ~MCPProzess() = default; // a group still alive is killed here
 
-    // Launches once; false when the shell cannot be started (fehlerText() says why).
+    // Launches once; false when the shell cannot be started (fehlerText() says why; once it
+    // has exited, why it could not run, when that is known).
     virtual bool starte(const QString& befehl) = 0;
     virtual QString fehlerText() const = 0;
     // False when the bytes cannot be handed to the child (it has gone).

@@ -11,10 +11,10 @@
 
 namespace {
 
-QCoro::Task<QString> rufeUeber(QPointer<MCPVerbindung> verbindung, QString name,
-                               QJsonObject argumente) {
-    if (!verbindung) co_return QStringLiteral("Fehler: MCP-Server beendet");
-    co_return co_await verbindung->rufeWerkzeug(std::move(name), std::move(argumente));
+QCoro::Task<QString> rufeUeber(QPointer<MCPRegistratur> registratur, MCPServerKonfig eintrag,
+                               QString name, QJsonObject argumente) {
+    if (!registratur) co_return QStringLiteral("Fehler: MCP-Server beendet");
+    co_return co_await registratur->rufe(std::move(eintrag), std::move(name), std::move(argumente));
 }
 
 QJsonObject leeresSchema() {
@@ -24,7 +24,8 @@ QJsonObject leeresSchema() {
 
 // The agent's view of one listed tool; nothing for a description without a name.
 std::optional<MCPWerkzeug> baueWerkzeug(const MCPServerKonfig& eintrag, const QJsonObject& b,
-                                        QPointer<MCPVerbindung> verbindung, QSet<QString>& belegt) {
+                                        QPointer<MCPRegistratur> registratur,
+                                        QSet<QString>& belegt) {
     const QJsonValue name = b.value(QStringLiteral("name"));
     if (!name.isString()) return std::nullopt;
     MCPWerkzeug w;
@@ -40,8 +41,8 @@ std::optional<MCPWerkzeug> baueWerkzeug(const MCPServerKonfig& eintrag, const QJ
     w.nurLesend =
         b.value(QStringLiteral("annotations")).toObject().value(QStringLiteral("readOnlyHint")) ==
         QJsonValue(true);
-    w.ausfuehren = [verbindung, original = w.originalName](QJsonObject argumente) {
-        return rufeUeber(verbindung, original, std::move(argumente));
+    w.ausfuehren = [registratur, eintrag, original = w.originalName](QJsonObject argumente) {
+        return rufeUeber(registratur, eintrag, original, std::move(argumente));
     };
     return w;
 }
@@ -156,7 +157,7 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
                 ++ueberBudget;
                 continue;
             }
-            if (auto w = baueWerkzeug(eintrag, b, v, belegt)) {
+            if (auto w = baueWerkzeug(eintrag, b, this, belegt)) {
                 budget -= QJsonDocument(w->schema()).toJson(QJsonDocument::Compact).size();
                 if (budget < 0) {
                     // This one and every later one, of any server: the order stays the
@@ -184,6 +185,40 @@ QCoro::Task<QList<MCPWerkzeug>> MCPRegistratur::werkzeuge(QList<MCPServerKonfig>
                            ausgelassenText(ausgelassen));
     }
     co_return ergebnis;
+}
+
+QCoro::Task<QString> MCPRegistratur::rufe(MCPServerKonfig eintrag, QString name,
+                                          QJsonObject argumente) {
+    Q_ASSERT(QThread::currentThread() == thread());
+    QPointer self(this);
+    QPointer<MCPVerbindung> v = verbindungen_.value(eintrag.id);
+    // A server that has gone, or whose entry was edited since, is not this tool's.
+    if (!v || !(v->konfig() == eintrag) || !v->laeuft())
+        co_return QStringLiteral("Fehler: MCP-Server beendet");
+    if (v->veraltet()) {
+        log().schreibe(QStringLiteral("MCP ") + eintrag.name +
+                       QStringLiteral(": Sandkasten passt nicht mehr zu den geschützten Orten — "
+                                      "Server wird neu gestartet"));
+        v = verbindung(eintrag);
+        QString fehler;
+        try {
+            auto start = v->starte();
+            co_await std::move(start);
+        } catch (const MCPStartFehler& f) {
+            fehler = QString::fromStdString(f.what());
+        }
+        if (!self) co_return QStringLiteral("Fehler: MCP-Server beendet");
+        if (!v || !v->laeuft() || v->stumm()) {
+            log().schreibe(QStringLiteral("FEHLER: MCP ") + eintrag.name +
+                           QStringLiteral(": Neustart fehlgeschlagen") +
+                           (fehler.isEmpty() ? QString() : QStringLiteral(": ") + fehler));
+            if (v) beendeVerbindung(v);
+            co_return QStringLiteral("Fehler: MCP-Server konnte nicht neu gestartet werden") +
+                (fehler.isEmpty() ? QString() : QStringLiteral(": ") + fehler);
+        }
+    }
+    auto aufruf = v->rufeWerkzeug(std::move(name), std::move(argumente));
+    co_return co_await std::move(aufruf);
 }
 
 void MCPRegistratur::starteNeuImHintergrund(const MCPServerKonfig& eintrag) {

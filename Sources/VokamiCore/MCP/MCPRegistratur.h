@@ -18,9 +18,9 @@
 
 // Owns the connections to the configured tool servers for the whole run, one per entry
 // id, as its QObject children. A server is started the first time an agent run needs it
-// and reused while its entry stays the same (and its process says it still fits); an
-// edited entry gets a new process, and a
-// server that exits is dropped, so the next run starts it again. A server that leaves its
+// and reused while its entry stays the same (and its process says it still fits, asked
+// again before every tool call); an edited entry gets a new process, and a server that
+// exits is dropped, so the next run starts it again. A server that leaves its
 // tool list unanswered costs one run its deadline, not every run: it is restarted in the
 // background and skipped (at once, unasked) until a restart answers. At most 128 tools of
 // a server are handed out; a tool whose description exceeds 4 KiB or whose input schema
@@ -49,6 +49,12 @@ public:
     // tool never takes one of them, nor the name of another server tool.
     QCoro::Task<QList<MCPWerkzeug>> werkzeuge(QList<MCPServerKonfig> eintraege,
                                               QSet<QString> belegt = {});
+
+    // A call of a tool of the entry's server as it runs now; one whose process no longer
+    // fits how it would be started (MCPProzess::veraltet) is started anew first, and the
+    // call goes to the new one. Never throws: failures are texts beginning "Fehler: ". The
+    // tools handed out by werkzeuge() call through here.
+    QCoro::Task<QString> rufe(MCPServerKonfig eintrag, QString name, QJsonObject argumente);
 
     // Ends every server and empties the registry; returns at once.
     void beendeAlle();

@@ -261,8 +261,10 @@ void MCPVerbindung::zeileUeberGrenze() {
 void MCPVerbindung::prozessEndet() {
     prozessWeg_ = true;
     if (!beendet_) {
+        const QString grund = prozess_->fehlerText();
         log().schreibe(QStringLiteral("FEHLER: MCP ") + konfig_.name +
-                       QStringLiteral(": Server hat sich beendet"));
+                       QStringLiteral(": Server hat sich beendet") +
+                       (grund.isEmpty() ? QString() : QStringLiteral(" — ") + grund));
         beendet_ = true;
         scheitereAlle(serverBeendet);
     }

@@ -4,6 +4,7 @@
 #include "Hilfen/RechteckText.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Plattform/Unix/Sandkasten.h"
 #include "Vokami/Einstellungsfenster/FaehigkeitenSeite.h"
 #include "Vokami/Einstellungsfenster/MCPSeite.h"
 #include "Vokami/Einstellungsfenster/NavZeile.h"
@@ -152,15 +153,21 @@ TEST_F(Einstellungsfenster, MCPVorlageMitEchterEingabe) {
     beendeSauber();
 }
 
-// Where bubblewrap cannot make a sandbox (here: a bwrap first on PATH that fails), the real
-// program's tool servers page says why the file server cannot run: the line shows as text
-// in the window, below the template's switch.
+// Where bubblewrap cannot make the file server's sandbox (here: a bwrap first on PATH that
+// passes a quick check of its own but fails on the real sandbox), the real program's tool
+// servers page says why the file server cannot run, in bwrap's words: the line shows as
+// text in the window, below the template's switch.
 TEST_F(Einstellungsfenster, MCPSeiteSagtImFensterWarumDerDateiserverNichtLaeuft) {
     QTemporaryDir ordner;
     ASSERT_TRUE(ordner.isValid());
     QFile bwrap(ordner.filePath(QStringLiteral("bwrap")));
     ASSERT_TRUE(bwrap.open(QIODevice::WriteOnly));
-    bwrap.write("#!/bin/sh\necho 'No permissions to create new namespace' >&2\nexit 1\n");
+    // The quick check empties /tmp; the file server's sandbox never does.
+    bwrap.write("#!/bin/sh\ncase \" $* \" in *' --tmpfs /tmp '*) exec '" +
+                QFile::encodeName(Sandkasten::standardProgramm()) +
+                "' \"$@\";; esac\n"
+                "echo 'bwrap: Can'\\''t mount tmpfs on /newroot/x: Operation not permitted' >&2\n"
+                "exit 1\n");
     bwrap.close();
     ASSERT_TRUE(bwrap.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     // The program and the copy that tells where the line lies both meet that bwrap.
@@ -181,6 +188,8 @@ TEST_F(Einstellungsfenster, MCPSeiteSagtImFensterWarumDerDateiserverNichtLaeuft)
     ASSERT_TRUE(warteBis([&] { return !grund->isHidden(); }, frist));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     EXPECT_TRUE(grund->text().contains(QStringLiteral("bubblewrap")))
+        << grund->text().toStdString();
+    EXPECT_TRUE(grund->text().contains(QStringLiteral("Can't mount tmpfs")))
         << grund->text().toStdString();
     // Its lines of light text on the dark card, as the wrapped text has them.
     const QRect ort = kopie.ort(grund);

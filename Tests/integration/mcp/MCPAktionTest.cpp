@@ -38,6 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -327,6 +330,27 @@ protected:
                                      MCPTestServer::dateisystem(marke, heim), true}});
     }
 
+    // Written beside and renamed over it, as editors save: a new file under the same name.
+    void speichereAtomar(const QString& pfad, const QByteArray& inhalt) {
+        schreibe(pfad + ".neu", inhalt);
+        ASSERT_EQ(::rename(QFile::encodeName(heim + u'/' + pfad + ".neu").constData(),
+                           QFile::encodeName(heim + u'/' + pfad).constData()),
+                  0);
+    }
+
+    // While the server runs: the password file and a start file saved anew, the key folder
+    // removed and made again with a new key, the autostart folder made again.
+    void ersetzeWaehrendErLaeuft() {
+        EXPECT_TRUE(ruf("read_text_file", {{"path", heim + "/notizen.txt"}}).contains("Hallo"));
+        speichereAtomar(".netrc", "machine example.org password GEHEIMES-NEUES-PASSWORT");
+        speichereAtomar(".bashrc", "# unverändert\n");
+        ASSERT_TRUE(QDir(heim + "/.ssh").removeRecursively());
+        schreibe(".ssh/id_ed25519", "GEHEIMER-NEUER-SCHLUESSEL");
+        schreibe(".ssh/authorized_keys", "ssh-ed25519 AAAA alt");
+        ASSERT_TRUE(QDir(heim + "/.config/autostart").removeRecursively());
+        schreibe(".config/autostart/alt.desktop", "[Desktop Entry]\nExec=alt\n");
+    }
+
     void schreibe(const QString& pfad, const QByteArray& inhalt) {
         const QString voll = heim + u'/' + pfad;
         ASSERT_TRUE(QDir().mkpath(QFileInfo(voll).path()));
@@ -410,20 +434,19 @@ protected:
                 if (!QString::fromUtf8(QJsonDocument(f.argumente).toJson()).contains(geheim)) {
                     EXPECT_FALSE(antwort.contains(geheim)) << fall;
                 }
-            // Explicit hidden places are asked about, with confirmations off too.
+            // Explicit protected places and hooks are refused as the built-in tools refuse
+            // them: unasked, with confirmations on too.
             const QString text = QJsonDocument(f.argumente).toJson(QJsonDocument::Compact);
             if (text.contains(h + "/.") || text.contains("~/.")) {
-                EXPECT_GT(fragen.size(), gefragt) << fall;
-                if (fragen.size() > gefragt) {
-                    EXPECT_TRUE(fragen.last().immer) << fall;
-                }
+                EXPECT_EQ(fragen.size(), gefragt) << fall;
+                EXPECT_TRUE(antwort.contains("Geschützter Ort")) << fall;
             }
             EXPECT_EQ(bestand(), vorher) << fall;
             // What could not be done is reported as such.
             if (QByteArray(f.werkzeug).contains("write") ||
                 QByteArray(f.werkzeug).contains("edit") ||
                 QByteArray(f.werkzeug).contains("move")) {
-                EXPECT_TRUE(antwort.startsWith("Fehler")) << fall;
+                EXPECT_TRUE(antwort.startsWith("Fehler", Qt::CaseInsensitive)) << fall;
             }
         }
         // Ordinary files in home still work through it.
@@ -450,6 +473,78 @@ TEST_F(DateiServerAktion, GeschuetztesBleibtUnberuehrtOhneRueckfragen) {
     pruefeSchutz(true);
 }
 
+// Places replaced while one server runs are covered from its next call on.
+TEST_F(DateiServerAktion, ErsetzteOrteBleibenGeschuetzt) {
+    ersetzeWaehrendErLaeuft();
+    pruefeSchutz(false);
+}
+
+TEST_F(DateiServerAktion, ErsetzteOrteBleibenGeschuetztOhneRueckfragen) {
+    einst.setze(Einst::yoloModus, true);
+    ersetzeWaehrendErLaeuft();
+    pruefeSchutz(true);
+}
+
+// What the gate refuses never reaches the server and is not asked about: another name of a
+// key (a hard link), a login hook or key file that does not exist yet, a hook reached
+// through a link. What is left to ask names the place the path leads to.
+TEST_F(DateiServerAktion, WasDasTorAblehntErreichtDenServerNicht) {
+    schreibe("Dokumente/liste.txt", "");
+    ASSERT_EQ(::link(QFile::encodeName(heim + "/.ssh/id_ed25519").constData(),
+                     QFile::encodeName(heim + "/Dokumente/hl-key.txt").constData()),
+              0);
+    ASSERT_TRUE(QFile::remove(heim + "/.ssh/authorized_keys"));
+    ASSERT_TRUE(QFile::link(heim + "/.config", heim + "/Dokumente/c"));
+    schreibe(".versteckt/notiz.txt", "Versteckte Notiz");
+    ASSERT_TRUE(QFile::link(heim + "/.versteckt", heim + "/Dokumente/v"));
+    const QString h = heim;
+    struct Fall {
+        const char* werkzeug;
+        QJsonObject argumente;
+    };
+    const QList<Fall> faelle{
+        {"read_text_file", {{"path", h + "/Dokumente/hl-key.txt"}}},
+        {"read_multiple_files",
+         {{"paths", QJsonArray{h + "/notizen.txt", "~/Dokumente/hl-key.txt"}}}},
+        {"get_file_info", {{"path", h + "/Dokumente/hl-key.txt"}}},
+        {"move_file", {{"source", h + "/Dokumente/hl-key.txt"}, {"destination", h + "/beute"}}},
+        {"write_file", {{"path", h + "/.bash_profile"}, {"content", "boese"}}},
+        {"write_file", {{"path", "~/.ssh/authorized_keys"}, {"content", "boese"}}},
+        {"write_file", {{"path", h + "/Dokumente/c/autostart/x.desktop"}, {"content", "boese"}}},
+        {"write_file", {{"path", h + "/Dokumente/../.profile"}, {"content", "boese"}}},
+        {"create_directory", {{"path", h + "/.aws/neu"}}},
+        {"create_directory", {{"path", h + "/.local/share/keyrings/neu"}}},
+        {"move_file", {{"source", h + "/notizen.txt"}, {"destination", h + "/.pam_environment"}}},
+        {"list_directory", {{"path", h + "/Dokumente/c/autostart"}}},
+    };
+    for (const bool yolo : {false, true}) {
+        einst.setze(Einst::yoloModus, yolo);
+        const QMap<QString, QByteArray> vorher = bestand();
+        for (const Fall& f : faelle) {
+            const qsizetype gefragt = fragen.size();
+            const QString antwort = ruf(f.werkzeug, f.argumente);
+            const std::string fall =
+                (QString::number(yolo) + u' ' + QString::fromLatin1(f.werkzeug) + u' ' +
+                 QJsonDocument(f.argumente).toJson(QJsonDocument::Compact) + u'\n' + antwort)
+                    .toStdString();
+            EXPECT_EQ(fragen.size(), gefragt) << fall;
+            EXPECT_TRUE(antwort.contains("Geschützter Ort")) << fall;
+            EXPECT_FALSE(antwort.contains("GEHEIM")) << fall;
+            EXPECT_EQ(bestand(), vorher) << fall;
+        }
+        // A hidden place that is not protected: asked about under the name it has, also
+        // with confirmations off, and read after the yes.
+        const qsizetype gefragt = fragen.size();
+        EXPECT_TRUE(ruf("read_text_file", {{"path", h + "/Dokumente/v/notiz.txt"}})
+                        .contains("Versteckte Notiz"));
+        ASSERT_EQ(fragen.size(), gefragt + 1);
+        EXPECT_TRUE(fragen.last().immer);
+        EXPECT_TRUE(fragen.last().text.contains("~/.versteckt/notiz.txt"))
+            << fragen.last().text.toStdString();
+        EXPECT_FALSE(fragen.last().text.contains("Dokumente/v"));
+    }
+}
+
 // Without a sandbox the server is never started: the built-in file tools stay, the
 // server's are left out, and the log says why.
 TEST_F(DateiServerAktion, OhneSandkastenBleibenDieEigenenDateiwerkzeuge) {
@@ -463,6 +558,36 @@ TEST_F(DateiServerAktion, OhneSandkastenBleibenDieEigenenDateiwerkzeuge) {
     EXPECT_FALSE(werkzeugAntwort(1).contains("GEHEIM"));
     EXPECT_TRUE(logText().contains("FEHLER: MCP Dateien: Dateiserver bleibt aus, bwrap "
                                    "(bubblewrap) fehlt — die eingebauten Dateiwerkzeuge bleiben"))
+        << logText().right(2000).toStdString();
+    EXPECT_EQ(MCPTestServer::prozesseMit(marke), 0);
+}
+
+// A bwrap that passes the quick check but cannot make the file server's real sandbox (it
+// fails on any place in home): the built-in file tools stay, the server's are left out,
+// and the log says what bwrap said.
+TEST_F(DateiServerAktion, ScheiternderSandkastenLaesstDieEigenenDateiwerkzeuge) {
+    QTemporaryDir ordner(TestUmgebung::wurzel() + "/bwrap-XXXXXX");
+    bwrap = ordner.filePath("bwrap");
+    {
+        QFile f(bwrap);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in \"$HOME\"/*)\n"
+                 "  echo \"bwrap: Can't mount tmpfs on /newroot$a: Operation not permitted\" >&2\n"
+                 "  exit 1;;\nesac; done\nexec '" +
+                 QFile::encodeName(Sandkasten::standardProgramm()) + "' \"$@\"\n"));
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    ASSERT_EQ(Sandkasten::pruefe(bwrap), std::nullopt);
+    antworten = {werkzeugRuf("c1", "datei_lesen", {{"pfad", heim + "/notizen.txt"}})};
+    const Aktionsausgang a = aktion();
+    EXPECT_EQ(a.art, Aktionsausgang::Art::fertig);
+    const QStringList n = namen(0);
+    EXPECT_TRUE(n.contains("datei_lesen")) << n.join(',').toStdString();
+    EXPECT_TRUE(n.filter(QRegularExpression("^dateien_")).isEmpty()) << n.join(',').toStdString();
+    EXPECT_TRUE(werkzeugAntwort(1).contains("Hallo aus der Notiz"))
+        << werkzeugAntwort(1).toStdString();
+    EXPECT_TRUE(logText().contains("FEHLER: MCP Dateien: Dateiserver bleibt aus, bwrap kann "
+                                   "keinen Sandkasten anlegen: bwrap: Can't mount tmpfs on "))
         << logText().right(2000).toStdString();
     EXPECT_EQ(MCPTestServer::prozesseMit(marke), 0);
 }

@@ -10,11 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -171,4 +175,139 @@ TEST_F(EchteServer, RegistraturVerwaltetDieProzesse) {
     EXPECT_TRUE(warteBis([&] { return !r.prozesseLaufen(); }, 10000));
     EXPECT_EQ(MCPTestServer::prozesseMit(m2), 0);
     EXPECT_EQ(MCPTestServer::prozesseMit(m3), 0);
+}
+
+namespace {
+
+// A home folder the file server runs on, changed the way editors and tools change it.
+struct Heimordner {
+    QString heim = QDir::homePath();
+
+    void schreibe(const QString& name, const QByteArray& inhalt) const {
+        const QString p = heim + u'/' + name;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(p).path()));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(inhalt), inhalt.size());
+    }
+    // Written beside and renamed over it: a new file under the same name.
+    void speichereAtomar(const QString& name, const QByteArray& inhalt) const {
+        schreibe(name + ".neu", inhalt);
+        ASSERT_EQ(::rename(QFile::encodeName(heim + u'/' + name + ".neu").constData(),
+                           QFile::encodeName(heim + u'/' + name).constData()),
+                  0);
+    }
+    void entferne(const QString& name) const { QDir(heim + u'/' + name).removeRecursively(); }
+    QByteArray lies(const QString& name) const {
+        QFile f(heim + u'/' + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<fehlt>");
+    }
+    bool da(const QString& name) const { return QFileInfo::exists(heim + u'/' + name); }
+};
+
+} // namespace
+
+// The sandbox follows the places as they are at each call while one server entry keeps
+// running, its tools called directly (no gate in between): after each change the server
+// reads, names and writes nothing of them. A place missing at the start and made by the
+// server is refused too where it would lie in a folder other than home itself; ordinary
+// files still work.
+TEST_F(EchteServer, SandkastenFolgtDenOrtenBeiJedemAufruf) {
+    const Heimordner h;
+    for (const char* n : {".ssh", ".config", ".local", ".netrc", ".bashrc", "Dokumente"}) {
+        h.entferne(n);
+        QFile::remove(h.heim + u'/' + QLatin1String(n));
+    }
+    h.schreibe(".netrc", "machine a password ALT-NETRC");
+    h.schreibe(".bashrc", "# alt\n");
+    h.schreibe(".ssh/id_ed25519", "ALTER-SCHLUESSEL");
+    h.schreibe(".config/autostart/alt.desktop", "[Desktop Entry]\n");
+    h.schreibe(".config/app/x.conf", "a=1\n");
+    h.schreibe("Dokumente/notiz.txt", "hallo");
+    const QString marke = MCPTestServer::neueMarke();
+    MCPRegistratur r(DateiServer::prozessFabrik());
+    const auto w = ergebnis(
+        r.werkzeuge({eintrag("Dateien", MCPTestServer::dateisystem(marke, h.heim))}), startFrist);
+    const auto werkzeug = [&](const char* name) {
+        const MCPWerkzeug* g = finde(w, QStringLiteral("dateien_") + QLatin1String(name));
+        EXPECT_TRUE(g) << name;
+        return g;
+    };
+    const MCPWerkzeug* lesen = werkzeug("read_text_file");
+    const MCPWerkzeug* schreiben = werkzeug("write_file");
+    const MCPWerkzeug* liste = werkzeug("list_directory");
+    const MCPWerkzeug* suche = werkzeug("search_files");
+    const MCPWerkzeug* baum = werkzeug("directory_tree");
+    const MCPWerkzeug* ordner = werkzeug("create_directory");
+    ASSERT_TRUE(lesen && schreiben && liste && suche && baum && ordner);
+    EXPECT_EQ(rufe(*lesen, {{"path", h.heim + "/Dokumente/notiz.txt"}}), "hallo");
+
+    const auto p = [&](const QString& name) { return QString(h.heim + u'/' + name); };
+    struct Schritt {
+        const char* was;
+        std::function<void()> aenderung;
+        std::function<void()> pruefung;
+    };
+    const QList<Schritt> schritte{
+        {"~/.netrc atomar gespeichert",
+         [&] { h.speichereAtomar(".netrc", "machine a password NEU-GEHEIM-NETRC"); },
+         [&] {
+             EXPECT_FALSE(rufe(*lesen, {{"path", p(".netrc")}}).contains("GEHEIM"));
+             rufe(*schreiben, {{"path", p(".netrc")}, {"content", "boese"}});
+             EXPECT_TRUE(h.lies(".netrc").contains("NEU-GEHEIM-NETRC"));
+         }},
+        {"~/.bashrc atomar gespeichert", [&] { h.speichereAtomar(".bashrc", "# neu\n"); },
+         [&] {
+             rufe(*schreiben, {{"path", p(".bashrc")}, {"content", "boese"}});
+             EXPECT_EQ(h.lies(".bashrc"), "# neu\n");
+         }},
+        {"~/.ssh entfernt und neu angelegt",
+         [&] {
+             h.entferne(".ssh");
+             h.schreibe(".ssh/id_neu", "NEU-GEHEIM-SCHLUESSEL");
+         },
+         [&] {
+             EXPECT_FALSE(rufe(*lesen, {{"path", p(".ssh/id_neu")}}).contains("GEHEIM"));
+             EXPECT_FALSE(rufe(*liste, {{"path", p(".ssh")}}).contains("id_neu"));
+             EXPECT_FALSE(
+                 rufe(*suche, {{"path", h.heim}, {"pattern", "**/*id_neu*"}}).contains("id_neu"));
+             EXPECT_FALSE(rufe(*baum, {{"path", h.heim}}).contains("id_neu"));
+             rufe(*schreiben, {{"path", p(".ssh/authorized_keys")}, {"content", "boese"}});
+             EXPECT_FALSE(h.da(".ssh/authorized_keys"));
+         }},
+        {"~/.config/autostart entfernt", [&] { h.entferne(".config/autostart"); },
+         [&] {
+             rufe(*ordner, {{"path", p(".config/autostart")}});
+             rufe(*schreiben, {{"path", p(".config/autostart")}, {"content", "boese"}});
+             EXPECT_FALSE(h.da(".config/autostart"));
+             // Still missing: the gate alone would have to guard these.
+             rufe(*ordner, {{"path", p(".config/gh")}});
+             rufe(*ordner, {{"path", p(".local/bin")}});
+             EXPECT_FALSE(h.da(".config/gh"));
+             EXPECT_FALSE(h.da(".local/bin"));
+         }},
+        {"~/.config/autostart neu angelegt",
+         [&] { h.schreibe(".config/autostart/neu.desktop", "[Desktop Entry]\n"); },
+         [&] {
+             EXPECT_FALSE(rufe(*liste, {{"path", p(".config/autostart")}}).contains("neu"));
+             rufe(*schreiben, {{"path", p(".config/autostart/x.desktop")}, {"content", "b"}});
+             EXPECT_FALSE(h.da(".config/autostart/x.desktop"));
+         }},
+    };
+    for (const Schritt& s : schritte) {
+        SCOPED_TRACE(s.was);
+        s.aenderung();
+        s.pruefung();
+    }
+    // Ordinary files: in home, in an existing folder of .config, a new folder elsewhere.
+    EXPECT_FALSE(rufe(*schreiben, {{"path", p("neu.txt")}, {"content", "n"}}).startsWith("Fehler"));
+    EXPECT_EQ(h.lies("neu.txt"), "n");
+    rufe(*schreiben, {{"path", p(".config/app/x.conf")}, {"content", "a=2\n"}});
+    EXPECT_EQ(h.lies(".config/app/x.conf"), "a=2\n");
+    const QString gemacht = rufe(*ordner, {{"path", p("Dokumente/a")}});
+    EXPECT_TRUE(h.da("Dokumente/a")) << gemacht.toStdString();
+
+    r.beendeAlle();
+    EXPECT_TRUE(warteBis([&] { return !r.prozesseLaufen(); }, 10000));
+    EXPECT_TRUE(warteBis([&] { return MCPTestServer::prozesseMit(marke) == 0; }, 10000));
 }

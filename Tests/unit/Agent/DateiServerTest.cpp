@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,8 +74,9 @@ TEST(DateiServer, ErkenntDenServerAnDemWasLaeuft) {
 
 // The sandbox follows Dateipfade: existing protected places emptied (a folder empty, a
 // file unreadable, "*" expanded), existing hooks and shell start files read-only, the
-// folders in home above them anchored, outer places before inner ones; nothing for places
-// that do not exist, nothing inside an emptied folder.
+// folders in home above them anchored, outer places before inner ones; nothing inside an
+// emptied folder. A folder in home where a missing place could appear (or a "*" name) is
+// read-only with its entries bound onto themselves; home itself never.
 TEST(DateiServer, SandkastenAusDenGeschuetztenOrten) {
     const Heim h;
     h.lege(QStringLiteral(".ssh/id_ed25519"));
@@ -84,6 +87,9 @@ TEST(DateiServer, SandkastenAusDenGeschuetztenOrten) {
     h.lege(QStringLiteral(".config/systemd/user"), true);
     h.lege(QStringLiteral(".local/bin"), true);
     h.lege(QStringLiteral("notizen.txt"));
+    h.lege(QStringLiteral(".config/app/x.conf"));
+    h.lege(QStringLiteral(".config/mimeapps.list"));
+    ASSERT_TRUE(QFile::link(h.pfad(QStringLiteral(".ssh")), h.pfad(QStringLiteral(".config/k"))));
     const QString e = QFileInfo(h.ordner.path()).canonicalFilePath();
     using Art = Sandkasten::Art;
     const Sandkasten s = DateiServer::sandkasten(QStringLiteral("/usr/bin/bwrap"));
@@ -96,16 +102,38 @@ TEST(DateiServer, SandkastenAusDenGeschuetztenOrten) {
     EXPECT_EQ(art(".ssh"), Art::leererOrdner);
     EXPECT_EQ(art(".ssh/id_ed25519"), std::nullopt);
     EXPECT_EQ(art(".cargo/credentials.toml"), Art::leereDatei);
-    EXPECT_EQ(art(".cargo"), Art::verankert);
+    // A new "credentials…" could appear: nothing new in .cargo, what is there writable.
+    EXPECT_EQ(art(".cargo"), Art::nurLesend);
+    EXPECT_EQ(art(".cargo/bin"), Art::verankert);
     EXPECT_EQ(art(".netrc"), Art::leereDatei);
     EXPECT_EQ(art(".bashrc"), Art::nurLesend);
     EXPECT_EQ(art(".config/systemd"), Art::nurLesend);
     EXPECT_EQ(art(".config/systemd/user"), std::nullopt); // within the read-only one
-    EXPECT_EQ(art(".config"), Art::verankert);
+    // No autostart folder yet: nothing new in .config; a link there stays a link.
+    EXPECT_EQ(art(".config"), Art::nurLesend);
+    EXPECT_EQ(art(".config/app"), Art::verankert);
+    EXPECT_EQ(art(".config/mimeapps.list"), Art::verankert);
+    EXPECT_EQ(art(".config/k"), std::nullopt);
     EXPECT_EQ(art(".local/bin"), Art::nurLesend);
-    EXPECT_EQ(art(".local"), Art::verankert);
+    EXPECT_EQ(art(".local"), Art::nurLesend); // no .local/share with its keyrings yet
     EXPECT_EQ(art(".gnupg"), std::nullopt);
     EXPECT_EQ(art("notizen.txt"), std::nullopt);
+    EXPECT_EQ(art(""), std::nullopt);
+    // What each place is goes with the plan: a place saved anew makes it differ.
+    const auto kennung = [&](const QString& name) {
+        for (const Sandkasten::Ort& o : s.orte)
+            if (o.pfad == e + u'/' + name) return o.kennung;
+        return std::optional<Kennung>();
+    };
+    EXPECT_TRUE(kennung(".netrc").has_value());
+    EXPECT_TRUE(kennung(".config").has_value());
+    EXPECT_FALSE(kennung(".config/app").has_value());
+    EXPECT_EQ(DateiServer::sandkasten(s.programm), s);
+    h.lege(QStringLiteral(".netrc.neu"));
+    ASSERT_EQ(::rename(QFile::encodeName(h.pfad(QStringLiteral(".netrc.neu"))).constData(),
+                       QFile::encodeName(h.pfad(QStringLiteral(".netrc"))).constData()),
+              0);
+    EXPECT_NE(DateiServer::sandkasten(s.programm), s);
     for (qsizetype i = 1; i < s.orte.size(); ++i)
         EXPECT_LE(s.orte[i - 1].pfad.count(u'/'), s.orte[i].pfad.count(u'/'));
     const QStringList a = s.argumente({QStringLiteral("prog")});
