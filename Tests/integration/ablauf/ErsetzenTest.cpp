@@ -6,8 +6,8 @@
 #include "Hilfen/Xdotool.h"
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <optional>
+#include <ostream>
 
 // "Make this text upper case" with the action key (right Control) in the real program:
 // the caret after one sentence and nothing selected, the field's text is what the action
@@ -27,6 +27,13 @@ struct Fall {
     bool zwischenablage;     // clipboard mode
     int von = 0, laenge = 0; // the selection; none: the caret after the sentence
 };
+
+// Names the case in a failure message (the struct's padding would print as noise).
+void PrintTo(const Fall& f, std::ostream* aus) {
+    *aus << (f.ziel == Ziel::gtk3 ? "GTK 3" : "Chromium")
+         << (f.zwischenablage ? ", Zwischenablage" : ", Tippen");
+    if (f.laenge > 0) *aus << ", Auswahl " << f.von << "+" << f.laenge;
+}
 
 // The text area shows its content in the window's title: the test reads the field as the
 // user sees it change, not through the program's own accessibility reads.
@@ -75,14 +82,16 @@ protected:
     // The field's text as the target shows it; nothing when it cannot be read.
     std::optional<QString> feld() {
         if (gtk) return gtk->text();
-        const auto titel = Xdotool::ausgabe(
+        const auto namen = Xdotool::ausgabe(
             {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(chromium.pid()),
-             QStringLiteral("--name"), QStringLiteral("^\\["), QStringLiteral("getwindowname")});
-        if (!titel) return std::nullopt;
-        const QString t = titel->trimmed();
-        const qsizetype ende = t.lastIndexOf(u']');
-        if (!t.startsWith(u'[') || ende < 0) return std::nullopt;
-        return t.mid(1, ende - 1);
+             QStringLiteral("--name"), QStringLiteral("."), QStringLiteral("getwindowname"),
+             QStringLiteral("%@")});
+        if (!namen) return std::nullopt;
+        for (const QString& name : namen->split(u'\n')) {
+            const qsizetype ende = name.lastIndexOf(u']');
+            if (name.startsWith(u'[') && ende > 0) return name.mid(1, ende - 1);
+        }
+        return std::nullopt;
     }
 
     bool warteAufFeld(const QString& erwartet, int maxMs) {

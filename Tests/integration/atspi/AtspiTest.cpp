@@ -95,13 +95,17 @@ TEST_F(AtspiTest, AuswahlInJedemToolkit) {
 }
 
 // Caret at the end, nothing selected: a replacement of the field's text selects exactly
-// that text in each toolkit first, and nothing when the field no longer holds it.
+// that text in each toolkit first, and nothing when the field no longer holds it. GTK 4's
+// own accessibility code (4.8) reports a selection made from outside only seconds later:
+// there the replacement is refused, and the result goes to the window instead of beside
+// the old text.
 TEST_F(AtspiTest, FeldinhaltZumErsetzenMarkiert) {
     const QString inhalt = u"Grüße aus Köln 👍 und mehr"_qs;
     struct Fall {
         const char* name;
         std::function<std::unique_ptr<QtSenkeProzess>()> senke;
         int ende;
+        bool waehlbar = true;
     };
     const Fall faelle[] = {
         {"Qt-Zeile", [] { return std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile); },
@@ -110,7 +114,7 @@ TEST_F(AtspiTest, FeldinhaltZumErsetzenMarkiert) {
         {"GTK 3", [] { return std::make_unique<GtkSenkeProzess>(GtkSenkeProzess::Version::gtk3); },
          25},
         {"GTK 4", [] { return std::make_unique<GtkSenkeProzess>(GtkSenkeProzess::Version::gtk4); },
-         25},
+         25, false},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -126,8 +130,10 @@ TEST_F(AtspiTest, FeldinhaltZumErsetzenMarkiert) {
                       Markierung::waehleZumErsetzen(z, Aktionskontext::feldinhalt(u"Grüße"_qs))),
                   false);
         EXPECT_EQ(warteAufAufgabe(AXKontext::auswahl(z)), QString());
-        EXPECT_EQ(warteAufAufgabe(Markierung::waehleZumErsetzen(z, k)), true);
-        EXPECT_EQ(warteAufAufgabe(AXKontext::auswahl(z)), inhalt);
+        EXPECT_EQ(warteAufAufgabe(Markierung::waehleZumErsetzen(z, k)), fall.waehlbar);
+        if (fall.waehlbar) {
+            EXPECT_EQ(warteAufAufgabe(AXKontext::auswahl(z)), inhalt);
+        }
     }
 }
 
