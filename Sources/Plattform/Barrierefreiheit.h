@@ -9,8 +9,9 @@
 #include <optional>
 
 // Reading other applications through the accessibility bus (AT-SPI 2). Writes only the
-// session's switch that asks toolkits to expose their trees, and presses an element when
-// asked to. Calls may come from any thread; answers arrive on their promises.
+// session's switch that asks toolkits to expose their trees, presses an element and selects
+// a field's text when asked to. Calls may come from any thread; answers arrive on their
+// promises.
 class Barrierefreiheit {
 public:
     virtual ~Barrierefreiheit() = default;
@@ -22,6 +23,10 @@ public:
     virtual Zusage<std::optional<bool>> aktiviert() = 0;
     // The text of the document (web page) in the active window of that application.
     virtual Zusage<Seitenlesung> dokumenttext(qint64 pid) = 0;
+    // Selects the whole text of the focused element there, when it is editable and holds
+    // exactly `erwartet`; true once the application took the request (a browser may apply it
+    // a moment later: read the selection back).
+    virtual Zusage<bool> waehleGanz(qint64 pid, QString erwartet) = 0;
 
     // The operable elements of that application's focused window (at most `hoechstens`).
     virtual Zusage<UiLesung> bedienelemente(qint64 pid, int hoechstens) = 0;

@@ -127,6 +127,9 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     AktionsDienste a;
     a.speicher = std::move(speicher);
     a.kontext = [&zugriff] { return Markierung::fuerAktion(zugriff); };
+    a.waehleZumErsetzen = [&zugriff](Aktionskontext k) {
+        return Markierung::waehleZumErsetzen(zugriff, std::move(k));
+    };
     a.fensterShot = [&zugriff] { return Aktionen::fensterfoto(zugriff); };
     a.seitentext = [&zugriff] { return BrowserText::seitentext(zugriff); };
     a.oeffneURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

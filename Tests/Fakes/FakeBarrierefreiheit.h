@@ -19,6 +19,9 @@ public:
     UiSuche suche;
     UiDruck druck = UiDruck::gedrueckt;
     std::vector<UiElement> gedrueckt;
+    bool waehlbar = true;
+    bool auswahlKommtAn = true;
+    int waehlversuche = 0;
 
     Zusage<std::optional<FokusElement>> fokus(qint64 pid) override {
         gefragtePids.push_back(pid);
@@ -34,6 +37,15 @@ public:
     Zusage<Seitenlesung> dokumenttext(qint64 pid) override {
         gefragtePids.push_back(pid);
         return fertig(seite);
+    }
+    // Takes the request when the element holds `erwartet` and `waehlbar` is set; the
+    // element shows its whole text selected unless the selection never arrives.
+    Zusage<bool> waehleGanz(qint64 pid, QString erwartet) override {
+        gefragtePids.push_back(pid);
+        ++waehlversuche;
+        const bool ja = waehlbar && element && element->wert == erwartet;
+        if (ja && auswahlKommtAn) element->auswahl = erwartet;
+        return fertig(ja);
     }
 
     Zusage<UiLesung> bedienelemente(qint64 pid, int) override {

@@ -5,6 +5,7 @@
 #include "Plattform/Atspi/AXBaum.h"
 #include "Plattform/Atspi/AtspiKontext.h"
 #include "Plattform/Atspi/AtspiLeser.h"
+#include "Plattform/Atspi/AtspiTextwahl.h"
 #include "Plattform/Atspi/AtspiVerbindung.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
@@ -136,6 +137,14 @@ Zusage<Seitenlesung> AtspiBarrierefreiheit::dokumenttext(qint64 pid) {
                             : Seitenlesung{{}, QStringLiteral("AT-SPI nicht verfügbar")});
         });
     });
+}
+
+Zusage<bool> AtspiBarrierefreiheit::waehleGanz(qint64 pid, QString erwartet) {
+    Zusage<bool> z;
+    imFaden([this, z, pid, erwartet] {
+        z.erfuelle(verbunden() && AtspiTextwahl::waehleGanz(pid, erwartet));
+    });
+    return z;
 }
 
 Zusage<UiLesung> AtspiBarrierefreiheit::bedienelemente(qint64 pid, int hoechstens) {

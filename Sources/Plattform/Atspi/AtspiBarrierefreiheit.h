@@ -26,6 +26,7 @@ public:
     Zusage<bool> aktiviere() override;
     Zusage<std::optional<bool>> aktiviert() override;
     Zusage<Seitenlesung> dokumenttext(qint64 pid) override;
+    Zusage<bool> waehleGanz(qint64 pid, QString erwartet) override;
     Zusage<UiLesung> bedienelemente(qint64 pid, int hoechstens) override;
     Zusage<UiSuche> findeKlickbar(qint64 pid, QString text) override;
     Zusage<UiDruck> druecke(qint64 pid, UiElement element) override;

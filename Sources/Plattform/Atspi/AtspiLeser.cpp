@@ -244,12 +244,16 @@ QString flach(AtspiAccessible* a, int tiefe, qsizetype& budget) {
 }
 } // namespace
 
-std::optional<FokusElement> fokus(qint64 pid) {
+_AtspiAccessible* fokussiertVon(qint64 pid) {
     Zugang app = anwendung(pid);
-    if (!app) return std::nullopt;
+    if (!app) return nullptr;
     Zugang fenster = aktivesFenster(app.get());
-    if (!fenster) return std::nullopt;
-    Zugang element = fokussiertIn(fenster.get());
+    if (!fenster) return nullptr;
+    return fokussiertIn(fenster.get()).release();
+}
+
+std::optional<FokusElement> fokus(qint64 pid) {
+    Zugang element(fokussiertVon(pid));
     if (!element) return std::nullopt;
     FokusElement e;
     Fehler f;

@@ -18,4 +18,7 @@ Seitenlesung dokumenttext(qint64 pid);
 // The active window of that application (a reference the caller gives back with
 // g_object_unref), nullptr when it has none.
 _AtspiAccessible* fensterVon(qint64 pid);
+// The focused element in that application's active window, as fokus() finds it (a
+// reference the caller gives back with g_object_unref), nullptr when there is none.
+_AtspiAccessible* fokussiertVon(qint64 pid);
 } // namespace AtspiLeser

@@ -2,6 +2,7 @@
 
 #include "Vokami/Agent/Werkzeugumfeld.h"
 #include "Vokami/Fremdzugriff/Fensterfoto.h"
+#include "VokamiCore/Agent/Aktionskontext.h"
 #include "VokamiCore/Agent/Werkzeug.h"
 #include "VokamiCore/Einstellungen/MCPServerKonfig.h"
 
@@ -29,9 +30,13 @@ struct GroqKonfiguration;
 struct AktionsDienste {
     std::shared_ptr<Speicher> speicher;
 
-    // The text the instruction applies to: the focused element's selection or text, else
-    // the selection copied with the keyboard; "" when none.
-    std::function<QCoro::Task<QString>()> kontext;
+    // The text the instruction applies to and where it came from: the focused element's
+    // selection or text, else the selection copied with the keyboard; nothing when none.
+    std::function<QCoro::Task<Aktionskontext>()> kontext;
+    // Before a replacement: makes what the context came from the selection a paste replaces
+    // (a field's whole text is selected); false when it cannot, and the result then goes to
+    // the window instead. Missing: only a selection can be replaced.
+    std::function<QCoro::Task<bool>(Aktionskontext)> waehleZumErsetzen;
     // A compact JPEG of the front window, or why there is none.
     std::function<QCoro::Task<Fensterfoto>()> fensterShot;
     // The text of the page in the front browser window, "" when none.

@@ -103,10 +103,11 @@ QCoro::Task<Aktionsausgang> AktionsPipeline::verarbeite(QString befehl,
         break;
     }
 
-    QString kontext;
-    if (waechter && d->kontext) kontext = co_await d->kontext();
+    Aktionskontext bezug;
+    if (waechter && d->kontext) bezug = co_await d->kontext();
     if (!waechter) co_return Aktionsausgang::still();
-    if (Zeichen::anzahl(kontext.trimmed()) < 3) kontext.clear();
+    if (Zeichen::anzahl(bezug.text.trimmed()) < 3) bezug = {};
+    const QString kontext = bezug.text;
 
     Werkzeugumfeld umfeld{d->speicher, anweisung, s, {}, waechter};
     const Werkzeugausstattung::Ergebnis box =
@@ -120,8 +121,8 @@ QCoro::Task<Aktionsausgang> AktionsPipeline::verarbeite(QString befehl,
     if (d->standardBrowser) browser = co_await d->standardBrowser();
     if (!waechter) co_return Aktionsausgang::still();
 
-    const QString zeile = AssistentPrompt::kontextZeile(datum, appName, !kontext.isEmpty(),
-                                                        gesperrt(e, box.vollmacht));
+    const QString zeile =
+        AssistentPrompt::kontextZeile(datum, appName, bezug.herkunft, gesperrt(e, box.vollmacht));
     const QString nutzer =
         nutzerNachricht(zeile, PfadAlias::kontext(e.lies(Einst::verzeichnisAliase), d->heim),
                         browser, anweisung, kontext);
@@ -166,11 +167,26 @@ QCoro::Task<Aktionsausgang> AktionsPipeline::verarbeite(QString befehl,
     }
     if (ergebnis->text.isEmpty())
         co_return Aktionsausgang::fehler(Texte::text(QStringLiteral("fehler.aktion")));
-    const bool ersetzen = ergebnis->kanal == QLatin1String("ersetze_auswahl") && !kontext.isEmpty();
+    bool ersetzen = ergebnis->kanal == QLatin1String("ersetze_auswahl") && !kontext.isEmpty();
     if (ersetzen && WortDiff::istPraktischGleich(ergebnis->text, kontext)) {
         log().schreibe(
             QStringLiteral("🤖 Agent fertig: unverändert → kein Ersetzen, nur Hinweis"));
         co_return Aktionsausgang::fehler(Texte::text(QStringLiteral("aktion.unveraendert")));
+    }
+    if (ersetzen && bezug.herkunft != Aktionskontext::Herkunft::auswahl) {
+        // Pasted at the caret, the new text would stand beside the old: what the context
+        // came from must be the selection first.
+        bool gewaehlt = false;
+        if (d->waehleZumErsetzen) {
+            auto wahl = d->waehleZumErsetzen(bezug);
+            gewaehlt = co_await wahl;
+        }
+        if (!waechter || s->abgebrochen) co_return Aktionsausgang::still();
+        if (!gewaehlt) {
+            log().schreibe(QStringLiteral("🤖 Feldinhalt nicht markiert → Ergebnis im Fenster "
+                                          "statt Ersetzen"));
+            ersetzen = false;
+        }
     }
     log().schreibe(QStringLiteral("🤖 Agent fertig: ") +
                    (ersetzen ? QStringLiteral("ersetzen") : QStringLiteral("fenster")) +

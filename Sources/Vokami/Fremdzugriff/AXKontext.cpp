@@ -47,25 +47,25 @@ QCoro::Task<std::optional<FokusElement>> fokussiertesElement(Fremdzugriff& z) {
     co_return e;
 }
 
-QCoro::Task<QString> text(Fremdzugriff& z) {
+QCoro::Task<Aktionskontext> kontext(Fremdzugriff& z) {
     const auto element = co_await fokussiertesElement(z);
     if (!element) {
         log().schreibe(QStringLiteral("AX: kein fokussiertes Element"));
-        co_return QString();
+        co_return Aktionskontext{};
     }
     const QString rolle = element->rolle.isEmpty() ? QStringLiteral("?") : element->rolle;
     if (const QString auswahl = nichtLeer(element->auswahl); !auswahl.isEmpty()) {
         log().schreibe(
             QStringLiteral("AX: Auswahl (%1 Z., Rolle %2)").arg(auswahl.size()).arg(rolle));
-        co_return auswahl;
+        co_return Aktionskontext::auswahl(auswahl);
     }
     if (const QString wert = nichtLeer(element->wert); !wert.isEmpty()) {
         log().schreibe(
             QStringLiteral("AX: Feldinhalt (%1 Z., Rolle %2)").arg(wert.size()).arg(rolle));
-        co_return wert;
+        co_return Aktionskontext::feldinhalt(wert);
     }
     log().schreibe(QStringLiteral("AX: Element ohne Text (Rolle %1)").arg(rolle));
-    co_return QString();
+    co_return Aktionskontext{};
 }
 
 QCoro::Task<QString> auswahl(Fremdzugriff& z) {

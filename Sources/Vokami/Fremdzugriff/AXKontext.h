@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plattform/FokusElement.h"
+#include "VokamiCore/Agent/Aktionskontext.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -14,8 +15,9 @@ struct Fremdzugriff;
 // themselves run on the accessibility worker.
 namespace AXKontext {
 
-// The selected text of the focused element, else its whole text, else "".
-QCoro::Task<QString> text(Fremdzugriff& z);
+// The selected text of the focused element, else its whole text, else nothing; saying
+// which of the two it is.
+QCoro::Task<Aktionskontext> kontext(Fremdzugriff& z);
 // The selected text, trying harder (asks toolkits to expose their trees, tries again
 // after 0.35 s); "" when none is found (the reason is logged).
 QCoro::Task<QString> auswahl(Fremdzugriff& z);

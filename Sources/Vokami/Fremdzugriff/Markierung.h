@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VokamiCore/Agent/Aktionskontext.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -24,7 +26,14 @@ inline constexpr std::chrono::milliseconds kopierFrist{1000};
 QCoro::Task<QString> lies(Fremdzugriff& z, std::function<bool()> nochGewollt = {});
 
 // What an action applies to: the focused element's selection or text, else the selection
-// copied with the keyboard; "" when there is none.
-QCoro::Task<QString> fuerAktion(Fremdzugriff& z);
+// copied with the keyboard; nothing when there is none.
+QCoro::Task<Aktionskontext> fuerAktion(Fremdzugriff& z);
+
+// Before a replacement of `kontext` is pasted: makes what it came from the selection the
+// paste replaces. A selection is left as it is; a field's whole text is selected through
+// the accessibility bus, and counts once the field reports exactly that text selected.
+// False when that cannot be made (the field changed, is read-only, or its toolkit refused):
+// pasting then would put the new text beside the old.
+QCoro::Task<bool> waehleZumErsetzen(Fremdzugriff& z, Aktionskontext kontext);
 
 } // namespace Markierung

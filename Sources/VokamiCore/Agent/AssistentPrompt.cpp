@@ -37,10 +37,11 @@ const QString basis =
         QStringLiteral(
             "- antworte(text): output the final result in the window. ALWAYS finish with "
             "exactly one terminal call — antworte OR ersetze_auswahl."),
-        QStringLiteral("- ersetze_auswahl(text): ONLY offered when text is selected — replaces the "
-                       "selection 1:1 with your revised version. Use it when the instruction "
-                       "transforms the selected text (correct, rewrite, translate, shorten, make "
-                       "formal). No commentary, the text replaces the user's selection exactly."),
+        QStringLiteral("- ersetze_auswahl(text): ONLY offered when there is TEXT — replaces it 1:1 "
+                       "with your revised version: the selection, or, with nothing selected, the "
+                       "focused field's whole content. Use it when the instruction transforms "
+                       "that text (correct, rewrite, translate, shorten, make formal). No "
+                       "commentary, the text replaces TEXT exactly."),
         QString(),
         QStringLiteral(
             "Work like a capable human assistant: if minor details are missing, make a reasonable "
@@ -75,13 +76,24 @@ QString system(const QString& nutzerName, const QString& profil) {
     return text;
 }
 
-QString kontextZeile(const QString& datum, const QString& appName, bool hatAuswahl,
-                     const QStringList& gesperrt) {
+QString kontextZeile(const QString& datum, const QString& appName,
+                     Aktionskontext::Herkunft herkunft, const QStringList& gesperrt) {
     QStringList teile;
     if (!datum.isEmpty()) teile.append(QStringLiteral("Date: ") + datum);
     if (!appName.isEmpty()) teile.append(QStringLiteral("App: ") + appName);
-    teile.append(hatAuswahl ? QStringLiteral("Selected text: yes (see TEXT)")
-                            : QStringLiteral("Selected text: no"));
+    switch (herkunft) {
+    case Aktionskontext::Herkunft::auswahl:
+        teile.append(QStringLiteral("Selected text: yes (see TEXT)"));
+        break;
+    case Aktionskontext::Herkunft::feldinhalt:
+        teile.append(QStringLiteral("Selected text: no"));
+        teile.append(QStringLiteral("Field text: yes (see TEXT, the focused field's whole "
+                                    "content)"));
+        break;
+    case Aktionskontext::Herkunft::keine:
+        teile.append(QStringLiteral("Selected text: no"));
+        break;
+    }
     QString zeile =
         QStringLiteral("KONTEXT [") + teile.join(QStringLiteral(" · ")) + QStringLiteral("]");
     if (!gesperrt.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VokamiCore/Agent/Aktionskontext.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,10 +12,10 @@
 namespace AssistentPrompt {
 
 QString system(const QString& nutzerName, const QString& profil);
-// "KONTEXT [Date: … · App: … · Selected text: yes|no]", plus a note naming the switched-off
-// capabilities when there are any.
-QString kontextZeile(const QString& datum, const QString& appName, bool hatAuswahl,
-                     const QStringList& gesperrt);
+// "KONTEXT [Date: … · App: … · Selected text: yes|no]" (with nothing selected, whether the
+// field's text is TEXT), plus a note naming the switched-off capabilities when there are any.
+QString kontextZeile(const QString& datum, const QString& appName,
+                     Aktionskontext::Herkunft herkunft, const QStringList& gesperrt);
 extern const QString visionSystem;
 
 } // namespace AssistentPrompt

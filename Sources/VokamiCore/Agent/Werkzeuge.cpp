@@ -106,14 +106,15 @@ const QJsonObject& seiteSpec() {
 const QJsonObject& ersetzeSpec() {
     static const QJsonObject schema =
         fn(QStringLiteral("ersetze_auswahl"),
-           QStringLiteral("Ersetzt den markierten TEXT durch deine überarbeitete Fassung. Nutze "
-                          "dies (statt antworte) als letzten Schritt, wenn die Anweisung den "
-                          "markierten Text selbst verändern soll — korrigieren, umformulieren, "
-                          "übersetzen, kürzen, förmlicher machen. Gib NUR den neuen Text."),
+           QStringLiteral("Ersetzt den TEXT (die Markierung, ohne Markierung den ganzen Inhalt "
+                          "des Felds) durch deine überarbeitete Fassung. Nutze dies (statt "
+                          "antworte) als letzten Schritt, wenn die Anweisung diesen Text selbst "
+                          "verändern soll — korrigieren, umformulieren, übersetzen, kürzen, "
+                          "förmlicher machen. Gib NUR den neuen Text."),
            QJsonObject{
                {QStringLiteral("text"),
-                param("string", QStringLiteral("Der vollständige Ersatztext für die Markierung — "
-                                               "kein Kommentar, keine Anführungszeichen."))}},
+                param("string", QStringLiteral("Der vollständige Ersatztext für den TEXT — kein "
+                                               "Kommentar, keine Anführungszeichen."))}},
            QStringList{QStringLiteral("text")});
     return schema;
 }

@@ -6,6 +6,7 @@
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
 #include "Vokami/Fremdzugriff/AXKontext.h"
 #include "Vokami/Fremdzugriff/BrowserText.h"
+#include "Vokami/Fremdzugriff/Markierung.h"
 #include "Vokami/Fremdzugriff/TextInserter.h"
 
 #include <QFile>
@@ -30,6 +31,10 @@ QString liesBis(const std::function<QCoro::Task<QString>()>& lies, const QString
         },
         30000);
     return zuletzt;
+}
+
+QCoro::Task<QString> kontextText(Fremdzugriff& z) {
+    co_return (co_await AXKontext::kontext(z)).text;
 }
 
 class AtspiTest : public ::testing::Test {
@@ -89,11 +94,54 @@ TEST_F(AtspiTest, AuswahlInJedemToolkit) {
     }
 }
 
+// Caret at the end, nothing selected: a replacement of the field's text selects exactly
+// that text in each toolkit first, and nothing when the field no longer holds it. GTK 4's
+// own accessibility code (4.8) reports a selection made from outside only seconds later:
+// there the replacement is refused, and the result goes to the window instead of beside
+// the old text.
+TEST_F(AtspiTest, FeldinhaltZumErsetzenMarkiert) {
+    const QString inhalt = u"Grüße aus Köln 👍 und mehr"_qs;
+    struct Fall {
+        const char* name;
+        std::function<std::unique_ptr<QtSenkeProzess>()> senke;
+        int ende;
+        bool waehlbar = true;
+    };
+    const Fall faelle[] = {
+        {"Qt-Zeile", [] { return std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::zeile); },
+         26},
+        {"Qt-Text", [] { return std::make_unique<QtSenkeProzess>(QtSenkeProzess::Art::text); }, 26},
+        {"GTK 3", [] { return std::make_unique<GtkSenkeProzess>(GtkSenkeProzess::Version::gtk3); },
+         25},
+        {"GTK 4", [] { return std::make_unique<GtkSenkeProzess>(GtkSenkeProzess::Version::gtk4); },
+         25, false},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const auto senke = fall.senke();
+        ASSERT_TRUE(senke->laeuft());
+        ASSERT_TRUE(senke->setze(inhalt));
+        ASSERT_TRUE(senke->waehle(fall.ende, 0));
+        ASSERT_TRUE(senke->aktiviere());
+        ASSERT_EQ(liesBis([&] { return kontextText(z); }, inhalt), inhalt);
+        const Aktionskontext k = warteAufAufgabe(AXKontext::kontext(z)).value_or(Aktionskontext{});
+        EXPECT_EQ(k.herkunft, Aktionskontext::Herkunft::feldinhalt);
+        EXPECT_EQ(warteAufAufgabe(
+                      Markierung::waehleZumErsetzen(z, Aktionskontext::feldinhalt(u"Grüße"_qs))),
+                  false);
+        EXPECT_EQ(warteAufAufgabe(AXKontext::auswahl(z)), QString());
+        EXPECT_EQ(warteAufAufgabe(Markierung::waehleZumErsetzen(z, k)), fall.waehlbar);
+        if (fall.waehlbar) {
+            EXPECT_EQ(warteAufAufgabe(AXKontext::auswahl(z)), inhalt);
+        }
+    }
+}
+
 TEST_F(AtspiTest, OhneAuswahlInhaltUndDiagnose) {
     QtSenkeProzess qt(QtSenkeProzess::Art::text, QStringLiteral("Notizen"));
     ASSERT_TRUE(qt.aktiviere());
     ASSERT_TRUE(qt.setze("nur Inhalt"));
-    EXPECT_EQ(liesBis([&] { return AXKontext::text(z); }, "nur Inhalt"), "nur Inhalt");
+    EXPECT_EQ(liesBis([&] { return kontextText(z); }, "nur Inhalt"), "nur Inhalt");
     const qint64 log = loggroesse();
     EXPECT_EQ(warteAufAufgabe(AXKontext::auswahl(z)), QString());
     EXPECT_TRUE(neueLogzeilen(log).contains(
@@ -112,10 +160,10 @@ TEST_F(AtspiTest, FokuswechselWirdBeachtet) {
     const auto getippt = TextInserter::tippe(z, "tippe in a");
     ASSERT_TRUE(warteBis([&] { return getippt.erfuellt(); }));
     ASSERT_TRUE(a.warteAufText("tippe in a"));
-    EXPECT_EQ(liesBis([&] { return AXKontext::text(z); }, "tippe in a"), "tippe in a");
+    EXPECT_EQ(liesBis([&] { return kontextText(z); }, "tippe in a"), "tippe in a");
 
     ASSERT_TRUE(b.aktiviere());
-    EXPECT_EQ(liesBis([&] { return AXKontext::text(z); }, "in B"), "in B");
+    EXPECT_EQ(liesBis([&] { return kontextText(z); }, "in B"), "in B");
     for (quint64 ziel : {quint64{0}, getippt.wert()->fenster}) {
         const auto geloescht = TextInserter::loescheZeichen(z, 4, ziel);
         const auto rueck = TextInserter::simuliereCmdZ(z, ziel);

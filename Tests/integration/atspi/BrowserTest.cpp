@@ -4,6 +4,7 @@
 #include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/ChatZuege.h"
+#include "Hilfen/ChromiumProzess.h"
 #include "Hilfen/EchterFremdzugriff.h"
 #include "Plattform/Atspi/AtspiBarrierefreiheit.h"
 #include "Vokami/Agent/AktionsPipeline.h"
@@ -15,12 +16,7 @@
 #include "VokamiCore/Grundlagen/Zeichen.h"
 #include "VokamiCore/Verarbeitung/AssistentSession.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -32,32 +28,12 @@ protected:
     AtspiBarrierefreiheit ax;
     EchterFremdzugriff echt{ax};
     Fremdzugriff& z = echt.zugriff;
-    QTemporaryDir ordner;
-    QProcess browser;
-
-    ~Browser() override {
-        browser.terminate();
-        browser.waitForFinished(5000);
-    }
+    ChromiumProzess browser;
 
     void zeige(const QByteArray& html) {
-        const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
-        ASSERT_FALSE(chromium.isEmpty())
+        ASSERT_FALSE(ChromiumProzess::programm().isEmpty())
             << "chromium fehlt: scripts/install-deps --tests installiert es";
-        QFile seite(ordner.filePath("seite.html"));
-        ASSERT_TRUE(seite.open(QIODevice::WriteOnly));
-        seite.write(html);
-        seite.close();
-        browser.setStandardOutputFile(QProcess::nullDevice());
-        browser.setStandardErrorFile(QProcess::nullDevice());
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert("ACCESSIBILITY_ENABLED", "1"); // load the AT-SPI bridge at start
-        browser.setProcessEnvironment(umgebung);
-        browser.start(chromium, {"--no-sandbox", "--no-first-run", "--disable-gpu",
-                                 "--force-renderer-accessibility", "--password-store=basic",
-                                 "--user-data-dir=" + ordner.filePath("profil"),
-                                 QUrl::fromLocalFile(seite.fileName()).toString()});
-        ASSERT_TRUE(browser.waitForStarted());
+        ASSERT_TRUE(browser.zeige(html));
     }
 
     // Chromium fills its tree while the page settles and answers slowly while it starts

@@ -16,6 +16,9 @@ struct Agentumgebung {
     Einstellungen einst{speicher};
     std::shared_ptr<SkriptChatSender> sender = std::make_shared<SkriptChatSender>();
     QString kontext;
+    Aktionskontext::Herkunft herkunft = Aktionskontext::Herkunft::auswahl; // of `kontext`
+    bool waehlbar = true;           // whether a field's text can be selected for a replacement
+    QList<Aktionskontext> gewaehlt; // what was selected for a replacement
     QString browser;
     QString seite;
     std::optional<QByteArray> foto;
@@ -26,7 +29,13 @@ struct Agentumgebung {
     AktionsDienste dienste() {
         AktionsDienste d;
         d.speicher = speicher;
-        d.kontext = [this]() -> QCoro::Task<QString> { return text(kontext); };
+        d.kontext = [this]() -> QCoro::Task<Aktionskontext> {
+            return bezug(Aktionskontext{kontext, herkunft});
+        };
+        d.waehleZumErsetzen = [this](Aktionskontext k) -> QCoro::Task<bool> {
+            gewaehlt << k;
+            return ja(waehlbar);
+        };
         d.seitentext = [this]() -> QCoro::Task<QString> { return text(seite); };
         d.fensterShot = [this] { return bild(foto); };
         d.oeffneURL = [this](const QUrl& u) {
@@ -47,6 +56,8 @@ struct Agentumgebung {
     }
 
     static QCoro::Task<QString> text(QString t) { co_return t; }
+    static QCoro::Task<Aktionskontext> bezug(Aktionskontext k) { co_return k; }
+    static QCoro::Task<bool> ja(bool b) { co_return b; }
     static QCoro::Task<Fensterfoto> bild(std::optional<QByteArray> b) {
         co_return b ? Fensterfoto::aus(*b) : Fensterfoto{};
     }

@@ -127,6 +127,51 @@ TEST(AktionsPipeline, ErsetztDieAuswahl) {
                                           "🤖 Agent fertig: ersetzen (11 Z.)"}));
 }
 
+// Nothing selected, the field's whole text was the context: the model hears that, and a
+// replacement replaces that text once it is selected, or goes to the window when it cannot
+// be selected. A selection is replaced as it stands.
+TEST(AktionsPipeline, ErsetztWasDerKontextWar) {
+    using H = Aktionskontext::Herkunft;
+    const QString satz = QStringLiteral("Remind me to call my sister tomorrow morning.");
+    struct Fall {
+        const char* name;
+        H herkunft;
+        bool waehlbar;
+        bool ersetzt;
+        const char* zeile;
+        int gewaehlt;
+    };
+    const Fall faelle[] = {
+        {"Feldinhalt", H::feldinhalt, true, true,
+         "Selected text: no · Field text: yes (see TEXT, the focused field's whole content)]", 1},
+        {"Feldinhalt nicht markierbar", H::feldinhalt, false, false,
+         "Selected text: no · Field text: yes (see TEXT, the focused field's whole content)]", 1},
+        {"Auswahl", H::auswahl, false, true, "Selected text: yes (see TEXT)]", 0},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        Pipeline p;
+        p.u.kontext = satz;
+        p.u.herkunft = f.herkunft;
+        p.u.waehlbar = f.waehlbar;
+        p.ersetze(satz.toUpper());
+        const auto aus = p.laufe("make this text upper case");
+        EXPECT_EQ(aus.art, Aktionsausgang::Art::fertig);
+        EXPECT_EQ(aus.text, satz.toUpper());
+        EXPECT_EQ(aus.ersetzen, f.ersetzt);
+        EXPECT_TRUE(p.nutzer().contains(QString::fromUtf8(f.zeile))) << p.nutzer().toStdString();
+        EXPECT_TRUE(p.werkzeuge().contains("ersetze_auswahl"));
+        ASSERT_EQ(p.u.gewaehlt.size(), f.gewaehlt);
+        if (f.gewaehlt > 0) {
+            EXPECT_EQ(p.u.gewaehlt[0].text, satz);
+            EXPECT_EQ(p.u.gewaehlt[0].herkunft, H::feldinhalt);
+        }
+        EXPECT_EQ(logZeilen().contains(
+                      "🤖 Feldinhalt nicht markiert → Ergebnis im Fenster statt Ersetzen"),
+                  !f.ersetzt);
+    }
+}
+
 TEST(AktionsPipeline, EigenerBefehlUndKurzerKontext) {
     Pipeline p;
     p.u.kontext = QStringLiteral(" ab \n");

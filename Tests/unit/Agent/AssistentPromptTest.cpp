@@ -32,22 +32,31 @@ TEST(AssistentPrompt, KontextZeile) {
     struct Fall {
         const char* datum;
         const char* app;
-        bool auswahl;
+        Aktionskontext::Herkunft herkunft;
         QStringList gesperrt;
         const char* erwartet;
     };
+    using H = Aktionskontext::Herkunft;
     const Fall faelle[] = {
-        {"", "", false, {}, "KONTEXT [Selected text: no]"},
+        {"", "", H::keine, {}, "KONTEXT [Selected text: no]"},
         {"Montag, 14. Dezember 2026",
          "firefox",
-         true,
+         H::auswahl,
          {},
          "KONTEXT [Date: Montag, 14. Dezember 2026 · App: firefox · Selected text: yes (see "
          "TEXT)]"},
-        {" x ", "", false, {}, "KONTEXT [Date:  x  · Selected text: no]"},
+        // Nothing selected, the field's text is TEXT: the model must not take it for a
+        // selection, and learns what a replacement replaces.
+        {"",
+         "gedit",
+         H::feldinhalt,
+         {},
+         "KONTEXT [App: gedit · Selected text: no · Field text: yes (see TEXT, the focused "
+         "field's whole content)]"},
+        {" x ", "", H::keine, {}, "KONTEXT [Date:  x  · Selected text: no]"},
         {"",
          "",
-         false,
+         H::keine,
          {"A", "B"},
          "KONTEXT [Selected text: no]\nHINWEIS: Diese Fähigkeiten sind noch NICHT "
          "freigeschaltet: A, B. Wenn die Aufgabe eine davon bräuchte, nutze NICHT den Bildschirm "
@@ -57,7 +66,7 @@ TEST(AssistentPrompt, KontextZeile) {
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.erwartet);
         EXPECT_EQ(AssistentPrompt::kontextZeile(QString::fromUtf8(f.datum),
-                                                QString::fromUtf8(f.app), f.auswahl, f.gesperrt),
+                                                QString::fromUtf8(f.app), f.herkunft, f.gesperrt),
                   QString::fromUtf8(f.erwartet));
     }
 }

@@ -18,31 +18,40 @@ protected:
         vorn.pid = 7;
         f.front.vorn = vorn;
     }
-    QString text() { return *laufeAus(AXKontext::text(f.zugriff), f.planer); }
+    Aktionskontext kontext() { return *laufeAus(AXKontext::kontext(f.zugriff), f.planer); }
     QString auswahl() { return *laufeAus(AXKontext::auswahl(f.zugriff), f.planer); }
     FakeFremdzugriff f;
 };
 } // namespace
 
-TEST_F(AXKontextTest, TextNimmtAuswahlDannInhalt) {
+// The context says where it came from: a replacement of a field's whole text must select
+// that text first, a selection is replaced as it stands.
+TEST_F(AXKontextTest, KontextNimmtAuswahlDannInhalt) {
+    using H = Aktionskontext::Herkunft;
     struct Fall {
         std::optional<FokusElement> element;
         const char* erwartet;
+        H herkunft;
         const char* log;
     };
     const Fall faelle[] = {
-        {feld("abc", "xx abc yy"), "abc", "AX: Auswahl (3 Z., Rolle entry)"},
-        {feld("", "ganzer Inhalt", "text"), "ganzer Inhalt", "AX: Feldinhalt (13 Z., Rolle text)"},
-        {feld(std::nullopt, std::nullopt, "push button"), "",
+        {feld("abc", "xx abc yy"), "abc", H::auswahl, "AX: Auswahl (3 Z., Rolle entry)"},
+        {feld("", "ganzer Inhalt", "text"), "ganzer Inhalt", H::feldinhalt,
+         "AX: Feldinhalt (13 Z., Rolle text)"},
+        {feld(std::nullopt, "ganz", "text"), "ganz", H::feldinhalt,
+         "AX: Feldinhalt (4 Z., Rolle text)"},
+        {feld(std::nullopt, std::nullopt, "push button"), "", H::keine,
          "AX: Element ohne Text (Rolle push button)"},
-        {feld("", "", ""), "", "AX: Element ohne Text (Rolle ?)"},
-        {std::nullopt, "", "AX: kein fokussiertes Element"},
+        {feld("", "", ""), "", H::keine, "AX: Element ohne Text (Rolle ?)"},
+        {std::nullopt, "", H::keine, "AX: kein fokussiertes Element"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.log);
         f.ax.element = fall.element;
         const qint64 log = loggroesse();
-        EXPECT_EQ(text(), fall.erwartet);
+        const Aktionskontext k = kontext();
+        EXPECT_EQ(k.text, fall.erwartet);
+        EXPECT_EQ(k.herkunft, fall.herkunft);
         EXPECT_EQ(neueLogzeilen(log), QStringList{fall.log});
     }
     EXPECT_EQ(f.ax.gefragtePids.back(), 7);
@@ -69,7 +78,7 @@ TEST_F(AXKontextTest, PlatzhalterSindKeinText) {
         FakeFremdzugriff g;
         g.front.vorn = f.front.vorn;
         g.ax.element = fall.element;
-        EXPECT_EQ(*laufeAus(AXKontext::text(g.zugriff), g.planer), fall.text);
+        EXPECT_EQ(laufeAus(AXKontext::kontext(g.zugriff), g.planer)->text, fall.text);
         EXPECT_EQ(*laufeAus(AXKontext::auswahl(g.zugriff), g.planer), fall.auswahl);
         const auto gelesen = *laufeAus(AXKontext::fokussiertesElement(g.zugriff), g.planer);
         ASSERT_TRUE(gelesen && gelesen->auswahl && gelesen->wert);

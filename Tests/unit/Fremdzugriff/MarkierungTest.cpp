@@ -46,3 +46,46 @@ TEST(Markierung, AuswahlSonstKopie) {
         EXPECT_EQ(f.ablage.text(), "vorher"); // the user's clipboard is back
     }
 }
+
+// Before a replacement, what the context came from becomes the selection: a selection
+// stays, a field's whole text is selected and must be seen selected; anything else
+// (the field changed, the toolkit refused, the selection never showed, no context) is
+// refused, so the new text never lands beside the old.
+TEST(Markierung, WaehltZumErsetzen) {
+    const QString satz = QStringLiteral("Remind me to call my sister tomorrow morning.");
+    struct Fall {
+        const char* name;
+        Aktionskontext kontext;
+        QString wert; // the field's text now
+        bool waehlbar, kommtAn;
+        bool erwartet;
+        int versuche; // requests to the accessibility bus
+    };
+    const Fall faelle[] = {
+        {"Auswahl bleibt", Aktionskontext::auswahl(QStringLiteral("call")), satz, true, true, true,
+         0},
+        {"Feldinhalt markiert", Aktionskontext::feldinhalt(satz), satz, true, true, true, 1},
+        {"Feld geändert", Aktionskontext::feldinhalt(satz), satz + QStringLiteral(" Noch was"),
+         true, true, false, 1},
+        {"Toolkit lehnt ab", Aktionskontext::feldinhalt(satz), satz, false, true, false, 1},
+        {"Markierung kommt nie an", Aktionskontext::feldinhalt(satz), satz, true, false, false, 1},
+        {"kein Kontext", Aktionskontext{}, satz, true, true, false, 0},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        FakeFremdzugriff f;
+        FrontFenster vorn;
+        vorn.pid = 7;
+        f.front.vorn = vorn;
+        f.ax.element = FokusElement{"text", QString(), fall.wert, 7};
+        f.ax.waehlbar = fall.waehlbar;
+        f.ax.auswahlKommtAn = fall.kommtAn;
+        EXPECT_EQ(laufeAus(Markierung::waehleZumErsetzen(f.zugriff, fall.kontext), f.planer),
+                  fall.erwartet);
+        EXPECT_EQ(f.ax.waehlversuche, fall.versuche);
+        if (fall.versuche > 0) {
+            EXPECT_EQ(f.ax.gefragtePids.front(), 7);
+        }
+        EXPECT_TRUE(f.injektor.auftraege.empty()); // no key reaches the application
+    }
+}

@@ -31,8 +31,10 @@ struct Aktionsweg : FakeAufnahmeDienste {
         Texte::setzeSprache("de");
         AktionsDienste a;
         a.speicher = speicher;
-        a.kontext = [this]() -> QCoro::Task<QString> {
-            return [](QString t) -> QCoro::Task<QString> { co_return t; }(kontext);
+        a.kontext = [this]() -> QCoro::Task<Aktionskontext> {
+            return [](QString t) -> QCoro::Task<Aktionskontext> {
+                co_return Aktionskontext::auswahl(t);
+            }(kontext);
         };
         a.sender = [this](const GroqKonfiguration&, std::stop_token) { return sender; };
         pipeline = std::make_unique<AktionsPipeline>(std::move(a));
