@@ -204,8 +204,8 @@ TEST(EinzelInstanz, NurDerBenutzerErreichtDenSocket) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
     OffenerPfad offen;
     ASSERT_TRUE(offen.gueltig());
-    const QString lang = offen.path() + QLatin1Char('/') + QString(120, u'l');
-    for (const QString& o : {offen.path() + QStringLiteral("/einstellungen"), lang}) {
+    const QString lang = offen.pfad() + QLatin1Char('/') + QString(120, u'l');
+    for (const QString& o : {offen.pfad() + QStringLiteral("/einstellungen"), lang}) {
         QDir().mkpath(o);
         ::chmod(QFile::encodeName(o).constData(), 0755);
         EinzelInstanz instanz(o);

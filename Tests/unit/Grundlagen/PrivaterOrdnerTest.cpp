@@ -115,7 +115,9 @@ TEST(PrivaterOrdner, NurDerOrdnerDesBenutzersGilt) {
 
         const PrivaterOrdner p = PrivaterOrdner::pruefe(o);
         EXPECT_EQ(p.befund, f.befund) << p.grund().toStdString();
-        if (f.befund != B::privat) EXPECT_EQ(p.stelle, o + QString::fromUtf8(f.stelle));
+        if (f.befund != B::privat) {
+            EXPECT_EQ(p.stelle, o + QString::fromUtf8(f.stelle));
+        }
         if (f.befund == B::fremd) {
             EXPECT_EQ(p.besitzer, niemand);
             EXPECT_TRUE(p.grund().contains(QStringLiteral("65534"))) << p.grund().toStdString();
@@ -126,7 +128,11 @@ TEST(PrivaterOrdner, NurDerOrdnerDesBenutzersGilt) {
                                         QDir::NoDotAndDotDot),
                       eintraegeVorher);
         }
-        if (f.modusDanach) EXPECT_EQ(stand(o).modus, f.modusDanach);
-        if (f.befund == B::unbrauchbar) EXPECT_FALSE(p.grund().isEmpty());
+        if (f.modusDanach) {
+            EXPECT_EQ(stand(o).modus, f.modusDanach);
+        }
+        if (f.befund == B::unbrauchbar) {
+            EXPECT_FALSE(p.grund().isEmpty());
+        }
     }
 }
