@@ -343,6 +343,24 @@ int rufeLaufendeInstanz(const EinzelInstanz& instanz) {
     return 1;
 }
 
+// The settings folder is not the user's alone: nothing in it is read or written, and the
+// user is told where and why, on standard error and in the log (a folder of its own).
+// Returns the exit code.
+int verweigereFremdenOrdner(const PrivaterOrdner& ordner) {
+    log().schreibe(QStringLiteral("FEHLER: Einstellungsordner nicht vertrauenswürdig (") +
+                   ordner.grund() + QStringLiteral("): ") + ordner.stelle +
+                   QStringLiteral(" — Vokami startet nicht"));
+    log().warte();
+    Texte::setzeSprache(Sprache::system().code());
+    const bool fremd = ordner.befund == PrivaterOrdner::Befund::fremd;
+    QTextStream(stderr) << Texte::text(fremd ? QStringLiteral("start.ordnerFremd")
+                                             : QStringLiteral("start.ordnerUnbrauchbar"))
+                               .arg(ordner.stelle,
+                                    fremd ? ordner.besitzerName() : ordner.systemgrund)
+                        << u'\n';
+    return 1;
+}
+
 // Settings, the interface language and the first log lines.
 void baueGrundlagen(Teile& t) {
     // Before the settings are read: a large settings file takes a while, and the log shows
@@ -683,7 +701,9 @@ int Programm::laufe(int argc, char** argv, const Bauwerte& bau) {
     const bool neustart = qEnvironmentVariableIsSet(Neustart::wartenVariable);
     qunsetenv(Neustart::wartenVariable);
     EinzelInstanz instanz;
-    if (!instanz.versuche(neustart ? 15000 : 0)) return rufeLaufendeInstanz(instanz);
+    if (!instanz.versuche(neustart ? 15000 : 0))
+        return instanz.ordner().privat() ? rufeLaufendeInstanz(instanz)
+                                         : verweigereFremdenOrdner(instanz.ordner());
     // Runs after the destructors of everything below and before the lock goes: every way
     // the event loop ends (quit, SIGTERM, the display going) ends with the last settings
     // change, one that failed before included, and the last log line on disk.

@@ -56,14 +56,6 @@ inline bool istAbbruch(const std::exception_ptr& fehler) {
     }
 }
 
-inline QCoro::Task<> fuegeEinLosgeloest(Einfueger* einfueger, QString text) {
-    try {
-        co_await einfueger->fuegeEin(std::move(text), false);
-    } catch (...) {
-        log().schreibe(QStringLiteral("FEHLER: Einfügen fehlgeschlagen"));
-    }
-}
-
 // Text, lower case, reduced to letters, marks and digits.
 inline QString vergleichsForm(const QString& text) {
     QString aus;

@@ -2,6 +2,7 @@
 #include "Vokami/Koordinator/AufnahmeLauf.h"
 
 #include "Vokami/Fremdzugriff/Einfueger.h"
+#include "Vokami/Fremdzugriff/LosgeloestesEinfuegen.h"
 #include "VokamiCore/Grundlagen/Ausnahmetext.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Planer.h"

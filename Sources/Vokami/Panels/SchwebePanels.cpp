@@ -2,27 +2,14 @@
 
 #include "Plattform/Klickwaechter.h"
 #include "Vokami/Fremdzugriff/Einfueger.h"
+#include "Vokami/Fremdzugriff/LosgeloestesEinfuegen.h"
 #include "Vokami/Panels/CheatSheetController.h"
 #include "Vokami/Panels/ErfolgeController.h"
 #include "Vokami/Panels/GlasVerlaufController.h"
 #include "Vokami/Panels/GlasVerlaufModel.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
-#include "VokamiCore/Grundlagen/DateiLog.h"
 #include "VokamiCore/Grundlagen/Planer.h"
 #include "VokamiCore/Statistik/StatistikSpeicher.h"
-
-namespace {
-
-QCoro::Task<> fuegeEinLosgeloest(Einfueger* einfueger, QString text) {
-    try {
-        auto auftrag = einfueger->fuegeEin(std::move(text), false);
-        co_await auftrag;
-    } catch (...) {
-        log().schreibe(QStringLiteral("FEHLER: Einfügen aus dem Verlauf fehlgeschlagen"));
-    }
-}
-
-} // namespace
 
 SchwebePanels::SchwebePanels(Dienste dienste, QObject* parent)
     : QObject(parent)

@@ -95,7 +95,6 @@ void EinzelInstanz::gibFrei() {
 // socket alone decides, as before).
 bool EinzelInstanz::sperre() {
     if (sperre_ >= 0) return true;
-    Pfade::erzeugePrivatenOrdner(ordner_);
     const QByteArray pfad = QFile::encodeName(ordner_ + QStringLiteral("/vokami.instanz"));
     const int fd = ::open(pfad.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -132,6 +131,7 @@ QString EinzelInstanz::name(const QString& einstellungsOrdner) {
 // Listens on the socket file unless a live holder answers there (only possible while there
 // is no lock file to decide). A stale file of a run that ended is replaced. False only when
 // another instance answers; a folder unfit for the socket leaves the lock alone to decide.
+// The folder is the user's alone by now, so whoever listens there is the user's own.
 bool EinzelInstanz::binde() {
     if (const int lebend = verbinde(name_); lebend >= 0) {
         ::close(lebend);
@@ -144,12 +144,6 @@ bool EinzelInstanz::binde() {
                            QStringLiteral(" — ein zweiter Start öffnet das Panel nicht"));
         return true;
     };
-    // Only its user may reach the socket: the folder is ours and no one else's to enter.
-    struct stat ordner {};
-    if (::stat(QFile::encodeName(ordner_).constData(), &ordner) != 0)
-        return ohne(QString::fromLocal8Bit(std::strerror(errno)));
-    if (ordner.st_uid != ::geteuid() || (ordner.st_mode & 077) != 0)
-        return ohne(QStringLiteral("Einstellungsordner nicht privat"));
     struct stat alt {};
     const QByteArray pfad = QFile::encodeName(name_);
     if (::lstat(pfad.constData(), &alt) == 0) {
@@ -172,6 +166,8 @@ bool EinzelInstanz::binde() {
 
 bool EinzelInstanz::versuche(int wartenMs) {
     if (gehalten_) return true;
+    befund_ = PrivaterOrdner::pruefe(ordner_);
+    if (!befund_.privat()) return false;
     const QDeadlineTimer frist(std::max(0, wartenMs));
     for (;;) {
         if (sperre() && binde()) {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "VokamiCore/Grundlagen/PrivaterOrdner.h"
+
 #include <QString>
 
 // One running Vokami per user and settings folder: an flock on "vokami.instanz" in the
 // settings folder, which every start sees whatever network namespace it runs in, and a
-// unix socket file "vokami.ruf" beside it, in that private (0700) folder, so only its user
-// reaches it. Neither depends on an environment folder (XDG_RUNTIME_DIR may be missing in
-// one start and set in the next). The flock goes with its process, so a crashed run leaves
-// no stale lock; its socket file is replaced by the next holder. The holder listens on the
-// socket: a second start reaches the running program there (InstanzRuf).
+// unix socket file "vokami.ruf" (0600) beside it, in that private (0700) folder, so only
+// its user reaches it. The folder is checked first (PrivaterOrdner): in one that is not the
+// user's alone nothing is opened, bound or connected to. Neither depends on an environment
+// folder (XDG_RUNTIME_DIR may be missing in one start and set in the next). The flock goes
+// with its process, so a crashed run leaves no stale lock; its socket file is replaced by
+// the next holder. The holder listens on the socket: a second start reaches the running
+// program there (InstanzRuf).
 class EinzelInstanz {
 public:
     EinzelInstanz();
@@ -26,9 +30,12 @@ public:
     static int verbinde(const QString& name);
 
     // True when this process now holds the lock; waits up to wartenMs for a running owner
-    // to let go (a relaunch starts while the old process still shuts down).
+    // to let go (a relaunch starts while the old process still shuts down). False also
+    // when the folder is not the user's alone: then ordner() says why.
     bool versuche(int wartenMs = 0);
-    // The held socket, listening; -1 without it (not held, or the folder is not private).
+    // What the check of the settings folder found (privat until versuche() ran).
+    const PrivaterOrdner& ordner() const { return befund_; }
+    // The held socket, listening; -1 without it.
     int deskriptor() const { return fd_; }
 
 private:
@@ -38,6 +45,7 @@ private:
 
     QString ordner_;
     QString name_;
+    PrivaterOrdner befund_;
     int fd_ = -1;
     int sperre_ = -1; // the flocked file; -1 when not held
     bool gehalten_ = false;

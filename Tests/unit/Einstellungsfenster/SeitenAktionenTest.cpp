@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 namespace {
 
 using Feld = SettingsModel::Feld;
-using Ergebnis = Updater::Ergebnis;
+using UpdateErgebnis = Updater::Ergebnis;
 
 TEST(SeitenNachschlagen, Rohwerte) {
     struct Fall {
@@ -82,11 +82,11 @@ TEST(SeitenNachschlagen, LautstaerkeBeschriftung) {
     EXPECT_NE(faelle[0].erwartet, QStringLiteral("verhalten.lautstaerke.stumm"));
 }
 
-QCoro::Task<Ergebnis> warteAufSeite(Zusage<Ergebnis> antwort, int* aufrufe) {
+QCoro::Task<UpdateErgebnis> warteAufSeite(Zusage<UpdateErgebnis> antwort, int* aufrufe) {
     ++*aufrufe;
     auto warten = antwort.warte(60s);
     const auto r = co_await warten;
-    co_return r.value_or(Ergebnis::fehler);
+    co_return r.value_or(UpdateErgebnis::fehler);
 }
 
 class SeitenAktionenTest : public ::testing::Test {
@@ -117,22 +117,22 @@ protected:
                  {}}};
     FakeGeheimnisSpeicher* tresor_ = nullptr;
     SeitenAktionen::Dienste dienste;
-    Zusage<Ergebnis> antwort;
+    Zusage<UpdateErgebnis> antwort;
     int aufrufe = 0, fragen = 0, bestaetigungen = 0;
     bool zustimmen = false;
 };
 
 TEST_F(SeitenAktionenTest, UpdateSucheZeigtJedesErgebnisUndLaeuftNurEinmal) {
     SeitenAktionen aktionen(model, dienste);
-    const std::pair<Ergebnis, const char*> faelle[] = {
-        {Ergebnis::aktuell, "update.aktuell"},
-        {Ergebnis::gefunden, "update.laedt"},
-        {Ergebnis::fehler, "update.fehler"},
+    const std::pair<UpdateErgebnis, const char*> faelle[] = {
+        {UpdateErgebnis::aktuell, "update.aktuell"},
+        {UpdateErgebnis::gefunden, "update.laedt"},
+        {UpdateErgebnis::fehler, "update.fehler"},
     };
     int erwarteteAufrufe = 0;
     for (const auto& [ergebnis, key] : faelle) {
         SCOPED_TRACE(key);
-        antwort = Zusage<Ergebnis>();
+        antwort = Zusage<UpdateErgebnis>();
         aktionen.sucheUpdates();
         EXPECT_EQ(aktionen.updateStatus(), QStringLiteral("update.suche"));
         EXPECT_TRUE(aktionen.suchtUpdates());

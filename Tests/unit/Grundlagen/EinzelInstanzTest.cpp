@@ -1,10 +1,12 @@
 #include "VokamiCore/Grundlagen/EinzelInstanz.h"
 
+#include "Hilfen/FremderLauscher.h"
 #include "Hilfen/TestUmgebung.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,60 @@ private:
     bool bereit_ = false;
 };
 
+// errno of another user's connection attempt to the socket file `name` (0: connected);
+// system calls only after the fork. A long path goes through its folder's descriptor, as
+// the program does it.
+int verbindeAlsNiemand(const QString& name) {
+    const QByteArray ordner = QFile::encodeName(QFileInfo(name).path());
+    const QByteArray datei = QFile::encodeName(QFileInfo(name).fileName());
+    const QByteArray voll = QFile::encodeName(name);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (::setgid(FremderLauscher::uid) != 0 || ::setuid(FremderLauscher::uid) != 0)
+            ::_exit(200);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        if (size_t(voll.size()) < sizeof a.sun_path) {
+            std::memcpy(a.sun_path, voll.constData(), size_t(voll.size()));
+        } else {
+            const int fd = ::open(ordner.constData(), O_PATH | O_DIRECTORY);
+            if (fd < 0) ::_exit(errno);
+            std::snprintf(a.sun_path, sizeof a.sun_path, "/proc/self/fd/%d/%s", fd,
+                          datei.constData());
+        }
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ::_exit(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? 0 : errno);
+    }
+    int status = -1;
+    ::waitpid(kind, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A temporary folder whose path lets other users pass (0711 up from the temporary folder).
+class OffenerPfad {
+public:
+    OffenerPfad() { ::chmod(QFile::encodeName(dir_.path()).constData(), 0711); }
+    bool gueltig() const { return dir_.isValid(); }
+    QString pfad() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Each entry of a folder (and the folder itself, as "."): owner and mode.
+QMap<QString, std::pair<uid_t, mode_t>> abbild(const QString& ordner) {
+    QMap<QString, std::pair<uid_t, mode_t>> a;
+    QStringList namen = QDir(ordner).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot);
+    namen << QStringLiteral(".");
+    for (const QString& n : namen) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(ordner + QLatin1Char('/') + n).constData(), &st) == 0)
+            a.insert(n, {st.st_uid, st.st_mode});
+    }
+    return a;
+}
+
 } // namespace
 
 // One instance per settings folder, whatever the environment says about runtime folders
@@ -146,44 +202,17 @@ TEST(EinzelInstanz, FreiSobaldDerHalterGeht) {
 // address holds.
 TEST(EinzelInstanz, NurDerBenutzerErreichtDenSocket) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
-    // errno of another user's connection attempt (0: connected); system calls only after
-    // the fork. A long path goes through its folder's descriptor, as the program does it.
-    const auto alsNiemand = [](const QString& name) {
-        const QByteArray ordner = QFile::encodeName(QFileInfo(name).path());
-        const QByteArray datei = QFile::encodeName(QFileInfo(name).fileName());
-        const QByteArray voll = QFile::encodeName(name);
-        const pid_t kind = ::fork();
-        if (kind == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(200);
-            sockaddr_un a{};
-            a.sun_family = AF_UNIX;
-            if (size_t(voll.size()) < sizeof a.sun_path) {
-                std::memcpy(a.sun_path, voll.constData(), size_t(voll.size()));
-            } else {
-                const int fd = ::open(ordner.constData(), O_PATH | O_DIRECTORY);
-                if (fd < 0) ::_exit(errno);
-                std::snprintf(a.sun_path, sizeof a.sun_path, "/proc/self/fd/%d/%s", fd,
-                              datei.constData());
-            }
-            const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            ::_exit(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 ? 0 : errno);
-        }
-        int status = -1;
-        ::waitpid(kind, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    QTemporaryDir offen;
-    ASSERT_TRUE(offen.isValid());
-    ::chmod(QFile::encodeName(offen.path()).constData(), 0711);
-    const QString lang = offen.path() + QLatin1Char('/') + QString(120, u'l');
-    for (const QString& o : {offen.path() + QStringLiteral("/einstellungen"), lang}) {
+    OffenerPfad offen;
+    ASSERT_TRUE(offen.gueltig());
+    const QString lang = offen.pfad() + QLatin1Char('/') + QString(120, u'l');
+    for (const QString& o : {offen.pfad() + QStringLiteral("/einstellungen"), lang}) {
         QDir().mkpath(o);
         ::chmod(QFile::encodeName(o).constData(), 0755);
         EinzelInstanz instanz(o);
         ASSERT_TRUE(instanz.versuche());
         ASSERT_GE(instanz.deskriptor(), 0);
         EXPECT_EQ(QFileInfo(o).permissions() & (QFile::ReadOther | QFile::ExeOther), 0);
-        EXPECT_EQ(alsNiemand(instanz.name()), EACCES) << o.toStdString();
+        EXPECT_EQ(verbindeAlsNiemand(instanz.name()), EACCES) << o.toStdString();
         const int eigen = EinzelInstanz::verbinde(instanz.name());
         EXPECT_GE(eigen, 0) << o.toStdString();
         if (eigen >= 0) ::close(eigen);
@@ -205,4 +234,51 @@ TEST(EinzelInstanz, SperrdateiHaeltUeberNetzwerkNamensraeumeHinweg) {
     EXPECT_GE(zweite.deskriptor(), 0);
     EinzelInstanz dritte(o);
     EXPECT_FALSE(dritte.versuche());
+}
+
+// The socket file itself keeps others out (0600, the user's), not only its folder: with the
+// folder opened to passers-by after the start, another user still cannot connect.
+TEST(EinzelInstanz, SocketdateiGehoertNurDemBenutzer) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+    OffenerPfad offen;
+    ASSERT_TRUE(offen.gueltig());
+    const QString o = offen.pfad() + QStringLiteral("/einstellungen");
+    EinzelInstanz instanz(o);
+    ASSERT_TRUE(instanz.versuche());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(instanz.name()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    ASSERT_EQ(::chmod(QFile::encodeName(o).constData(), 0711), 0);
+    EXPECT_EQ(verbindeAlsNiemand(instanz.name()), EACCES);
+}
+
+// Another user made the settings folder first (theirs, 0777, in a config folder anyone may
+// write) and listens on its socket file, or left a dead one there: the folder is refused as
+// theirs before anything in it is touched. Their listener is never connected to, no lock
+// or socket file is made there, and the folder stays as they left it.
+TEST(EinzelInstanz, FremderOrdnerWirdNichtGeglaubt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
+    for (const bool lauschen : {true, false}) {
+        SCOPED_TRACE(lauschen ? "listener" : "dead socket file");
+        OffenerPfad offen;
+        ASSERT_TRUE(offen.gueltig());
+        const QString config = offen.pfad() + QStringLiteral("/config");
+        ASSERT_TRUE(QDir().mkpath(config));
+        ASSERT_EQ(::chmod(QFile::encodeName(config).constData(), 0777), 0);
+        const QString o = config + QStringLiteral("/vokami");
+        FremderLauscher fremder(o, EinzelInstanz::name(o), lauschen);
+        ASSERT_TRUE(fremder.bereit());
+        const auto vorher = abbild(o);
+
+        EinzelInstanz instanz(o);
+        EXPECT_FALSE(instanz.versuche(300));
+        EXPECT_EQ(instanz.ordner().befund, PrivaterOrdner::Befund::fremd);
+        EXPECT_EQ(instanz.ordner().stelle, o);
+        EXPECT_EQ(instanz.ordner().besitzer, FremderLauscher::uid);
+        EXPECT_EQ(instanz.deskriptor(), -1);
+        EXPECT_EQ(abbild(o), vorher);
+        EXPECT_EQ(fremder.beende(), 0) << "their listener was connected to";
+    }
 }

@@ -1,4 +1,5 @@
 #include "Vokami/Hotkeys/HotkeyRecorder.h"
+#include "Hilfen/Tastenflags.h"
 #include "Plattform/X11/X11Tastentabelle.h"
 #include "VokamiCore/Tasten/HotkeyKlassifikator.h"
 #include "VokamiCore/Tasten/Modifier.h"
@@ -12,10 +13,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using namespace Tastenflags;
 
-constexpr quint64 S = Tastennamen::flagShift, C = Tastennamen::flagControl,
-                  O = Tastennamen::flagOption, K = Tastennamen::flagCommand;
+namespace {
 
 // One key event as the window system delivers it: the native scan code is the X11
 // keycode; Qt's modifiers are those held before the event.

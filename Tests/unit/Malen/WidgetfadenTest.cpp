@@ -1,5 +1,6 @@
 // Widgets are painted only on the GUI thread. A painter on a widget handed to another
-// thread ends the program in the checking builds; images may be painted anywhere.
+// thread ends the program in every build with tests, plain or not; images may be painted
+// anywhere.
 #include "Vokami/Malen/Raster/Widgetfaden.h"
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
 

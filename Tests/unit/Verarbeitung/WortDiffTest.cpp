@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-using WortDiff::Art;
 using WortDiff::Segment;
 
 namespace {
-const Art G = Art::gleich;
-const Art E = Art::entfernt;
-const Art I = Art::eingefuegt;
+const WortDiff::Art G = WortDiff::Art::gleich;
+const WortDiff::Art E = WortDiff::Art::entfernt;
+const WortDiff::Art I = WortDiff::Art::eingefuegt;
 
 QString wiederhole(const QString& muster, int n) {
     QStringList teile;

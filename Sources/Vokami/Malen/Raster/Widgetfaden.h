@@ -7,7 +7,8 @@ class QPainter;
 namespace Widgetfaden {
 
 // Aborts the program when p paints on a widget from a thread other than the GUI thread.
-// Active in the sanitizer and debug builds only; elsewhere it does nothing.
+// Active in the builds with tests, the sanitizer and the debug builds; elsewhere it does
+// nothing.
 void pruefe(const QPainter& p);
 
 // Whether this build checks.
