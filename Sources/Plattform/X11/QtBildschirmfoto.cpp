@@ -91,16 +91,11 @@ QImage ganzesFenster(const Auftrag& a, QImage teil) {
     return ganz;
 }
 
-// On a pool thread: the main thread's turn that asked is over.
-Bildschirmaufnahme nimmAbseits(const Auftrag& a) {
-    QString fehler;
-    const QImage vorher = X11Fensterinhalt::hole(a.vorher, fehler);
+// On a pool thread, with what the first grab gave.
+Bildschirmaufnahme nimmAbseits(const Auftrag& a, const QImage& vorher, QString fehler) {
     if (a.fensterInhalt && !vorher.isNull()) return ergebnis(vorher, {}, a.pixelVerhaeltnis);
     if (!a.fensterInhalt && !a.eigeneDarueber)
         return ergebnis(ganzesFenster(a, vorher), fehler, a.pixelVerhaeltnis);
-    // Every request Qt sent so far (the windows the caller showed) is done on the server
-    // before those of our own connections.
-    std::free(xcb_get_input_focus_reply(a.qt, xcb_get_input_focus(a.qt), nullptr));
     fehler.clear();
     const QImage bild = ohneEigene(a, a.fensterInhalt ? QImage() : vorher, fehler);
     return ergebnis(ganzesFenster(a, bild), fehler, a.pixelVerhaeltnis);
@@ -175,8 +170,14 @@ QFuture<Bildschirmaufnahme> QtBildschirmfoto::nimm(quint64 fenster) {
     QMetaObject::invokeMethod(
         qGuiApp,
         [a = std::move(a), versprechen] {
-            QFuture<void> arbeit = QtConcurrent::run([a, versprechen] {
-                versprechen->addResult(nimmAbseits(a));
+            // Qt's connection is read on the main thread only. The answer came while the
+            // caller's turn ran; the round trip puts every request Qt sent so far (the
+            // windows the caller showed) on the server before those of our own connections.
+            QString fehler;
+            const QImage vorher = X11Fensterinhalt::hole(a.vorher, fehler);
+            std::free(xcb_get_input_focus_reply(a.qt, xcb_get_input_focus(a.qt), nullptr));
+            QFuture<void> arbeit = QtConcurrent::run([a, versprechen, vorher, fehler] {
+                versprechen->addResult(nimmAbseits(a, vorher, fehler));
                 versprechen->finish();
             });
             Q_UNUSED(arbeit);

@@ -10,7 +10,8 @@ struct xcb_connection_t;
 // drawable with an alpha channel). A window's own contents (GetImage on the window itself):
 // under a compositor every window is kept whole off screen, so they hold what is covered
 // by other windows too; without one the covered parts are undefined. A part of the root
-// window is what the screen shows there. Any thread: xcb serialises a connection itself.
+// window is what the screen shows there. On the thread that owns the connection (Qt's:
+// the main thread; a pool thread reading Qt's replies stalls it).
 namespace X11Fensterinhalt {
 
 // A GetImage already sent, its answer not read yet. Requests sent after it on the same
@@ -27,7 +28,7 @@ struct Anfrage {
 // `tiefe`; returns at once.
 Anfrage frage(xcb_connection_t* c, unsigned long zeichnung, const QRect& bereich, int tiefe);
 // Waits for the answer and turns it into an image; null on failure, fehler then says why.
-// Every request is read exactly once.
+// Every request is read exactly once, on the thread that sent it.
 QImage hole(const Anfrage& anfrage, QString& fehler);
 
 // The whole window's own contents: use it only with a compositor.
