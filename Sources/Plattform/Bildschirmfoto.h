@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QImage>
 #include <QString>
 
@@ -7,20 +8,25 @@
 
 #include <memory>
 
+// What a screen picture came to: the image, or a null one and why.
+struct Bildschirmaufnahme {
+    QImage bild;
+    QString fehler;
+};
+
 // Screen capture: what the user sees of the other programs, never this program's own
-// floating windows on top of them. Main thread only.
+// floating windows on top of them. Asked on the main thread, which never waits for it.
 class Bildschirmfoto {
 public:
     virtual ~Bildschirmfoto() = default;
-    // Null image on failure; fehler then says why.
-    virtual QImage fenster(quint64 fenster, QString& fehler) = 0;
-    virtual QImage bildschirm(QString& fehler) = 0; // the primary screen
+    // A picture of the window (0: the primary screen). What the screen shows there is
+    // fixed when this is called, before anything the caller shows after it (a recording's
+    // HUD); our windows already there step aside off the main thread once the caller's turn
+    // is over. The future finishes with one result and is read on the main thread.
+    virtual QFuture<Bildschirmaufnahme> nimm(quint64 fenster) = 0;
     // Whether screen pictures work here at all: a grab of as little as possible.
-    virtual bool moeglich() {
-        QString fehler;
-        return !bildschirm(fehler).isNull();
-    }
+    virtual bool moeglich() = 0;
 };
 
-// Linux: QtBildschirmfoto (QScreen::grabWindow under X11; unavailable under Wayland).
+// Linux: QtBildschirmfoto (X11; unavailable under Wayland).
 std::unique_ptr<Bildschirmfoto> erzeugeBildschirmfoto();

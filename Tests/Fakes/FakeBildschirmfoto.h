@@ -12,15 +12,18 @@ public:
     QImage schirm;
     std::vector<quint64> gefragt;
 
-    QImage fenster(quint64 fenster, QString& fehler) override {
+    QFuture<Bildschirmaufnahme> nimm(quint64 fenster) override {
         gefragt.push_back(fenster);
+        if (fenster == 0)
+            return fertig(schirm, schirm.isNull() ? QStringLiteral("kein Bildschirm") : QString());
         const auto it = fensterBilder.find(fenster);
-        if (it == fensterBilder.end()) fehler = QStringLiteral("kein Bild");
-        return it == fensterBilder.end() ? QImage() : it->second;
+        if (it == fensterBilder.end()) return fertig({}, QStringLiteral("kein Bild"));
+        return fertig(it->second, {});
     }
-    QImage bildschirm(QString& fehler) override {
-        gefragt.push_back(0);
-        if (schirm.isNull()) fehler = QStringLiteral("kein Bildschirm");
-        return schirm;
+    bool moeglich() override { return !schirm.isNull(); }
+
+private:
+    static QFuture<Bildschirmaufnahme> fertig(QImage bild, QString fehler) {
+        return QtFuture::makeReadyFuture(Bildschirmaufnahme{std::move(bild), std::move(fehler)});
     }
 };

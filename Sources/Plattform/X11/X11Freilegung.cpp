@@ -5,37 +5,19 @@
 #include "VokamiCore/Grundlagen/DateiLog.h"
 
 #include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QWindow>
 
 #include <algorithm>
 
 #include <poll.h>
+#include <unistd.h>
 
 // X11 last: its macros clash with Qt's headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/shape.h>
-#include <xcb/xcb.h>
 
 namespace {
-
-// Every request Qt queued so far is done on the server before ours on another connection.
-bool qtAbgeglichen() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c) return false;
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    return true;
-}
-
-// Our own top-level windows that have an X window.
-std::vector<Window> eigeneFenster() {
-    std::vector<Window> fenster;
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->handle() && w->isVisible()) fenster.push_back(Window(w->winId()));
-    return fenster;
-}
 
 // What of the window shows on screen, in root coordinates: its bounding shape (a panel
 // without a compositor is cut to its card), which is the whole window unless shaped.
@@ -59,8 +41,8 @@ QRect imWurzelfenster(Display* d, Window w) {
     return QRect(x, y, a.width, a.height);
 }
 
-// A floating window of ours right below the root: never a window the window manager
-// manages (it would withdraw it) nor one embedded elsewhere (the tray icon).
+// A floating window right below the root: never a window the window manager manages (it
+// would withdraw it) nor one embedded elsewhere (the tray icon).
 bool schwebt(Display* d, Window w) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || !a.override_redirect || a.map_state != IsViewable)
@@ -73,20 +55,32 @@ bool schwebt(Display* d, Window w) {
     return eltern == DefaultRootWindow(d);
 }
 
+// Whether this process made the window (Qt names its pid on every window it makes).
+bool vonUns(Display* d, Window w) {
+    const Atom pid = XInternAtom(d, "_NET_WM_PID", True);
+    if (pid == None) return false;
+    Atom typ = None;
+    int format = 0;
+    unsigned long anzahl = 0, rest = 0;
+    unsigned char* wert = nullptr;
+    if (XGetWindowProperty(d, w, pid, 0, 1, False, XA_CARDINAL, &typ, &format, &anzahl, &rest,
+                           &wert) != Success)
+        return false;
+    const bool ja = wert && format == 32 && anzahl == 1 &&
+                    *reinterpret_cast<unsigned long*>(wert) == static_cast<unsigned long>(getpid());
+    if (wert) XFree(wert);
+    return ja;
+}
+
 } // namespace
 
-X11Freilegung::X11Freilegung(unsigned long ziel, std::chrono::milliseconds frist) {
-    const std::vector<Window> eigene = eigeneFenster();
-    if (eigene.empty() || std::find(eigene.begin(), eigene.end(), ziel) != eigene.end()) return;
-    if (!qtAbgeglichen()) return;
+X11Freilegung::X11Freilegung(const std::vector<unsigned long>& eigene, const QRect& bereich,
+                             std::chrono::milliseconds frist)
+    : bereich_(bereich) {
     d_ = XOpenDisplay(nullptr);
     if (!d_) return;
     XVerbindungsverlust::behuete(d_);
     X11Fenster::installiereFehlerbehandlung();
-
-    const QRect bereich = ziel ? imWurzelfenster(d_, ziel)
-                               : QRect(0, 0, DisplayWidth(d_, DefaultScreen(d_)),
-                                       DisplayHeight(d_, DefaultScreen(d_)));
     if (bereich.isEmpty()) return;
     QRegion frei;
     for (Window w : eigene) {
@@ -97,6 +91,9 @@ X11Freilegung::X11Freilegung(unsigned long ziel, std::chrono::milliseconds frist
         frei += ueber;
     }
     if (verborgen_.empty()) return;
+    log().schreibe(QStringLiteral("Bildschirmfoto: %1 eigene Fenster beiseite, bis darunter "
+                                  "neu gezeichnet ist")
+                       .arg(verborgen_.size()));
     warteAufNeuzeichnen(frei, frist);
 }
 
@@ -135,13 +132,31 @@ void X11Freilegung::warteAufNeuzeichnen(QRegion offen, std::chrono::milliseconds
     XSync(d_, False);
     if (!neuGezeichnet_) {
         const QRect rest = offen.boundingRect();
-        log().schreibe(QStringLiteral("Bildschirmfoto: unter den eigenen Fenstern nicht "
-                                      "rechtzeitig neu gezeichnet (%1×%2 bei %3,%4)")
+        log().schreibe(QStringLiteral("Bildschirmfoto: darunter nach %1 ms nicht neu gezeichnet "
+                                      "(%2×%3 bei %4,%5), ohne weiteres Warten aufgenommen")
+                           .arg(frist.count())
                            .arg(rest.width())
                            .arg(rest.height())
                            .arg(rest.x())
                            .arg(rest.y()));
     }
+}
+
+QRegion X11Freilegung::spaeterGezeigte(const std::vector<unsigned long>& eigene) const {
+    if (!d_ || bereich_.isEmpty()) return {};
+    Window wurzel = None, eltern = None;
+    Window* kinder = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d_, DefaultRootWindow(d_), &wurzel, &eltern, &kinder, &n)) return {};
+    QRegion spaeter;
+    for (unsigned int i = 0; i < n; ++i) {
+        const Window w = kinder[i];
+        if (std::find(eigene.begin(), eigene.end(), w) != eigene.end()) continue;
+        if (!schwebt(d_, w) || !vonUns(d_, w)) continue;
+        spaeter += flaeche(d_, w, imWurzelfenster(d_, w)) & bereich_;
+    }
+    if (kinder) XFree(kinder);
+    return spaeter;
 }
 
 X11Freilegung::~X11Freilegung() {

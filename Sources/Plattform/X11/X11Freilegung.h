@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QRegion>
 
 #include <chrono>
@@ -10,18 +11,21 @@ struct _XDisplay;
 // Lays a part of the screen bare of this program's own floating windows (the
 // override-redirect ones: panels, HUD, pill, toasts, the history window) for as long as it
 // lives, so a screen grab shows what the user sees of the other programs. The constructor
-// unmaps those that overlap the part and returns once the X server has unmapped them and
-// whatever lay beneath has drawn the uncovered area again (damage the X server reports
-// after the unmap covers it: the other program's repaint, or a compositor's); a backstop
-// ends the wait for a program that does not repaint. The destructor maps them again; Qt
-// keeps their state, as for any unmap it did not ask for. Main thread, X11 only; elsewhere
-// it does nothing.
+// unmaps those of `eigene` that overlap the part and returns once the X server has
+// unmapped them and whatever lay beneath has drawn the uncovered area again (damage the X
+// server reports after the unmap covers it: the other program's repaint, or a
+// compositor's), or once `frist` has passed: a program that does not repaint (a stopped
+// one) is not waited for further, and the log says so. The destructor maps them again; Qt
+// keeps their state, as for any unmap it did not ask for. All of it on a connection of its
+// own, on the thread that made it: never the main thread, which keeps drawing meanwhile.
 class X11Freilegung {
 public:
-    // ziel: the window to be grabbed, 0 for the whole screen. Nothing is hidden when ziel is
-    // one of our own windows (it could not repaint while we wait).
-    explicit X11Freilegung(unsigned long ziel,
-                           std::chrono::milliseconds frist = std::chrono::milliseconds(1500));
+    static constexpr std::chrono::milliseconds standardFrist{200};
+
+    // eigene: our top-level windows that showed when the picture was asked for; bereich:
+    // the part in root coordinates.
+    X11Freilegung(const std::vector<unsigned long>& eigene, const QRect& bereich,
+                  std::chrono::milliseconds frist = standardFrist);
     ~X11Freilegung();
     X11Freilegung(const X11Freilegung&) = delete;
     X11Freilegung& operator=(const X11Freilegung&) = delete;
@@ -29,11 +33,15 @@ public:
     // How many of our windows were hidden; whether the area beneath was drawn in time.
     int verborgen() const { return int(verborgen_.size()); }
     bool neuGezeichnet() const { return neuGezeichnet_; }
+    // Where this program's floating windows that are not among `eigene` (shown after the
+    // picture was asked for: a recording's HUD and live display) cover the part now.
+    QRegion spaeterGezeigte(const std::vector<unsigned long>& eigene) const;
 
 private:
     void warteAufNeuzeichnen(QRegion offen, std::chrono::milliseconds frist);
 
     _XDisplay* d_ = nullptr;
+    QRect bereich_;
     std::vector<unsigned long> verborgen_;
     bool neuGezeichnet_ = true;
 };

@@ -67,7 +67,7 @@ QCoro::Task<QString> auswahlText(Fremdzugriff& z, std::chrono::milliseconds fris
     co_return text;
 }
 
-QImage screenshot(Fremdzugriff& z) {
+QCoro::Task<QImage> screenshot(Fremdzugriff& z) {
     const auto front = z.front.aktiv();
     std::optional<FrontFenster> wahl;
     if (front) {
@@ -79,10 +79,11 @@ QImage screenshot(Fremdzugriff& z) {
             if (!wahl || flaeche > qint64(wahl->rahmen.width()) * wahl->rahmen.height()) wahl = f;
         }
     }
-    QString fehler;
-    QImage bild = wahl ? z.foto.fenster(wahl->fenster, fehler) : z.foto.bildschirm(fehler);
-    if (bild.isNull()) log().schreibe(QStringLiteral("FEHLER: Bildschirmfoto-Fehler: ") + fehler);
-    return bild;
+    QFuture<Bildschirmaufnahme> aufnahme = z.foto.nimm(wahl ? wahl->fenster : 0);
+    const Bildschirmaufnahme a = co_await aufnahme;
+    if (a.bild.isNull())
+        log().schreibe(QStringLiteral("FEHLER: Bildschirmfoto-Fehler: ") + a.fehler);
+    co_return a.bild;
 }
 
 namespace {
@@ -106,7 +107,8 @@ std::optional<QByteArray> kompakt(const QImage& bild) {
 }
 
 QCoro::Task<Fensterfoto> fensterfoto(Fremdzugriff& z) {
-    const QImage bild = screenshot(z);
+    auto aufnahme = screenshot(z);
+    const QImage bild = co_await std::move(aufnahme);
     if (bild.isNull()) co_return Fensterfoto{};
     // Named first: g++ 12 destroys the captures of an awaited temporary twice.
     QFuture<Fensterfoto> jpeg = QtConcurrent::run([bild] { return kodiere(bild); });

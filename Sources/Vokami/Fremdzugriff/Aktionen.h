@@ -27,8 +27,9 @@ QCoro::Task<QString> auswahlText(Fremdzugriff& z,
                                  std::chrono::milliseconds frist = std::chrono::milliseconds(140));
 
 // The largest visible window (wider than 50 px) of the front application, else the
-// primary screen; null on failure (logged).
-QImage screenshot(Fremdzugriff& z);
+// primary screen, as the screen shows it at the call (the task starts at once): what the
+// caller shows after it is not in the picture. Null on failure (logged).
+QCoro::Task<QImage> screenshot(Fremdzugriff& z);
 
 // screenshot() as JPEG (quality 50); nothing when there is no image or the JPEG is under
 // 8000 bytes (a blank or tiny capture is no use to a vision request).

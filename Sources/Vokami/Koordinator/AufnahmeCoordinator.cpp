@@ -255,6 +255,21 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
     hud.setzeZustand(AppZustand::aufnehmend);
     // The last dictation's diff sits where the new recording's HUD and live display show.
     d_.anzeigen->schliesseDiff();
+    if (modus == Aufnahmemodus::aktion && d_.fensterShot) {
+        // Asked for now, while the window the instruction is about is still in front and
+        // before the HUD and live display show: neither is in the picture, and the rest
+        // of it is taken beside the recording, off the main thread.
+        [](QPointer<AufnahmeCoordinator> self, std::weak_ptr<Diktatsitzung> schwach,
+           std::function<QCoro::Task<std::optional<QByteArray>>()> foto) -> QCoro::Task<> {
+            try {
+                auto jpeg = co_await foto();
+                auto sitzung = schwach.lock();
+                if (self && sitzung && !sitzung->abgebrochen) sitzung->aktionsScreenshot = jpeg;
+            } catch (...) {
+                // No screenshot: the vision tool takes a fresh one when it needs it.
+            }
+        }(QPointer(this), std::weak_ptr<Diktatsitzung>(s), d_.fensterShot);
+    }
     d_.anzeigen->zeigeHUD();
     log().schreibe(QStringLiteral("[DBG-AUFNAHME-START] frontmost=") +
                    s->vordergrundBundle.value_or(QStringLiteral("nil")) +
@@ -284,19 +299,6 @@ void AufnahmeCoordinator::starteAufnahme(Aufnahmemodus modus, QObject* besitzer)
             }
             gelesen.erfuelle(text);
         }(QPointer(this), schwach, d_.auswahl, std::move(nochGewollt), gelesen);
-    }
-    if (modus == Aufnahmemodus::aktion && d_.fensterShot) {
-        // Taken now, while the window the instruction is about is still in front.
-        [](QPointer<AufnahmeCoordinator> self, std::weak_ptr<Diktatsitzung> schwach,
-           std::function<QCoro::Task<std::optional<QByteArray>>()> foto) -> QCoro::Task<> {
-            try {
-                auto jpeg = co_await foto();
-                auto sitzung = schwach.lock();
-                if (self && sitzung && !sitzung->abgebrochen) sitzung->aktionsScreenshot = jpeg;
-            } catch (...) {
-                // No screenshot: the vision tool takes a fresh one when it needs it.
-            }
-        }(QPointer(this), std::weak_ptr<Diktatsitzung>(s), d_.fensterShot);
     }
     preemptiv_.verwirf();
 

@@ -49,7 +49,7 @@ TEST(Bildschirmfoto, FensterInBekannterFarbeKommtAlsDieseFarbeAn) {
     ASSERT_TRUE(X11Test::aktiviere(fenster.winId()));
     QImage bild;
     ASSERT_TRUE(warteBis([&] {
-        bild = Aktionen::screenshot(echt.zugriff);
+        bild = warteAufAufgabe(Aktionen::screenshot(echt.zugriff)).value_or(QImage());
         return !bild.isNull() && aehnlich(bild.pixelColor(50, 150), farbe, 0);
     }));
     EXPECT_EQ(bild.size(), QSize(400, 300));
@@ -72,7 +72,8 @@ TEST(Bildschirmfoto, SchmalesFensterGibtDenGanzenBildschirm) {
     schmal.setFixedSize(40, 200);
     schmal.show();
     ASSERT_TRUE(X11Test::aktiviere(schmal.winId()));
-    EXPECT_EQ(Aktionen::screenshot(echt.zugriff).size(), QSize(1280, 800));
+    EXPECT_EQ(warteAufAufgabe(Aktionen::screenshot(echt.zugriff)).value_or(QImage()).size(),
+              QSize(1280, 800));
 }
 
 // A front window of one flat colour gives a picture too small to read: the capture worked,
@@ -89,7 +90,7 @@ TEST(Bildschirmfoto, LeeresFensterIstNichtsLesbaresKeinFehlendesBild) {
     leer.show();
     ASSERT_TRUE(X11Test::aktiviere(leer.winId()));
     ASSERT_TRUE(warteBis([&] {
-        const QImage bild = Aktionen::screenshot(echt.zugriff);
+        const QImage bild = warteAufAufgabe(Aktionen::screenshot(echt.zugriff)).value_or(QImage());
         return !bild.isNull() && bild.size() == QSize(400, 300) &&
                aehnlich(bild.pixelColor(200, 150), farbe, 0);
     }));

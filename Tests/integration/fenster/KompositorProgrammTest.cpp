@@ -372,3 +372,42 @@ TEST_F(MitKompositor, ErfolgLaesstDenDiffFrei) {
         << "Diff-Karte " << rechteckText(karte) << ", Erfolgskarte " << rechteckText(erfolg);
     beendeSauber();
 }
+
+// The first dictation reaches an achievement, which the HUD shows where it already stands:
+// an outside client sees the HUD's opacity, once opaque, never fall and rise again (only
+// the last fade-out), and the window leaves the screen once, for good.
+TEST_F(MitKompositor, ErfolgLaesstDenHUDStehen) {
+    ASSERT_NO_FATAL_FAILURE(beginneDiktatMitDiff());
+    const bool aufnahme = warteBis([&] { return gestartet() == 1; }, frist);
+    const Fenster hud = aufnahme ? warteAufFenster([](const Fenster& g) {
+        return g.ohneFensterManager && g.titel == QStringLiteral("Vokami HUD");
+    })
+                                 : Fenster{};
+    std::optional<DeckkraftZeuge> zeuge;
+    if (hud.id) zeuge.emplace(hud.id);
+    const bool deckend = zeuge && zeuge->warteAufWert(1.0, frist);
+    if (deckend) {
+        pulse.spieleAb(wav);
+        pulse.warteAufWiedergabe(frist);
+    }
+    X11Test::halte(XK_Control_L, false);
+    ASSERT_TRUE(aufnahme) << logText().toStdString();
+    ASSERT_TRUE(deckend) << logText().toStdString();
+    ASSERT_TRUE(senke->warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
+    // The achievement shows beside the diff of the same turn.
+    ASSERT_NE(warteAufFenster(&istDiff).id, 0u) << logText().toStdString();
+    ASSERT_TRUE(zeuge->warteBisWeg(frist));
+    EXPECT_FALSE(X11Test::sichtbar(hud.id)) << "HUD nach dem Ausblenden wieder gezeigt";
+
+    const QList<double> werte = zeuge->werte();
+    QStringList gesehen;
+    for (const double w : werte)
+        gesehen << QString::number(w, 'f', 3);
+    const auto deckendAb =
+        std::find_if(werte.begin(), werte.end(), [](double w) { return w >= 0.999; });
+    ASSERT_NE(deckendAb, werte.end()) << gesehen.join(u' ').toStdString();
+    EXPECT_TRUE(std::is_sorted(std::make_reverse_iterator(werte.end()),
+                               std::make_reverse_iterator(deckendAb)))
+        << "Deckkraft gesehen: " << gesehen.join(u' ').toStdString();
+    beendeSauber();
+}

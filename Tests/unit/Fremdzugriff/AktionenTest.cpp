@@ -1,6 +1,7 @@
 #include "Vokami/Fremdzugriff/Aktionen.h"
 #include "Fakes/FakeFremdzugriff.h"
 #include "Hilfen/Ablauf.h"
+#include "Hilfen/AufgabeWarten.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -93,7 +94,9 @@ TEST(Aktionen, ScreenshotNimmtDasGroessteFensterSonstDenBildschirm) {
         f.foto.schirm = QImage(10, 10, QImage::Format_RGB32);
         for (const auto& w : fall.fenster)
             f.foto.fensterBilder[w.fenster] = QImage(10, 10, QImage::Format_RGB32);
-        EXPECT_FALSE(Aktionen::screenshot(f.zugriff).isNull());
+        const auto bild = warteAufAufgabe(Aktionen::screenshot(f.zugriff));
+        ASSERT_TRUE(bild.has_value());
+        EXPECT_FALSE(bild->isNull());
         EXPECT_EQ(f.foto.gefragt, std::vector<quint64>{fall.erwartet});
     }
 }
@@ -101,7 +104,9 @@ TEST(Aktionen, ScreenshotNimmtDasGroessteFensterSonstDenBildschirm) {
 TEST(Aktionen, ScreenshotFehlerWirdGeloggt) {
     FakeFremdzugriff f;
     const qint64 log = loggroesse();
-    EXPECT_TRUE(Aktionen::screenshot(f.zugriff).isNull());
+    const auto bild = warteAufAufgabe(Aktionen::screenshot(f.zugriff));
+    ASSERT_TRUE(bild.has_value());
+    EXPECT_TRUE(bild->isNull());
     EXPECT_EQ(neueLogzeilen(log), QStringList{"FEHLER: Bildschirmfoto-Fehler: kein Bildschirm"});
 }
 

@@ -62,7 +62,9 @@ void OverlayFenster::pruefeKompositor() {
 
 void OverlayFenster::blendeEin(int ms) {
     pruefeKompositor();
-    setWindowOpacity(0.0);
+    // A window already on screen fades on from where it stands: showing the HUD again for
+    // an achievement must not blink it.
+    if (!isVisible()) setWindowOpacity(0.0);
     show();
     raise();
     // Without a compositor the window's opacity changes nothing on screen: a fade there

@@ -28,7 +28,8 @@ public:
     // Where platziereUnten puts a window of that size on that area.
     static QPoint position(const QRect& verfuegbar, QSize groesse, int abstandUnten);
 
-    // Opacity 0 at once, shown above everything without activation, then 0 → 1.
+    // Shown above everything without activation, its opacity to 1: from 0 for a hidden
+    // window, from where it stands for one already on screen.
     void blendeEin(int ms);
     // Opacity to 0; fertig runs (on the main thread) only when the fade completes, not
     // when a newer fade replaces it.
