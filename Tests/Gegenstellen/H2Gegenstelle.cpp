@@ -3,6 +3,22 @@
 #include <QSslCertificate>
 #include <QStandardPaths>
 
+namespace {
+QString h2ArtName(H2Gegenstelle::Art art) {
+    switch (art) {
+    case H2Gegenstelle::Art::goaway:
+        return QStringLiteral("goaway");
+    case H2Gegenstelle::Art::abgewiesen:
+        return QStringLiteral("abgewiesen");
+    case H2Gegenstelle::Art::goawayMitten:
+        return QStringLiteral("goawayMitten");
+    case H2Gegenstelle::Art::immerAbgewiesen:
+        return QStringLiteral("immerAbgewiesen");
+    }
+    return {};
+}
+} // namespace
+
 H2Gegenstelle::H2Gegenstelle(Art art) {
     const QString schluessel = ordner_.filePath(QStringLiteral("schluessel.pem"));
     const QString zertifikat = ordner_.filePath(QStringLiteral("zertifikat.pem"));
@@ -31,9 +47,7 @@ H2Gegenstelle::H2Gegenstelle(Art art) {
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     prozess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     prozess_.start(node,
-                   {QStringLiteral(VOKAMI_H2_GEGENSTELLE),
-                    art == Art::goaway ? QStringLiteral("goaway") : QStringLiteral("abgewiesen"),
-                    schluessel, zertifikat});
+                   {QStringLiteral(VOKAMI_H2_GEGENSTELLE), h2ArtName(art), schluessel, zertifikat});
     if (!prozess_.waitForStarted(10000)) {
         fehler_ = QStringLiteral("node startet nicht: ") + prozess_.errorString();
         return;
