@@ -52,6 +52,7 @@ public:
     // The body broke off: shorter than its declared length, or the transfer failed after
     // the head (Qt asking to send the request again after the head means just that).
     bool abgebrochen() const;
+
     // The resend rule, one table of cases (entscheide). Qt asks to send a request again when it
     // rewinds the body (erlaubeErneutesSenden); the door asks once the reply ended without an
     // answer (erneutSendbar). Qt reports nothing of an answer before its whole head, so once
@@ -71,6 +72,7 @@ public:
         verbindungAbgelehnt, // the host refused the connection
         anderes,             // anything else: a time-out, a cancellation, an answer
     };
+    // Which send of the request this is; there is no third.
     enum class Versand { erster, zweiterVonQt, zweiterVomTor };
     // Why a request went out a second time.
     enum class Grund {
@@ -82,8 +84,8 @@ public:
         leerlauf,
         // Qt's own second send: such a connection closed before the request was written whole.
         vorDemGanzenSenden,
-        nichtVerarbeitet, // HTTP/2, any method
-        abgewiesen,       // HTTP/2, any method
+        nichtVerarbeitet, // HTTP/2: the GOAWAY named it unprocessed; any method
+        abgewiesen,       // HTTP/2: REFUSED_STREAM; any method
         umleitung,        // not a second send: a redirect that keeps method and body
     };
     struct Lage {

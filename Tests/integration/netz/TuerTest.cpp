@@ -25,6 +25,7 @@
 #include "Gegenstellen/H2Gegenstelle.h"
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/EigenerNamensraum.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/KleinesDateisystem.h"
 #include "Hilfen/Leckpruefung.h"
@@ -1013,40 +1014,14 @@ TEST_F(Tuer, GanzerStromLaesstSeineVerbindungOffen) {
     }
 }
 
-namespace {
-
-// Whether this is the run in a mount and network namespace of the test's own; else the test
-// runs there from here (unshare -m, the network from the test's main) and that run's outcome is
-// this one's.
-bool imEigenenNetz() {
-    if (!qEnvironmentVariableIsEmpty("VOKAMI_TEST_IM_EIGENEN_NETZ")) return true;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
-    u.insert(QStringLiteral("VOKAMI_TEST_IM_EIGENEN_NETZ"), QStringLiteral("1"));
-    u.insert(QStringLiteral("VOKAMI_TEST_EIGENES_NETZ"), QStringLiteral("1"));
-    p.setProcessEnvironment(u);
-    p.start(QStringLiteral("unshare"),
-            {QStringLiteral("-m"), QCoreApplication::applicationFilePath(),
-             QStringLiteral("--gtest_filter=") + QString::fromLatin1(test->test_suite_name()) +
-                 QLatin1Char('.') + QString::fromLatin1(test->name())});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    const QString ausgabe = QString::fromUtf8(p.readAll());
-    EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        << ausgabe.toStdString();
-    // A skip there would pass here unseen.
-    EXPECT_FALSE(ausgabe.contains(QStringLiteral("[  SKIPPED ]"))) << ausgabe.toStdString();
-    return false;
-}
-
-} // namespace
-
 // A host whose name does not resolve: the request never met a connection, so it is not sent
 // again; its name is looked up once per request (the test's own resolver counts), and its line
 // says that the lookup failed.
 TEST(TuerOhneNetz, UnaufloesbarerNameEinmalGefragtNichtErneutGesendet) {
-    if (!imEigenenNetz()) return;
+    // A mount namespace for its own resolv.conf, and a network of its own (the test main's).
+    QProcessEnvironment netz;
+    netz.insert(QStringLiteral("VOKAMI_TEST_EIGENES_NETZ"), QStringLiteral("1"));
+    if (!EigenerNamensraum::hierDrin({QStringLiteral("-m")}, netz)) return;
     QTemporaryFile resolv;
     ASSERT_TRUE(resolv.open());
     resolv.write("nameserver 127.0.0.1\noptions attempts:1 timeout:5\n");

@@ -126,10 +126,11 @@ TEST(AntwortWaechterRegel, Tabelle) {
         const W::Entscheidung e = W::entscheide(f.lage);
         EXPECT_EQ(int(e.wer), int(f.wer));
         EXPECT_EQ(int(e.grund), int(f.grund));
-        if (f.warum)
+        if (f.warum) {
             EXPECT_NE(std::string(e.warum).find(f.warum), std::string::npos) << e.warum;
-        else
+        } else {
             EXPECT_STREQ(e.warum, "");
+        }
     }
 }
 
@@ -179,8 +180,9 @@ TEST(AntwortWaechterRegel, VersprechenInJederLage) {
                                                  Ende(ende) == Ende::anderes));
                         // A no where a second send was a question says why.
                         if (!nochmal && !t.begonnen && !t.vomTor && !t.gestoppt &&
-                            Ende(ende) != Ende::offen && Ende(ende) != Ende::anderes)
+                            Ende(ende) != Ende::offen && Ende(ende) != Ende::anderes) {
                             EXPECT_STRNE(e.warum, "");
+                        }
                     }
                 }
             }
