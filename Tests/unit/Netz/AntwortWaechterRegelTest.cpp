@@ -17,7 +17,7 @@ using Versand = W::Versand;
 using Wer = W::Wer;
 
 // A situation from its parts; everything not named is false, the first send.
-struct Teile {
+struct RegelTeile {
     Versand versand = Versand::erster;
     bool gestoppt = false;
     bool begonnen = false;
@@ -28,7 +28,7 @@ struct Teile {
     bool vomTor = false;
 };
 
-W::Lage lage(Anlass anlass, Ende ende, Teile t) {
+W::Lage lage(Anlass anlass, Ende ende, RegelTeile t) {
     W::Lage l;
     l.anlass = anlass;
     l.ende = ende;
@@ -43,7 +43,7 @@ W::Lage lage(Anlass anlass, Ende ende, Teile t) {
     return l;
 }
 
-struct Fall {
+struct RegelFall {
     const char* name;
     W::Lage lage;
     Wer wer;
@@ -51,17 +51,17 @@ struct Fall {
     const char* warum; // part of the reason of a no; nullptr: none to log
 };
 
-const Teile get{.ganz = true, .idempotent = true};
-const Teile getNeu{.ganz = true, .neu = true, .idempotent = true};
-const Teile postGanz{.ganz = true};
-const Teile postHalb{};
+const RegelTeile get{.ganz = true, .idempotent = true};
+const RegelTeile getNeu{.ganz = true, .neu = true, .idempotent = true};
+const RegelTeile postGanz{.ganz = true};
+const RegelTeile postHalb{};
 
 } // namespace
 
 TEST(AntwortWaechterRegel, Tabelle) {
     const Anlass qt = Anlass::qtFragt;
     const Anlass ende = Anlass::antwortEndete;
-    const Fall faelle[] = {
+    const RegelFall faelle[] = {
         // Qt wants to send again on its own.
         {"Umleitung mit Körper", lage(qt, Ende::offen, {.ganz = true, .umleitung = true}), Wer::qt,
          Grund::umleitung, nullptr},
@@ -121,7 +121,7 @@ TEST(AntwortWaechterRegel, Tabelle) {
          nullptr},
         {"läuft noch", lage(ende, Ende::offen, get), Wer::niemand, Grund::keiner, nullptr},
     };
-    for (const Fall& f : faelle) {
+    for (const RegelFall& f : faelle) {
         SCOPED_TRACE(f.name);
         const W::Entscheidung e = W::entscheide(f.lage);
         EXPECT_EQ(int(e.wer), int(f.wer));
@@ -143,9 +143,9 @@ TEST(AntwortWaechterRegel, VersprechenInJederLage) {
             for (const Versand versand :
                  {Versand::erster, Versand::zweiterVonQt, Versand::zweiterVomTor}) {
                 for (unsigned bits = 0; bits < (1u << 7); ++bits) {
-                    const Teile t{versand,           (bits & 1u) != 0, (bits & 2u) != 0,
-                                  (bits & 4u) != 0,  (bits & 8u) != 0, (bits & 16u) != 0,
-                                  (bits & 32u) != 0, (bits & 64u) != 0};
+                    const RegelTeile t{versand,           (bits & 1u) != 0, (bits & 2u) != 0,
+                                       (bits & 4u) != 0,  (bits & 8u) != 0, (bits & 16u) != 0,
+                                       (bits & 32u) != 0, (bits & 64u) != 0};
                     const W::Lage l = lage(anlass, Ende(ende), t);
                     const W::Entscheidung e = W::entscheide(l);
                     SCOPED_TRACE(testing::Message()
