@@ -2,6 +2,22 @@
 
 #include <QStandardPaths>
 
+namespace {
+QString h2ArtName(H2Gegenstelle::Art art) {
+    switch (art) {
+    case H2Gegenstelle::Art::goaway:
+        return QStringLiteral("goaway");
+    case H2Gegenstelle::Art::abgewiesen:
+        return QStringLiteral("abgewiesen");
+    case H2Gegenstelle::Art::goawayMitten:
+        return QStringLiteral("goawayMitten");
+    case H2Gegenstelle::Art::immerAbgewiesen:
+        return QStringLiteral("immerAbgewiesen");
+    }
+    return {};
+}
+} // namespace
+
 H2Gegenstelle::H2Gegenstelle(Art art) {
     if (!zertifikat_.gueltig()) {
         fehler_ = zertifikat_.fehler();
@@ -11,10 +27,8 @@ H2Gegenstelle::H2Gegenstelle(Art art) {
 
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     prozess_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    prozess_.start(node,
-                   {QStringLiteral(VOKAMI_H2_GEGENSTELLE),
-                    art == Art::goaway ? QStringLiteral("goaway") : QStringLiteral("abgewiesen"),
-                    zertifikat_.schluesselPfad(), zertifikat_.zertifikatPfad()});
+    prozess_.start(node, {QStringLiteral(VOKAMI_H2_GEGENSTELLE), h2ArtName(art),
+                          zertifikat_.schluesselPfad(), zertifikat_.zertifikatPfad()});
     if (!prozess_.waitForStarted(10000)) {
         fehler_ = QStringLiteral("node startet nicht: ") + prozess_.errorString();
         return;

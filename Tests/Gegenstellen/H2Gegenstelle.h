@@ -15,6 +15,10 @@ public:
     enum class Art {
         goaway,     // a stream on a connection answered before: GOAWAY(NO_ERROR, last answered)
         abgewiesen, // such a stream: REFUSED_STREAM, the next one on the connection answered
+        // The first stream of a connection held; the next one there: GOAWAY(NO_ERROR, the held
+        // one). The held one is answered, and its connection closed, at gibFrei().
+        goawayMitten,
+        immerAbgewiesen, // every stream: REFUSED_STREAM
     };
 
     explicit H2Gegenstelle(Art art);
@@ -30,6 +34,10 @@ public:
     int angenommen(const QString& pfad) { return zahl(QStringLiteral("angenommen"), pfad); }
     int verworfen(const QString& pfad) { return zahl(QStringLiteral("verworfen"), pfad); }
     int abgewiesen(const QString& pfad) { return zahl(QStringLiteral("abgewiesen"), pfad); }
+    // goawayMitten: streams of the path the server began to hold.
+    int gehalten(const QString& pfad) { return zahl(QStringLiteral("gehalten"), pfad); }
+    // goawayMitten: answers the stream held on the connection that sent its GOAWAY.
+    void gibFrei() { prozess_.write("frei\n"); }
     // The body bytes of the answered streams of the path, added up.
     qint64 koerperBytes(const QString& pfad) {
         lies();

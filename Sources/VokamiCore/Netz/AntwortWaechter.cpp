@@ -116,31 +116,152 @@ bool AntwortWaechter::abgebrochen() const {
     return erwartet_ >= 0 && empfangen() < erwartet_;
 }
 
+namespace {
+
+using Anlass = AntwortWaechter::Anlass;
+using Ende = AntwortWaechter::Ende;
+using Grund = AntwortWaechter::Grund;
+using Lage = AntwortWaechter::Lage;
+using Versand = AntwortWaechter::Versand;
+using Wer = AntwortWaechter::Wer;
+
+struct Fall {
+    Anlass anlass;
+    bool (*trifft)(const Lage&);
+    AntwortWaechter::Entscheidung entscheidung;
+};
+
+// The resend rule: the first case that fits decides.
+constexpr Fall regel[] = {
+    // Qt wants to send again, on a new connection. Qt reports nothing of an answer before its
+    // whole head, so "nothing came" is known only while the request was not yet written whole.
+    {Anlass::qtFragt, [](const Lage& l) { return l.umleitung; }, {Wer::qt, Grund::umleitung}},
+    {Anlass::qtFragt, [](const Lage& l) { return l.gestoppt; }, {Wer::niemand, {}, "abgebrochen"}},
+    {Anlass::qtFragt,
+     [](const Lage& l) { return l.antwortBegonnen; },
+     {Wer::niemand, {}, "die Antwort hatte begonnen"}},
+    // Once the request was written whole the peer may have acted on it (a GET or HEAD the door
+    // then sends once more itself).
+    {Anlass::qtFragt,
+     [](const Lage& l) { return l.ganzGesendet && l.versand != Versand::erster; },
+     {Wer::niemand, {}, "auch der zweite Versand blieb ohne Antwort"}},
+    {Anlass::qtFragt,
+     [](const Lage& l) { return l.ganzGesendet; },
+     {Wer::niemand, {}, "die Anfrage war ganz gesendet"}},
+    {Anlass::qtFragt,
+     [](const Lage& l) { return l.versand == Versand::zweiterVomTor; },
+     {Wer::niemand, {}, "schon einmal erneut gesendet"}},
+    // Qt may ask again for the same failure before its second send went out: still that one.
+    {Anlass::qtFragt,
+     [](const Lage& l) { return l.versand == Versand::zweiterVonQt; },
+     {Wer::qt, Grund::vorDemGanzenSenden}},
+    // A fresh connection that failed says something about the peer, not about an idle close.
+    {Anlass::qtFragt,
+     [](const Lage& l) { return l.neueVerbindung; },
+     {Wer::niemand, {}, "auf einer neuen Verbindung"}},
+    {Anlass::qtFragt, [](const Lage&) { return true; }, {Wer::qt, Grund::vorDemGanzenSenden}},
+
+    // The reply ended; Qt gave up without sending it again.
+    {Anlass::antwortEndete, [](const Lage& l) { return l.ende == Ende::offen; }, {}},
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.versand != Versand::erster; },
+     {Wer::niemand, {}, "schon einmal erneut gesendet"}},
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.gestoppt; },
+     {Wer::niemand, {}, "abgebrochen"}},
+    // The line tells why already.
+    {Anlass::antwortEndete, [](const Lage& l) { return l.antwortBegonnen || l.vomTorBeendet; }, {}},
+    // HTTP/2 streams the server says it never acted on; Qt never sends them again itself.
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.ende == Ende::nichtVerarbeitet; },
+     {Wer::tor, Grund::nichtVerarbeitet}},
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.ende == Ende::abgewiesen; },
+     {Wer::tor, Grund::abgewiesen}},
+    // Never met a server: a second send would only ask the same again.
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.ende == Ende::nameUnbekannt; },
+     {Wer::niemand, {}, "keine Verbindung, der Name des Servers ließ sich nicht auflösen"}},
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.ende == Ende::verbindungAbgelehnt; },
+     {Wer::niemand, {}, "keine Verbindung, der Server nahm sie nicht an"}},
+    {Anlass::antwortEndete, [](const Lage& l) { return l.ende != Ende::geschlossen; }, {}},
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.neueVerbindung; },
+     {Wer::niemand, {}, "auf einer neuen Verbindung"}},
+    // The server had closed a connection left open while idle; a partial status line looks
+    // the same, so only what may reach the peer twice.
+    {Anlass::antwortEndete,
+     [](const Lage& l) { return l.idempotent || !l.ganzGesendet; },
+     {Wer::tor, Grund::leerlauf}},
+    {Anlass::antwortEndete,
+     [](const Lage&) { return true; },
+     {Wer::niemand, {}, "die Anfrage war ganz gesendet"}},
+};
+
+} // namespace
+
+AntwortWaechter::Entscheidung AntwortWaechter::entscheide(const Lage& lage) {
+    for (const Fall& f : regel)
+        if (f.anlass == lage.anlass && f.trifft(lage)) return f.entscheidung;
+    return {};
+}
+
+AntwortWaechter::Ende AntwortWaechter::ende() const {
+    if (!reply_ || !reply_->isFinished()) return Ende::offen;
+    const QNetworkReply::NetworkError fehler = reply_->error();
+    // A GOAWAY(NO_ERROR) ends a stream above its last stream id with ContentReSendError, which
+    // an HTTP/1.1 request gets only after Qt asked to send it again.
+    if (fehler == QNetworkReply::ContentReSendError && !zurueckspulenGefragt_)
+        return Ende::nichtVerarbeitet;
+    if (fehler == QNetworkReply::ProtocolUnknownError &&
+        reply_->errorString().startsWith(goawayVorDemStart))
+        return Ende::nichtVerarbeitet;
+    if (fehler == QNetworkReply::ProtocolFailure && reply_->errorString() == abgewiesenerStrom)
+        return Ende::abgewiesen;
+    if (fehler == QNetworkReply::HostNotFoundError || fehler == QNetworkReply::ProxyNotFoundError)
+        return Ende::nameUnbekannt;
+    if (fehler == QNetworkReply::ConnectionRefusedError ||
+        fehler == QNetworkReply::ProxyConnectionRefusedError)
+        return Ende::verbindungAbgelehnt;
+    // Qt gave up, or asked to send again and was told no. (Its silence limit ends a reply as
+    // cancelled.)
+    if (fehler == QNetworkReply::ContentReSendError ||
+        (istTransportfehler(fehler) && fehler != QNetworkReply::OperationCanceledError &&
+         fehler != QNetworkReply::TimeoutError))
+        return Ende::geschlossen;
+    return Ende::anderes;
+}
+
+AntwortWaechter::Lage AntwortWaechter::lage(Anlass anlass) const {
+    Lage l;
+    l.anlass = anlass;
+    l.ende = ende();
+    l.versand = versand_;
+    const QVariant status =
+        reply_ ? reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute) : QVariant();
+    l.umleitung = status.toInt() == 307 || status.toInt() == 308;
+    l.gestoppt = gestoppt_;
+    l.vomTorBeendet = fristAbgelaufen_ || zuGross_ || !schreibfehler_.isEmpty();
+    l.antwortBegonnen = antwortBegonnen_ || status_ > 0 || status.isValid();
+    l.ganzGesendet = geschrieben_;
+    l.neueVerbindung = frischeVerbindung_;
+    l.idempotent = idempotent();
+    return l;
+}
+
 bool AntwortWaechter::erlaubeErneutesSenden() {
     if (!reply_) return false;
-    // Qt follows a redirect that keeps method and body, as the session's policy allows.
-    const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 307 || status == 308) return true;
+    const Entscheidung e = entscheide(lage(Anlass::qtFragt));
+    // Following a redirect is no second send.
+    if (e.grund == Grund::umleitung) return e.wer == Wer::qt;
     zurueckspulenGefragt_ = true;
-    const auto nein = [this](QString warum) {
-        if (verweigert_.isEmpty()) verweigert_ = std::move(warum);
+    if (e.wer != Wer::qt) {
+        if (verweigert_.isEmpty()) verweigert_ = QString::fromUtf8(e.warum);
         return false;
-    };
-    if (gestoppt_) return nein(QStringLiteral("abgebrochen"));
-    if (antwortBegonnen_) return nein(QStringLiteral("die Antwort hatte begonnen"));
-    // The request that went out may have reached the peer whole, and a partial status line
-    // would have told nobody. (A GET the door then sends once more itself.)
-    if (geschrieben_)
-        return nein(erneutGesendet_ ? QStringLiteral("auch der zweite Versand blieb ohne Antwort")
-                                    : QStringLiteral("die Anfrage war ganz gesendet"));
-    // The second send has not gone out yet: Qt reports the same failure twice.
-    if (erneutGesendet_)
-        return grund_ != Grund::keiner ? nein(QStringLiteral("schon einmal erneut gesendet"))
-                                       : true;
-    // A fresh connection that failed says something about the peer, not about an idle
-    // timeout.
-    if (frischeVerbindung_) return nein(QStringLiteral("auf einer neuen Verbindung"));
-    erneutGesendet_ = true;
+    }
+    versand_ = Versand::zweiterVonQt;
+    grund_ = e.grund;
     return true;
 }
 
@@ -154,32 +275,8 @@ bool AntwortWaechter::idempotent() const {
 }
 
 AntwortWaechter::Grund AntwortWaechter::erneutSendbar() const {
-    if (!reply_ || !reply_->isFinished() || erneutGesendet_ || antwortBegonnen_ || status_ > 0 ||
-        reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-        return Grund::keiner;
-    // The caller gave up, or the door cut it off.
-    if (gestoppt_ || fristAbgelaufen_ || zuGross_ || !schreibfehler_.isEmpty())
-        return Grund::keiner;
-    const QNetworkReply::NetworkError fehler = reply_->error();
-    // HTTP/2 streams the server says it never acted on; Qt never sends them again itself. A
-    // GOAWAY(NO_ERROR) ends a stream above its last stream id with ContentReSendError, which
-    // an HTTP/1.1 request gets only after Qt asked to send it again.
-    if (fehler == QNetworkReply::ContentReSendError && !zurueckspulenGefragt_)
-        return Grund::nichtVerarbeitet;
-    if (fehler == QNetworkReply::ProtocolUnknownError &&
-        reply_->errorString().startsWith(goawayVorDemStart))
-        return Grund::nichtVerarbeitet;
-    if (fehler == QNetworkReply::ProtocolFailure && reply_->errorString() == abgewiesenerStrom)
-        return Grund::abgewiesen;
-    // A connection that closed: Qt gave up, or asked to send again and the door said no. (Qt's
-    // silence limit ends a reply as cancelled.)
-    const bool geschlossen =
-        fehler == QNetworkReply::ContentReSendError ||
-        (istTransportfehler(fehler) && fehler != QNetworkReply::OperationCanceledError &&
-         fehler != QNetworkReply::TimeoutError);
-    // A fresh connection that failed says something about the peer, not about an idle close.
-    if (!geschlossen || frischeVerbindung_) return Grund::keiner;
-    return idempotent() || !geschrieben_ ? Grund::leerlauf : Grund::keiner;
+    const Entscheidung e = entscheide(lage(Anlass::antwortEndete));
+    return e.wer == Wer::tor ? e.grund : Grund::keiner;
 }
 
 void AntwortWaechter::weiter(bool erneutGesendet) {
@@ -302,25 +399,37 @@ void AntwortWaechter::schreibeLog() {
     // Qt's texts of status errors name the whole address; those of the network layer do not.
     if (fehlertext) zusatz += QStringLiteral(" (") + reply_->errorString() + QLatin1Char(')');
     // One story of the connection: sent again or not, and why.
-    const bool verweigertOhneKopf =
-        reply_ && fehler == QNetworkReply::ContentReSendError && status_ <= 0;
+    const bool ohneKopf = reply_ && status_ <= 0;
+    const bool verweigertOhneKopf = ohneKopf && fehler == QNetworkReply::ContentReSendError;
+    const bool erneut = versand_ != Versand::erster;
     if (reply_ && fehler == QNetworkReply::ContentReSendError && status_ > 0) {
         zusatz += QStringLiteral(" (Verbindung im Körper geschlossen)");
-    } else if (verweigertOhneKopf && erneutGesendet_) {
+    } else if (verweigertOhneKopf && erneut) {
         zusatz += QStringLiteral(" (einmal erneut gesendet: ") + erneutGesendetWeil() +
                   QStringLiteral("; auch danach ohne Antwort geschlossen)");
-    } else if (verweigertOhneKopf && zurueckspulenGefragt_) {
-        zusatz +=
-            QStringLiteral(" (Verbindung ohne Antwort geschlossen; nicht erneut gesendet: ") +
-            (gestoppt_ || verweigert_.isEmpty() ? QStringLiteral("abgebrochen") : verweigert_) +
-            QLatin1Char(')');
-    } else if (verweigertOhneKopf) {
-        zusatz += QStringLiteral(" (") + reply_->errorString() +
-                  (gestoppt_ ? QStringLiteral("; nicht erneut gesendet: abgebrochen)")
-                             : QStringLiteral("; nicht erneut gesendet)"));
-    } else if (erneutGesendet_) {
+    } else if (erneut) {
         zusatz +=
             QStringLiteral(" (einmal erneut gesendet: ") + erneutGesendetWeil() + QLatin1Char(')');
+    } else if (ohneKopf) {
+        // Why not, where a second send was a question: a cancellation tells it all, else Qt's
+        // refused wish, else the door's own word.
+        const Ende e = ende();
+        const bool frage = zurueckspulenGefragt_ || (e != Ende::offen && e != Ende::anderes);
+        QString warum = gestoppt_ ? QStringLiteral("abgebrochen") : verweigert_;
+        if (warum.isEmpty() && frage)
+            warum = QString::fromUtf8(entscheide(lage(Anlass::antwortEndete)).warum);
+        if (verweigertOhneKopf && zurueckspulenGefragt_) {
+            zusatz += QStringLiteral(" (Verbindung ohne Antwort geschlossen; nicht erneut "
+                                     "gesendet: ") +
+                      warum + QLatin1Char(')');
+        } else if (verweigertOhneKopf) {
+            zusatz += QStringLiteral(" (") + reply_->errorString() +
+                      (warum.isEmpty() ? QStringLiteral("; nicht erneut gesendet)")
+                                       : QStringLiteral("; nicht erneut gesendet: ") + warum +
+                                             QLatin1Char(')'));
+        } else if (frage && !warum.isEmpty()) {
+            zusatz += QStringLiteral(" (nicht erneut gesendet: ") + warum + QLatin1Char(')');
+        }
     }
     log().schreibe(
         QStringLiteral("HTTP ") + beschreibung_ + QStringLiteral(" → ") + ausgang +
@@ -331,14 +440,16 @@ QString AntwortWaechter::erneutGesendetWeil() const {
     switch (grund_) {
     case Grund::leerlauf:
         return QStringLiteral("eine offen gehaltene Verbindung war ohne Antwort geschlossen");
+    case Grund::vorDemGanzenSenden:
+        return QStringLiteral("eine offen gehaltene Verbindung war geschlossen, bevor die Anfrage "
+                              "ganz gesendet war");
     case Grund::nichtVerarbeitet:
         return QStringLiteral("der Server hatte sie laut GOAWAY nicht verarbeitet");
     case Grund::abgewiesen:
         return QStringLiteral("der Server hatte den Stream abgewiesen (REFUSED_STREAM)");
     case Grund::keiner:
+    case Grund::umleitung:
         break;
     }
-    // Qt's own second send.
-    return QStringLiteral("eine offen gehaltene Verbindung war geschlossen, bevor die Anfrage "
-                          "ganz gesendet war");
+    return {};
 }

@@ -17,10 +17,9 @@ class QNetworkReply;
 // success body may hold up to its kind's cap, an error text a small one; a declared length
 // over the cap ends the transfer at once. The body is taken from the reply as it arrives, so
 // Qt never buffers more than a little of it: kept, written to a device, or dropped. Past the
-// deadline or the cap the reply is aborted and the guard says which. It also decides whether Qt
-// may send the request once more (erlaubeErneutesSenden), and the door (erneutSendbar). A child of
-// the reply; main thread only. Found among a reply's children by its type (HttpTor::brichAlleAb):
-// it needs its meta-object.
+// deadline or the cap the reply is aborted and the guard says which. It also holds the rule for
+// sending a request once more (entscheide). A child of the reply; main thread only. Found among
+// a reply's children by its type (HttpTor::brichAlleAb): it needs its meta-object.
 class AntwortWaechter : public QObject {
     Q_OBJECT
 public:
@@ -53,35 +52,70 @@ public:
     // The body broke off: shorter than its declared length, or the transfer failed after
     // the head (Qt asking to send the request again after the head means just that).
     bool abgebrochen() const;
-    // Qt asks to send the request again. Qt reports nothing of an answer before its whole
-    // head (a partial status line raises no signal), so "nothing came" is known only while
-    // the request was not yet completely written: yes then, once, when it went out on a
-    // connection an earlier request had left open (the server closed it while idle, and Qt
-    // sends again on a new one). Once the whole request was written the peer may have acted
-    // on it: no (a GET or HEAD the door then sends once more itself, see erneutSendbar). Qt may ask
-    // again for the same failure before the second send went out; that second send is then still
-    // the one allowed, and yes. Yes too for a redirect that keeps the body.
-    bool erlaubeErneutesSenden();
-    // Why the door sends a request once more on its own, where Qt gives up without sending it
-    // again: keiner, or what shows that the peer never acted on it.
+
+    // The resend rule, one table of cases (entscheide). Qt asks to send a request again when it
+    // rewinds the body (erlaubeErneutesSenden); the door asks once the reply ended without an
+    // answer (erneutSendbar). Qt reports nothing of an answer before its whole head, so once
+    // the whole request went out the peer may have acted on it. A request goes out twice at
+    // most, and never after the caller cancelled.
+    enum class Anlass {
+        qtFragt,       // Qt wants to rewind the body and send again
+        antwortEndete, // the reply ended: may the door send it once more?
+    };
+    // How a reply ended, as far as the rule cares.
+    enum class Ende {
+        offen,               // not yet
+        nichtVerarbeitet,    // HTTP/2: a GOAWAY named the stream unprocessed or came before it
+        abgewiesen,          // HTTP/2: REFUSED_STREAM
+        geschlossen,         // the connection closed (or broke) before an answer's head
+        nameUnbekannt,       // the host's name did not resolve: no connection was ever made
+        verbindungAbgelehnt, // the host refused the connection
+        anderes,             // anything else: a time-out, a cancellation, an answer
+    };
+    // Which send of the request this is; there is no third.
+    enum class Versand { erster, zweiterVonQt, zweiterVomTor };
+    // Why a request went out a second time.
     enum class Grund {
         keiner,
-        // An HTTP/1.1 connection an earlier request had left open closed before the head of
-        // an answer: the server had closed it while idle. Only a GET or HEAD, or a request
-        // not yet written whole: Qt reports nothing before a whole head, so a partial status
-        // line looks the same, and only those may reach the peer twice.
+        // HTTP/1.1: a connection an earlier request had left open closed before the head of an
+        // answer (the server had closed it while idle). Only a GET or HEAD, or a request not
+        // yet written whole: Qt reports nothing before a whole head, so a partial status line
+        // looks the same, and only those may reach the peer twice.
         leerlauf,
-        // HTTP/2: the server's GOAWAY named the stream as not processed, or came before it
-        // started. Any method.
-        nichtVerarbeitet,
-        // HTTP/2: the server refused the stream (REFUSED_STREAM). Any method.
-        abgewiesen,
+        // Qt's own second send: such a connection closed before the request was written whole.
+        vorDemGanzenSenden,
+        nichtVerarbeitet, // HTTP/2: the GOAWAY named it unprocessed; any method
+        abgewiesen,       // HTTP/2: REFUSED_STREAM; any method
+        umleitung,        // not a second send: a redirect that keeps method and body
     };
+    struct Lage {
+        Anlass anlass = Anlass::antwortEndete;
+        Ende ende = Ende::offen;
+        Versand versand = Versand::erster;
+        bool umleitung = false;       // Qt follows a 307 or 308
+        bool gestoppt = false;        // the caller cancelled
+        bool vomTorBeendet = false;   // the door cut it off: deadline, cap, a failed write
+        bool antwortBegonnen = false; // anything of an answer came
+        bool ganzGesendet = false;    // the whole request went out (on the latest connection)
+        bool neueVerbindung = false;  // Qt opened a connection for it (not one left open)
+        bool idempotent = false;      // GET or HEAD
+    };
+    enum class Wer { niemand, qt, tor };
+    struct Entscheidung {
+        Wer wer = Wer::niemand;
+        Grund grund = Grund::keiner;
+        // niemand: why not, for the log line; empty where the line tells the story already
+        const char* warum = "";
+    };
+    static Entscheidung entscheide(const Lage& lage);
+
+    // Qt asks to send the request again (from the body's rewind).
+    bool erlaubeErneutesSenden();
     // The door itself may send the request once more (erneutSendbar); at such an end the line
     // waits for the door's word (weiter).
     void torSendetErneut(bool ja = true) { torSendetErneut_ = ja; }
-    // Whether and why the request may go out once more, now that the reply has ended: nothing
-    // of an answer came, it was the first send, and the caller has not cancelled.
+    // Whether and why the door sends the request once more, now that the reply has ended;
+    // keiner: not.
     Grund erneutSendbar() const;
     // The door's word after such an end: sent again (this reply writes no line, the next
     // one tells the story) or not (the line is written now).
@@ -89,7 +123,7 @@ public:
     // The door's own second send of a request, and why: never a third, and its line says so,
     // with the time since the first send began (bisherMs before this one).
     void istErneuterVersand(Grund grund, qint64 bisherMs) {
-        erneutGesendet_ = true;
+        versand_ = Versand::zweiterVomTor;
         grund_ = grund;
         bisherMs_ = bisherMs;
     }
@@ -119,6 +153,8 @@ private:
     qint64 grenze() const;
     void schreibeLog();
     bool idempotent() const;
+    Lage lage(Anlass anlass) const;
+    Ende ende() const;
     QString erneutGesendetWeil() const;
 
     QPointer<QNetworkReply> reply_;
@@ -140,10 +176,10 @@ private:
     bool frischeVerbindung_ = false; // Qt opened a connection for this request
     bool antwortBegonnen_ = false;   // the answer's head arrived
     bool geschrieben_ = false;       // the whole request went out (on the latest connection)
-    bool erneutGesendet_ = false;
     bool torSendetErneut_ = false;
     bool zurueckspulenGefragt_ = false; // Qt asked to send again (erlaubeErneutesSenden)
-    Grund grund_ = Grund::keiner;       // erneutGesendet_ by the door, and why; keiner: by Qt
+    Versand versand_ = Versand::erster;
+    Grund grund_ = Grund::keiner; // why it went out a second time
     qint64 bisherMs_ = 0;
     // Why Qt's wish to send again was refused, for the log line; empty: never refused.
     QString verweigert_;

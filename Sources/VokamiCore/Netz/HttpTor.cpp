@@ -111,7 +111,18 @@ HttpTor::Offen sendeNochmal(QNetworkAccessManager* session, const HttpAnfrage& a
                             QIODevice* ziel = nullptr) {
     HttpTor::Grenzen rest = g;
     if (rest.fristMs > 0) rest.fristMs = std::max(1, g.fristMs - int(uhr.elapsed()));
-    HttpTor::Offen offen = starte(session, a, rest, umgang, ziel);
+    HttpAnfrage nochmal = a;
+    // After a GOAWAY Qt's connection still takes new requests while its other streams run, and
+    // never sends them. Qt keys its connections by address and verification name: the host
+    // named as that name (which is what the check uses anyway) gives the second send a key, and
+    // so a connection, of its own, and that connection closes once its requests are done, so
+    // that the next such send opens a fresh one too.
+    if (grund == AntwortWaechter::Grund::nichtVerarbeitet &&
+        nochmal.netz.peerVerifyName().isEmpty()) {
+        nochmal.netz.setPeerVerifyName(nochmal.url().host());
+        nochmal.netz.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
+    }
+    HttpTor::Offen offen = starte(session, nochmal, rest, umgang, ziel);
     offen.waechter->istErneuterVersand(grund, uhr.elapsed());
     return offen;
 }

@@ -24,11 +24,13 @@ class QObject;
 // request had left open that closed before an answer's head (the server had closed it while
 // idle) when it is a GET or HEAD or was not even written whole. Qt reports nothing before a
 // whole head, so a POST written whole cannot be told from one that met a partial status
-// line: it is never sent again. Never after the caller cancelled; any other retry is the
-// caller's. A body is whole only by its framing: all of a declared length, a chunked body up
-// to its last chunk.
-// Each request writes one log line: method, host and path, status, size, time and outcome
-// (complete, cut, cancelled), never a query, a header or a body. Main thread only.
+// line: it is never sent again. A stream a GOAWAY left unprocessed goes out again at once, also
+// while other streams of that connection still run. A request that never met a server (its
+// name did not resolve, the connection was refused) is not sent again. Never after the caller
+// cancelled; any other retry is the caller's. (AntwortWaechter::entscheide holds the rule as
+// one table of cases.) A body is whole only by its framing: all of a declared length, a chunked
+// body up to its last chunk. Each request writes one log line: method, host and path, status, size,
+// time and outcome (complete, cut, cancelled), never a query, a header or a body. Main thread only.
 namespace HttpTor {
 
 inline constexpr qint64 klarBytes = 16 * 1024 * 1024; // a plain answer

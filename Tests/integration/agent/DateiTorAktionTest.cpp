@@ -10,6 +10,7 @@
 #include "Hilfen/AgentSender.h"
 #include "Hilfen/AufgabeWarten.h"
 #include "Hilfen/ChatZuege.h"
+#include "Hilfen/EigenerNamensraum.h"
 #include "Hilfen/Ordnerabbild.h"
 #include "Hilfen/QtAusgabe.h"
 #include "Vokami/Agent/AktionsPipeline.h"
@@ -470,47 +471,13 @@ TEST_F(DateiTorAktion, VersteckteOrteNurNachFrage) {
 
 namespace {
 
-// Runs the named test again in a user and mount namespace of its own (unshare -rm),
-// where it may bind-mount; false with the reason when the system does not allow that.
-bool imNamensraum(const char* test, QString& ausgabe) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment u = QProcessEnvironment::systemEnvironment();
-    u.insert(QStringLiteral("VOKAMI_TEST_NAMENSRAUM"), QStringLiteral("1"));
-    // In the environment it starts with, which /proc/self/environ shows.
-    u.insert(QStringLiteral("VOKAMI_TEST_SCHLUESSEL"), QStringLiteral("GEHEIM-UMGEBUNG"));
-    p.setProcessEnvironment(u);
-    p.start(QStringLiteral("unshare"),
-            {QStringLiteral("-rm"), QCoreApplication::applicationFilePath(),
-             QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
-    EXPECT_TRUE(p.waitForFinished(600000));
-    ausgabe = QString::fromUtf8(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
-// Why no test can bind-mount here (unshare -rm not allowed), or nothing.
-std::optional<std::string> ohneNamensraum() {
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")});
-    if (probe.waitForFinished(30000) && probe.exitCode() == 0) return std::nullopt;
-    return "unshare -rm ist hier nicht erlaubt: " + probe.readAllStandardError().toStdString();
-}
-
-// Runs the current test again inside a namespace of its own (skipped where the system does
-// not allow that); that run's outcome is this one's.
-void laufeImNamensraum() {
-    if (const auto grund = ohneNamensraum()) GTEST_SKIP() << *grund;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + '.' + test->name();
-    QString ausgabe;
-    EXPECT_TRUE(imNamensraum(name.c_str(), ausgabe)) << ausgabe.toStdString();
-}
-
-// Whether this is the run inside the namespace; else the test runs there from here.
+// Whether this is the run inside a user and mount namespace of its own (unshare -rm), where
+// it may bind-mount; else the test runs there from here.
 bool imEigenenNamensraum() {
-    if (!qEnvironmentVariableIsEmpty("VOKAMI_TEST_NAMENSRAUM")) return true;
-    laufeImNamensraum();
-    return false;
+    QProcessEnvironment umgebung;
+    // In the environment it starts with, which /proc/self/environ shows.
+    umgebung.insert(QStringLiteral("VOKAMI_TEST_SCHLUESSEL"), QStringLiteral("GEHEIM-UMGEBUNG"));
+    return EigenerNamensraum::hierDrin({QStringLiteral("-rm")}, umgebung);
 }
 
 // Bind mounts of the test, taken down before the home folder is removed, which would reach

@@ -21,9 +21,11 @@
 
 #include "Fakes/FakePlaner.h"
 #include "Fakes/SofortPlaner.h"
+#include "Gegenstellen/DnsGegenstelle.h"
 #include "Gegenstellen/H2Gegenstelle.h"
 #include "Gegenstellen/StoerGegenstelle.h"
 #include "Hilfen/Aufgaben.h"
+#include "Hilfen/EigenerNamensraum.h"
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/KleinesDateisystem.h"
 #include "Hilfen/Leckpruefung.h"
@@ -36,10 +38,14 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -558,16 +564,19 @@ TEST_F(Tuer, GestreamteBereinigungNachLeerlaufNichtNeuGesendet) {
 // A request that never reached a server that was done with its connection comes through:
 // a GET that crossed an HTTP/1.1 server's idle close, and a GET or POST on an HTTP/2 stream
 // the server declared unprocessed (GOAWAY with NO_ERROR and the last stream it took) or
-// refused. Each request from the second on meets that; each goes out once more, on a new
-// connection or stream, reaches the server once, and its one log line says it was sent again
-// and why.
+// refused. Each request from the second on meets that (after a GOAWAY every other one: the
+// connection it ended is gone, and the next request opens a fresh one); each goes out once
+// more, on a new connection or stream, reaches the server once, and its one log line says it
+// was sent again and why.
 TEST_F(Tuer, WasNieAnkamWirdEinmalErneutGesendet) {
     struct Fall {
         const char* name;
         std::optional<H2Gegenstelle::Art> h2; // none: HTTP/1.1, the peer closing while idle
         QByteArray methode;
         const char* warum;
+        int erneut; // of anzahl requests, those sent again
     };
+    constexpr int anzahl = 12;
     const char* leerlauf = "(einmal erneut gesendet: eine offen gehaltene Verbindung war ohne "
                            "Antwort geschlossen)";
     const char* goaway = "(einmal erneut gesendet: der Server hatte sie laut GOAWAY nicht "
@@ -575,13 +584,14 @@ TEST_F(Tuer, WasNieAnkamWirdEinmalErneutGesendet) {
     const char* abgewiesen = "(einmal erneut gesendet: der Server hatte den Stream abgewiesen "
                              "(REFUSED_STREAM))";
     const Fall faelle[] = {
-        {"HTTP/1.1, GET", std::nullopt, "GET", leerlauf},
-        {"HTTP/2 GOAWAY, GET", H2Gegenstelle::Art::goaway, "GET", goaway},
-        {"HTTP/2 GOAWAY, POST", H2Gegenstelle::Art::goaway, "POST", goaway},
-        {"HTTP/2 REFUSED_STREAM, GET", H2Gegenstelle::Art::abgewiesen, "GET", abgewiesen},
-        {"HTTP/2 REFUSED_STREAM, POST", H2Gegenstelle::Art::abgewiesen, "POST", abgewiesen},
+        {"HTTP/1.1, GET", std::nullopt, "GET", leerlauf, anzahl - 1},
+        {"HTTP/2 GOAWAY, GET", H2Gegenstelle::Art::goaway, "GET", goaway, anzahl / 2},
+        {"HTTP/2 GOAWAY, POST", H2Gegenstelle::Art::goaway, "POST", goaway, anzahl / 2},
+        {"HTTP/2 REFUSED_STREAM, GET", H2Gegenstelle::Art::abgewiesen, "GET", abgewiesen,
+         anzahl - 1},
+        {"HTTP/2 REFUSED_STREAM, POST", H2Gegenstelle::Art::abgewiesen, "POST", abgewiesen,
+         anzahl - 1},
     };
-    constexpr int anzahl = 12;
     const QByteArray koerper = R"({"text":"diktat"})";
     peer.leerlaufMs = 0;
     const QString pfad = QStringLiteral("/v1/models");
@@ -610,10 +620,10 @@ TEST_F(Tuer, WasNieAnkamWirdEinmalErneutGesendet) {
         }
         EXPECT_EQ(gut, anzahl);
         if (h2) {
-            // The server acted on each request once, and left one stream of each after the
-            // first alone.
+            // The server acted on each request once, and left one stream of each sent again
+            // alone.
             EXPECT_EQ(h2->angenommen(pfad), anzahl);
-            EXPECT_EQ(h2->verworfen(pfad) + h2->abgewiesen(pfad), anzahl - 1);
+            EXPECT_EQ(h2->verworfen(pfad) + h2->abgewiesen(pfad), f.erneut);
             EXPECT_EQ(h2->koerperBytes(pfad), f.methode == "POST" ? anzahl * koerper.size() : 0);
         } else {
             EXPECT_EQ(peer.anfragen(pfad) - vorher, 2 * anzahl - 1);
@@ -623,17 +633,22 @@ TEST_F(Tuer, WasNieAnkamWirdEinmalErneutGesendet) {
         const QStringList zeilen = logZeilen(logVorher, pfad);
         ASSERT_EQ(zeilen.size(), anzahl) << zeilen.join('\n').toStdString();
         EXPECT_FALSE(zeilen[0].contains(QStringLiteral("erneut"))) << zeilen[0].toStdString();
+        int erneut = 0;
         for (int i = 1; i < anzahl; ++i) {
             EXPECT_TRUE(zeilen[i].contains(QStringLiteral(" → 200, 3 B, ")))
                 << zeilen[i].toStdString();
-            EXPECT_EQ(zeilen[i].count(QString::fromUtf8(f.warum)), 1) << zeilen[i].toStdString();
-            EXPECT_EQ(zeilen[i].count(QStringLiteral("erneut")), 1) << zeilen[i].toStdString();
+            const int weil = int(zeilen[i].count(QString::fromUtf8(f.warum)));
+            EXPECT_LE(weil, 1) << zeilen[i].toStdString();
+            EXPECT_EQ(zeilen[i].count(QStringLiteral("erneut")), weil) << zeilen[i].toStdString();
+            erneut += weil;
         }
+        EXPECT_EQ(erneut, f.erneut) << zeilen.join('\n').toStdString();
     }
 }
 
 // The streamed clean-up the same way over HTTP/2: its request the server declared unprocessed
-// or refused goes out once more before the stream is read, and the text comes whole.
+// or refused goes out once more before the stream is read, and the text comes whole. (After a
+// GOAWAY every other request meets one: the next opens a fresh connection.)
 TEST_F(Tuer, GestreamteBereinigungUeberHttp2KommtAn) {
     const QString pfad = QStringLiteral("/v1/chat/completions");
     constexpr int anzahl = 6;
@@ -655,17 +670,99 @@ TEST_F(Tuer, GestreamteBereinigungUeberHttp2KommtAn) {
         }
         QSslConfiguration::setDefaultConfiguration(vorher);
         EXPECT_EQ(gut, anzahl);
+        const int erneut = art == H2Gegenstelle::Art::goaway ? anzahl / 2 : anzahl - 1;
         EXPECT_EQ(h2.angenommen(pfad), anzahl);
-        EXPECT_EQ(h2.verworfen(pfad) + h2.abgewiesen(pfad), anzahl - 1);
+        EXPECT_EQ(h2.verworfen(pfad) + h2.abgewiesen(pfad), erneut);
         QStringList zeilen;
         ASSERT_TRUE(
             warteBis([&] { return (zeilen = logZeilen(logVorher, pfad)).size() == anzahl; }, 10000))
             << zeilen.join('\n').toStdString();
         EXPECT_EQ(zeilen.filter(QStringLiteral("(einmal erneut gesendet: der Server hatte")).size(),
-                  anzahl - 1)
+                  erneut)
             << zeilen.join('\n').toStdString();
         EXPECT_EQ(zeilen.filter(QStringLiteral(", vollständig")).size(), anzahl)
             << zeilen.join('\n').toStdString();
+    }
+}
+
+// A server that stops taking streams while one of the connection still runs (a graceful
+// restart, a limit on a connection's age): the stream it named unprocessed goes out once more
+// at once, on a new connection, and is answered while the other one is still held; the held
+// one is answered after. Its deadline is far off, so only a second send at once can answer it
+// while the other stream is held.
+TEST_F(Tuer, GoawayWaehrendEinAndererStromLaeuft) {
+    H2Gegenstelle h2(H2Gegenstelle::Art::goawayMitten);
+    ASSERT_TRUE(h2.laeuft()) << h2.fehler().toStdString();
+    const QSslConfiguration ssl = h2.ssl();
+    const QString gehaltenPfad = QStringLiteral("/gehalten");
+    const QString pfad = QStringLiteral("/v1/models");
+    HttpTor::Grenzen g;
+    g.fristMs = langMs;
+    constexpr int runden = 20;
+    for (int runde = 1; runde <= runden; ++runde) {
+        SCOPED_TRACE(runde);
+        QNetworkAccessManager nam;
+        auto erste = starte(
+            HttpTor::sende(anfrageAn(h2.basis() + gehaltenPfad, "GET", {}, &ssl), g, {}, &nam));
+        ASSERT_TRUE(warteBis([&] { return h2.gehalten(gehaltenPfad) == runde; }, langMs));
+        const qint64 logVorher = logGroesse();
+        auto zweite =
+            starte(HttpTor::sende(anfrageAn(h2.basis() + pfad, "GET", {}, &ssl), g, {}, &nam));
+        ASSERT_TRUE(warteBis([&] { return zweite->fertig; }, langMs + 5000));
+        EXPECT_FALSE(erste->fertig) << "der gehaltene Strom war schon beantwortet";
+        ASSERT_EQ(zweite->fehler, nullptr) << "nicht erneut gesendet";
+        EXPECT_EQ(zweite->wert->status, 200);
+        EXPECT_EQ(zweite->wert->koerper, "gut");
+        EXPECT_EQ(h2.verworfen(pfad), runde);
+        EXPECT_EQ(h2.angenommen(pfad), runde);
+        QStringList zeilen;
+        ASSERT_TRUE(
+            warteBis([&] { return !(zeilen = logZeilen(logVorher, pfad)).isEmpty(); }, 10000));
+        ASSERT_EQ(zeilen.size(), 1) << zeilen.join('\n').toStdString();
+        EXPECT_TRUE(zeilen[0].contains(QStringLiteral("→ 200, 3 B, "))) << zeilen[0].toStdString();
+        EXPECT_EQ(
+            zeilen[0].count(QStringLiteral(
+                "(einmal erneut gesendet: der Server hatte sie laut GOAWAY nicht verarbeitet)")),
+            1)
+            << zeilen[0].toStdString();
+
+        h2.gibFrei();
+        ASSERT_TRUE(warteBis([&] { return erste->fertig; }, langMs + 5000));
+        ASSERT_EQ(erste->fehler, nullptr);
+        EXPECT_EQ(erste->wert->koerper, "gut");
+        EXPECT_EQ(h2.angenommen(gehaltenPfad), runde);
+    }
+}
+
+// A server that refuses every stream: each request goes out twice, never a third time, and
+// fails; its line says it was sent again once and why.
+TEST_F(Tuer, NieEinDritterVersand) {
+    H2Gegenstelle h2(H2Gegenstelle::Art::immerAbgewiesen);
+    ASSERT_TRUE(h2.laeuft()) << h2.fehler().toStdString();
+    const QSslConfiguration ssl = h2.ssl();
+    const QString pfad = QStringLiteral("/v1/models");
+    QNetworkAccessManager nam;
+    int bisher = 0;
+    for (const char* methode : {"GET", "POST"}) {
+        SCOPED_TRACE(methode);
+        HttpTor::Grenzen g;
+        g.fristMs = langMs;
+        const qint64 logVorher = logGroesse();
+        auto lauf =
+            starte(HttpTor::sende(anfrageAn(h2.basis() + pfad, methode, "{}", &ssl), g, {}, &nam));
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+        EXPECT_NE(lauf->fehler, nullptr);
+        // Also after a moment: a third send would come after the failure was reported.
+        warteBis([] { return false; }, 300);
+        EXPECT_EQ(h2.abgewiesen(pfad) - bisher, 2);
+        bisher = h2.abgewiesen(pfad);
+        EXPECT_EQ(h2.angenommen(pfad), 0);
+        const QStringList zeilen = logZeilen(logVorher, pfad);
+        ASSERT_EQ(zeilen.size(), 1) << zeilen.join('\n').toStdString();
+        EXPECT_EQ(zeilen[0].count(QStringLiteral("(einmal erneut gesendet: der Server hatte den "
+                                                 "Stream abgewiesen (REFUSED_STREAM)")),
+                  1)
+            << zeilen[0].toStdString();
     }
 }
 
@@ -914,6 +1011,58 @@ TEST_F(Tuer, GanzerStromLaesstSeineVerbindungOffen) {
         EXPECT_EQ(ergebnis(HttpTor::sende(std::move(a), g, {}, &nam), langMs + 5000).koerper,
                   "gut");
         EXPECT_EQ(peer.verbindungen() - vorher, f.neueVerbindungen);
+    }
+}
+
+// A host whose name does not resolve: the request never met a connection, so it is not sent
+// again; its name is looked up once per request (the test's own resolver counts), and its line
+// says that the lookup failed.
+TEST(TuerOhneNetz, UnaufloesbarerNameEinmalGefragtNichtErneutGesendet) {
+    // A mount namespace for its own resolv.conf, and a network of its own (the test main's).
+    QProcessEnvironment netz;
+    netz.insert(QStringLiteral("VOKAMI_TEST_EIGENES_NETZ"), QStringLiteral("1"));
+    if (!EigenerNamensraum::hierDrin({QStringLiteral("-m")}, netz)) return;
+    QTemporaryFile resolv;
+    ASSERT_TRUE(resolv.open());
+    resolv.write("nameserver 127.0.0.1\noptions attempts:1 timeout:5\n");
+    ASSERT_TRUE(resolv.flush());
+    ASSERT_EQ(::mount(QFile::encodeName(resolv.fileName()).constData(), "/etc/resolv.conf", nullptr,
+                      MS_BIND, nullptr),
+              0)
+        << std::strerror(errno);
+    DnsGegenstelle dns;
+    ASSERT_TRUE(dns.laeuft()) << dns.fehler().toStdString();
+    const QString name = QStringLiteral("nirgends.vokami.test");
+    const QString pfad = QStringLiteral("/v1/models");
+    QNetworkAccessManager nam;
+    for (int runde = 1; runde <= 3; ++runde) {
+        SCOPED_TRACE(runde);
+        HttpTor::Grenzen g;
+        g.fristMs = langMs;
+        const qint64 logVorher = logGroesse();
+        auto lauf = starte(HttpTor::sende(
+            anfrageAn(QStringLiteral("http://") + name + pfad, "GET", {}), g, {}, &nam));
+        ASSERT_TRUE(warteBis([&] { return lauf->fertig; }, langMs + 5000));
+        ASSERT_NE(lauf->fehler, nullptr);
+        try {
+            std::rethrow_exception(lauf->fehler);
+        } catch (const TransportFehler& t) {
+            EXPECT_EQ(t.code, QNetworkReply::HostNotFoundError) << t.text.toStdString();
+        } catch (...) {
+            ADD_FAILURE() << "kein TransportFehler";
+        }
+        // Also after a moment: a second send would look the name up again.
+        warteBis([] { return false; }, 300);
+        EXPECT_EQ(dns.anfragen(name), runde);
+        const QStringList zeilen = logZeilen(logVorher, pfad);
+        ASSERT_EQ(zeilen.size(), 1) << zeilen.join('\n').toStdString();
+        EXPECT_TRUE(
+            zeilen[0].contains(QStringLiteral("(nicht erneut gesendet: keine Verbindung, der "
+                                              "Name des Servers ließ sich nicht auflösen)")))
+            << zeilen[0].toStdString();
+        EXPECT_TRUE(zeilen[0].contains(QStringLiteral("not found"))) << zeilen[0].toStdString();
+        EXPECT_FALSE(zeilen[0].contains(QStringLiteral("einmal erneut")))
+            << zeilen[0].toStdString();
     }
 }
 
