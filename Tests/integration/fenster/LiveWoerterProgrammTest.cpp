@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -31,11 +32,11 @@ const QStringList diktat = QStringLiteral("Hallo Welt, das ist ein Test der Dikt
                                           "mit zwölf Wörtern heute")
                                .split(u' ');
 
-// A column holds ink where a glyph is drawn clearly: the bloom behind the newest words and
-// the glass stay darker.
-constexpr int tintenSchwelle = 110;
-// Gaps between words are 7 points wide; inside a word glyphs are at most a few apart.
-constexpr int wortLuecke = 4;
+// A column holds ink where a glyph is drawn: the glass (about 31 in its brightest channel)
+// and the bloom behind the newest words stay darker.
+constexpr int tintenSchwelle = 60;
+// Gaps between words are 7 points wide; inside a word glyphs are at most three apart.
+constexpr int wortLuecke = 5;
 
 struct Fleck {
     int links = 0, rechts = 0;
@@ -126,7 +127,7 @@ protected:
         takt.setInterval(300);
         QPointer<WsVerbindung> strom;
         int gesendet = 0;
-        connect(&takt, &QTimer::timeout, &takt, [&] {
+        QObject::connect(&takt, &QTimer::timeout, &takt, [&] {
             if (!strom || gesendet >= diktat.size()) return takt.stop();
             const QString teil =
                 (gesendet > 0 ? QStringLiteral(" ") : QString()) + diktat[gesendet];
@@ -138,11 +139,13 @@ protected:
                 BackendGegenstelle::sendeJson(ws, QJsonObject{{"final", diktat.join(u' ')}});
                 return;
             }
-            // The display has opened and settled before the first word.
-            if (!strom) {
-                strom = ws;
-                QTimer::singleShot(1200, &takt, [&takt] { takt.start(); });
-            }
+            // The words go to the stream that carries the recording's sound (the program
+            // opens one ahead at its start); the display has opened and settled before the
+            // first word.
+            if (r.art != WsRahmen::Art::binaer || strom == ws) return;
+            const bool erster = !strom;
+            strom = ws;
+            if (erster) QTimer::singleShot(1200, &takt, [&takt] { takt.start(); });
         };
         starte();
         if (HasFatalFailure()) return;
@@ -179,7 +182,9 @@ protected:
         QDir().mkpath(QStringLiteral("livewoerter"));
         for (qsizetype i = 0; i < bilder.size(); ++i) {
             const QList<Fleck> fl = flecken(bilder[i]);
-            if (fl.isEmpty()) continue;
+            // No words yet: the band shows its placeholder, three dots.
+            if (std::all_of(fl.cbegin(), fl.cend(), [](const Fleck& x) { return x.breite() <= 4; }))
+                continue;
             ++mitWorten;
             bool gut = false;
             for (qsizetype zahl = 1; zahl <= diktat.size() && !gut; ++zahl)
@@ -195,9 +200,9 @@ protected:
                           << " sind keine Wörter (" << datei.toStdString() << ")";
         }
         // The whole dictation went by on screen.
-        EXPECT_GT(mitWorten, 100);
+        EXPECT_GT(mitWorten, 100) << logText().toStdString();
         const QList<Fleck> zuletzt = flecken(bilder.back());
-        EXPECT_TRUE(passt(zuletzt, ref, diktat.size(), ausgeblendet));
+        EXPECT_TRUE(passt(zuletzt, ref, diktat.size(), ausgeblendet)) << logText().toStdString();
         EXPECT_GE(zuletzt.size(), 4);
         beendeSauber();
     }
