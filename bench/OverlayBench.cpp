@@ -102,7 +102,7 @@ void BM_Pille(benchmark::State& state) {
     malePille(state, b);
 }
 
-// The same pill while words keep arriving: the newest enters (enlarged, rising) and the
+// The same pill while words keep arriving: the newest slides in (enlarged, rising) and the
 // one before it changes its text, and every half second a word is new to the band.
 void BM_PilleWachsend(benchmark::State& state) {
     const QStringList worte = QStringLiteral("eins zwei drei vier fünf sechs sieben acht neun "
@@ -124,6 +124,7 @@ void BM_PilleWachsend(benchmark::State& state) {
         b.woerter = stehendeWoerter(jetzt.join(' '), LiveBoxMaler::bandBreite,
                                     LiveBoxMaler::schriftGroesse);
         b.woerter.last().eintritt = seit;
+        b.woerter.last().anteil = seit;
         WortBandEintrag& davor = b.woerter[b.woerter.size() - 2];
         davor.alterText = davor.text.left(davor.text.size() - 1);
         davor.textMisch = seit;

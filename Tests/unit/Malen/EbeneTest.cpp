@@ -235,3 +235,47 @@ TEST(EbeneLinien, NachAnderenEbenenWieAufFrischemFaden) {
         linienEbene(breite, false);
     EXPECT_EQ(linienEbene(130, false), frisch);
 }
+
+// A blurred layer at a lower resolution is composited only where it holds anything: the
+// target gets the same pixels as from one smooth draw of the whole layer, for a glow in a
+// corner, one across the layer, and none, at the resolutions the glows use.
+TEST(EbeneGlow, NurWoEtwasIstWieEinGanzesBild) {
+    struct GlowFall {
+        const char* name;
+        QRectF form;
+        double aufloesung;
+    };
+    const GlowFall faelle[] = {
+        {"Ecke, ein Fünftel", {3, 4, 8, 6}, 0.2},
+        {"quer, halb", {-10, 40, 300, 3}, 0.5},
+        {"Mitte, halb", {120, 30, 20, 20}, 0.5},
+        {"leer", {}, 0.5},
+    };
+    for (const GlowFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage grund(QSize(260, 90), QImage::Format_ARGB32_Premultiplied);
+        grund.fill(QColor(30, 40, 50));
+        QImage mitGlow = grund;
+        QImage ganz = grund;
+        const QRectF bereich(-20.3, -15.6, 300, 120);
+        const auto male = [&](QImage& ziel, bool ganzesBild) {
+            QPainter p(&ziel);
+            p.translate(0.4, 0.3);
+            Ebene e(p, bereich, f.aufloesung);
+            if (!f.form.isEmpty()) e.maler().fillRect(f.form, QColor(40, 200, 255, 200));
+            e.weichzeichne(6);
+            if (!ganzesBild) {
+                e.setzeAuf(p);
+                return;
+            }
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(bereich, e.bild());
+        };
+        male(mitGlow, false);
+        male(ganz, true);
+        EXPECT_EQ(mitGlow, ganz);
+        if (!f.form.isEmpty()) {
+            EXPECT_NE(mitGlow, grund);
+        }
+    }
+}

@@ -90,9 +90,12 @@ void Ebene::beende() {
 
 void Ebene::weichzeichne(double radius) {
     beende();
-    Weichzeichner::weichzeichne(bild_, radius * massstab_);
+    // What the blur reached is all a composite has to cover: a glow around a small shape
+    // in a wide layer leaves most of it clear.
+    const QRect erreicht = Weichzeichner::weichzeichne(bild_, radius * massstab_);
     nurLinien_ = false;
     wachse(Weichzeichner::reichweite(radius * massstab_));
+    belegt_ = belegt_.intersected(erreicht);
 }
 
 void Ebene::wachse(int pixel) {
@@ -466,7 +469,26 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
                    bereich_.top() + (quelle.top() - 1) * zeilenHoehe,
                    (quelle.width() + 2) * spaltenBreite, (quelle.height() + 2) * zeilenHoehe)
                 .intersected(bereich_));
-        Streifenbild::zeichne(ziel, bereich_, bild_, geraet);
+        if (modus != QPainter::CompositionMode_SourceOver) {
+            Streifenbild::zeichne(ziel, bereich_, bild_, geraet);
+            ziel.restore();
+            return;
+        }
+        // A glow around thin lines leaves most of a wide layer clear: only the device
+        // pixels near what it holds are blended.
+        std::vector<std::pair<int, int>> spannen(std::size_t(bild_.height()), {bild_.width(), -1});
+        for (int y = quelle.top(); y <= quelle.bottom(); ++y) {
+            const auto* z = reinterpret_cast<const std::uint32_t*>(bild_.constScanLine(y));
+            int links = quelle.left();
+            while (links <= quelle.right() && !z[links])
+                ++links;
+            if (links > quelle.right()) continue;
+            int rechts = quelle.right();
+            while (!z[rechts])
+                --rechts;
+            spannen[std::size_t(y)] = {links, rechts};
+        }
+        Streifenbild::zeichne(ziel, bereich_, bild_, geraet, spannen);
     }
     ziel.restore();
 }

@@ -156,8 +156,9 @@ int reichweite(double sigmaPixel) {
     return summe;
 }
 
-void weichzeichne(QImage& bild, double sigmaPixel) {
-    if (bild.isNull() || !(sigmaPixel > 0.2)) return;
+QRect weichzeichne(QImage& bild, double sigmaPixel) {
+    if (bild.isNull()) return {};
+    if (!(sigmaPixel > 0.2)) return bild.rect();
     if (bild.format() != QImage::Format_ARGB32_Premultiplied)
         bild = bild.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // Painting before may leave the vector unit in a state that slows every loop below.
@@ -183,7 +184,7 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
         oben = std::min(oben, y);
         unten = y;
     }
-    if (rechts < 0) return;
+    if (rechts < 0) return {};
     const int rand = reichweite(sigmaPixel);
     const QRect bereich = QRect(QPoint(links, oben), QPoint(rechts, unten))
                               .adjusted(-rand, -rand, rand, rand)
@@ -193,6 +194,7 @@ void weichzeichne(QImage& bild, double sigmaPixel) {
         weichzeichneBereich<1>(bild, bereich, radien);
     else
         weichzeichneBereich<4>(bild, bereich, radien);
+    return bereich;
 }
 
 } // namespace Weichzeichner

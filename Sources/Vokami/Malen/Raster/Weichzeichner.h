@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QImage;
 
 // A Gaussian-like blur: three box blurs per axis whose widths approximate a Gaussian of
@@ -9,7 +11,8 @@ class QImage;
 // channel. Working buffers stay with the thread from frame to frame.
 namespace Weichzeichner {
 
-void weichzeichne(QImage& bild, double sigmaPixel);
+// Returns the part of the image that may hold anything afterwards (empty: all clear).
+QRect weichzeichne(QImage& bild, double sigmaPixel);
 
 // How many pixels beyond what is drawn a blur of this deviation reaches.
 int reichweite(double sigmaPixel);

@@ -21,6 +21,12 @@ QRectF kapsel(QSizeF panel) {
             g.height()};
 }
 
+QRectF band(QSizeF panel) {
+    const QRectF k = kapsel(panel);
+    const double h = WortBand::hoehe(schriftGroesse);
+    return {k.left() + 26 + AIOrb::durchmesser + 11, k.center().y() - h / 2, bandBreite, h};
+}
+
 QPainterPath kapselForm(const QRectF& k) {
     QPainterPath p;
     p.setFillRule(Qt::WindingFill);
@@ -87,9 +93,8 @@ void male(QPainter& p, QSizeF panel, const LiveBoxBild& b, Zwischenbilder& zwisc
     }
     const double mitteY = k.center().y();
     AIOrb{b.zeit, b.leer}.male(p, {k.left() + 26 + AIOrb::durchmesser / 2, mitteY});
-    const double bandHoehe = WortBand::hoehe(schriftGroesse);
     WortBand{b.woerter, b.leer, b.zeit, bandBreite, schriftGroesse, b.aiAktiv}.male(
-        p, {k.left() + 26 + AIOrb::durchmesser + 11, mitteY - bandHoehe / 2});
+        p, band(panel).topLeft());
     zwischen.saum.male(p, k.adjusted(-1, -1, 1, 1), {k}, [&](QPainter& m) { maleSaum(m, k); });
     p.restore();
 }

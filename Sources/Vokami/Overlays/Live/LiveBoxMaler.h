@@ -19,6 +19,8 @@ inline constexpr double schriftGroesse = 20;
 inline constexpr int sichtbar = 16;
 
 QRectF kapsel(QSizeF panel);
+// Where the word band lies in the panel, with the capsule in place.
+QRectF band(QSizeF panel);
 QPainterPath kapselForm(const QRectF& kapsel);
 
 // The images of the capsule's still parts, kept by whoever paints the frames (the window)

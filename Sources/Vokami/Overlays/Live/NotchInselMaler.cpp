@@ -23,6 +23,13 @@ QRectF insel(QSizeF panel, double offen) {
     return {(panel.width() - breite) / 2, 0, breite, hoehe};
 }
 
+QRectF band(QSizeF panel, double offen) {
+    const QRectF r = insel(panel, offen);
+    const double h = WortBand::hoehe(schriftGroesse);
+    return {r.left() + innenRand(offen) + AIOrb::durchmesser + abstand, r.top() + hoehe / 2 - h / 2,
+            bandBreite, h};
+}
+
 QSizeF skala(double offen) {
     return {0.28 + 0.72 * offen, 0.55 + 0.45 * offen};
 }
@@ -63,9 +70,8 @@ void male(QPainter& p, QSizeF panel, const Bild& b) {
     AIOrb{b.zeit, b.leer}.male(p, {r.left() + rand + AIOrb::durchmesser / 2, mitteY});
     if (b.offen > 0) {
         p.setOpacity(deckkraft * deckkraft);
-        const double bandHoehe = WortBand::hoehe(schriftGroesse);
         WortBand{b.woerter, b.leer, b.zeit, bandBreite, schriftGroesse, b.aiAktiv}.male(
-            p, {r.left() + rand + AIOrb::durchmesser + abstand, mitteY - bandHoehe / 2});
+            p, band(panel, b.offen).topLeft());
     }
     p.restore();
 

@@ -31,6 +31,8 @@ inline constexpr double abstand = 10;
 double innenRand(double offen); // 12 closed, 18 open
 // The island before its scale: at the top centre of the panel.
 QRectF insel(QSizeF panel, double offen);
+// Where the word band lies in the island before its scale.
+QRectF band(QSizeF panel, double offen);
 // Scale about the top centre: 0.28 × 0.55 closed, 1 × 1 open.
 QSizeF skala(double offen);
 // The island as it appears, scale included.

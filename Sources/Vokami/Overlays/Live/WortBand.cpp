@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -32,19 +33,43 @@ QString WortBand::sichtbar(const QString& text, double breite, double groesse) {
     return text;
 }
 
+double WortBand::wortBreite(const QString& text, double breite, double groesse) {
+    return WortView::masse(sichtbar(text, breite, groesse), groesse).width();
+}
+
+QList<WortPlatz> WortBand::lage(const QList<WortBandEintrag>& eintraege, double breite) {
+    // From the right edge leftwards: each word takes its share of its place and the gap
+    // on its left; its text keeps the whole gap, so a word only partly in shows its left
+    // part a full gap beside the word before it.
+    QList<WortPlatz> l(eintraege.size());
+    double rechts = breite;
+    for (qsizetype k = eintraege.size() - 1; k >= 0; --k) {
+        const WortBandEintrag& e = eintraege[k];
+        const double platz = std::max(e.anteil, 0.0) * (std::max(e.breite, 0.0) + abstand);
+        l[k] = {rechts - platz + abstand, rechts};
+        rechts -= platz;
+    }
+    return l;
+}
+
+QList<WortBandEintrag> WortBand::stehend(const QList<QString>& texte, double breite,
+                                         double groesse) {
+    QList<WortBandEintrag> e;
+    for (qsizetype k = 0; k < texte.size(); ++k) {
+        WortBandEintrag w;
+        w.id = k + 1;
+        w.text = texte[k];
+        w.stufe = int(texte.size() - 1 - k);
+        w.breite = wortBreite(texte[k], breite, groesse);
+        e.append(w);
+    }
+    return e;
+}
+
 QList<double> WortBand::positionen(const QList<QString>& texte, double breite, double groesse) {
     QList<double> x;
-    QList<double> breiten;
-    double gesamt = 0;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        breiten.append(WortView::masse(sichtbar(texte[i], breite, groesse), groesse).width());
-        gesamt += breiten.back() + (i > 0 ? abstand : 0);
-    }
-    double links = breite - gesamt;
-    for (const double b : std::as_const(breiten)) {
-        x.append(links);
-        links += b + abstand;
-    }
+    for (const WortPlatz& l : lage(stehend(texte, breite, groesse), breite))
+        x.append(l.x);
     return x;
 }
 
@@ -63,28 +88,46 @@ void WortBand::male(QPainter& p, QPointF obenLinks) const {
         ellipse.male(m, QPointF(band.right() - ellipse.masse.width(), band.top()));
     }
     const double ph = phase(zeit);
-    for (const WortBandEintrag& e : eintraege) {
+    const QList<WortPlatz> lagen = lage(eintraege, breite);
+    for (qsizetype i = 0; i < eintraege.size(); ++i) {
+        const WortBandEintrag& e = eintraege[i];
+        const WortPlatz& l = lagen[i];
         const double t = e.eintritt;
         const double deckkraft = std::clamp(t * t, 0.0, 1.0) * std::clamp(e.deckkraft, 0.0, 1.0);
-        if (deckkraft <= 0) continue;
+        if (deckkraft <= 0 || l.rechts <= l.x) continue;
         const QString text = sichtbar(e.text, breite, groesse);
+        const bool wechselt = e.textMisch < 1 && !e.alterText.isEmpty();
+        const QString alterText = wechselt ? sichtbar(e.alterText, breite, groesse) : QString();
         const QSizeF masse = WortView::masse(text, groesse);
-        const QPointF ort(band.left() + e.x, band.top());
-        m.save();
-        // Entry: slightly enlarged and low, anchored at the bottom centre, settling in.
-        const QPointF anker(ort.x() + masse.width() / 2, ort.y() + masse.height());
+        const QPointF ort(band.left() + l.x, band.top());
+        // Entry: slightly enlarged and low, anchored at the bottom left, settling in.
         const double skala = 1.18 - 0.18 * t;
-        m.translate(anker + QPointF(0, 3 * (1 - t)));
-        m.scale(skala, skala);
-        m.translate(-anker);
+        QTransform eintrittsform;
+        const QPointF anker(ort.x(), ort.y() + masse.height());
+        eintrittsform.translate(anker.x(), anker.y() + 3 * (1 - t));
+        eintrittsform.scale(skala, skala);
+        eintrittsform.translate(-anker.x(), -anker.y());
+        // A word that does not yet fit its place (entering, enlarged, changing) is cut at
+        // its place's end; a standing word is drawn whole.
+        const double gezeichnet =
+            std::max(masse.width(), wechselt ? WortView::masse(alterText, groesse).width() : 0.0) *
+            std::max(skala, 1.0);
+        QRectF schnitt;
+        if (l.x + gezeichnet > l.rechts + 0.01) {
+            const double rand = 0.5;
+            const QRectF platz(band.left() + l.x - rand, band.top() - band.height(),
+                               l.rechts - l.x + 2 * rand, 3 * band.height());
+            schnitt = eintrittsform.inverted().mapRect(platz);
+        }
+        m.save();
+        m.setTransform(eintrittsform, true);
         const WortView neu{text, e.stufe, ph, aiAktiv, groesse};
-        if (e.textMisch < 1 && !e.alterText.isEmpty()) {
-            const WortView alt{sichtbar(e.alterText, breite, groesse), e.stufe, ph, aiAktiv,
-                               groesse};
-            alt.male(m, ort, deckkraft * (1 - e.textMisch));
-            neu.male(m, ort, deckkraft * e.textMisch);
+        if (wechselt) {
+            const WortView alt{alterText, e.stufe, ph, aiAktiv, groesse};
+            alt.male(m, ort, deckkraft * (1 - e.textMisch), schnitt);
+            neu.male(m, ort, deckkraft * e.textMisch, schnitt);
         } else {
-            neu.male(m, ort, deckkraft);
+            neu.male(m, ort, deckkraft, schnitt);
         }
         m.restore();
     }

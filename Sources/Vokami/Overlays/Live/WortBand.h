@@ -6,17 +6,26 @@
 
 class QPainter;
 
-// One word of the band as a frame draws it: where it stands and how far its transitions
-// have come (see WortBandVerlauf).
+// One word of the band as a frame draws it: how much of the row it takes and how far its
+// transitions have come (see WortBandVerlauf). Where it stands follows from the words
+// beside it (WortBand::lage).
 struct WortBandEintrag {
     qint64 id = 0;
     QString text;
     QString alterText;    // the text before a change, fading out
     double textMisch = 1; // share of the new text in a change (1 = done)
     int stufe = 0;        // 0 the newest word
-    double x = 0;         // left edge, from the band's left edge
+    double breite = 0;    // width of its place, between the old and the new text's in a change
+    double anteil = 1;    // share of its place and gap it takes in the row (0 entering or gone)
     double eintritt = 1;  // entry effect progress (spring; may overshoot 1)
     double deckkraft = 1; // exit fade
+};
+
+// Where a word of the band stands in a frame: its text starts at x, and nothing of it is
+// drawn right of rechts (the end of its place), so it never reaches the next word's place.
+struct WortPlatz {
+    double x = 0;      // from the band's left edge
+    double rechts = 0; // from the band's left edge
 };
 
 // The band of the newest words: right-aligned in a fixed width, clipped, its leftmost
@@ -38,8 +47,17 @@ struct WortBand {
     // least as wide as the band (never inside a surrogate pair), so that laying out,
     // drawing and blurring it costs no more than the band itself, however long the word.
     static QString sichtbar(const QString& text, double breite, double groesse);
-    // Left edges of the words laid out right-aligned in the width (oldest first).
+    // The width a word's place takes when it stands.
+    static double wortBreite(const QString& text, double breite, double groesse);
+    // The one layout of the row: the places right-aligned in the width, oldest first, each
+    // word's share of its place and gap taken from the right, so that entering, leaving
+    // and changing words move the others and never overlap them.
+    static QList<WortPlatz> lage(const QList<WortBandEintrag>& eintraege, double breite);
+    // Left edges of standing words laid out right-aligned in the width (oldest first).
     static QList<double> positionen(const QList<QString>& texte, double breite, double groesse);
+    // Standing words (ids from 1, the newest last) as the band shows them at rest.
+    static QList<WortBandEintrag> stehend(const QList<QString>& texte, double breite,
+                                          double groesse);
     // The colour sweep's phase at a time: one sweep every 2.6 s.
     static double phase(double zeit);
 

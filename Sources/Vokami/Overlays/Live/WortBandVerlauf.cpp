@@ -2,8 +2,10 @@
 
 #include "Vokami/Malen/Kurven.h"
 
+#include <algorithm>
+
 namespace {
-// Entry of a new word, and the row's layout when words change.
+// Entry of a new word, and the row's layout when words come, go or change.
 const Kurven::Feder eintritt{0.5, 0.78};
 const Kurven::Feder layout{0.52, 0.88};
 } // namespace
@@ -16,24 +18,27 @@ void WortBandVerlauf::leere() {
     woerter_.clear();
 }
 
-double WortBandVerlauf::x(const Wort& w, double jetzt) const {
-    const double s = jetzt - w.xSeit;
-    if (!(s >= 0) || s >= layout.dauer()) return w.xZiel;
-    return w.xVon + (w.xZiel - w.xVon) * layout.wert(s);
+double WortBandVerlauf::breite(const Wort& w, double jetzt) {
+    const double s = jetzt - w.breiteSeit;
+    if (!(s >= 0) || s >= layout.dauer()) return w.breiteZiel;
+    return w.breiteVon + (w.breiteZiel - w.breiteVon) * layout.wert(s);
+}
+
+double WortBandVerlauf::anteil(const Wort& w, double jetzt) {
+    if (w.geht) {
+        const double s = (jetzt - w.gehtSeit) / ausblendDauer;
+        return s >= 1 ? 0.0 : w.anteilBeimGehen * (1 - Kurven::easeOut(s));
+    }
+    const double s = jetzt - w.eintrittSeit;
+    return s >= layout.dauer() ? 1.0 : layout.wert(s);
 }
 
 void WortBandVerlauf::aktualisiere(const QList<LiveBoxModel::Wort>& tail, double jetzt) {
     // Only what the band can show is kept: a huge word costs no more than the band.
-    QStringList texte;
-    for (const auto& w : tail)
-        texte.append(WortBand::sichtbar(w.text, breite_, groesse_));
-    const QList<double> ziele = WortBand::positionen(texte, breite_, groesse_);
-
     QList<Wort> neu;
-    const qsizetype n = tail.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const auto& wort = tail[k];
-        const QString& text = texte[k];
+    for (const auto& wort : tail) {
+        const QString text = WortBand::sichtbar(wort.text, breite_, groesse_);
+        const double ziel = WortBand::wortBreite(text, breite_, groesse_);
         auto alt = std::find_if(woerter_.begin(), woerter_.end(),
                                 [&](const Wort& w) { return w.id == wort.id && !w.geht; });
         Wort w;
@@ -44,37 +49,48 @@ void WortBandVerlauf::aktualisiere(const QList<LiveBoxModel::Wort>& tail, double
                 w.textSeit = jetzt;
                 w.text = text;
             }
-            if (w.xZiel != ziele[k]) {
-                w.xVon = x(w, jetzt);
-                w.xZiel = ziele[k];
-                w.xSeit = jetzt;
+            if (w.breiteZiel != ziel) {
+                w.breiteVon = breite(w, jetzt);
+                w.breiteZiel = ziel;
+                w.breiteSeit = jetzt;
             }
         } else {
             w.id = wort.id;
             w.text = text;
             w.eintrittSeit = jetzt;
-            w.xVon = w.xZiel = ziele[k];
+            w.breiteVon = w.breiteZiel = ziel;
         }
-        w.stufe = int(n - 1 - k);
+        w.stufe = int(tail.size() - 1 - neu.size());
         neu.append(w);
     }
-    // Words that left fade out where they stand; those still fading stay until done.
+    // Words that left fade out and give up their place where they stood in the row; those
+    // still fading stay until done.
+    QList<Wort> reihe;
+    qsizetype naechstes = 0;
     for (const Wort& w : std::as_const(woerter_)) {
-        const bool bleibt =
-            std::any_of(neu.cbegin(), neu.cend(), [&](const Wort& v) { return v.id == w.id; });
-        if (bleibt) continue;
+        const auto bleibt = std::find_if(neu.cbegin(), neu.cend(),
+                                         [&](const Wort& v) { return v.id == w.id && !w.geht; });
+        if (!w.geht && bleibt != neu.cend()) {
+            const qsizetype bis = bleibt - neu.cbegin();
+            for (; naechstes <= bis; ++naechstes)
+                reihe.append(neu[naechstes]);
+            continue;
+        }
         if (w.geht) {
-            if (jetzt - w.gehtSeit < ausblendDauer) neu.append(w);
+            if (jetzt - w.gehtSeit < ausblendDauer) reihe.append(w);
             continue;
         }
         Wort weg = w;
-        weg.xVon = weg.xZiel = x(w, jetzt);
-        weg.xSeit = -1e300;
+        weg.breiteVon = weg.breiteZiel = breite(w, jetzt);
+        weg.breiteSeit = -1e300;
+        weg.anteilBeimGehen = anteil(w, jetzt);
         weg.geht = true;
         weg.gehtSeit = jetzt;
-        neu.append(weg);
+        reihe.append(weg);
     }
-    woerter_ = std::move(neu);
+    for (; naechstes < neu.size(); ++naechstes)
+        reihe.append(neu[naechstes]);
+    woerter_ = std::move(reihe);
 }
 
 QList<WortBandEintrag> WortBandVerlauf::eintraege(double jetzt) const {
@@ -84,7 +100,8 @@ QList<WortBandEintrag> WortBandVerlauf::eintraege(double jetzt) const {
         e.id = w.id;
         e.text = w.text;
         e.stufe = w.stufe;
-        e.x = x(w, jetzt);
+        e.breite = breite(w, jetzt);
+        e.anteil = anteil(w, jetzt);
         const double seitEintritt = jetzt - w.eintrittSeit;
         e.eintritt = seitEintritt >= eintritt.dauer() ? 1.0 : eintritt.wert(seitEintritt);
         const double seitWechsel = jetzt - w.textSeit;
@@ -105,8 +122,8 @@ QList<WortBandEintrag> WortBandVerlauf::eintraege(double jetzt) const {
 bool WortBandVerlauf::bewegtSich(double jetzt) const {
     for (const Wort& w : woerter_) {
         if (w.geht && jetzt - w.gehtSeit < ausblendDauer) return true;
-        if (jetzt - w.eintrittSeit < eintritt.dauer()) return true;
-        if (jetzt - w.xSeit < layout.dauer()) return true;
+        if (jetzt - w.eintrittSeit < std::max(eintritt.dauer(), layout.dauer())) return true;
+        if (jetzt - w.breiteSeit < layout.dauer()) return true;
         if (jetzt - w.textSeit < wechselDauer) return true;
     }
     return false;

@@ -6,9 +6,10 @@
 #include <QList>
 
 // What the word band remembers between frames so its words can enter, leave and move
-// smoothly: per word identity, when it entered, where it stands and where it is going,
-// and the text it changed from. Fed with the band's words at every model change; a frame
-// asks for the entries at its own time.
+// smoothly: per word identity, when it entered or left, how wide its place is and is
+// going to be, and the text it changed from. Where words stand is never kept: every
+// frame lays the row out from these (WortBand::lage). Fed with the band's words at every
+// model change; a frame asks for the entries at its own time.
 class WortBandVerlauf {
 public:
     explicit WortBandVerlauf(double breite = 430, double groesse = 20);
@@ -33,12 +34,14 @@ private:
         double textSeit = -1e300;
         int stufe = 0;
         double eintrittSeit = -1e300;
-        double xVon = 0, xZiel = 0;
-        double xSeit = -1e300;
+        double breiteVon = 0, breiteZiel = 0;
+        double breiteSeit = -1e300;
         bool geht = false;
         double gehtSeit = 0;
+        double anteilBeimGehen = 1;
     };
-    double x(const Wort& w, double jetzt) const;
+    static double breite(const Wort& w, double jetzt);
+    static double anteil(const Wort& w, double jetzt);
 
     double breite_;
     double groesse_;

@@ -32,7 +32,7 @@ double WortView::bloomDeckkraft() const {
     return stufe == 0 ? 0.4 : stufe == 1 ? 0.16 : 0.0;
 }
 
-void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
+void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft, const QRectF& schnitt) const {
     const WortSatz satz = WortSatz::von(text, groesse);
     const QRectF r(obenLinks, satz.masse);
     p.save();
@@ -54,6 +54,7 @@ void WortView::male(QPainter& p, QPointF obenLinks, double deckkraft) const {
         ebene.setzeAuf(p, QPainter::CompositionMode_SourceOver, bloom);
     }
 
+    if (!schnitt.isNull()) p.setClipRect(schnitt, Qt::IntersectClip);
     if (farbig()) {
         const double haupt = stufe == 0 ? 1.0 : stufe == 1 ? 0.8 : 0.55;
         // Drawn white in a layer of its own, then coloured there by the sweep in one fill:

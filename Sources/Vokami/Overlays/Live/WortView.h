@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -23,5 +24,7 @@ struct WortView {
     double bloomDeckkraft() const;
 
     // Draws the word with its frame's top left at obenLinks; deckkraft scales everything.
-    void male(QPainter& p, QPointF obenLinks, double deckkraft = 1.0) const;
+    // With a schnitt, the glyphs stay inside it (the soft bloom behind them does not).
+    void male(QPainter& p, QPointF obenLinks, double deckkraft = 1.0,
+              const QRectF& schnitt = QRectF()) const;
 };
