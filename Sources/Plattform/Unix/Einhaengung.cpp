@@ -96,9 +96,10 @@ QStringList sichtenAus(const QList<Zeile>& zeilen, int fd) {
         std::find_if(zeilen.cbegin(), zeilen.cend(), [&](const Zeile& z) { return z.id == id; });
     if (eigene == zeilen.cend() || !gleichOderDarin(pfad, eigene->punkt)) return {};
     // The entry as its file system names it: the mount's start and the rest of the path.
-    const QString rest = eigene->punkt == QLatin1String("/") ? pfad.mid(1)
-                                                             : pfad.mid(eigene->punkt.size() + 1);
-    const QString quelle = rest.isEmpty() ? eigene->wurzel : Kernpfad::verbinde(eigene->wurzel, rest);
+    const QString rest =
+        eigene->punkt == QLatin1String("/") ? pfad.mid(1) : pfad.mid(eigene->punkt.size() + 1);
+    const QString quelle =
+        rest.isEmpty() ? eigene->wurzel : Kernpfad::verbinde(eigene->wurzel, rest);
     QStringList punkte;
     for (const Zeile& z : zeilen)
         if (z.id != id && z.geraet == eigene->geraet && gleichOderDarin(z.wurzel, quelle))

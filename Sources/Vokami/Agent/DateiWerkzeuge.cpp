@@ -122,8 +122,11 @@ bool bleibt(const GepruefterOrt& o, bool eintragAuch = true) {
 // protected files; "" when none was.
 QString ausgelassen(int unklar) {
     if (unklar == 0) return {};
-    return QStringLiteral("\n(%1 Eintrag/Einträge ausgelassen: ob sie weitere Namen von Dateien "
-                          "an geschützten Orten sind, lässt sich gerade nicht feststellen.)")
+    if (unklar == 1)
+        return QStringLiteral("\n(1 Eintrag ausgelassen: ob er ein weiterer Name einer Datei an "
+                              "einem geschützten Ort ist, lässt sich gerade nicht feststellen.)");
+    return QStringLiteral("\n(%1 Einträge ausgelassen: ob sie weitere Namen von Dateien an "
+                          "geschützten Orten sind, lässt sich gerade nicht feststellen.)")
         .arg(unklar);
 }
 
@@ -187,7 +190,8 @@ void durchlaufe(const Pfadtor& tor, const GepruefterOrt& wurzel, int grenze,
         const int fd = ::dirfd(s.ordner);
         const std::optional<Einhaengung::Stand> stand = Einhaengung::von(fd, e->d_name);
         if (!stand) continue;
-        if (const auto u = tor.urteil(fd, s.stand, s.proc, name, *stand); u != Pfadtor::Eintrag::frei) {
+        if (const auto u = tor.urteil(fd, s.stand, s.proc, name, *stand);
+            u != Pfadtor::Eintrag::frei) {
             if (u == Pfadtor::Eintrag::ungewiss && unklar) unklar(name);
             continue;
         }
@@ -326,8 +330,8 @@ QCoro::Task<Werkzeugausgabe> liste(Index index, Bestaetiger bestaetige, QString 
         }
         ::closedir(d);
         if (eintraege.isEmpty())
-            return Werkzeugausgabe::ok(
-                unklar > 0 ? ausgelassen(unklar).trimmed() : QStringLiteral("Der Ordner ist leer."));
+            return Werkzeugausgabe::ok(unklar > 0 ? ausgelassen(unklar).trimmed()
+                                                  : QStringLiteral("Der Ordner ist leer."));
         // Code point order, no locale: capitals first.
         std::sort(eintraege.begin(), eintraege.end(),
                   [](const auto& a, const auto& b) { return a.first.toUcs4() < b.first.toUcs4(); });
@@ -350,14 +354,15 @@ Bescheid zumOeffnen(Index index, const QString& roh) {
     if (!ort(heim) || !istOrdner(*ort(heim))) return Pfadtor::Fehlgang{ENOENT, name};
     const QString klein = name.toLower();
     std::optional<QString> ordner, datei;
-    durchlaufe(tor, *ort(heim), namensSuchEintraege, [&](const QString& pfad, const QString& n, bool o) {
-        if (n.toLower() != klein) return true;
-        if (o)
-            ordner = pfad;
-        else if (!datei)
-            datei = pfad;
-        return !ordner;
-    });
+    durchlaufe(tor, *ort(heim), namensSuchEintraege,
+               [&](const QString& pfad, const QString& n, bool o) {
+                   if (n.toLower() != klein) return true;
+                   if (o)
+                       ordner = pfad;
+                   else if (!datei)
+                       datei = pfad;
+                   return !ordner;
+               });
     if (!ordner && !datei) return Pfadtor::Fehlgang{ENOENT, name};
     return tor.pruefe(ordner ? *ordner : *datei, Zugriff::lesen, true);
 }
@@ -653,8 +658,9 @@ Werkzeug imFinderOeffnen(Oeffner oeffner, Bestaetiger bestaetige, Index index) {
 }
 
 Werkzeug dateiPapierkorb(Bestaetiger bestaetige, Index index) {
-    return baue(Werkzeuge::dateiPapierkorbSpec(),
-                [index, bestaetige](QJsonObject a) { return papierkorb(index, bestaetige, std::move(a)); });
+    return baue(Werkzeuge::dateiPapierkorbSpec(), [index, bestaetige](QJsonObject a) {
+        return papierkorb(index, bestaetige, std::move(a));
+    });
 }
 
 Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher, Bestaetiger bestaetige, Index index) {
@@ -680,18 +686,21 @@ Werkzeug dateiLesen(Bestaetiger bestaetige, Index index) {
 }
 
 Werkzeug dateiSchreiben(Bestaetiger bestaetige, Index index) {
-    return baue(Werkzeuge::dateiSchreibenSpec(),
-                [index, bestaetige](QJsonObject a) { return schreibe(index, bestaetige, std::move(a)); });
+    return baue(Werkzeuge::dateiSchreibenSpec(), [index, bestaetige](QJsonObject a) {
+        return schreibe(index, bestaetige, std::move(a));
+    });
 }
 
 Werkzeug dateiVerschieben(Bestaetiger bestaetige, Index index) {
-    return baue(Werkzeuge::dateiVerschiebenSpec(),
-                [index, bestaetige](QJsonObject a) { return verschiebe(index, bestaetige, std::move(a)); });
+    return baue(Werkzeuge::dateiVerschiebenSpec(), [index, bestaetige](QJsonObject a) {
+        return verschiebe(index, bestaetige, std::move(a));
+    });
 }
 
 Werkzeug dateiUmbenennen(Bestaetiger bestaetige, Index index) {
-    return baue(Werkzeuge::dateiUmbenennenSpec(),
-                [index, bestaetige](QJsonObject a) { return benenneUm(index, bestaetige, std::move(a)); });
+    return baue(Werkzeuge::dateiUmbenennenSpec(), [index, bestaetige](QJsonObject a) {
+        return benenneUm(index, bestaetige, std::move(a));
+    });
 }
 
 } // namespace DateiWerkzeuge

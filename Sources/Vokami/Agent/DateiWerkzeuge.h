@@ -20,8 +20,8 @@ class Speicher;
 // login hook, and a hidden entry of the home folder is read or changed only after a
 // question that shows its path, whatever the confirmation setting. An entry the gate cannot
 // tell from a protected file is left out of listings and searches with a note. The paths
-// they show are the resolved ones. Tools never throw; the changing ones check their arguments, then ask.
-// Main thread; lookups and file walks run on worker threads.
+// they show are the resolved ones. Tools never throw; the changing ones check their arguments, then
+// ask. Main thread; lookups and file walks run on worker threads.
 namespace DateiWerkzeuge {
 
 using Oeffner = std::function<bool(const QUrl&)>;

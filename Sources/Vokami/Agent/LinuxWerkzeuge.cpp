@@ -15,9 +15,8 @@ QHash<QString, WerkzeugFabrik> dateiFabriken(DateiWerkzeuge::Oeffner oeffne,
     });
     f.insert(QStringLiteral("datei_papierkorb"),
              [index](U u) { return DateiWerkzeuge::dateiPapierkorb(u.bestaetige, index); });
-    f.insert(QStringLiteral("datei_suchen"), [index](U u) {
-        return DateiWerkzeuge::dateiSuchen(u.speicher, u.bestaetige, index);
-    });
+    f.insert(QStringLiteral("datei_suchen"),
+             [index](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher, u.bestaetige, index); });
     f.insert(QStringLiteral("ordner_listen"),
              [index](U u) { return DateiWerkzeuge::ordnerListen(u.bestaetige, index); });
     f.insert(QStringLiteral("datei_lesen"),

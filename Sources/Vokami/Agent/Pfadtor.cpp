@@ -287,7 +287,8 @@ Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
         const std::optional<Einhaengung::Stand> o = Einhaengung::von(k.ordnerFd());
         const std::optional<Einhaengung::Stand> e = Einhaengung::von(k.fd());
         if (!o || !e) return sperrung(k.pfad, was);
-        const Schutzindex::Urteil u = andererName(*o, *e, k.fd(), k.pfad, zugriff != Zugriff::lesen);
+        const Schutzindex::Urteil u =
+            andererName(*o, *e, k.fd(), k.pfad, zugriff != Zugriff::lesen);
         if (u.art == Schutzindex::Urteil::Art::gefunden) return sperrung(u.ort, was);
         if (u.art == Schutzindex::Urteil::Art::ungewiss) return ungewiss(k.pfad, u.ort, was);
     }
@@ -335,9 +336,12 @@ Pfadtor::Eintrag Pfadtor::urteil(int ordnerFd, const Einhaengung::Stand& ordner,
     const std::optional<Einhaengung::Stand> jetzt = Einhaengung::von(e.fd());
     if (!jetzt || Kennung::von(jetzt->st) != Kennung::von(eintrag.st)) return Eintrag::gesperrt;
     switch (andererName(ordner, *jetzt, e.fd(), name, false).art) {
-    case Schutzindex::Urteil::Art::frei: return Eintrag::frei;
-    case Schutzindex::Urteil::Art::gefunden: return Eintrag::gesperrt;
-    case Schutzindex::Urteil::Art::ungewiss: return Eintrag::ungewiss;
+    case Schutzindex::Urteil::Art::frei:
+        return Eintrag::frei;
+    case Schutzindex::Urteil::Art::gefunden:
+        return Eintrag::gesperrt;
+    case Schutzindex::Urteil::Art::ungewiss:
+        return Eintrag::ungewiss;
     }
     return Eintrag::gesperrt;
 }

@@ -89,10 +89,9 @@ QList<Schutzindex::Ort> Schutzindex::orte() {
 }
 
 int Schutzindex::wurzelFuer(const Ort& o) {
-    const QString schluessel = o.ordner + u'\n' + o.anfang.value_or(QStringLiteral("\n")) +
-                               u'\n' + o.ort + (o.schutz ? u's' : u'h');
-    if (const auto it = wurzelNamen_.constFind(schluessel); it != wurzelNamen_.cend())
-        return *it;
+    const QString schluessel = o.ordner + u'\n' + o.anfang.value_or(QStringLiteral("\n")) + u'\n' +
+                               o.ort + (o.schutz ? u's' : u'h');
+    if (const auto it = wurzelNamen_.constFind(schluessel); it != wurzelNamen_.cend()) return *it;
     wurzeln_.append(Wurzel{o, std::nullopt, Zustand::ausstehend, 1});
     wurzelNamen_.insert(schluessel, int(wurzeln_.size() - 1));
     return int(wurzeln_.size() - 1);
@@ -192,14 +191,14 @@ bool Schutzindex::liegtNochDa(const Fund& f, const Kennung& k) const {
     return da;
 }
 
-Schutzindex::Erfassung Schutzindex::erfasse(int wurzel, const Ort& o, quint64 lauf,
-                                            int inotifyFd, std::stop_token stop) const {
+Schutzindex::Erfassung Schutzindex::erfasse(int wurzel, const Ort& o, quint64 lauf, int inotifyFd,
+                                            std::stop_token stop) const {
     Erfassung e;
     e.wurzel = wurzel;
     e.lauf = lauf;
     // The place itself may be a link; what lies in it is never followed.
-    const int fd = ::open(QFile::encodeName(o.ordner).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(o.ordner).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         // A missing place holds nothing; a place that is a file is known by what it is.
         e.ganz = errno == ENOENT || errno == ENOTDIR;
@@ -296,6 +295,8 @@ void Schutzindex::nimm(Erfassung&& e) {
         eintraege_.insert(k, std::move(f));
     }
     w.zustand = ganz ? Zustand::bereit : Zustand::offen;
+    w.umfang = e.eintraege.size();
+    w.zuwachs = 0;
     const QByteArray nachgeholt = std::exchange(nachzuholen_, {});
     verarbeite(nachgeholt.constData(), nachgeholt.size(), true);
 }
@@ -312,11 +313,10 @@ void Schutzindex::leere() {
 }
 
 void Schutzindex::verarbeite(const char* puffer, qsizetype laenge, bool nachgeholt) {
-    const bool laufend = std::any_of(wurzeln_.cbegin(), wurzeln_.cend(), [](const Wurzel& w) {
-        return w.zustand == Zustand::laeuft;
-    });
+    const bool laufend = std::any_of(wurzeln_.cbegin(), wurzeln_.cend(),
+                                     [](const Wurzel& w) { return w.zustand == Zustand::laeuft; });
     for (qsizetype i = 0; i + qsizetype(sizeof(inotify_event)) <= laenge;) {
-        inotify_event ereignis {};
+        inotify_event ereignis{};
         std::memcpy(&ereignis, puffer + i, sizeof ereignis);
         const qsizetype groesse = qsizetype(sizeof(inotify_event)) + ereignis.len;
         const char* name = puffer + i + sizeof(inotify_event);
@@ -344,7 +344,7 @@ void Schutzindex::verarbeite(const char* puffer, qsizetype laenge, bool nachgeho
                 nachzuholen_.append(puffer + i - groesse, groesse);
                 if (nachzuholen_.size() > nachholGrenze) {
                     nachzuholen_.clear();
-                    inotify_event ueberlauf {};
+                    inotify_event ueberlauf{};
                     ueberlauf.wd = -1;
                     ueberlauf.mask = IN_Q_OVERFLOW;
                     verarbeite(reinterpret_cast<const char*>(&ueberlauf), sizeof ueberlauf, true);
@@ -363,8 +363,7 @@ void Schutzindex::neuerEintrag(int ordner, const QString& name) {
     const Wurzel& w = wurzeln_[o.wurzel];
     if (o.lauf != w.lauf || w.zustand == Zustand::ausstehend) return;
     if (o.oben && w.ort.anfang && !name.startsWith(*w.ort.anfang)) return;
-    Deskriptor d(
-        ::open(QFile::encodeName(o.pfad).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    Deskriptor d(::open(QFile::encodeName(o.pfad).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     // Moved meanwhile: where it went, if into a place, is reported there.
     if (Kennung::von(d.fd()) != o.kennung) return;
     struct stat st {};
@@ -377,6 +376,15 @@ void Schutzindex::neuerEintrag(int ordner, const QString& name) {
     for (auto it = eintraege_.constFind(k); it != eintraege_.cend() && it.key() == k; ++it)
         bekannt = bekannt || it->ordner == ordner;
     if (!bekannt) eintraege_.insert(k, Fund{ordner, hier});
+    // Entries that went are not followed: a place whose files come and go (a cache) is
+    // walked afresh once it has taken in as many as it held.
+    if (++wurzeln_[o.wurzel].zuwachs > std::max<qsizetype>(50'000, w.umfang)) {
+        ++wurzeln_[o.wurzel].lauf;
+        wurzeln_[o.wurzel].zustand = Zustand::ausstehend;
+        const uint64_t eins = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wecker_, &eins, sizeof eins);
+        return;
+    }
     if (!S_ISDIR(st.st_mode)) return;
     // A folder made or moved in: all of it, watched as well.
     Erfassung e = erfasse(o.wurzel, Ort{pfad, std::nullopt, hier, w.ort.schutz}, o.lauf, inotify_);

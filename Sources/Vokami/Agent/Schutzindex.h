@@ -66,14 +66,16 @@ private:
         Ort ort;
         std::optional<Kennung> kennung; // of the folder when it was walked; none: no folder
         Zustand zustand = Zustand::ausstehend;
-        quint64 lauf = 0; // which walk the folders and entries belong to
+        quint64 lauf = 0;      // which walk the folders and entries belong to
+        qsizetype umfang = 0;  // entries the walk found
+        qsizetype zuwachs = 0; // entries taken in since (removals are not followed)
     };
     struct Ordner {
         QString pfad;
         Kennung kennung;
         int wurzel = 0;
         quint64 lauf = 0;
-        QString ort;      // the place its entries lie in; empty: each entry its own
+        QString ort;       // the place its entries lie in; empty: each entry its own
         bool oben = false; // the place's own folder (where `anfang` applies)
     };
     struct Fund {

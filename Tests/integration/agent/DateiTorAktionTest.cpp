@@ -778,8 +778,7 @@ void fuelleProfil(const QString& ordner, int anzahl) {
 }
 
 void verknuepfe(const QString& quelle, const QString& ziel) {
-    ASSERT_EQ(::link(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()),
-              0)
+    ASSERT_EQ(::link(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()), 0)
         << std::strerror(errno);
 }
 
@@ -852,10 +851,12 @@ TEST_F(DateiTorAktion, UngewisserAndererNameWirdGenannt) {
         "ein weiterer Name einer Datei an einem geschützten Ort ist, lässt sich nicht "
         "feststellen („~/.mozilla“ lässt sich nicht ganz durchsehen) — wird nicht ");
     const QString vermerk = QStringLiteral(
-        "(2 Eintrag/Einträge ausgelassen: ob sie weitere Namen von Dateien an geschützten "
-        "Orten sind, lässt sich gerade nicht feststellen.)");
+        "(2 Einträge ausgelassen: ob sie weitere Namen von Dateien an geschützten Orten sind, "
+        "lässt sich gerade nicht feststellen.)");
     pruefe(QList<Zeile>{
-        {"datei_lesen", {{"pfad", "~/Projekt/a.txt"}}, "Ob „~/Projekt/a.txt“ " + grund + "gelesen."},
+        {"datei_lesen",
+         {{"pfad", "~/Projekt/a.txt"}},
+         "Ob „~/Projekt/a.txt“ " + grund + "gelesen."},
         {"datei_schreiben",
          {{"pfad", "~/Projekt/b.txt"}, {"inhalt", "x"}},
          "Ob „~/Projekt/b.txt“ " + grund + "verändert."},

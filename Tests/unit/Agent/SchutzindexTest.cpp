@@ -42,7 +42,8 @@ protected:
     }
     Kennung kennung(const QString& relativ) const {
         struct stat st {};
-        EXPECT_EQ(::lstat(QFile::encodeName(p(relativ)).constData(), &st), 0) << relativ.toStdString();
+        EXPECT_EQ(::lstat(QFile::encodeName(p(relativ)).constData(), &st), 0)
+            << relativ.toStdString();
         return Kennung::von(st);
     }
     void verknuepfe(const QString& quelle, const QString& ziel) const {
@@ -74,16 +75,16 @@ protected:
 TEST_F(SchutzindexTest, WasDieOrteHalten) {
     for (const auto betrieb : {Schutzindex::Betrieb::laufend, Schutzindex::Betrieb::einmalig}) {
         Schutzindex index(betrieb);
-        pruefe(index, {
-                          {"profil/a/logins.json", false, Art::gefunden, ort},
-                          {"profil/a", false, Art::gefunden, ort},
-                          {"autostart/x.desktop", false, Art::frei, {}},
-                          {"autostart/x.desktop", true, Art::gefunden, haken},
-                          {"cargo/credentials.toml", false, Art::gefunden,
-                           p("cargo/credentials.toml")},
-                          {"cargo/config.toml", true, Art::frei, {}},
-                          {"frei/notiz.txt", true, Art::frei, {}},
-                      });
+        pruefe(index,
+               {
+                   {"profil/a/logins.json", false, Art::gefunden, ort},
+                   {"profil/a", false, Art::gefunden, ort},
+                   {"autostart/x.desktop", false, Art::frei, {}},
+                   {"autostart/x.desktop", true, Art::gefunden, haken},
+                   {"cargo/credentials.toml", false, Art::gefunden, p("cargo/credentials.toml")},
+                   {"cargo/config.toml", true, Art::frei, {}},
+                   {"frei/notiz.txt", true, Art::frei, {}},
+               });
     }
 }
 
