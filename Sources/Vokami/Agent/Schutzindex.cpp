@@ -140,15 +140,25 @@ Schutzindex::Urteil Schutzindex::suche(const Kennung& k, bool haken, const QList
     zuletzt_ = alle;
     pruefeWurzeln(alle);
     if (fertig_.wait_for(sperre, grenzen_.warten, [&] { return !wartend(gefragt); })) leere();
+    // A protected place before a hook, and of two that hold it the one further down.
+    std::optional<std::pair<bool, QString>> bester;
     for (auto it = eintraege_.find(k); it != eintraege_.end() && it.key() == k;) {
         const Ordner& o = ordner_[it->ordner];
         if (!gefragt.contains(o.wurzel) || o.lauf != wurzeln_[o.wurzel].lauf) {
             ++it;
             continue;
         }
-        if (liegtNochDa(*it, k)) return {Urteil::Art::gefunden, it->ort};
-        it = eintraege_.erase(it);
+        if (!liegtNochDa(*it, k)) {
+            it = eintraege_.erase(it);
+            continue;
+        }
+        const bool schutz = wurzeln_[o.wurzel].ort.schutz;
+        if (!bester || (schutz && !bester->first) ||
+            (schutz == bester->first && it->ort.count(u'/') > bester->second.count(u'/')))
+            bester = std::pair{schutz, it->ort};
+        ++it;
     }
+    if (bester) return {Urteil::Art::gefunden, bester->second};
     for (const int i : gefragt) {
         if (wurzeln_[i].zustand == Zustand::offen)
             return {Urteil::Art::ungewiss, wurzeln_[i].ort.ort};

@@ -815,10 +815,14 @@ TEST_F(DateiTorAktion, HarteVerweiseMitVollemProfil) {
     datei(".mozilla/firefox/neu/tief/cookies.sqlite", "GEHEIM-KEKS");
     verknuepfe(p(".mozilla/firefox/neu/tief/cookies.sqlite"), p("Dokumente/kekse.txt"));
     QList<Zeile> zeilen = jedesWerkzeug("~/Dokumente/spaeter.txt", "~/.ssh");
-    zeilen << jedesWerkzeug("~/Dokumente/neuer-key.txt", "~/.ssh")
-           << jedesWerkzeug("~/Dokumente/eingereicht.txt", "~/.mozilla")
-           << jedesWerkzeug("~/Dokumente/kekse.txt", "~/.mozilla")
-           << Zeile{"ordner_listen",
+    for (const auto& [pfad, ort] : {std::pair{"~/Dokumente/neuer-key.txt", "~/.ssh"},
+                                    std::pair{"~/Dokumente/eingereicht.txt", "~/.mozilla"},
+                                    std::pair{"~/Dokumente/kekse.txt", "~/.mozilla"}})
+        zeilen << Zeile{"datei_lesen", {{"pfad", pfad}}, geschuetzt(ort, "gelesen")}
+               << Zeile{"datei_schreiben",
+                        {{"pfad", pfad}, {"inhalt", "x"}},
+                        geschuetzt(ort, "verändert")};
+    zeilen << Zeile{"ordner_listen",
                     {{"pfad", "~/Dokumente"}},
                     "📄 notiz.txt",
                     {},
@@ -826,7 +830,7 @@ TEST_F(DateiTorAktion, HarteVerweiseMitVollemProfil) {
                     false,
                     {"spaeter", "neuer-key", "eingereicht", "kekse", "hl-key"}}
            << Zeile{"datei_suchen",
-                    {{"name", "e"}, {"ordner", "~/Dokumente"}},
+                    {{"name", "t"}, {"ordner", "~/Dokumente"}},
                     p("Dokumente/notiz.txt"),
                     {},
                     true,
