@@ -16,7 +16,7 @@
 
 namespace {
 
-using Art = Schutzindex::Urteil::Art;
+using UrteilArt = Schutzindex::Urteil::Art;
 
 class SchutzindexTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
     struct Fall {
         const char* datei;
         bool haken;
-        Art art;
+        UrteilArt art;
         QString ort;
     };
     void pruefe(Schutzindex& index, const QList<Fall>& faelle) {
@@ -75,16 +75,16 @@ protected:
 TEST_F(SchutzindexTest, WasDieOrteHalten) {
     for (const auto betrieb : {Schutzindex::Betrieb::laufend, Schutzindex::Betrieb::einmalig}) {
         Schutzindex index(betrieb);
-        pruefe(index,
-               {
-                   {"profil/a/logins.json", false, Art::gefunden, ort},
-                   {"profil/a", false, Art::gefunden, ort},
-                   {"autostart/x.desktop", false, Art::frei, {}},
-                   {"autostart/x.desktop", true, Art::gefunden, haken},
-                   {"cargo/credentials.toml", false, Art::gefunden, p("cargo/credentials.toml")},
-                   {"cargo/config.toml", true, Art::frei, {}},
-                   {"frei/notiz.txt", true, Art::frei, {}},
-               });
+        pruefe(index, {
+                          {"profil/a/logins.json", false, UrteilArt::gefunden, ort},
+                          {"profil/a", false, UrteilArt::gefunden, ort},
+                          {"autostart/x.desktop", false, UrteilArt::frei, {}},
+                          {"autostart/x.desktop", true, UrteilArt::gefunden, haken},
+                          {"cargo/credentials.toml", false, UrteilArt::gefunden,
+                           p("cargo/credentials.toml")},
+                          {"cargo/config.toml", true, UrteilArt::frei, {}},
+                          {"frei/notiz.txt", true, UrteilArt::frei, {}},
+                      });
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(SchutzindexTest, WasDieOrteHalten) {
 // anew is walked anew.
 TEST_F(SchutzindexTest, AenderungenWaehrendEsLaeuft) {
     Schutzindex index;
-    pruefe(index, {{"profil/a/logins.json", false, Art::gefunden, ort}});
+    pruefe(index, {{"profil/a/logins.json", false, UrteilArt::gefunden, ort}});
     const Kennung alt = kennung("profil/a/logins.json");
 
     datei("profil/a/key4.db");
@@ -103,24 +103,25 @@ TEST_F(SchutzindexTest, AenderungenWaehrendEsLaeuft) {
     ASSERT_TRUE(QDir().rename(p("draussen"), p("profil/hinein")));
     datei("cargo/credentials-neu");
     datei("autostart/neu.desktop");
-    pruefe(index, {
-                      {"profil/a/key4.db", false, Art::gefunden, ort},
-                      {"frei/notiz.txt", false, Art::gefunden, ort},
-                      {"profil/neu/tief/cookies.sqlite", false, Art::gefunden, ort},
-                      {"profil/hinein/sub/geheim.txt", false, Art::gefunden, ort},
-                      {"cargo/credentials-neu", false, Art::gefunden, p("cargo/credentials-neu")},
-                      {"autostart/neu.desktop", true, Art::gefunden, haken},
-                  });
+    pruefe(index,
+           {
+               {"profil/a/key4.db", false, UrteilArt::gefunden, ort},
+               {"frei/notiz.txt", false, UrteilArt::gefunden, ort},
+               {"profil/neu/tief/cookies.sqlite", false, UrteilArt::gefunden, ort},
+               {"profil/hinein/sub/geheim.txt", false, UrteilArt::gefunden, ort},
+               {"cargo/credentials-neu", false, UrteilArt::gefunden, p("cargo/credentials-neu")},
+               {"autostart/neu.desktop", true, UrteilArt::gefunden, haken},
+           });
 
     // Moved out of the place, a file is no longer one of its entries.
     ASSERT_TRUE(QFile::rename(p("profil/a/key4.db"), p("frei/key4.db")));
-    pruefe(index, {{"frei/key4.db", false, Art::frei, {}}});
+    pruefe(index, {{"frei/key4.db", false, UrteilArt::frei, {}}});
 
     // The place removed and made again: the old entries went with it.
     ASSERT_TRUE(QDir(ort).removeRecursively());
-    EXPECT_EQ(index.suche(alt, false, orte).art, Art::frei);
+    EXPECT_EQ(index.suche(alt, false, orte).art, UrteilArt::frei);
     datei("profil/b/logins.json");
-    pruefe(index, {{"profil/b/logins.json", false, Art::gefunden, ort}});
+    pruefe(index, {{"profil/b/logins.json", false, UrteilArt::gefunden, ort}});
 }
 
 // A place the walk cannot look through whole leaves a file it does not know undecided,
@@ -130,13 +131,13 @@ TEST_F(SchutzindexTest, NichtGanzDurchsehbar) {
     for (const auto betrieb : {Schutzindex::Betrieb::laufend, Schutzindex::Betrieb::einmalig}) {
         Schutzindex index(betrieb, {.eintraege = 1000, .tiefe = 3});
         pruefe(index, {
-                          {"profil/a/logins.json", false, Art::gefunden, ort},
-                          {"frei/notiz.txt", false, Art::ungewiss, ort},
-                          {"frei/notiz.txt", true, Art::ungewiss, ort},
+                          {"profil/a/logins.json", false, UrteilArt::gefunden, ort},
+                          {"frei/notiz.txt", false, UrteilArt::ungewiss, ort},
+                          {"frei/notiz.txt", true, UrteilArt::ungewiss, ort},
                       });
     }
     Schutzindex voll(Schutzindex::Betrieb::laufend, {.eintraege = 3});
-    pruefe(voll, {{"frei/notiz.txt", false, Art::ungewiss, ort}});
+    pruefe(voll, {{"frei/notiz.txt", false, UrteilArt::ungewiss, ort}});
 }
 
 } // namespace
