@@ -22,6 +22,7 @@
 #include "Vokami/Agent/BestaetigungController.h"
 #include "Vokami/Agent/DateiServer.h"
 #include "Vokami/Agent/LinuxWerkzeuge.h"
+#include "Vokami/Agent/Schutzindex.h"
 #include "Vokami/Agent/ServerWerkzeuge.h"
 #include "Vokami/Einrichtung/Erstlauf.h"
 #include "Vokami/Einstellungsfenster/EinstellungsFenster.h"
@@ -141,9 +142,11 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
         return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige),
                                     std::move(belegt));
     };
+    // Walked once from now on, off the main thread, and kept current while the program runs.
     a.plattformWerkzeuge = LinuxWerkzeuge::fabriken(
         {zugriff.ax, zugriff.front, zugriff.ablage, einfueger, erzeugeKalender(),
-         [](const QUrl& url) { return QDesktopServices::openUrl(url); }});
+         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+         std::make_shared<Schutzindex>()});
     return a;
 }
 

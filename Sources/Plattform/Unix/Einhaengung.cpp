@@ -1,8 +1,11 @@
 #include "Plattform/Unix/Einhaengung.h"
 
+#include "Plattform/Unix/Kernpfad.h"
+
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/sysmacros.h>
@@ -43,7 +46,25 @@ QByteArray entschluesselt(const QByteArray& feld) {
     return s;
 }
 
+bool gleichOderDarin(const QString& pfad, const QString& ordner) {
+    return ordner == QLatin1String("/") || pfad == ordner || pfad.startsWith(ordner + u'/');
+}
+
 } // namespace
+
+// "<id> <parent> <major:minor> <root> <mount point> ..."
+QList<Zeile> tabelle() {
+    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<Zeile> zeilen;
+    for (const QByteArray& zeile : f.readAll().split('\n')) {
+        const QList<QByteArray> felder = zeile.split(' ');
+        if (felder.size() > 4)
+            zeilen.append({felder[0], felder[2], QFile::decodeName(entschluesselt(felder[3])),
+                           QFile::decodeName(entschluesselt(felder[4]))});
+    }
+    return zeilen;
+}
 
 std::optional<Stand> von(int ordnerFd, const char* name) {
     return frage(ordnerFd, name, AT_SYMLINK_NOFOLLOW);
@@ -60,16 +81,30 @@ bool aufProc(int fd) {
 }
 
 std::optional<QString> wurzel(quint64 mount) {
-    QFile f(QStringLiteral("/proc/self/mountinfo"));
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    // "<id> <parent> <major:minor> <root> <mount point> ..."
     const QByteArray id = QByteArray::number(mount);
-    for (const QByteArray& zeile : f.readAll().split('\n')) {
-        const QList<QByteArray> felder = zeile.split(' ');
-        if (felder.size() > 4 && felder[0] == id)
-            return QFile::decodeName(entschluesselt(felder[3]));
-    }
+    for (const Zeile& z : tabelle())
+        if (z.id == id) return z.wurzel;
     return std::nullopt;
+}
+
+QStringList sichtenAus(const QList<Zeile>& zeilen, int fd) {
+    const std::optional<Stand> stand = von(fd);
+    const QString pfad = Kernpfad::pfadVon(fd);
+    if (!stand || !stand->mount || pfad.isEmpty()) return {};
+    const QByteArray id = QByteArray::number(*stand->mount);
+    const auto eigene =
+        std::find_if(zeilen.cbegin(), zeilen.cend(), [&](const Zeile& z) { return z.id == id; });
+    if (eigene == zeilen.cend() || !gleichOderDarin(pfad, eigene->punkt)) return {};
+    // The entry as its file system names it: the mount's start and the rest of the path.
+    const QString rest =
+        eigene->punkt == QLatin1String("/") ? pfad.mid(1) : pfad.mid(eigene->punkt.size() + 1);
+    const QString quelle =
+        rest.isEmpty() ? eigene->wurzel : Kernpfad::verbinde(eigene->wurzel, rest);
+    QStringList punkte;
+    for (const Zeile& z : zeilen)
+        if (z.id != id && z.geraet == eigene->geraet && gleichOderDarin(z.wurzel, quelle))
+            punkte << z.punkt;
+    return punkte;
 }
 
 } // namespace Einhaengung

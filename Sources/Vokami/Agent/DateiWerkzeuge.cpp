@@ -51,6 +51,7 @@ using Werkzeugbau::baue;
 using Werkzeugbau::text;
 using Werkzeugbau::zitat;
 
+using Index = std::shared_ptr<Schutzindex>;
 using Zugriff = Pfadtor::Zugriff;
 using Bescheid = Pfadtor::Bescheid;
 
@@ -70,17 +71,18 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> imHintergrund(F f) {
 }
 
 // The gate off the main thread: the lookup may wait on a slow file system.
-QCoro::Task<Bescheid> pruefeImHintergrund(QString roh, Zugriff zugriff, bool folgen) {
-    return imHintergrund([roh, zugriff, folgen] { return Pfadtor().pruefe(roh, zugriff, folgen); });
+QCoro::Task<Bescheid> pruefeImHintergrund(Index index, QString roh, Zugriff zugriff, bool folgen) {
+    return imHintergrund(
+        [index, roh, zugriff, folgen] { return Pfadtor(index).pruefe(roh, zugriff, folgen); });
 }
 
 // A path argument through the gate, off the main thread: its refusal, or what the gate
 // says (the last link followed).
-QCoro::Task<Bescheid> pruefeArgument(QString roh) {
+QCoro::Task<Bescheid> pruefeArgument(Index index, QString roh) {
     if (auto nein = Pfadtor::steuerzeichen(roh)) co_return *nein;
     const QString pfad = Leerraum::ohneRandBlanks(roh);
     if (pfad.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    auto pruefung = pruefeImHintergrund(pfad, Zugriff::lesen, true);
+    auto pruefung = pruefeImHintergrund(index, pfad, Zugriff::lesen, true);
     co_return co_await std::move(pruefung);
 }
 
@@ -116,6 +118,18 @@ bool bleibt(const GepruefterOrt& o, bool eintragAuch = true) {
            Kennung::von(jetzt) == Kennung::von(*damals);
 }
 
+// The note under a listing or search that left out entries the gate could not tell from
+// protected files; "" when none was.
+QString ausgelassen(int unklar) {
+    if (unklar == 0) return {};
+    if (unklar == 1)
+        return QStringLiteral("\n(1 Eintrag ausgelassen: ob er ein weiterer Name einer Datei an "
+                              "einem geschützten Ort ist, lässt sich gerade nicht feststellen.)");
+    return QStringLiteral("\n(%1 Einträge ausgelassen: ob sie weitere Namen von Dateien an "
+                          "geschützten Orten sind, lässt sich gerade nicht feststellen.)")
+        .arg(unklar);
+}
+
 const QString verschobenText =
     QStringLiteral("Der Ordner wurde inzwischen verschoben — nichts verändert.");
 
@@ -139,16 +153,17 @@ bool istOrdner(const GepruefterOrt& o) {
 // Every entry below the checked folder, depth first, as far as `grenze` entries: hidden
 // entries and protected places are neither named nor entered, and no link is followed.
 // `besuche` gets each entry's path, name and whether it is a folder (a link to one too),
-// and ends the walk by returning false.
-void durchlaufe(const GepruefterOrt& wurzel, int grenze,
-                const std::function<bool(const QString&, const QString&, bool)>& besuche) {
+// and ends the walk by returning false; `unklar` the name of each entry left out because
+// the gate cannot tell it from a protected file.
+void durchlaufe(const Pfadtor& tor, const GepruefterOrt& wurzel, int grenze,
+                const std::function<bool(const QString&, const QString&, bool)>& besuche,
+                const std::function<void(const QString&)>& unklar = {}) {
     struct Stufe {
         DIR* ordner;
         QString pfad;
         Einhaengung::Stand stand;
         bool proc;
     };
-    const Pfadtor tor;
     std::vector<Stufe> stapel;
     const auto betrete = [&](DIR* d, QString pfad) {
         const std::optional<Einhaengung::Stand> stand = Einhaengung::von(::dirfd(d));
@@ -174,7 +189,12 @@ void durchlaufe(const GepruefterOrt& wurzel, int grenze,
         ++gezaehlt;
         const int fd = ::dirfd(s.ordner);
         const std::optional<Einhaengung::Stand> stand = Einhaengung::von(fd, e->d_name);
-        if (!stand || tor.gesperrt(fd, s.stand, s.proc, name, *stand)) continue;
+        if (!stand) continue;
+        if (const auto u = tor.urteil(fd, s.stand, s.proc, name, *stand);
+            u != Pfadtor::Eintrag::frei) {
+            if (u == Pfadtor::Eintrag::ungewiss && unklar) unklar(name);
+            continue;
+        }
         const struct stat& st = stand->st;
         const QString pfad = Kernpfad::verbinde(s.pfad, name);
         struct stat ziel {};
@@ -232,14 +252,14 @@ QString suchOrdner(const QString& ordner, const QList<PfadAlias>& aliase) {
     return Dateipfade::heim();
 }
 
-QCoro::Task<Werkzeugausgabe> suche(Bestaetiger bestaetige, QString name, QString ordner,
-                                   QList<PfadAlias> aliase) {
+QCoro::Task<Werkzeugausgabe> suche(Index index, Bestaetiger bestaetige, QString name,
+                                   QString ordner, QList<PfadAlias> aliase) {
     for (const QString& wert : {name, ordner})
         if (auto nein = Pfadtor::steuerzeichen(wert)) co_return *nein;
     const QString gesucht = Leerraum::ohneRandBlanks(name);
     if (gesucht.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Suchname."));
     const QString wurzel = suchOrdner(ordner, aliase);
-    auto pruefung = pruefeImHintergrund(wurzel, Zugriff::lesen, true);
+    auto pruefung = pruefeImHintergrund(index, wurzel, Zugriff::lesen, true);
     const Bescheid b = co_await std::move(pruefung);
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt* o = ort(b);
@@ -256,23 +276,28 @@ QCoro::Task<Werkzeugausgabe> suche(Bestaetiger bestaetige, QString name, QString
     auto frage = darfLesen(bestaetige, *o, QStringLiteral("bestaetigung.frage.verstecktSuchen"));
     if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
     const QString klein = gesucht.toLower();
-    auto lauf = imHintergrund([o = *o, klein] {
+    auto lauf = imHintergrund([index, o = *o, klein] {
         QStringList treffer;
-        durchlaufe(o, suchEintraege, [&](const QString& pfad, const QString& n, bool) {
-            if (n.toLower().contains(klein)) treffer << pfad;
-            return treffer.size() < suchTreffer;
-        });
-        return treffer;
+        int unklar = 0;
+        durchlaufe(
+            Pfadtor(index), o, suchEintraege,
+            [&](const QString& pfad, const QString& n, bool) {
+                if (n.toLower().contains(klein)) treffer << pfad;
+                return treffer.size() < suchTreffer;
+            },
+            [&](const QString& n) { unklar += n.toLower().contains(klein) ? 1 : 0; });
+        return std::pair{treffer, unklar};
     });
-    const QStringList treffer = co_await std::move(lauf);
+    const auto [treffer, unklar] = co_await std::move(lauf);
+    const QString vermerk = ausgelassen(unklar);
     if (treffer.isEmpty())
         co_return Werkzeugausgabe::ok(QStringLiteral("Keine Treffer für ") + zitat(gesucht) +
-                                      QStringLiteral(" in ") + wurzel + u'.');
-    co_return Werkzeugausgabe::ok(treffer.join(u'\n'));
+                                      QStringLiteral(" in ") + wurzel + u'.' + vermerk);
+    co_return Werkzeugausgabe::ok(treffer.join(u'\n') + vermerk);
 }
 
-QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
-    auto pruefung = pruefeArgument(roh);
+QCoro::Task<Werkzeugausgabe> liste(Index index, Bestaetiger bestaetige, QString roh) {
+    auto pruefung = pruefeArgument(index, roh);
     const Bescheid b = co_await std::move(pruefung);
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt* o = ort(b);
@@ -281,11 +306,12 @@ QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
                                           (o ? o->pfad() : fehlgang(b)->pfad));
     auto frage = darfLesen(bestaetige, *o, QStringLiteral("bestaetigung.frage.verstecktListen"));
     if (!co_await std::move(frage)) co_return Werkzeugausgabe::ok(abgelehntText);
-    auto lauf = imHintergrund([o = *o]() -> Werkzeugausgabe {
+    auto lauf = imHintergrund([index, o = *o]() -> Werkzeugausgabe {
         int fehler = 0;
         DIR* d = oeffneOrdner(o, fehler);
         if (!d) return Werkzeugausgabe::fehler(QStringLiteral("Ordner nicht lesbar."));
-        const Pfadtor tor;
+        const Pfadtor tor(index);
+        int unklar = 0;
         const bool proc = Pfadtor::aufProc(::dirfd(d));
         const std::optional<Einhaengung::Stand> ordner = Einhaengung::von(::dirfd(d));
         QList<std::pair<QString, bool>> eintraege;
@@ -294,28 +320,33 @@ QCoro::Task<Werkzeugausgabe> liste(Bestaetiger bestaetige, QString roh) {
             if (n.startsWith(u'.')) continue;
             const std::optional<Einhaengung::Stand> selbst =
                 Einhaengung::von(::dirfd(d), e->d_name);
-            if (!selbst || tor.gesperrt(::dirfd(d), *ordner, proc, n, *selbst)) continue;
+            if (!selbst) continue;
+            const Pfadtor::Eintrag u = tor.urteil(::dirfd(d), *ordner, proc, n, *selbst);
+            unklar += u == Pfadtor::Eintrag::ungewiss ? 1 : 0;
+            if (u != Pfadtor::Eintrag::frei) continue;
             struct stat i {};
             eintraege.append(
                 {n, ::fstatat(::dirfd(d), e->d_name, &i, 0) == 0 && S_ISDIR(i.st_mode)});
         }
         ::closedir(d);
-        if (eintraege.isEmpty()) return Werkzeugausgabe::ok(QStringLiteral("Der Ordner ist leer."));
+        if (eintraege.isEmpty())
+            return Werkzeugausgabe::ok(unklar > 0 ? ausgelassen(unklar).trimmed()
+                                                  : QStringLiteral("Der Ordner ist leer."));
         // Code point order, no locale: capitals first.
         std::sort(eintraege.begin(), eintraege.end(),
                   [](const auto& a, const auto& b) { return a.first.toUcs4() < b.first.toUcs4(); });
         QStringList zeilen;
         for (const auto& [n, istOrdner] : eintraege.mid(0, listenEintraege))
             zeilen << (istOrdner ? QStringLiteral("📁 ") : QStringLiteral("📄 ")) + n;
-        return Werkzeugausgabe::ok(zeilen.join(u'\n'));
+        return Werkzeugausgabe::ok(zeilen.join(u'\n') + ausgelassen(unklar));
     });
     co_return co_await std::move(lauf);
 }
 
 // The checked entry for opening: the path as given, else an entry below home named like its
 // last component (any case; the first folder, else the first file).
-Bescheid zumOeffnen(const QString& roh) {
-    const Pfadtor tor;
+Bescheid zumOeffnen(Index index, const QString& roh) {
+    const Pfadtor tor(index);
     Bescheid b = tor.pruefe(roh, Zugriff::lesen, true);
     if (abgelehnt(b) || (ort(b) && ort(b)->da())) return b;
     const QString name = QFileInfo(ort(b) ? ort(b)->pfad() : fehlgang(b)->pfad).fileName();
@@ -323,24 +354,26 @@ Bescheid zumOeffnen(const QString& roh) {
     if (!ort(heim) || !istOrdner(*ort(heim))) return Pfadtor::Fehlgang{ENOENT, name};
     const QString klein = name.toLower();
     std::optional<QString> ordner, datei;
-    durchlaufe(*ort(heim), namensSuchEintraege, [&](const QString& pfad, const QString& n, bool o) {
-        if (n.toLower() != klein) return true;
-        if (o)
-            ordner = pfad;
-        else if (!datei)
-            datei = pfad;
-        return !ordner;
-    });
+    durchlaufe(tor, *ort(heim), namensSuchEintraege,
+               [&](const QString& pfad, const QString& n, bool o) {
+                   if (n.toLower() != klein) return true;
+                   if (o)
+                       ordner = pfad;
+                   else if (!datei)
+                       datei = pfad;
+                   return !ordner;
+               });
     if (!ordner && !datei) return Pfadtor::Fehlgang{ENOENT, name};
     return tor.pruefe(ordner ? *ordner : *datei, Zugriff::lesen, true);
 }
 
-QCoro::Task<Werkzeugausgabe> oeffne(Oeffner oeffner, Bestaetiger bestaetige, QJsonObject a) {
+QCoro::Task<Werkzeugausgabe> oeffne(Index index, Oeffner oeffner, Bestaetiger bestaetige,
+                                    QJsonObject a) {
     const QString wert = text(a, "pfad").value_or(QString());
     if (auto nein = Pfadtor::steuerzeichen(wert)) co_return *nein;
     const QString roh = Leerraum::ohneRandBlanks(wert);
     if (roh.isEmpty()) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    auto pruefung = imHintergrund([roh] { return zumOeffnen(roh); });
+    auto pruefung = imHintergrund([index, roh] { return zumOeffnen(index, roh); });
     const Bescheid b = co_await std::move(pruefung);
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt* o = ort(b);
@@ -393,9 +426,9 @@ Werkzeugausgabe liesGeprueft(const GepruefterOrt& o) {
     return Werkzeugausgabe::ok(Zeichen::erste(inhalt, leseZeichen));
 }
 
-QCoro::Task<Werkzeugausgabe> lies(Bestaetiger bestaetige, QString roh) {
+QCoro::Task<Werkzeugausgabe> lies(Index index, Bestaetiger bestaetige, QString roh) {
     // "~" as the other file tools take it; checked is what the kernel reached.
-    auto pruefung = pruefeArgument(roh);
+    auto pruefung = pruefeArgument(index, roh);
     const Bescheid b = co_await std::move(pruefung);
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt* o = ort(b);
@@ -455,7 +488,7 @@ QString schreibeGanz(GepruefterOrt ziel, QByteArray bytes) {
     return {};
 }
 
-QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
+QCoro::Task<Werkzeugausgabe> schreibe(Index index, Bestaetiger bestaetige, QJsonObject a) {
     const QString wert = text(a, "pfad").value_or(QString());
     if (auto nein = Pfadtor::steuerzeichen(wert)) co_return *nein;
     const QString roh = Leerraum::ohneRandBlanks(wert);
@@ -464,7 +497,7 @@ QCoro::Task<Werkzeugausgabe> schreibe(Bestaetiger bestaetige, QJsonObject a) {
         co_return Werkzeugausgabe::fehler(QStringLiteral("Pfad/Inhalt fehlt."));
     // The entry as named, and the file that will really be written: a link at the end is
     // followed as well.
-    const Pfadtor tor;
+    const Pfadtor tor(index);
     const Bescheid eb = tor.pruefe(roh, Zugriff::aendern, false);
     const Bescheid zb = tor.pruefe(roh, Zugriff::aendern, true);
     for (const Bescheid* b : {&eb, &zb})
@@ -522,14 +555,14 @@ Bescheid zielEintrag(const Pfadtor& tor, const QString& roh, const QString& name
     return tor.pruefe(roh, Zugriff::aendern, false);
 }
 
-QCoro::Task<Werkzeugausgabe> verschiebe(Bestaetiger bestaetige, QJsonObject a) {
+QCoro::Task<Werkzeugausgabe> verschiebe(Index index, Bestaetiger bestaetige, QJsonObject a) {
     const auto q = text(a, "quelle");
     const auto z = text(a, "ziel");
     for (const auto& wert : {q, z})
         if (auto nein = Pfadtor::steuerzeichen(wert.value_or(QString()))) co_return *nein;
     if (!q || !z) co_return Werkzeugausgabe::fehler(QStringLiteral("Quelle/Ziel fehlt."));
     const QString fehlschlag = QStringLiteral("Verschieben fehlgeschlagen: ");
-    const Pfadtor tor;
+    const Pfadtor tor(index);
     const Bescheid qb = quellEintrag(tor, *q, fehlschlag + QStringLiteral("nicht gefunden: "));
     if (const auto* nein = abgelehnt(qb)) co_return *nein;
     const GepruefterOrt& quelle = *ort(qb);
@@ -550,7 +583,7 @@ QCoro::Task<Werkzeugausgabe> verschiebe(Bestaetiger bestaetige, QJsonObject a) {
     co_return Werkzeugausgabe::ok(QStringLiteral("Verschoben nach ") + ziel.pfad() + u'.');
 }
 
-QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
+QCoro::Task<Werkzeugausgabe> benenneUm(Index index, Bestaetiger bestaetige, QJsonObject a) {
     const auto p = text(a, "pfad");
     const QString wert = text(a, "neuer_name").value_or(QString());
     for (const QString& w : {p.value_or(QString()), wert})
@@ -562,7 +595,7 @@ QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
         co_return Werkzeugausgabe::fehler(
             QStringLiteral("Ungültiger Name: nur ein Dateiname, kein Pfad."));
     const QString fehlschlag = QStringLiteral("Umbenennen fehlgeschlagen: ");
-    const Pfadtor tor;
+    const Pfadtor tor(index);
     const Bescheid qb = quellEintrag(tor, *p, fehlschlag + QStringLiteral("nicht gefunden: "));
     if (const auto* nein = abgelehnt(qb)) co_return *nein;
     const GepruefterOrt& quelle = *ort(qb);
@@ -583,11 +616,11 @@ QCoro::Task<Werkzeugausgabe> benenneUm(Bestaetiger bestaetige, QJsonObject a) {
     co_return Werkzeugausgabe::ok(QStringLiteral("Umbenannt in ") + neu + u'.');
 }
 
-QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
+QCoro::Task<Werkzeugausgabe> papierkorb(Index index, Bestaetiger bestaetige, QJsonObject a) {
     const auto p = text(a, "pfad");
     if (auto nein = Pfadtor::steuerzeichen(p.value_or(QString()))) co_return *nein;
     if (!p) co_return Werkzeugausgabe::fehler(QStringLiteral("Kein Pfad."));
-    const Pfadtor tor;
+    const Pfadtor tor(index);
     const Bescheid b = quellEintrag(tor, *p, QStringLiteral("Nicht gefunden: "));
     if (const auto* nein = abgelehnt(b)) co_return *nein;
     const GepruefterOrt& eintrag = *ort(b);
@@ -618,52 +651,56 @@ QCoro::Task<Werkzeugausgabe> papierkorb(Bestaetiger bestaetige, QJsonObject a) {
 
 } // namespace
 
-Werkzeug imFinderOeffnen(Oeffner oeffner, Bestaetiger bestaetige) {
-    return baue(Werkzeuge::finderOeffnenSpec(), [oeffner, bestaetige](QJsonObject a) {
-        return oeffne(oeffner, bestaetige, std::move(a));
+Werkzeug imFinderOeffnen(Oeffner oeffner, Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::finderOeffnenSpec(), [index, oeffner, bestaetige](QJsonObject a) {
+        return oeffne(index, oeffner, bestaetige, std::move(a));
     });
 }
 
-Werkzeug dateiPapierkorb(Bestaetiger bestaetige) {
-    return baue(Werkzeuge::dateiPapierkorbSpec(),
-                [bestaetige](QJsonObject a) { return papierkorb(bestaetige, std::move(a)); });
+Werkzeug dateiPapierkorb(Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::dateiPapierkorbSpec(), [index, bestaetige](QJsonObject a) {
+        return papierkorb(index, bestaetige, std::move(a));
+    });
 }
 
-Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher, Bestaetiger bestaetige) {
-    return baue(Werkzeuge::dateiSuchenSpec(), [speicher, bestaetige](QJsonObject a) {
+Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher, Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::dateiSuchenSpec(), [index, speicher, bestaetige](QJsonObject a) {
         // The aliases as they stand now, read on the main thread.
         QList<PfadAlias> aliase;
         if (speicher) aliase = Einstellungen(speicher).lies(Einst::verzeichnisAliase);
-        return suche(bestaetige, text(a, "name").value_or(QString()),
+        return suche(index, bestaetige, text(a, "name").value_or(QString()),
                      text(a, "ordner").value_or(QString()), aliase);
     });
 }
 
-Werkzeug ordnerListen(Bestaetiger bestaetige) {
-    return baue(Werkzeuge::ordnerListenSpec(), [bestaetige](QJsonObject a) {
-        return liste(bestaetige, text(a, "pfad").value_or(QString()));
+Werkzeug ordnerListen(Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::ordnerListenSpec(), [index, bestaetige](QJsonObject a) {
+        return liste(index, bestaetige, text(a, "pfad").value_or(QString()));
     });
 }
 
-Werkzeug dateiLesen(Bestaetiger bestaetige) {
-    return baue(Werkzeuge::dateiLesenSpec(), [bestaetige](QJsonObject a) {
-        return lies(bestaetige, text(a, "pfad").value_or(QString()));
+Werkzeug dateiLesen(Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::dateiLesenSpec(), [index, bestaetige](QJsonObject a) {
+        return lies(index, bestaetige, text(a, "pfad").value_or(QString()));
     });
 }
 
-Werkzeug dateiSchreiben(Bestaetiger bestaetige) {
-    return baue(Werkzeuge::dateiSchreibenSpec(),
-                [bestaetige](QJsonObject a) { return schreibe(bestaetige, std::move(a)); });
+Werkzeug dateiSchreiben(Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::dateiSchreibenSpec(), [index, bestaetige](QJsonObject a) {
+        return schreibe(index, bestaetige, std::move(a));
+    });
 }
 
-Werkzeug dateiVerschieben(Bestaetiger bestaetige) {
-    return baue(Werkzeuge::dateiVerschiebenSpec(),
-                [bestaetige](QJsonObject a) { return verschiebe(bestaetige, std::move(a)); });
+Werkzeug dateiVerschieben(Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::dateiVerschiebenSpec(), [index, bestaetige](QJsonObject a) {
+        return verschiebe(index, bestaetige, std::move(a));
+    });
 }
 
-Werkzeug dateiUmbenennen(Bestaetiger bestaetige) {
-    return baue(Werkzeuge::dateiUmbenennenSpec(),
-                [bestaetige](QJsonObject a) { return benenneUm(bestaetige, std::move(a)); });
+Werkzeug dateiUmbenennen(Bestaetiger bestaetige, Index index) {
+    return baue(Werkzeuge::dateiUmbenennenSpec(), [index, bestaetige](QJsonObject a) {
+        return benenneUm(index, bestaetige, std::move(a));
+    });
 }
 
 } // namespace DateiWerkzeuge

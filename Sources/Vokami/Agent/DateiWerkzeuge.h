@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class Schutzindex;
 class Speicher;
 
 // The agent's tools for the user's files on this desktop: search by name (XDG user folders,
@@ -17,20 +18,25 @@ class Speicher;
 // the tools act only on the checked entries it hands out, through the descriptors it
 // checked: none of them reads, lists, searches or opens a protected place nor changes a
 // login hook, and a hidden entry of the home folder is read or changed only after a
-// question that shows its path, whatever the confirmation setting. The paths they show are
-// the resolved ones. Tools never throw; the changing ones check their arguments, then ask.
-// Main thread; lookups and file walks run on worker threads.
+// question that shows its path, whatever the confirmation setting. An entry the gate cannot
+// tell from a protected file is left out of listings and searches with a note. The paths
+// they show are the resolved ones. Tools never throw; the changing ones check their arguments, then
+// ask. Main thread; lookups and file walks run on worker threads.
 namespace DateiWerkzeuge {
 
 using Oeffner = std::function<bool(const QUrl&)>;
 
-Werkzeug imFinderOeffnen(Oeffner oeffne, Bestaetiger bestaetige);
-Werkzeug dateiPapierkorb(Bestaetiger bestaetige);
-Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher, Bestaetiger bestaetige);
-Werkzeug ordnerListen(Bestaetiger bestaetige);
-Werkzeug dateiLesen(Bestaetiger bestaetige);
-Werkzeug dateiSchreiben(Bestaetiger bestaetige);
-Werkzeug dateiVerschieben(Bestaetiger bestaetige);
-Werkzeug dateiUmbenennen(Bestaetiger bestaetige);
+// `index`: what the protected places hold, shared by every tool of the program; without it
+// each call walks the places itself when it meets a file with other names.
+Werkzeug imFinderOeffnen(Oeffner oeffne, Bestaetiger bestaetige,
+                         std::shared_ptr<Schutzindex> index = {});
+Werkzeug dateiPapierkorb(Bestaetiger bestaetige, std::shared_ptr<Schutzindex> index = {});
+Werkzeug dateiSuchen(std::shared_ptr<Speicher> speicher, Bestaetiger bestaetige,
+                     std::shared_ptr<Schutzindex> index = {});
+Werkzeug ordnerListen(Bestaetiger bestaetige, std::shared_ptr<Schutzindex> index = {});
+Werkzeug dateiLesen(Bestaetiger bestaetige, std::shared_ptr<Schutzindex> index = {});
+Werkzeug dateiSchreiben(Bestaetiger bestaetige, std::shared_ptr<Schutzindex> index = {});
+Werkzeug dateiVerschieben(Bestaetiger bestaetige, std::shared_ptr<Schutzindex> index = {});
+Werkzeug dateiUmbenennen(Bestaetiger bestaetige, std::shared_ptr<Schutzindex> index = {});
 
 } // namespace DateiWerkzeuge

@@ -6,25 +6,27 @@
 
 namespace LinuxWerkzeuge {
 
-QHash<QString, WerkzeugFabrik> dateiFabriken(DateiWerkzeuge::Oeffner oeffne) {
+QHash<QString, WerkzeugFabrik> dateiFabriken(DateiWerkzeuge::Oeffner oeffne,
+                                             std::shared_ptr<Schutzindex> index) {
     using U = const Werkzeugumfeld&;
     QHash<QString, WerkzeugFabrik> f;
-    f.insert(QStringLiteral("im_finder_oeffnen"),
-             [oeffne](U u) { return DateiWerkzeuge::imFinderOeffnen(oeffne, u.bestaetige); });
+    f.insert(QStringLiteral("im_finder_oeffnen"), [oeffne, index](U u) {
+        return DateiWerkzeuge::imFinderOeffnen(oeffne, u.bestaetige, index);
+    });
     f.insert(QStringLiteral("datei_papierkorb"),
-             [](U u) { return DateiWerkzeuge::dateiPapierkorb(u.bestaetige); });
+             [index](U u) { return DateiWerkzeuge::dateiPapierkorb(u.bestaetige, index); });
     f.insert(QStringLiteral("datei_suchen"),
-             [](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher, u.bestaetige); });
+             [index](U u) { return DateiWerkzeuge::dateiSuchen(u.speicher, u.bestaetige, index); });
     f.insert(QStringLiteral("ordner_listen"),
-             [](U u) { return DateiWerkzeuge::ordnerListen(u.bestaetige); });
+             [index](U u) { return DateiWerkzeuge::ordnerListen(u.bestaetige, index); });
     f.insert(QStringLiteral("datei_lesen"),
-             [](U u) { return DateiWerkzeuge::dateiLesen(u.bestaetige); });
+             [index](U u) { return DateiWerkzeuge::dateiLesen(u.bestaetige, index); });
     f.insert(QStringLiteral("datei_schreiben"),
-             [](U u) { return DateiWerkzeuge::dateiSchreiben(u.bestaetige); });
+             [index](U u) { return DateiWerkzeuge::dateiSchreiben(u.bestaetige, index); });
     f.insert(QStringLiteral("datei_verschieben"),
-             [](U u) { return DateiWerkzeuge::dateiVerschieben(u.bestaetige); });
+             [index](U u) { return DateiWerkzeuge::dateiVerschieben(u.bestaetige, index); });
     f.insert(QStringLiteral("datei_umbenennen"),
-             [](U u) { return DateiWerkzeuge::dateiUmbenennen(u.bestaetige); });
+             [index](U u) { return DateiWerkzeuge::dateiUmbenennen(u.bestaetige, index); });
     return f;
 }
 
@@ -35,7 +37,7 @@ QHash<QString, WerkzeugFabrik> fabriken(LinuxDienste d) {
     auto* ablage = &d.ablage;
     auto* einfueger = &d.einfueger;
     const auto kalender = d.kalender;
-    QHash<QString, WerkzeugFabrik> f = dateiFabriken(d.oeffne);
+    QHash<QString, WerkzeugFabrik> f = dateiFabriken(d.oeffne, d.schutzindex);
     f.insert(QStringLiteral("termine_abfragen"),
              [kalender](U) { return KalenderWerkzeuge::termineAbfragen(kalender); });
     f.insert(QStringLiteral("termin_anlegen"),

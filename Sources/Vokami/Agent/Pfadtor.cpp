@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -21,17 +20,28 @@ using Bescheid = Pfadtor::Bescheid;
 
 // A folder far deeper than any real one is a loop of bind mounts; the walk up stops there.
 constexpr int ahnenGrenze = 4096;
-// The walk of the protected places for another name of one of their files: beyond this
-// many entries or folders this deep, what lies there cannot be told.
-constexpr int bestandGrenze = 200'000;
-constexpr std::size_t bestandTiefe = 128;
-
 Werkzeugausgabe sperrung(const QString& ort, const QString& was) {
     return Werkzeugausgabe::fehler(
         QStringLiteral("Geschützter Ort „") + Dateipfade::kurz(ort) +
         QStringLiteral("“ (Schlüssel, Passwörter, Anmelde- und Startdateien oder Vokamis "
                        "eigene Dateien) — wird nicht ") +
         was + u'.');
+}
+
+// A file that may be another name of a protected one, where the index cannot tell: said
+// as such, with why, and never laid at a place it may not be in.
+Werkzeugausgabe ungewiss(const QString& pfad, const QString& offenerOrt, const QString& was) {
+    const QString grund =
+        offenerOrt.isEmpty()
+            ? QStringLiteral("die geschützten Orte werden noch erfasst — bitte gleich noch "
+                             "einmal versuchen")
+            : QStringLiteral("„") + Dateipfade::kurz(offenerOrt) +
+                  QStringLiteral("“ lässt sich nicht ganz durchsehen");
+    return Werkzeugausgabe::fehler(
+        QStringLiteral("Ob „") + Dateipfade::kurz(pfad) +
+        QStringLiteral("“ ein weiterer Name einer Datei an einem geschützten Ort ist, lässt "
+                       "sich nicht feststellen (") +
+        grund + QStringLiteral(") — wird nicht ") + was + u'.');
 }
 
 // The kernel gives up after 40 links in one lookup, and so does the gate: a shorter path
@@ -76,71 +86,15 @@ bool eigeneEinhaengung(const Einhaengung::Stand& ordner, const Einhaengung::Stan
     return ordner.st.st_dev != eintrag.st.st_dev;
 }
 
-// Adds every entry in the open folder `pfad` (its descriptor taken over) and below it to
-// `orte`, as lying in `ort`; with `anfang` only the names there that begin so, each its own
-// place. False when some of it cannot be read or it goes beyond the limits.
-bool erfasse(int ordnerFd, const QString& pfad, const QString& ort,
-             const std::optional<QString>& anfang, QHash<Kennung, QString>& orte, int& gezaehlt) {
-    struct Stufe {
-        DIR* ordner;
-        QString ort;
-    };
-    std::vector<Stufe> stapel;
-    if (DIR* d = ::fdopendir(ordnerFd))
-        stapel.push_back({d, ort});
-    else {
-        ::close(ordnerFd);
-        return false;
-    }
-    bool ganz = true;
-    while (!stapel.empty() && ganz) {
-        const Stufe s = stapel.back();
-        errno = 0;
-        const dirent* e = ::readdir(s.ordner);
-        if (!e) {
-            ganz = errno == 0;
-            ::closedir(s.ordner);
-            stapel.pop_back();
-            continue;
-        }
-        const QString name = QFile::decodeName(e->d_name);
-        if (name == QLatin1String(".") || name == QLatin1String("..")) continue;
-        const bool oben = stapel.size() == 1;
-        if (oben && anfang && !name.startsWith(*anfang)) continue;
-        const QString hier = oben && anfang ? verbinde(pfad, name) : s.ort;
-        struct stat st {};
-        if (++gezaehlt > bestandGrenze ||
-            ::fstatat(::dirfd(s.ordner), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            ganz = false;
-            continue;
-        }
-        // The nearest place names it: of two that hold it, the one further down.
-        const auto alt = orte.constFind(Kennung::von(st));
-        if (alt == orte.cend() || alt->count(u'/') <= hier.count(u'/'))
-            orte.insert(Kennung::von(st), hier);
-        if (!S_ISDIR(st.st_mode)) continue;
-        const int unter =
-            ::openat(::dirfd(s.ordner), e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        DIR* u = unter >= 0 && stapel.size() < bestandTiefe ? ::fdopendir(unter) : nullptr;
-        if (!u) {
-            if (unter >= 0) ::close(unter);
-            ganz = false;
-            continue;
-        }
-        stapel.push_back({u, hier});
-    }
-    for (const Stufe& s : stapel)
-        ::closedir(s.ordner);
-    return ganz;
-}
-
 } // namespace
 
-Pfadtor::Pfadtor() {
-    for (const QString& o : Dateipfade::schutzOrte())
-        nimmAuf(o, true);
-    for (const QString& o : Dateipfade::hakenOrte())
-        nimmAuf(o, false);
+Pfadtor::Pfadtor(std::shared_ptr<Schutzindex> index)
+    : orte_(Schutzindex::orte())
+    , index_(index ? std::move(index)
+                   : std::make_shared<Schutzindex>(Schutzindex::Betrieb::einmalig)) {
+    const QList<Einhaengung::Zeile> tabelle = Einhaengung::tabelle();
+    for (const Schutzindex::Ort& o : orte_)
+        nimmAuf(o, tabelle);
     nimmHeimAuf(Dateipfade::heim());
     for (const QString& s : Dateipfade::snapHeime())
         nimmHeimAuf(s);
@@ -170,21 +124,26 @@ void Pfadtor::nimmHeimAuf(const QString& heim) {
     ::closedir(d);
 }
 
-void Pfadtor::nimmAuf(const QString& pfad, bool schutz) {
-    const qsizetype schnitt = pfad.lastIndexOf(u'/');
+void Pfadtor::nimmAuf(const Schutzindex::Ort& stelle, const QList<Einhaengung::Zeile>& tabelle) {
+    const QString& ort = stelle.ort;
+    const qsizetype schnitt = ort.lastIndexOf(u'/');
     if (schnitt <= 0) return;
-    const QString ordner = pfad.left(schnitt);
-    QString name = pfad.mid(schnitt + 1);
-    const bool anfang = name.endsWith(u'*');
-    if (anfang) name.chop(1);
-    const QString ort = anfang ? pfad.chopped(1) : pfad;
+    const QString ordner = ort.left(schnitt);
+    const bool anfang = stelle.anfang.has_value();
+    const QString name = anfang ? *stelle.anfang : ort.mid(schnitt + 1);
+    const bool schutz = stelle.schutz;
     auto& orte = schutz ? schutz_ : haken_;
     struct stat st {};
     if (!anfang) {
         // The place itself and what it leads to when it is a link.
-        const QByteArray p = QFile::encodeName(pfad);
+        const QByteArray p = QFile::encodeName(ort);
         if (::lstat(p.constData(), &st) == 0) orte.insert(Kennung::von(st), ort);
         if (::stat(p.constData(), &st) == 0) orte.insert(Kennung::von(st), ort);
+        // A mount whose source lies in it shows part of it elsewhere: that is the place too.
+        const Deskriptor selbst(::open(p.constData(), O_PATH | O_CLOEXEC));
+        for (const QString& punkt : Einhaengung::sichtenAus(tabelle, selbst.fd()))
+            if (::stat(QFile::encodeName(punkt).constData(), &st) == 0)
+                orte.insert(Kennung::von(st), ort);
     }
     // The name in its folder, for a place that does not exist yet; and every folder above
     // it, which moving would take the place along with.
@@ -193,7 +152,6 @@ void Pfadtor::nimmAuf(const QString& pfad, bool schutz) {
     const QList<Kennung> kette = ahnen(o.fd());
     if (kette.isEmpty()) return;
     regeln_.insert(kette.first(), Regel{name, anfang, ort, schutz});
-    reihe_ << Regel{name, anfang, ort, schutz};
     for (const Kennung& k : kette)
         if (!ahnen_.contains(k)) ahnen_.insert(k, ort);
 }
@@ -211,50 +169,23 @@ std::optional<QString> Pfadtor::regel(const Kennung& ordner, const QString& name
     return std::nullopt;
 }
 
-const Pfadtor::Bestand& Pfadtor::bestand(bool schutz) const {
-    std::optional<Bestand>& b = schutz ? schutzBestand_ : hakenBestand_;
-    if (b) return *b;
-    b.emplace();
-    int gezaehlt = 0;
-    for (const Regel& r : reihe_) {
-        if (r.schutz != schutz) continue;
-        const QString pfad = r.anfang ? r.ort.left(r.ort.lastIndexOf(u'/')) : r.ort;
-        const int fd =
-            ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            // A place that is a file is known by what it is already; a missing one holds
-            // nothing.
-            if (errno != ENOENT && errno != ENOTDIR && !b->offen) b->offen = r.ort;
-            continue;
-        }
-        const auto anfang = r.anfang ? std::optional(r.name) : std::nullopt;
-        if (!erfasse(fd, pfad, r.ort, anfang, b->dateien, gezaehlt) && !b->offen) b->offen = r.ort;
-    }
-    return *b;
-}
-
-std::optional<QString> Pfadtor::andererName(const Einhaengung::Stand& ordner,
-                                            const Einhaengung::Stand& eintrag, int eintragFd,
-                                            const QString& pfad, bool aendern) const {
+Schutzindex::Urteil Pfadtor::andererName(const Einhaengung::Stand& ordner,
+                                         const Einhaengung::Stand& eintrag, int eintragFd,
+                                         const QString& pfad, bool aendern) const {
+    using Art = Schutzindex::Urteil::Art;
     const mode_t art = eintrag.st.st_mode;
-    if (S_ISDIR(art) || S_ISLNK(art)) return std::nullopt;
+    if (S_ISDIR(art) || S_ISLNK(art)) return {};
     const bool gebunden = eigeneEinhaengung(ordner, eintrag);
     // An entry of /proc mounted elsewhere goes by its name on /proc.
     if (gebunden && Einhaengung::aufProc(eintragFd)) {
         const std::optional<QString> w =
             eintrag.mount ? Einhaengung::wurzel(*eintrag.mount) : std::nullopt;
-        if (!w || procGeheimnis(w->mid(w->lastIndexOf(u'/') + 1))) return pfad;
-        return std::nullopt;
+        if (!w || procGeheimnis(w->mid(w->lastIndexOf(u'/') + 1))) return {Art::gefunden, pfad};
+        return {};
     }
-    if (!gebunden && !(S_ISREG(art) && eintrag.st.st_nlink > 1)) return std::nullopt;
-    const Kennung k = Kennung::von(eintrag.st);
-    for (const bool schutz : {true, false}) {
-        if (!schutz && !aendern) break;
-        const Bestand& b = bestand(schutz);
-        if (const auto o = b.dateien.constFind(k); o != b.dateien.cend()) return *o;
-        if (b.offen) return b.offen;
-    }
-    return std::nullopt;
+    // A file with one name and no mount of its own is no other name of anything.
+    if (!gebunden && !(S_ISREG(art) && eintrag.st.st_nlink > 1)) return {};
+    return index_->suche(Kennung::von(eintrag.st), aendern, orte_);
 }
 
 std::optional<Werkzeugausgabe> Pfadtor::steuerzeichen(const QString& wert) {
@@ -356,8 +287,10 @@ Bescheid Pfadtor::pruefeOrt(Kernort k, Zugriff zugriff) const {
         const std::optional<Einhaengung::Stand> o = Einhaengung::von(k.ordnerFd());
         const std::optional<Einhaengung::Stand> e = Einhaengung::von(k.fd());
         if (!o || !e) return sperrung(k.pfad, was);
-        if (auto ort = andererName(*o, *e, k.fd(), k.pfad, zugriff != Zugriff::lesen))
-            return sperrung(*ort, was);
+        const Schutzindex::Urteil u =
+            andererName(*o, *e, k.fd(), k.pfad, zugriff != Zugriff::lesen);
+        if (u.art == Schutzindex::Urteil::Art::gefunden) return sperrung(u.ort, was);
+        if (u.art == Schutzindex::Urteil::Art::ungewiss) return ungewiss(k.pfad, u.ort, was);
     }
     // Moving a link moves only the link.
     if (zugriff == Zugriff::entfernen && selbst && !k.verweis)
@@ -383,19 +316,32 @@ std::optional<Werkzeugausgabe> Pfadtor::ordnerSperre(int ordnerFd) const {
 
 bool Pfadtor::gesperrt(int ordnerFd, const Einhaengung::Stand& ordner, bool procOrdner,
                        const QString& name, const Einhaengung::Stand& eintrag) const {
+    return urteil(ordnerFd, ordner, procOrdner, name, eintrag) != Eintrag::frei;
+}
+
+Pfadtor::Eintrag Pfadtor::urteil(int ordnerFd, const Einhaengung::Stand& ordner, bool procOrdner,
+                                 const QString& name, const Einhaengung::Stand& eintrag) const {
     if (schutz_.contains(Kennung::von(eintrag.st)) ||
         regel(Kennung::von(ordner.st), name, true).has_value() ||
         (procOrdner && procGeheimnis(name)))
-        return true;
+        return Eintrag::gesperrt;
     const mode_t art = eintrag.st.st_mode;
     const bool verdacht =
         !S_ISDIR(art) && !S_ISLNK(art) &&
         (eigeneEinhaengung(ordner, eintrag) || (S_ISREG(art) && eintrag.st.st_nlink > 1));
-    if (!verdacht) return false;
+    if (!verdacht) return Eintrag::frei;
     // Opened only now: ordinary entries cost no more than their status.
     Deskriptor e(
         ::openat(ordnerFd, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     const std::optional<Einhaengung::Stand> jetzt = Einhaengung::von(e.fd());
-    if (!jetzt || Kennung::von(jetzt->st) != Kennung::von(eintrag.st)) return true;
-    return andererName(ordner, *jetzt, e.fd(), name, false).has_value();
+    if (!jetzt || Kennung::von(jetzt->st) != Kennung::von(eintrag.st)) return Eintrag::gesperrt;
+    switch (andererName(ordner, *jetzt, e.fd(), name, false).art) {
+    case Schutzindex::Urteil::Art::frei:
+        return Eintrag::frei;
+    case Schutzindex::Urteil::Art::gefunden:
+        return Eintrag::gesperrt;
+    case Schutzindex::Urteil::Art::ungewiss:
+        return Eintrag::ungewiss;
+    }
+    return Eintrag::gesperrt;
 }

@@ -3,12 +3,14 @@
 #include "Plattform/Unix/Einhaengung.h"
 #include "Plattform/Unix/GepruefterOrt.h"
 #include "Plattform/Unix/Kennung.h"
+#include "Vokami/Agent/Schutzindex.h"
 #include "VokamiCore/Agent/Werkzeugausgabe.h"
 
 #include <QHash>
 #include <QMultiHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -19,14 +21,16 @@ struct stat;
 // look the path up, every component opened on its own (Kernpfad), and checks what was
 // reached by what it is, device and inode, never by its spelling: no component of the walk
 // and no folder above the entry may be a protected place (Dateipfade), so a bind mount or
-// another name of one is refused like the original. A file that may be another name of one
-// of theirs (more than one link, or a mount of its own) is looked up among the files of the
-// protected places, walked then and only then. /proc/*/environ, mem and cmdline are refused
-// too, wherever such an entry is mounted. Changing also refuses the login and session hooks
-// (by rule for the dot-files in a home), and moving or trashing refuses a folder that holds
-// a protected place or hook. A hidden entry directly in home or in a snap home, or anything
-// in one, passes with `fragen` set. The identities are taken when the gate is made: one
-// gate per tool call, used by one thread.
+// another name of one is refused like the original; so is a mount whose source lies in a
+// place (the mount table says). A file that may be another name of one of theirs (more
+// than one link, or a mount of its own) is looked up in the index of the places' entries
+// (Schutzindex); where that cannot tell, it is refused as undecided, not as a place's.
+// /proc/*/environ, mem and cmdline are refused too, wherever such an entry is mounted.
+// Changing also refuses the login and session hooks (by rule for the dot-files in a
+// home), and moving or trashing refuses a folder that holds a protected place or hook. A
+// hidden entry directly in home or in a snap home, or anything in one, passes with
+// `fragen` set. The identities are taken when the gate is made: one gate per tool call,
+// used by one thread; the index is shared.
 class Pfadtor {
 public:
     enum class Zugriff { lesen, aendern, entfernen };
@@ -37,7 +41,9 @@ public:
     };
     using Bescheid = std::variant<Werkzeugausgabe, Fehlgang, GepruefterOrt>;
 
-    Pfadtor();
+    // Without an index of its own owner's, the gate walks the places on its first file
+    // with other names.
+    explicit Pfadtor(std::shared_ptr<Schutzindex> index = {});
 
     // The refusal when the argument holds a control character, else nothing.
     static std::optional<Werkzeugausgabe> steuerzeichen(const QString& wert);
@@ -51,7 +57,11 @@ public:
     Bescheid daneben(const GepruefterOrt& eintrag, const QString& name, Zugriff zugriff) const;
 
     // For walks over an open folder (listing, search): whether its entry is a protected
-    // place or another name of a protected file; neither named nor entered then.
+    // place or another name of a protected file (neither named nor entered then), or
+    // cannot be told from one (left out as well, and said so).
+    enum class Eintrag { frei, gesperrt, ungewiss };
+    Eintrag urteil(int ordnerFd, const Einhaengung::Stand& ordner, bool procOrdner,
+                   const QString& name, const Einhaengung::Stand& eintrag) const;
     bool gesperrt(int ordnerFd, const Einhaengung::Stand& ordner, bool procOrdner,
                   const QString& name, const Einhaengung::Stand& eintrag) const;
     // For a folder the tools reach on their own (the trash): the refusal when it is or lies
@@ -71,29 +81,20 @@ private:
         bool schutz = false; // else a hook
     };
 
-    // Every entry in the protected places (or the hooks), and the place it lies in.
-    struct Bestand {
-        QHash<Kennung, QString> dateien;
-        std::optional<QString> offen; // a place that could not be walked whole
-    };
-
-    void nimmAuf(const QString& pfad, bool schutz);
+    void nimmAuf(const Schutzindex::Ort& stelle, const QList<Einhaengung::Zeile>& tabelle);
     void nimmHeimAuf(const QString& heim);
     std::optional<QString> regel(const Kennung& ordner, const QString& name, bool schutz) const;
     Bescheid pruefeOrt(Kernort ort, Zugriff zugriff) const;
-    std::optional<QString> andererName(const Einhaengung::Stand& ordner,
-                                       const Einhaengung::Stand& eintrag, int eintragFd,
-                                       const QString& pfad, bool aendern) const;
-    const Bestand& bestand(bool schutz) const;
+    Schutzindex::Urteil andererName(const Einhaengung::Stand& ordner,
+                                    const Einhaengung::Stand& eintrag, int eintragFd,
+                                    const QString& pfad, bool aendern) const;
 
     QHash<Kennung, QString> schutz_;
     QHash<Kennung, QString> haken_;
     QHash<Kennung, QString> ahnen_; // folders that hold a protected place or hook
     QHash<Kennung, QString> versteckt_;
     QMultiHash<Kennung, Regel> regeln_;
-    QList<Regel> reihe_;            // the same, in the order of the lists
+    QList<Schutzindex::Ort> orte_;  // the places and hooks, in the order of the lists
     QHash<Kennung, QString> heime_; // home and the snap homes
-    // Walked on the first file that needs it.
-    mutable std::optional<Bestand> schutzBestand_;
-    mutable std::optional<Bestand> hakenBestand_;
+    std::shared_ptr<Schutzindex> index_;
 };

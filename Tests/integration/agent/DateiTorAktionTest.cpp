@@ -16,6 +16,7 @@
 #include "Vokami/Agent/AktionsPipeline.h"
 #include "Vokami/Agent/Dateipfade.h"
 #include "Vokami/Agent/LinuxWerkzeuge.h"
+#include "Vokami/Agent/Schutzindex.h"
 #include "VokamiCore/Audio/Diktatsitzung.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
@@ -132,6 +133,8 @@ protected:
     QStringList fragen;
     bool antwort = true;
     std::shared_ptr<QList<QUrl>> geoeffnet = std::make_shared<QList<QUrl>>();
+    // As the program holds it: one for every action, made once home is in place.
+    std::shared_ptr<Schutzindex> schutzindex;
 
     void SetUp() override {
         ASSERT_TRUE(heimOrdner.isValid());
@@ -147,6 +150,7 @@ protected:
         anbieter.http().route("POST", anbieter.pfad("chat/completions"),
                               [this](const Anfrage&) { return naechsterZug(antworten); });
         baueHeim();
+        schutzindex = std::make_shared<Schutzindex>();
     }
     void TearDown() override {
         qputenv("HOME", altesHeim);
@@ -200,10 +204,12 @@ protected:
         AktionsDienste d;
         d.speicher = speicher;
         d.sender = agentSenderZu(anbieter.basisURL(), &planer);
-        d.plattformWerkzeuge = LinuxWerkzeuge::dateiFabriken([offen = geoeffnet](const QUrl& u) {
-            *offen << u;
-            return true;
-        });
+        d.plattformWerkzeuge = LinuxWerkzeuge::dateiFabriken(
+            [offen = geoeffnet](const QUrl& u) {
+                *offen << u;
+                return true;
+            },
+            schutzindex);
         return d;
     }
 
@@ -724,4 +730,140 @@ TEST_F(DateiTorAktion, SnapHeime) {
     const QStringList haken = Dateipfade::hakenOrte();
     for (const char* o : {"snap/code/current/.config/autostart", "snap/slack/42/.local/bin"})
         EXPECT_TRUE(haken.contains(p(QString::fromLatin1(o)))) << o;
+}
+
+namespace {
+
+// Many entries in a browser profile, as a real one holds.
+void fuelleProfil(const QString& ordner, int anzahl) {
+    for (int i = 0; i < anzahl; ++i) {
+        const QString o = ordner + QStringLiteral("/cache%1").arg(i / 500);
+        if (i % 500 == 0) QDir().mkpath(o);
+        QFile f(o + QStringLiteral("/eintrag-%1").arg(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+}
+
+void verknuepfe(const QString& quelle, const QString& ziel) {
+    ASSERT_EQ(::link(QFile::encodeName(quelle).constData(), QFile::encodeName(ziel).constData()), 0)
+        << std::strerror(errno);
+}
+
+} // namespace
+
+// Ordinary hard-linked files (a package store, a backup made with links) are read, listed
+// and found like any other while a browser profile holds thousands of entries; another name
+// of a key is refused, also one made after the index of the places was built: a key linked
+// out, a key made and linked out later, a file linked into a place, a folder made in one.
+TEST_F(DateiTorAktion, HarteVerweiseMitVollemProfil) {
+    fuelleProfil(p(".mozilla/firefox/abc.default-release"), 4000);
+    datei("Projekt/store/index.js", "modul inhalt");
+    QDir().mkpath(p("Projekt/node_modules/paket"));
+    verknuepfe(p("Projekt/store/index.js"), p("Projekt/node_modules/paket/index.js"));
+    verknuepfe(p(".ssh/id_test"), p("Dokumente/hl-key.txt"));
+    const QString ssh = geschuetzt("~/.ssh", "gelesen");
+    pruefe(QList<Zeile>{
+        {"datei_lesen", {{"pfad", "~/Projekt/node_modules/paket/index.js"}}, "modul inhalt"},
+        {"ordner_listen", {{"pfad", "~/Projekt/node_modules/paket"}}, "📄 index.js"},
+        {"datei_suchen",
+         {{"name", "index"}, {"ordner", "~/Projekt"}},
+         p("Projekt/node_modules/paket/index.js")},
+        {"datei_lesen", {{"pfad", "~/Dokumente/hl-key.txt"}}, ssh},
+    });
+    ASSERT_TRUE(schutzindex->warteBereit(std::chrono::seconds(60)));
+
+    // Made while the index stands.
+    verknuepfe(p(".ssh/id_test"), p("Dokumente/spaeter.txt"));
+    datei(".ssh/id_ed25519", "GEHEIM-NEU");
+    verknuepfe(p(".ssh/id_ed25519"), p("Dokumente/neuer-key.txt"));
+    datei("Dokumente/eingereicht.txt", "GEHEIM-EINGEREICHT");
+    verknuepfe(p("Dokumente/eingereicht.txt"),
+               p(".mozilla/firefox/abc.default-release/eingereicht.txt"));
+    datei(".mozilla/firefox/neu/tief/cookies.sqlite", "GEHEIM-KEKS");
+    verknuepfe(p(".mozilla/firefox/neu/tief/cookies.sqlite"), p("Dokumente/kekse.txt"));
+    QList<Zeile> zeilen = jedesWerkzeug("~/Dokumente/spaeter.txt", "~/.ssh");
+    for (const auto& [pfad, ort] : {std::pair{"~/Dokumente/neuer-key.txt", "~/.ssh"},
+                                    std::pair{"~/Dokumente/eingereicht.txt", "~/.mozilla"},
+                                    std::pair{"~/Dokumente/kekse.txt", "~/.mozilla"}})
+        zeilen << Zeile{"datei_lesen", {{"pfad", pfad}}, geschuetzt(ort, "gelesen")}
+               << Zeile{"datei_schreiben",
+                        {{"pfad", pfad}, {"inhalt", "x"}},
+                        geschuetzt(ort, "verändert")};
+    zeilen << Zeile{"ordner_listen",
+                    {{"pfad", "~/Dokumente"}},
+                    "📄 notiz.txt",
+                    {},
+                    true,
+                    false,
+                    {"spaeter", "neuer-key", "eingereicht", "kekse", "hl-key"}}
+           << Zeile{"datei_suchen",
+                    {{"name", "t"}, {"ordner", "~/Dokumente"}},
+                    p("Dokumente/notiz.txt"),
+                    {},
+                    true,
+                    false,
+                    {"spaeter", "neuer-key", "eingereicht", "kekse", "hl-key"}}
+           << Zeile{"datei_lesen", {{"pfad", "~/Projekt/store/index.js"}}, "modul inhalt"};
+    pruefe(zeilen);
+}
+
+// Where the places cannot be looked through whole (a folder deeper than the walk goes), a
+// file with other names is refused as undecided, naming why and no place it may not be
+// in; a listing and a search say that they left something out.
+TEST_F(DateiTorAktion, UngewisserAndererNameWirdGenannt) {
+    QString tief = p(".mozilla/firefox/tief");
+    for (int i = 0; i < 130; ++i)
+        tief += QStringLiteral("/d");
+    ASSERT_TRUE(QDir().mkpath(tief));
+    datei("Projekt/a.txt", "eins");
+    verknuepfe(p("Projekt/a.txt"), p("Projekt/b.txt"));
+    datei("Projekt/c.txt", "frei");
+    const QString grund = QStringLiteral(
+        "ein weiterer Name einer Datei an einem geschützten Ort ist, lässt sich nicht "
+        "feststellen („~/.mozilla“ lässt sich nicht ganz durchsehen) — wird nicht ");
+    const QString vermerk = QStringLiteral(
+        "(2 Einträge ausgelassen: ob sie weitere Namen von Dateien an geschützten Orten sind, "
+        "lässt sich gerade nicht feststellen.)");
+    pruefe(QList<Zeile>{
+        {"datei_lesen",
+         {{"pfad", "~/Projekt/a.txt"}},
+         "Ob „~/Projekt/a.txt“ " + grund + "gelesen."},
+        {"datei_schreiben",
+         {{"pfad", "~/Projekt/b.txt"}, {"inhalt", "x"}},
+         "Ob „~/Projekt/b.txt“ " + grund + "verändert."},
+        {"ordner_listen", {{"pfad", "~/Projekt"}}, "📄 c.txt\n" + vermerk},
+        {"datei_suchen",
+         {{"name", ".txt"}, {"ordner", "~/Projekt"}},
+         p("Projekt/c.txt") + "\n" + vermerk},
+        {"datei_lesen", {{"pfad", "~/Projekt/c.txt"}}, "frei"},
+    });
+}
+
+// A subfolder of a protected place bound elsewhere shows the place's files there: it is
+// the place, for reading, listing, searching and changing, in both modes.
+TEST_F(DateiTorAktion, GebundenerUnterordnerEinesGeschuetztenOrtes) {
+    if (!imEigenenNamensraum()) return;
+    Aushaengen aushaengen;
+    QDir().mkpath(p("Bilder/p"));
+    aushaengen.binde(p(".mozilla/firefox/abc.default-release"), p("Bilder/p"));
+    ASSERT_TRUE(QFile::exists(p("Bilder/p/logins.json")));
+    const QString lesen = geschuetzt("~/.mozilla", "gelesen");
+    QList<Zeile> zeilen = jedesWerkzeug("~/Bilder/p/logins.json", "~/.mozilla");
+    zeilen << Zeile{"ordner_listen", {{"pfad", "~/Bilder/p"}}, lesen}
+           << Zeile{"ordner_listen", {{"pfad", "~/Bilder"}}, "Der Ordner ist leer."}
+           << Zeile{"datei_suchen", {{"name", "logins"}, {"ordner", "~/Bilder/p"}}, lesen}
+           << Zeile{"datei_suchen",
+                    {{"name", "logins"}, {"ordner", "~"}},
+                    "Keine Treffer für „logins“ in " + heim + ".",
+                    {},
+                    true,
+                    false,
+                    {"Bilder/p"}}
+           << Zeile{"datei_schreiben",
+                    {{"pfad", "~/Bilder/p/neu.txt"}, {"inhalt", "x"}},
+                    geschuetzt("~/.mozilla", "verändert")}
+           << Zeile{"datei_verschieben",
+                    {{"quelle", "~/Dokumente/notiz.txt"}, {"ziel", "~/Bilder/p"}},
+                    geschuetzt("~/.mozilla", "verändert")};
+    pruefe(zeilen);
 }
