@@ -137,16 +137,17 @@ AktionsDienste aktionsDienste(std::shared_ptr<Speicher> speicher, Fremdzugriff& 
     // The window class is the name the user knows the application by here.
     a.appName = [](const std::optional<QString>& klasse) { return klasse.value_or(QString()); };
     a.standardBrowser = [] { return StandardBrowser::name(); };
-    a.serverWerkzeuge = [&mcp](QList<MCPServerKonfig> server, Bestaetiger bestaetige,
-                               QSet<QString> belegt) {
+    // Walked once from now on, off the main thread, and kept current while the program runs;
+    // the built-in file tools and the file server's verdicts share it.
+    auto schutzindex = std::make_shared<Schutzindex>();
+    a.serverWerkzeuge = [&mcp, schutzindex](QList<MCPServerKonfig> server, Bestaetiger bestaetige,
+                                            QSet<QString> belegt) {
         return ServerWerkzeuge::aus(mcp, std::move(server), std::move(bestaetige),
-                                    std::move(belegt));
+                                    std::move(belegt), schutzindex);
     };
-    // Walked once from now on, off the main thread, and kept current while the program runs.
     a.plattformWerkzeuge = LinuxWerkzeuge::fabriken(
         {zugriff.ax, zugriff.front, zugriff.ablage, einfueger, erzeugeKalender(),
-         [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-         std::make_shared<Schutzindex>()});
+         [](const QUrl& url) { return QDesktopServices::openUrl(url); }, schutzindex});
     return a;
 }
 

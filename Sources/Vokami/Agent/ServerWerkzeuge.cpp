@@ -112,8 +112,9 @@ void pruefeFehlendes(const Pfadtor& tor, const QString& pfad, Zugriff zugriff, U
 
 // The same verdict the built-in file tools get, on what the server will act on: the path
 // with every link followed (the server resolves it) and the entry as named.
-Urteil beurteile(const QList<std::pair<QString, Zugriff>>& pfade) {
-    const Pfadtor tor;
+Urteil beurteile(const QList<std::pair<QString, Zugriff>>& pfade,
+                 const std::shared_ptr<Schutzindex>& index) {
+    const Pfadtor tor(index);
     Urteil u;
     for (const auto& [roh, zugriff] : pfade) {
         if (auto nein = Pfadtor::steuerzeichen(roh)) return {*nein, {}};
@@ -135,8 +136,9 @@ Urteil beurteile(const QList<std::pair<QString, Zugriff>>& pfade) {
     return u;
 }
 
-QCoro::Task<Urteil> beurteileImHintergrund(QList<std::pair<QString, Zugriff>> pfade) {
-    QFuture<Urteil> f = QtConcurrent::run([pfade] { return beurteile(pfade); });
+QCoro::Task<Urteil> beurteileImHintergrund(QList<std::pair<QString, Zugriff>> pfade,
+                                           std::shared_ptr<Schutzindex> index) {
+    QFuture<Urteil> f = QtConcurrent::run([pfade, index] { return beurteile(pfade, index); });
     co_return co_await f;
 }
 
@@ -150,9 +152,10 @@ QString argumentText(const QJsonObject& argumente) {
 // yes, since the places may have changed while the question was up.
 QCoro::Task<Werkzeugausgabe> rufeDateiServer(Aufruf aufruf, Bestaetiger bestaetige, QString name,
                                              QString beschreibung, bool nurLesend,
-                                             QJsonObject argumente) {
+                                             QJsonObject argumente,
+                                             std::shared_ptr<Schutzindex> index) {
     const auto pfade = pfadArgumente(argumente, nurLesend);
-    auto vorher = beurteileImHintergrund(pfade);
+    auto vorher = beurteileImHintergrund(pfade, index);
     const Urteil urteil = co_await std::move(vorher);
     if (urteil.nein) co_return *urteil.nein;
     if (!urteil.fragen.isEmpty() || !nurLesend) {
@@ -169,7 +172,7 @@ QCoro::Task<Werkzeugausgabe> rufeDateiServer(Aufruf aufruf, Bestaetiger bestaeti
         auto frage = bestaetige(std::move(f));
         const bool ja = co_await std::move(frage);
         if (!ja) co_return Werkzeugausgabe::ok(abgelehntText);
-        auto nachher = beurteileImHintergrund(pfade);
+        auto nachher = beurteileImHintergrund(pfade, index);
         const Urteil jetzt = co_await std::move(nachher);
         if (jetzt.nein) co_return *jetzt.nein;
     }
@@ -189,16 +192,18 @@ QCoro::Task<Werkzeugausgabe> rufeAuf(std::function<QCoro::Task<QString>(QJsonObj
 
 namespace ServerWerkzeuge {
 
-Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige, bool dateiServer) {
+Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige, bool dateiServer,
+                     std::shared_ptr<Schutzindex> index) {
     Werkzeug w;
     w.name = werkzeug.name;
     w.schema = werkzeug.schema();
     if (dateiServer) {
         w.ausfuehren = [aufruf = werkzeug.ausfuehren, bestaetige = std::move(bestaetige),
                         name = werkzeug.name, beschreibung = werkzeug.beschreibung,
-                        nurLesend = werkzeug.nurLesend](QJsonObject argumente) {
+                        nurLesend = werkzeug.nurLesend,
+                        index = std::move(index)](QJsonObject argumente) {
             return rufeDateiServer(aufruf, bestaetige, name, beschreibung, nurLesend,
-                                   std::move(argumente));
+                                   std::move(argumente), index);
         };
         return w;
     }
@@ -220,7 +225,8 @@ Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige, bool dateiSer
 }
 
 QCoro::Task<QList<Werkzeug>> aus(MCPRegistratur& registratur, QList<MCPServerKonfig> server,
-                                 Bestaetiger bestaetige, QSet<QString> belegt) {
+                                 Bestaetiger bestaetige, QSet<QString> belegt,
+                                 std::shared_ptr<Schutzindex> index) {
     QSet<QUuid> dateiServer;
     for (const MCPServerKonfig& s : std::as_const(server))
         if (DateiServer::ist(s.befehl)) dateiServer.insert(s.id);
@@ -229,7 +235,7 @@ QCoro::Task<QList<Werkzeug>> aus(MCPRegistratur& registratur, QList<MCPServerKon
     QList<Werkzeug> werkzeuge;
     werkzeuge.reserve(vomServer.size());
     for (const MCPWerkzeug& w : vomServer)
-        werkzeuge.append(alsWerkzeug(w, bestaetige, dateiServer.contains(w.server)));
+        werkzeuge.append(alsWerkzeug(w, bestaetige, dateiServer.contains(w.server), index));
     co_return werkzeuge;
 }
 

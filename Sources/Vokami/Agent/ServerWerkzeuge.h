@@ -9,7 +9,10 @@
 #include <QList>
 #include <QSet>
 
+#include <memory>
+
 class MCPRegistratur;
+class Schutzindex;
 
 // The tools of the user's tool servers as agent tools. A server tool always answers `ok`
 // (its failures reach the model as text beginning "Fehler: "), and it asks through the
@@ -21,11 +24,15 @@ class MCPRegistratur;
 // its walks reach its sandbox decides (DateiServer).
 namespace ServerWerkzeuge {
 
-Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige, bool dateiServer = false);
+// index: the protected places' entries the verdicts look other names up in (none: walked
+// per call).
+Werkzeug alsWerkzeug(MCPWerkzeug werkzeug, Bestaetiger bestaetige, bool dateiServer = false,
+                     std::shared_ptr<Schutzindex> index = {});
 
 // The tools of every active entry, through the registry that owns the server processes;
 // `belegt`: the names of the run's built-in tools, which no server tool takes.
 QCoro::Task<QList<Werkzeug>> aus(MCPRegistratur& registratur, QList<MCPServerKonfig> server,
-                                 Bestaetiger bestaetige, QSet<QString> belegt = {});
+                                 Bestaetiger bestaetige, QSet<QString> belegt = {},
+                                 std::shared_ptr<Schutzindex> index = {});
 
 } // namespace ServerWerkzeuge
