@@ -1,10 +1,15 @@
 // The manual and the permission window of the real program, opened from the status
 // panel's buttons: the manual's sidebar takes real clicks and shows the chosen section;
-// the permission window finishes with a click and with Return, and the click is stored.
+// the permission window finishes with a click and with Return, and the click is stored. On
+// a desktop that lacks the sound server or the accessibility bus the window says so.
 #include "EchtesProgramm.h"
 #include "Fakes/FakeRechtepruefung.h"
+#include "Hilfen/DbusSitzung.h"
+#include "Hilfen/PixelAbweichung.h"
+#include "Hilfen/RechteckText.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
+#include "Vokami/Einrichtung/RechtZeile.h"
 #include "Vokami/Einrichtung/OnboardingView.h"
 #include "Vokami/Panels/HandbuchMaler.h"
 #include "Vokami/Panels/HandbuchView.h"
@@ -19,6 +24,39 @@ protected:
     static std::function<bool(const Fenster&)> titel(const char* schluessel) {
         const QString t = Texte::text(QString::fromLatin1(schluessel));
         return [t](const Fenster& f) { return !f.ohneFensterManager && f.titel == t; };
+    }
+
+    // The permission window from the status panel's button.
+    Fenster oeffneRechte() {
+        const Fenster status = oeffneStatusPanel();
+        if (!status.id) return {};
+        klickeImStatusPanel(status, StatusPanelZiel::einrichtung);
+        if (HasFatalFailure()) return {};
+        const Fenster rechte = warteAufFenster(titel("fenster.einrichtung"));
+        EXPECT_NE(rechte.id, 0u) << logText().toStdString();
+        return rechte;
+    }
+
+    // The row's hint on the screen reads as the copy's, which shows the text of `schluessel`.
+    void erwarteHinweis(const Fenster& rechte, OnboardingView& kopie, OnboardingView::Reihe reihe,
+                        const char* schluessel) {
+        const QLabel* hinweis = kopie.zeile(reihe)->hinweisZeile();
+        ASSERT_TRUE(hinweis->isVisibleTo(&kopie));
+        ASSERT_EQ(hinweis->text(), Texte::text(QString::fromLatin1(schluessel)));
+        const QRect ort(hinweis->mapTo(&kopie, QPoint()), hinweis->size());
+        const QImage soll =
+            kopie.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(ort);
+        PixelAbweichung abweichung;
+        const bool gleich = warteBis(
+            [&] {
+                abweichung = PixelAbweichung::zwischen(
+                    bild(rechte, ort).convertToFormat(QImage::Format_RGB32), soll);
+                return abweichung.pixel <= ort.width() * ort.height() / 1000;
+            },
+            frist);
+        EXPECT_TRUE(gleich) << schluessel << " in " << rechteckText(ort) << ": "
+                            << abweichung.pixel << " Pixel anders\n"
+                            << logText().toStdString();
     }
 };
 
@@ -76,5 +114,60 @@ TEST_F(HandbuchUndRechte, AbschnitteWaehlenUndRechteAbschliessen) {
     ASSERT_TRUE(Xdotool::taste({QStringLiteral("Return")}));
     EXPECT_TRUE(warteBisWeg(istRechte)) << logText().toStdString();
 
+    beendeSauber();
+}
+
+// No sound server: the microphone row names what is missing instead of a settings program.
+TEST_F(HandbuchUndRechte, OhneTonserverSagtDieMikrofonzeileWasFehlt) {
+    zusatzUmgebung.insert(QStringLiteral("PULSE_SERVER"),
+                          xdg.filePath(QStringLiteral("kein-tonserver")));
+    starte();
+    const Fenster rechte = oeffneRechte();
+    ASSERT_NE(rechte.id, 0u);
+
+    auto pruefung = std::make_shared<FakeRechtepruefung>();
+    pruefung->befund = FakeRechtepruefung::allesDa();
+    pruefung->befund.tonServer = false;
+    pruefung->befund.quelle.reset();
+    pruefung->befund.mikrofon.reset();
+    OnboardingModel model(pruefung);
+    model.aktualisiere();
+    OnboardingView kopie(model, false);
+    richteKopieEin(kopie, rechte);
+    erwarteHinweis(rechte, kopie, OnboardingView::Reihe::mikro, "onb.mikro.keinServer");
+    beendeSauber();
+}
+
+// No accessibility bus: Enable, clicked, fails, and the reading row says why; the trust line
+// of the start says no.
+TEST_F(HandbuchUndRechte, OhneLesebusSagtEinschaltenWarum) {
+    DbusSitzung bus; // activates nothing: no accessibility bus comes up
+    ASSERT_TRUE(bus.laeuft());
+    vokami.nutzeBus(bus.adresse());
+    starte();
+    EXPECT_TRUE(warteBis(
+        [&] {
+            return logText().contains(
+                QStringLiteral("Bedienungshilfen vertraut: false (Tippen: ja, kein AT-SPI-Bus"));
+        },
+        frist))
+        << logText().toStdString();
+    const Fenster rechte = oeffneRechte();
+    ASSERT_NE(rechte.id, 0u);
+
+    auto pruefung = std::make_shared<FakeRechtepruefung>();
+    pruefung->befund = FakeRechtepruefung::allesDa();
+    pruefung->befund.lesenAn.reset();
+    OnboardingModel model(pruefung);
+    model.aktualisiere();
+    OnboardingView kopie(model, false);
+    richteKopieEin(kopie, rechte);
+    const QString gescheitert = QStringLiteral("Bedienungshilfen: Einschalten fehlgeschlagen");
+    ASSERT_FALSE(logText().contains(gescheitert));
+    ASSERT_NO_FATAL_FAILURE(
+        klicke(rechte, &kopie, kopie.zeile(OnboardingView::Reihe::vollzugriff)->aktionsKnopf()));
+    EXPECT_TRUE(warteBis([&] { return logText().contains(gescheitert); }, frist))
+        << logText().toStdString();
+    erwarteHinweis(rechte, kopie, OnboardingView::Reihe::vollzugriff, "onb.lesen.keinBus");
     beendeSauber();
 }
