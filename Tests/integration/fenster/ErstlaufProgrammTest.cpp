@@ -83,7 +83,10 @@ protected:
             const QImage vorher = warteAufRuhe(assistent, titel);
             ASSERT_NO_FATAL_FAILURE(klicke(assistent, &kopie, k));
             EXPECT_TRUE(warteAufEinstellung(QStringLiteral("uiSprache"), *kachel));
-            EXPECT_TRUE(warteAufAnderesBild(assistent, titel, vorher));
+            // The wizard speaks the tile's language; English it spoke before.
+            if (*kachel != u"en") {
+                EXPECT_TRUE(warteAufAnderesBild(assistent, titel, vorher));
+            }
             kopie.waehleSprache(*kachel);
             richteKopieEin(kopie, assistent);
         }

@@ -6,16 +6,20 @@
 #include "Fakes/FakeRechtepruefung.h"
 #include "Hilfen/DbusSitzung.h"
 #include "Hilfen/PixelAbweichung.h"
-#include "Hilfen/RechteckText.h"
 #include "Hilfen/Warten.h"
 #include "Hilfen/Xdotool.h"
-#include "Vokami/Einrichtung/RechtZeile.h"
 #include "Vokami/Einrichtung/OnboardingView.h"
+#include "Vokami/Einrichtung/RechtZeile.h"
 #include "Vokami/Panels/HandbuchMaler.h"
 #include "Vokami/Panels/HandbuchView.h"
 #include "VokamiCore/Einrichtung/OnboardingModel.h"
 #include "VokamiCore/Texte/Handbuch/Handbuch.h"
 #include "VokamiCore/Texte/Texte.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include <optional>
 
 namespace {
 
@@ -37,26 +41,40 @@ protected:
         return rechte;
     }
 
-    // The row's hint on the screen reads as the copy's, which shows the text of `schluessel`.
-    void erwarteHinweis(const Fenster& rechte, OnboardingView& kopie, OnboardingView::Reihe reihe,
-                        const char* schluessel) {
+    // Where the row's hint reads on the screen as the copy's, which shows the text of
+    // `schluessel`: the copy's place shifted by the returned height, as the rows above may
+    // hold lines the copy lacks (the name the sound server gives its device).
+    std::optional<int> hinweisVersatz(const Fenster& rechte, OnboardingView& kopie,
+                                      OnboardingView::Reihe reihe, const char* schluessel) {
         const QLabel* hinweis = kopie.zeile(reihe)->hinweisZeile();
-        ASSERT_TRUE(hinweis->isVisibleTo(&kopie));
-        ASSERT_EQ(hinweis->text(), Texte::text(QString::fromLatin1(schluessel)));
+        EXPECT_TRUE(hinweis->isVisibleTo(&kopie));
+        EXPECT_EQ(hinweis->text(), Texte::text(QString::fromLatin1(schluessel)));
         const QRect ort(hinweis->mapTo(&kopie, QPoint()), hinweis->size());
-        const QImage soll =
-            kopie.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(ort);
-        PixelAbweichung abweichung;
-        const bool gleich = warteBis(
+        const QImage soll = kopie.grab().toImage().copy(ort);
+        const int erlaubt = ort.width() * ort.height() / 1000;
+        std::optional<int> versatz;
+        warteBis(
             [&] {
-                abweichung = PixelAbweichung::zwischen(
-                    bild(rechte, ort).convertToFormat(QImage::Format_RGB32), soll);
-                return abweichung.pixel <= ort.width() * ort.height() / 1000;
+                const QImage fenster = bild(rechte);
+                for (int d = 0; d <= 80; ++d)
+                    for (const int s : {d, -d}) {
+                        const QRect dort = ort.translated(0, s);
+                        if (!fenster.rect().contains(dort)) continue;
+                        if (PixelAbweichung::zwischen(fenster.copy(dort), soll).pixel <= erlaubt) {
+                            versatz = s;
+                            return true;
+                        }
+                    }
+                return false;
             },
             frist);
-        EXPECT_TRUE(gleich) << schluessel << " in " << rechteckText(ort) << ": "
-                            << abweichung.pixel << " Pixel anders\n"
-                            << logText().toStdString();
+        if (!versatz) {
+            QDir().mkpath(QStringLiteral("bildvergleich"));
+            bild(rechte).save(QStringLiteral("bildvergleich/%1-fenster.png").arg(schluessel));
+            soll.save(QStringLiteral("bildvergleich/%1-kopie.png").arg(schluessel));
+            ADD_FAILURE() << schluessel << " steht nicht im Fenster\n" << logText().toStdString();
+        }
+        return versatz;
     }
 };
 
@@ -134,7 +152,8 @@ TEST_F(HandbuchUndRechte, OhneTonserverSagtDieMikrofonzeileWasFehlt) {
     model.aktualisiere();
     OnboardingView kopie(model, false);
     richteKopieEin(kopie, rechte);
-    erwarteHinweis(rechte, kopie, OnboardingView::Reihe::mikro, "onb.mikro.keinServer");
+    EXPECT_TRUE(
+        hinweisVersatz(rechte, kopie, OnboardingView::Reihe::mikro, "onb.mikro.keinServer"));
     beendeSauber();
 }
 
@@ -162,12 +181,18 @@ TEST_F(HandbuchUndRechte, OhneLesebusSagtEinschaltenWarum) {
     model.aktualisiere();
     OnboardingView kopie(model, false);
     richteKopieEin(kopie, rechte);
+    // The bus is missing before the click already; the click fails and the row stays so.
+    const auto reihe = OnboardingView::Reihe::vollzugriff;
+    const std::optional<int> versatz = hinweisVersatz(rechte, kopie, reihe, "onb.lesen.keinBus");
+    ASSERT_TRUE(versatz);
     const QString gescheitert = QStringLiteral("Bedienungshilfen: Einschalten fehlgeschlagen");
     ASSERT_FALSE(logText().contains(gescheitert));
-    ASSERT_NO_FATAL_FAILURE(
-        klicke(rechte, &kopie, kopie.zeile(OnboardingView::Reihe::vollzugriff)->aktionsKnopf()));
+    const QPushButton* einschalten = kopie.zeile(reihe)->aktionsKnopf();
+    ASSERT_TRUE(einschalten->isVisibleTo(&kopie));
+    const QPoint mitte = einschalten->mapTo(&kopie, einschalten->rect().center());
+    ASSERT_NO_FATAL_FAILURE(klicke(rechte, QPointF(mitte + QPoint(0, *versatz))));
     EXPECT_TRUE(warteBis([&] { return logText().contains(gescheitert); }, frist))
         << logText().toStdString();
-    erwarteHinweis(rechte, kopie, OnboardingView::Reihe::vollzugriff, "onb.lesen.keinBus");
+    EXPECT_EQ(hinweisVersatz(rechte, kopie, reihe, "onb.lesen.keinBus"), versatz);
     beendeSauber();
 }
