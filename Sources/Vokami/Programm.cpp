@@ -605,6 +605,28 @@ void baueOberflaeche(Teile& t, const EinzelInstanz& instanz) {
     ruf.lausche(instanz.deskriptor());
 }
 
+// Trusted means both halves work: typing into other programs and reading them over the
+// accessibility bus. The bus may take a moment to answer, so this line follows the start
+// line instead of holding it up.
+QCoro::Task<> meldeVertrauen(Barrierefreiheit& ax, bool tippen) {
+    try {
+        auto schalter = ax.aktiviert();
+        auto warten = schalter.warte(std::chrono::seconds(5));
+        const std::optional<std::optional<bool>> an = co_await warten;
+        const QString bus = !an || !*an ? QStringLiteral("kein AT-SPI-Bus antwortet")
+                            : **an      ? QStringLiteral("AT-SPI an")
+                                        : QStringLiteral("AT-SPI ausgeschaltet");
+        const bool vertraut = tippen && an && *an && **an;
+        log().schreibe(QStringLiteral("Bedienungshilfen vertraut: ") +
+                       (vertraut ? QStringLiteral("true") : QStringLiteral("false")) +
+                       QStringLiteral(" (Tippen: ") +
+                       (tippen ? QStringLiteral("ja") : QStringLiteral("nein")) +
+                       QStringLiteral(", ") + bus + QLatin1Char(')'));
+    } catch (...) {
+        log().schreibe(QStringLiteral("FEHLER: Bedienungshilfen nicht geprüft"));
+    }
+}
+
 // Game mode, the network watch, updates and the prompt sync.
 void baueHintergrund(Teile& t, const Programm::Bauwerte& bau) {
     const auto& speicher = t.speicher;
@@ -613,8 +635,10 @@ void baueHintergrund(Teile& t, const Programm::Bauwerte& bau) {
     gameMode.onChange = [&tap = *t.tap](bool an) { tap.setzeGameMode(an); };
     gameMode.starte();
 
-    log().schreibe(QStringLiteral("App gestartet. Bedienungshilfen vertraut: ") +
-                   (t.injektor->bereit() ? QStringLiteral("true") : QStringLiteral("false")));
+    const bool tippen = t.injektor->bereit();
+    log().schreibe(QStringLiteral("App gestartet. Tippen bereit: ") +
+                   (tippen ? QStringLiteral("true") : QStringLiteral("false")));
+    meldeVertrauen(*t.ax, tippen);
     Netzwerk::geteilt().starte();
     UpdaterDienste updateDienste;
     updateDienste.vertrauen =

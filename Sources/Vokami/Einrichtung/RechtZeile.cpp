@@ -55,6 +55,12 @@ QString RechtZeile::hinweisText(Rechtestand::Hinweis hinweis) {
     switch (hinweis) {
     case Rechtestand::Hinweis::keinTonPanel:
         return Texte::text(QStringLiteral("onb.mikro.keinPanel"));
+    case Rechtestand::Hinweis::keinTonServer:
+        return Texte::text(QStringLiteral("onb.mikro.keinServer"));
+    case Rechtestand::Hinweis::keinLesebus:
+        return Texte::text(QStringLiteral("onb.lesen.keinBus"));
+    case Rechtestand::Hinweis::lesenGescheitert:
+        return Texte::text(QStringLiteral("onb.lesen.gescheitert"));
     case Rechtestand::Hinweis::x11Sitzung:
         return Texte::text(QStringLiteral("onb.bedienung.wayland"));
     case Rechtestand::Hinweis::nichtUnterWayland:

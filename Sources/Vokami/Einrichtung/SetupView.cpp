@@ -132,9 +132,15 @@ void SetupView::baue() {
     connect(zurueck_, &QPushButton::clicked, this,
             [this] { model_.setzeSchritt(model_.schritt() - 1); });
     connect(weiter_, &QPushButton::clicked, this, [this] {
-        // Going on from the language step takes the highlighted tile as the choice, also
-        // when it was only pre-selected.
-        if (model_.schritt() <= 0 && Sprache::ausCode(sprache_)) waehleSprache(sprache_);
+        // Going on from the language step takes the highlighted tile as the interface
+        // language, also when it was only pre-selected. Only a tile picked by the user
+        // makes the dictation language: one merely shown stands in for a desktop language
+        // we may lack, whose speakers dictate in it, not in the stand-in.
+        if (model_.schritt() <= 0 && Sprache::ausCode(sprache_)) {
+            const QString diktat = Einst::diktatSpracheStandard(speicher_);
+            waehleSprache(sprache_);
+            if (diktatFolgt_) Einstellungen(speicher_).setze(Einst::diktatSprache, diktat);
+        }
         model_.setzeSchritt(model_.schritt() + 1);
     });
     connect(fertig_, &QPushButton::clicked, this, [this] { onFertig(); });

@@ -36,7 +36,7 @@ QCoro::Task<> OnboardingModel::pruefe() {
         if (!self) co_return;
         // An older probe that answers late must not overwrite a newer answer.
         if (nummer == nummer_) {
-            stand_ = Rechtestand::aus(befund, lesenEingeschaltet_);
+            stand_ = Rechtestand::aus(befund, lesenEingeschaltet_, lesenGescheitert_);
             emit geaendert();
         }
     } catch (const std::exception& e) {
@@ -67,7 +67,10 @@ QCoro::Task<> OnboardingModel::erledige(Rechtestand::Aktion aktion) {
         case Rechtestand::Aktion::lesenEinschalten: {
             auto aufgabe = pruefung->schalteLesenEin();
             const bool ok = co_await aufgabe;
-            if (self && ok) lesenEingeschaltet_ = true;
+            if (!self) co_return;
+            if (ok) lesenEingeschaltet_ = true;
+            lesenGescheitert_ = !ok;
+            if (!ok) log().schreibe(QStringLiteral("Bedienungshilfen: Einschalten fehlgeschlagen"));
             break;
         }
         }

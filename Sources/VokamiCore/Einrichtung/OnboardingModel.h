@@ -49,4 +49,5 @@ private:
     std::uint64_t nummer_ = 0;
     int laufend_ = 0;
     bool lesenEingeschaltet_ = false;
+    bool lesenGescheitert_ = false; // the last try to switch reading on failed
 };

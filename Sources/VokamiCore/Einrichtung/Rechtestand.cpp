@@ -1,6 +1,7 @@
 #include "VokamiCore/Einrichtung/Rechtestand.h"
 
-Rechtestand Rechtestand::aus(const Systembefund& b, bool lesenSoebenEingeschaltet) {
+Rechtestand Rechtestand::aus(const Systembefund& b, bool lesenSoebenEingeschaltet,
+                             bool lesenGescheitert) {
     Rechtestand s;
     s.wayland = b.wayland;
 
@@ -11,7 +12,10 @@ Rechtestand Rechtestand::aus(const Systembefund& b, bool lesenSoebenEingeschalte
     else if (b.quelle)
         s.mikro.detail = b.quelle->beschreibung;
     if (!s.mikro.ok) {
-        if (b.tonServer && stumm)
+        // Without a sound server a settings program has nothing to show: say what is missing.
+        if (!b.tonServer)
+            s.mikro.hinweis = Hinweis::keinTonServer;
+        else if (stumm)
             s.mikro.aktion = Aktion::stummAus;
         else if (b.toneinstellungen)
             s.mikro.aktion = Aktion::toneinstellungen;
@@ -32,6 +36,10 @@ Rechtestand Rechtestand::aus(const Systembefund& b, bool lesenSoebenEingeschalte
     if (!s.vollzugriff.ok) s.vollzugriff.aktion = Aktion::lesenEinschalten;
     if (!s.vollzugriff.ok || lesenSoebenEingeschaltet)
         s.vollzugriff.hinweis = Hinweis::neustartNoetig;
+    if (!s.vollzugriff.ok && !b.lesenAn)
+        s.vollzugriff.hinweis = Hinweis::keinLesebus;
+    else if (!s.vollzugriff.ok && lesenGescheitert)
+        s.vollzugriff.hinweis = Hinweis::lesenGescheitert;
 
     s.automation.ok = x11 && b.aktivesFenster;
     return s;

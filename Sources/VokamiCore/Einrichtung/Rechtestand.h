@@ -13,9 +13,12 @@ struct Rechtestand {
     enum class Hinweis {
         keiner,
         keinTonPanel,      // no sound settings program is installed
+        keinTonServer,     // no sound server answered: nothing to set until one runs
         x11Sitzung,        // how to start an X11 session
         nichtUnterWayland, // the feature cannot work under Wayland
-        neustartNoetig     // apps already running may need a restart
+        neustartNoetig,    // apps already running may need a restart
+        keinLesebus,       // the accessibility bus does not answer
+        lesenGescheitert   // switching reading on failed although the bus answers
     };
 
     struct Zeile {
@@ -37,8 +40,9 @@ struct Rechtestand {
     // Microphone, keys and typing, and screen pictures; the two assistant rows do not count.
     bool allesOK() const { return mikro.ok && bedienung.ok && bildschirm.ok; }
     // lesenSoebenEingeschaltet: this run switched the accessibility switch on, so apps
-    // already running may need a restart.
-    static Rechtestand aus(const Systembefund& befund, bool lesenSoebenEingeschaltet = false);
+    // already running may need a restart; lesenGescheitert: this run's last try failed.
+    static Rechtestand aus(const Systembefund& befund, bool lesenSoebenEingeschaltet = false,
+                           bool lesenGescheitert = false);
 
     bool operator==(const Rechtestand&) const = default;
 };

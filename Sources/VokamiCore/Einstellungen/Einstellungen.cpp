@@ -155,7 +155,12 @@ void Einst::migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher) {
 }
 
 QString Einst::diktatSpracheStandard(const std::shared_ptr<Speicher>& speicher) {
-    const QString oberflaeche = Einstellungen(speicher).lies(Einst::uiSprache);
+    const Einstellungen e(speicher);
+    if (!e.gesetzt(Einst::uiSprache)) {
+        const auto eigene = Sprache::eigeneDesSystems();
+        return eigene ? eigene->code() : QString();
+    }
+    const QString oberflaeche = e.lies(Einst::uiSprache);
     if (Sprache::ausCode(oberflaeche)) return oberflaeche;
     return QString::fromUtf8(Einst::diktatSprache.standard);
 }

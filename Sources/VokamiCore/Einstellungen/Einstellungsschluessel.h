@@ -33,7 +33,9 @@ namespace Einst {
 // and writes keys of this table).
 void migriereBYOKSlots(const std::shared_ptr<Speicher>& speicher);
 // The dictation language nobody chose: the interface language when it is one of the six,
-// else German (Einstellungen.cpp: it reads a key of this table).
+// else German; while no interface language is stored either, the desktop's language, and ""
+// (the recogniser tells) when the desktop speaks none of the six, so nobody dictates against
+// the English shown in its place (Einstellungen.cpp: it reads a key of this table).
 QString diktatSpracheStandard(const std::shared_ptr<Speicher>& speicher);
 
 template <class T>

@@ -45,9 +45,18 @@ Sprache Sprache::system() {
 }
 
 Sprache Sprache::ausBevorzugten(const QStringList& bevorzugt) {
-    // "de-CH" → de, "zh-Hans" → zh, "pt-BR" → pt (none of ours, so English).
+    return eigeneAus(bevorzugt).value_or(englisch);
+}
+
+std::optional<Sprache> Sprache::eigeneDesSystems() {
+    return eigeneAus(QLocale::system().uiLanguages());
+}
+
+std::optional<Sprache> Sprache::eigeneAus(const QStringList& bevorzugt) {
+    // "de-CH" → de, "zh-Hans" → zh, "pt-BR" → pt (none of ours).
     const QString erste = bevorzugt.isEmpty() ? QStringLiteral("en") : bevorzugt.first();
-    return ausCode(erste.left(2).toLower()).value_or(englisch);
+    if (erste == u"C" || erste == u"POSIX") return englisch;
+    return ausCode(erste.left(2).toLower());
 }
 
 QString Sprache::rohwert() const {

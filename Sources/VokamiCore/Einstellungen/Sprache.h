@@ -25,6 +25,10 @@ public:
     static Sprache system();
     // The same rule over an explicit list of preferred languages (BCP 47 names).
     static Sprache ausBevorzugten(const QStringList& bevorzugt);
+    // The language the user prefers when it is one of the six; nothing when it is another
+    // (pt-BR, sv). No preference at all (the C locale) counts as English.
+    static std::optional<Sprache> eigeneDesSystems();
+    static std::optional<Sprache> eigeneAus(const QStringList& bevorzugt);
 
     QString rohwert() const;
     QString id() const { return rohwert(); }

@@ -1,7 +1,9 @@
 // The first-run wizard as the real program shows it at its first start, walked through
 // with real X input: a language tile, Next, a typed name and Return, each checked in the
 // settings file; finishing closes the wizard. On a fresh profile in an English session the
-// language the wizard shows chosen is the one dictated in, whether it was clicked or not.
+// language the wizard shows chosen is the one dictated in, whether it was clicked or not; in a
+// session whose language the interface lacks, the English shown in its place is not dictated
+// in unless it is clicked.
 #include "EinstellungsfensterProgramm.h"
 #include "Fakes/FakeGeheimnisSpeicher.h"
 #include "Fakes/FakeRechtepruefung.h"
@@ -44,16 +46,17 @@ protected:
         return sprachen;
     }
 
-    // A fresh profile in an English session: the wizard walked with Next only, or after a
-    // click on the tile `kachel`, to "Get started". Then the dictation language is
-    // `erwartet` in the settings, in the stream of the first dictation and on the Language
-    // page.
-    void erstlaufMitSprache(const std::optional<QString>& kachel, const QString& erwartet) {
+    // A fresh profile in a session of `gebiet` (en_US, pt_BR …): the wizard walked with Next
+    // only, or after a click on the tile `kachel`, to "Get started". Then the dictation
+    // language is `erwartet` ("": automatic) in the settings, in the stream of the first
+    // dictation and on the Language page.
+    void erstlaufMitSprache(const std::optional<QString>& kachel, const QString& erwartet,
+                            const QString& gebiet = QStringLiteral("en_US")) {
         vorlage->entferne(QStringLiteral("uiSprache"));
         vorlage->setzeBool(QStringLiteral("startVerzoegerungAktiv"), false);
         for (const char* name : {"LANG", "LC_ALL", "LC_MESSAGES"})
-            zusatzUmgebung.insert(QString::fromLatin1(name), QStringLiteral("en_US.UTF-8"));
-        zusatzUmgebung.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
+            zusatzUmgebung.insert(QString::fromLatin1(name), gebiet + QStringLiteral(".UTF-8"));
+        zusatzUmgebung.insert(QStringLiteral("LANGUAGE"), gebiet);
         vokami.mitErstlauf();
         starte();
         const Fenster assistent = warteAufFenster(&istAssistent);
@@ -80,7 +83,10 @@ protected:
             const QImage vorher = warteAufRuhe(assistent, titel);
             ASSERT_NO_FATAL_FAILURE(klicke(assistent, &kopie, k));
             EXPECT_TRUE(warteAufEinstellung(QStringLiteral("uiSprache"), *kachel));
-            EXPECT_TRUE(warteAufAnderesBild(assistent, titel, vorher));
+            // The wizard speaks the tile's language; English it spoke before.
+            if (*kachel != u"en") {
+                EXPECT_TRUE(warteAufAnderesBild(assistent, titel, vorher));
+            }
             kopie.waehleSprache(*kachel);
             richteKopieEin(kopie, assistent);
         }
@@ -118,7 +124,7 @@ protected:
 
         // The Language page shows it: on the screen its dictation box looks like the
         // interface language's box beside it, which shows the interface language (as the
-        // page's copy over the program's settings has them).
+        // page's copy over the program's settings has them); "Automatic" looks unlike it.
         const Fenster panel = oeffneStatusPanel();
         ASSERT_NE(panel.id, 0u);
         klickeImStatusPanel(panel, StatusPanelZiel::einstellungen);
@@ -135,9 +141,15 @@ protected:
         const QRect diktat = seiten.ort(sprache->diktat());
         const QRect app = seiten.ort(sprache->oberflaeche());
         ASSERT_EQ(diktat.size(), app.size());
-        erwarteBild(
-            fenster, diktat, [&] { return bild(fenster, app); },
-            QStringLiteral("diktatsprache-") + erwartet);
+        if (erwartet.isEmpty()) {
+            EXPECT_EQ(sprache->diktat()->currentText(), Texte::text(QStringLiteral("lang.auto")));
+            warteAufRuhe(fenster, diktat);
+            EXPECT_NE(bild(fenster, diktat), bild(fenster, app));
+        } else {
+            erwarteBild(
+                fenster, diktat, [&] { return bild(fenster, app); },
+                QStringLiteral("diktatsprache-") + erwartet);
+        }
         beendeSauber();
     }
 };
@@ -208,4 +220,14 @@ TEST_F(Erstlauf, VorgewaehlteSpracheWirdDiktiert) {
 // German picked on the first step: German.
 TEST_F(Erstlauf, GewaehlteSpracheWirdDiktiert) {
     erstlaufMitSprache(QStringLiteral("de"), QStringLiteral("de"));
+}
+
+// A Brazilian desktop, Next only: the interface shows English, the recogniser tells the
+// language; English clicked: English.
+TEST_F(Erstlauf, FremdeDesktopspracheBleibtAutomatisch) {
+    erstlaufMitSprache(std::nullopt, QString(), QStringLiteral("pt_BR"));
+}
+
+TEST_F(Erstlauf, FremdeDesktopspracheMitGeklickterKachel) {
+    erstlaufMitSprache(QStringLiteral("en"), QStringLiteral("en"), QStringLiteral("pt_BR"));
 }

@@ -107,7 +107,7 @@ TEST(Onboarding, EinzelneBefunde) {
              b.quelle.reset();
              b.mikrofon.reset();
          },
-         false, Aktion::toneinstellungen, Hinweis::keiner},
+         false, Aktion::keine, Hinweis::keinTonServer},
         {"Lautstärke null", [](Systembefund& b) { b.quelle->lautlos = true; }, false,
          Aktion::toneinstellungen, Hinweis::keiner},
         {"keine Geräte gelistet", [](Systembefund& b) { b.mikrofon.reset(); }, false,
@@ -121,6 +121,12 @@ TEST(Onboarding, EinzelneBefunde) {
         {"kein Server, kein Einstellungsprogramm",
          [](Systembefund& b) {
              b.tonServer = false;
+             b.quelle.reset();
+             b.toneinstellungen = false;
+         },
+         false, Aktion::keine, Hinweis::keinTonServer},
+        {"Server ohne Quelle, kein Einstellungsprogramm",
+         [](Systembefund& b) {
              b.quelle.reset();
              b.toneinstellungen = false;
          },
@@ -148,13 +154,32 @@ TEST(Onboarding, EinzelneBefunde) {
     b.x11 = false;
     const Rechtestand ohneX = Rechtestand::aus(b);
     EXPECT_FALSE(ohneX.bedienung.ok || ohneX.bildschirm.ok || ohneX.automation.ok);
-    b = FakeRechtepruefung::allesDa();
-    b.lesenAn.reset(); // the switch could not be read
-    EXPECT_FALSE(Rechtestand::aus(b).vollzugriff.ok);
-    EXPECT_EQ(Rechtestand::aus(b).vollzugriff.aktion, Aktion::lesenEinschalten);
-    b.lesenAn = true;
-    EXPECT_EQ(Rechtestand::aus(b).vollzugriff.hinweis, Hinweis::keiner);
-    EXPECT_EQ(Rechtestand::aus(b, true).vollzugriff.hinweis, Hinweis::neustartNoetig);
+
+    // Reading other apps: the switch as read × whether this run switched it on or failed to.
+    struct Lesefall {
+        std::optional<bool> an; // none: the bus did not answer
+        bool eingeschaltet, gescheitert;
+        bool ok;
+        Hinweis hinweis;
+    };
+    const Lesefall lesefaelle[] = {
+        {true, false, false, true, Hinweis::keiner},
+        {true, true, false, true, Hinweis::neustartNoetig},
+        {false, false, false, false, Hinweis::neustartNoetig},
+        {false, false, true, false, Hinweis::lesenGescheitert},
+        {std::nullopt, false, false, false, Hinweis::keinLesebus},
+        {std::nullopt, false, true, false, Hinweis::keinLesebus},
+    };
+    for (const Lesefall& f : lesefaelle) {
+        SCOPED_TRACE(::testing::Message() << "an " << (f.an ? int(*f.an) : -1) << " eingeschaltet "
+                                          << f.eingeschaltet << " gescheitert " << f.gescheitert);
+        b = FakeRechtepruefung::allesDa();
+        b.lesenAn = f.an;
+        const Rechtestand s = Rechtestand::aus(b, f.eingeschaltet, f.gescheitert);
+        EXPECT_EQ(s.vollzugriff.ok, f.ok);
+        EXPECT_EQ(s.vollzugriff.aktion, f.ok ? Aktion::keine : Aktion::lesenEinschalten);
+        EXPECT_EQ(s.vollzugriff.hinweis, f.hinweis);
+    }
 }
 
 TEST(Onboarding, NeuesModellIstLeerUndPrueftNichtVonSelbst) {

@@ -106,7 +106,8 @@ TEST_F(SetupViewTest, SprachwahlWirdDiktatspracheOhneEigeneWahl) {
 }
 
 // Next on the language step takes the highlighted tile as chosen, even untouched: the
-// interface language is stored and becomes the dictation language as a click would make it.
+// interface language is stored, and the dictation language the one nobody chose would be (on
+// this machine, whose desktop speaks one of the six, the same).
 TEST_F(SetupViewTest, WeiterNimmtDieVorgewaehlteSprache) {
     struct Fall {
         std::optional<QString> oberflaeche; // stored before the wizard; none: the system's

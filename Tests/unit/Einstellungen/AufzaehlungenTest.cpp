@@ -100,19 +100,27 @@ TEST(Sprache, CodesUndSystemsprache) {
     EXPECT_FALSE(Sprache::ausCode("DE"));
     EXPECT_FALSE(Sprache::ausCode("de-CH"));
 
+    // The interface shows English for a language it lacks; the user's own stays unknown.
     struct Fall {
         QStringList bevorzugt;
-        Sprache erwartet;
+        Sprache oberflaeche;
+        std::optional<Sprache> eigene;
     };
     const Fall faelle[] = {
-        {{"de-CH", "en"}, Sprache::deutsch}, {{"zh-Hans-CN"}, Sprache::chinesisch},
-        {{"FR-fr"}, Sprache::franzoesisch},  {{"pt-PT", "de"}, Sprache::englisch},
-        {{"pt-BR"}, Sprache::englisch},      {{}, Sprache::englisch},
-        {{"ja"}, Sprache::japanisch},        {{"C"}, Sprache::englisch},
+        {{"de-CH", "en"}, Sprache::deutsch, Sprache::deutsch},
+        {{"zh-Hans-CN"}, Sprache::chinesisch, Sprache::chinesisch},
+        {{"FR-fr"}, Sprache::franzoesisch, Sprache::franzoesisch},
+        {{"pt-PT", "de"}, Sprache::englisch, std::nullopt},
+        {{"pt-BR"}, Sprache::englisch, std::nullopt},
+        {{"sv-SE"}, Sprache::englisch, std::nullopt},
+        {{}, Sprache::englisch, Sprache::englisch},
+        {{"ja"}, Sprache::japanisch, Sprache::japanisch},
+        {{"C"}, Sprache::englisch, Sprache::englisch},
     };
     for (const auto& f : faelle) {
         SCOPED_TRACE(f.bevorzugt.join(',').toStdString());
-        EXPECT_EQ(Sprache::ausBevorzugten(f.bevorzugt), f.erwartet);
+        EXPECT_EQ(Sprache::ausBevorzugten(f.bevorzugt), f.oberflaeche);
+        EXPECT_EQ(Sprache::eigeneAus(f.bevorzugt), f.eigene);
     }
     // Whatever the machine's locale, the system language is one of the six.
     EXPECT_TRUE(Sprache::alle().contains(Sprache::system()));
