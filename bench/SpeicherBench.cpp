@@ -155,8 +155,8 @@ static void ZweiterStartBeiRiesigerDatei(benchmark::State& state) {
         return;
     }
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    for (const QString ordnerName : {QStringLiteral("config"), QStringLiteral("state"),
-                                     QStringLiteral("data"), QStringLiteral("cache")})
+    for (const QString& ordnerName : {QStringLiteral("config"), QStringLiteral("state"),
+                                      QStringLiteral("data"), QStringLiteral("cache")})
         umgebung.insert(QStringLiteral("XDG_") + ordnerName.toUpper() + QStringLiteral("_HOME"),
                         dir.path() + u'/' + ordnerName);
     umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

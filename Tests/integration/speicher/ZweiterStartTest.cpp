@@ -55,8 +55,8 @@ TEST(ZweiterStart, SprecheDieSpracheAusRiesigerEinstellungsdatei) {
         ASSERT_TRUE(erste.versuche());
 
         QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        for (const QString name : {QStringLiteral("config"), QStringLiteral("state"),
-                                   QStringLiteral("data"), QStringLiteral("cache")})
+        for (const QString& name : {QStringLiteral("config"), QStringLiteral("state"),
+                                    QStringLiteral("data"), QStringLiteral("cache")})
             umgebung.insert(QStringLiteral("XDG_") + name.toUpper() + QStringLiteral("_HOME"),
                             dir.path() + u'/' + name);
         umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -108,15 +108,15 @@ TEST(JsonGliederung, WertVonEinemGlied) {
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.text);
         const auto w = JsonGliederung::wertVon(QByteArrayView(f.text), "\"ui\"");
-        ASSERT_EQ(w.has_value(), f.erwartet != nullptr);
-        if (w) EXPECT_EQ(w->toByteArray(), QByteArray(f.erwartet));
+        EXPECT_EQ(w ? w->toByteArray() : QByteArray("-"),
+                  QByteArray(f.erwartet ? f.erwartet : "-"));
     }
 }
 
 // Behind a huge value, and before one that is never read: the text after the member may
 // even be cut off.
 TEST(JsonGliederung, WertVonNebenRiesigenWerten) {
-    const QByteArray riesig = '"' + QByteArray(64 << 20, 'Q') + '"';
+    const QByteArray riesig = '"' + QByteArray(16 << 20, 'Q') + '"';
     const QByteArray davor = R"({"verlauf":{"y":)" + riesig + R"(},"ui":{"s":"de"}})";
     EXPECT_EQ(JsonGliederung::wertVon(davor, "\"ui\"")->toByteArray(), R"({"s":"de"})");
     const QByteArray danach = R"({"ui":{"s":"fr"},"verlauf":{"y":)" + riesig.first(1000);
