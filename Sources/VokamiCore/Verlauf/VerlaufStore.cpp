@@ -111,6 +111,7 @@ void VerlaufStore::legeBeiseite(std::optional<QByteArray> daten, const QString& 
         QStringLiteral(".json");
     auto ergebnis = std::make_shared<std::optional<Beiseite>>();
     beiseiteLaeuft_ = ergebnis;
+    beiseiteZiel_ = ziel;
     laeuft_ = true;
     laufend_ = QtConcurrent::run(
         [speicher = speicher_, daten = std::move(daten), ordner, ziel, grund, ergebnis] {
@@ -119,28 +120,26 @@ void VerlaufStore::legeBeiseite(std::optional<QByteArray> daten, const QString& 
             if (!wert) return;
             Pfade::erzeugePrivatenOrdner(ordner);
             const QString fehler = SichereDatei::legeNeuAn(ziel, *wert);
-            if (fehler.isEmpty()) {
-                speicher->entferne(schluessel());
-                *ergebnis = Beiseite{grund, ziel, {}};
-                log().schreibe(QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + grund +
-                               QStringLiteral("), beiseitegelegt als ") + ziel);
-                return;
-            }
-            *ergebnis = Beiseite{grund, {}, fehler};
-            log().schreibe(QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + grund +
-                           QStringLiteral("), konnte nicht beiseitegelegt werden (") + fehler +
-                           QStringLiteral("): ") + ziel +
-                           QStringLiteral(" — neue Einträge werden nicht gespeichert"));
+            if (fehler.isEmpty()) speicher->entferne(schluessel());
+            *ergebnis = Beiseite{grund, fehler.isEmpty() ? ziel : QString(), fehler};
         });
     waechter_.setFuture(laufend_);
 }
 
-// The set-aside's outcome, once it has ended, is kept and told.
+// The set-aside's outcome, once it has ended: kept, logged and told, in that order, so
+// whoever reads the log line finds it here too.
 void VerlaufStore::nimmBeiseiteAn() {
     if (!beiseiteLaeuft_ || !laufend_.isFinished()) return;
     const auto ergebnis = std::exchange(beiseiteLaeuft_, nullptr);
     if (!*ergebnis) return;
     beiseite_ = **ergebnis;
+    const QString anfang = QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + beiseite_->grund;
+    if (beiseite_->fehler.isEmpty())
+        log().schreibe(anfang + QStringLiteral("), beiseitegelegt als ") + beiseite_->ziel);
+    else
+        log().schreibe(anfang + QStringLiteral("), konnte nicht beiseitegelegt werden (") +
+                       beiseite_->fehler + QStringLiteral("): ") + beiseiteZiel_ +
+                       QStringLiteral(" — neue Einträge werden nicht gespeichert"));
     emit beiseitegelegtFertig();
 }
 

@@ -78,6 +78,7 @@ private:
     std::optional<Beiseite> beiseite_;
     // The outcome of the set-aside in flight, filled by its worker; taken on this thread.
     std::shared_ptr<std::optional<Beiseite>> beiseiteLaeuft_;
+    QString beiseiteZiel_; // where it goes, for the log when it cannot
     QFuture<void> laufend_;
     QFutureWatcher<void> waechter_;
     bool laeuft_ = false;     // a save is being encoded, or the history set aside
