@@ -1,15 +1,19 @@
 #include "VokamiCore/Einstellungen/Speicher.h"
+#include "VokamiCore/Grundlagen/EinzelInstanz.h"
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 // Settings are read on every access, so reads must stay cheap.
 static void LesenGanzzahl(benchmark::State& state) {
@@ -60,6 +64,7 @@ bool schreibeRiesigeEinstellungen(const QString& pfad, int anzahl, qint64 zeiche
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     QByteArray rest;
     bool ok = datei.write(R"({"sprache": {"s": "de"}, "setupErledigt": {"b": true}, )"
+                          R"("uiSprache": {"s": "en"}, )"
                           R"("verlauf": {"y": ")") > 0;
     const auto schreibe = [&](const QByteArray& stueck, bool zuletzt) {
         rest += stueck;
@@ -94,8 +99,10 @@ qint64 spitzeMiB() {
 } // namespace
 
 // A start with a 210 MB settings file (a history of 40 entries of 3.75 MB): what the main
-// thread spends opening the store and setting the history aside, before the program shows
-// its icon. Goal: the icon within 2 s. The peak memory of the whole run is a counter.
+// thread spends opening the store and starting to set the history aside, before the program
+// shows its icon; the set-aside itself runs beside it (waited for untimed, and checked).
+// Goal: no more than 0.5 s over a small file's start. The peak memory of the whole run is a
+// counter.
 static void RiesigeEinstellungenOeffnen(benchmark::State& state) {
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
@@ -114,8 +121,9 @@ static void RiesigeEinstellungenOeffnen(benchmark::State& state) {
         {
             auto speicher = Speicher::oeffne(suite);
             VerlaufStore verlauf(speicher);
-            benchmark::DoNotOptimize(verlauf.beiseitegelegt().has_value());
+            benchmark::DoNotOptimize(verlauf.eintraege().size());
             state.PauseTiming();
+            verlauf.warteAufSicherung();
             if (!verlauf.beiseitegelegt() || verlauf.beiseitegelegt()->ziel.isEmpty())
                 state.SkipWithError("the history was not set aside");
         }
@@ -126,6 +134,54 @@ static void RiesigeEinstellungenOeffnen(benchmark::State& state) {
     }
     state.counters["spitzeMiB"] = double(spitzeMiB());
 }
+
+// A second start while the running program holds a 210 MB settings file: the real program,
+// which only reads the interface language and calls the first. Goal: 0.3 s and 60 MiB
+// (its peak, `zweiterMiB`). Registered first, as the benchmark's own peak stays.
+static void ZweiterStartBeiRiesigerDatei(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString ordner = dir.path() + QStringLiteral("/config/vokami");
+    QDir().mkpath(ordner);
+    QFile::setPermissions(ordner,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!schreibeRiesigeEinstellungen(ordner + QStringLiteral("/vokami.json"), 40, 3750000)) {
+        state.SkipWithError("could not write the settings file");
+        return;
+    }
+    // The running program, as far as a second start sees it: the lock it holds.
+    EinzelInstanz erste(ordner);
+    if (!erste.versuche()) {
+        state.SkipWithError("could not take the instance lock");
+        return;
+    }
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    for (const QString& ordnerName : {QStringLiteral("config"), QStringLiteral("state"),
+                                      QStringLiteral("data"), QStringLiteral("cache")})
+        umgebung.insert(QStringLiteral("XDG_") + ordnerName.toUpper() + QStringLiteral("_HOME"),
+                        dir.path() + u'/' + ordnerName);
+    umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    double spitze = 0;
+    for (auto _ : state) {
+        QProcess zweiter;
+        zweiter.setProcessEnvironment(umgebung);
+        zweiter.start(
+            QStringLiteral("/usr/bin/time"),
+            {QStringLiteral("-f"), QStringLiteral("zweiter %M"), QStringLiteral(VOKAMI_PROGRAMM)});
+        if (!zweiter.waitForFinished(60000) || zweiter.exitCode() != 1) {
+            state.SkipWithError("the second start did not end as one");
+            break;
+        }
+        const QByteArray fehler = zweiter.readAllStandardError();
+        if (!fehler.contains("Vokami is already running")) {
+            state.SkipWithError(("not in the file's language: " + fehler).constData());
+            break;
+        }
+        const qsizetype stelle = fehler.lastIndexOf("zweiter ");
+        spitze = std::max(spitze, fehler.mid(stelle + 8).trimmed().toDouble() / 1024);
+    }
+    state.counters["zweiterMiB"] = spitze;
+}
+BENCHMARK(ZweiterStartBeiRiesigerDatei)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RiesigeEinstellungenOeffnen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {

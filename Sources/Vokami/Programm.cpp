@@ -66,6 +66,7 @@
 #include "VokamiCore/Dienste/GroqVerbindung.h"
 #include "VokamiCore/Dienste/VerbindungsWaermer.h"
 #include "VokamiCore/Einstellungen/Einstellungen.h"
+#include "VokamiCore/Einstellungen/JsonGliederung.h"
 #include "VokamiCore/Einstellungen/SchluesselTresor.h"
 #include "VokamiCore/Einstellungen/Sprache.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
@@ -230,14 +231,21 @@ void verdrahteStatusPanel(Trayicon& tray, FensterController& fenster, SchwebePan
 }
 
 // The interface language for a second start, read without opening the store: the store and
-// its file belong to the running program.
+// its file belong to the running program. The file is mapped, not read, and scanned only up
+// to that member: a huge history in it costs neither time nor memory here.
 QString uiSpracheOhneSpeicher() {
     QFile datei(Pfade::konfiguration() + QStringLiteral("/vokami.json"));
     if (datei.open(QIODevice::ReadOnly)) {
-        const QJsonObject eintrag = QJsonDocument::fromJson(datei.readAll())
-                                        .object()
-                                        .value(QLatin1String(Einst::uiSprache.name))
-                                        .toObject();
+        QByteArray gelesen;
+        QByteArrayView text;
+        if (const uchar* abbild = datei.size() > 0 ? datei.map(0, datei.size()) : nullptr)
+            text = QByteArrayView(abbild, datei.size());
+        else
+            text = gelesen = datei.readAll();
+        const QByteArray name = '"' + QByteArray(Einst::uiSprache.name) + '"';
+        const auto wert = JsonGliederung::wertVon(text, name);
+        const QJsonObject eintrag =
+            wert ? QJsonDocument::fromJson(wert->toByteArray()).object() : QJsonObject();
         if (!eintrag.isEmpty()) {
             const QString code = eintrag.begin().value().toString();
             if (!code.isEmpty()) return code;

@@ -108,39 +108,61 @@ bool istJsonText(QByteArrayView t) {
 
 } // namespace
 
-std::optional<QList<Glied>> gliedere(QByteArrayView t) {
-    QList<Glied> glieder;
+namespace {
+// Hands each member to `weiter` in order, until it says stop. 1: the object closed, 0: it
+// was stopped, -1: the text is not such an object (up to where it was read).
+template <typename Weiter> int durchlaufe(QByteArrayView t, Weiter&& weiter) {
     qsizetype i = ueberspringeLeeres(t, 0);
-    if (i >= t.size() || t[i] != '{') return std::nullopt;
+    if (i >= t.size() || t[i] != '{') return -1;
     i = ueberspringeLeeres(t, i + 1);
     if (i < t.size() && t[i] == '}') {
         i = ueberspringeLeeres(t, i + 1);
-        return i == t.size() ? std::optional(glieder) : std::nullopt;
+        return i == t.size() ? 1 : -1;
     }
     for (;;) {
-        if (i >= t.size() || t[i] != '"') return std::nullopt;
+        if (i >= t.size() || t[i] != '"') return -1;
         Glied g;
         g.schluesselAnfang = i;
         i = endeDerZeichenkette(t, i);
-        if (i < 0) return std::nullopt;
+        if (i < 0) return -1;
         g.schluesselLaenge = i - g.schluesselAnfang;
         i = ueberspringeLeeres(t, i);
-        if (i >= t.size() || t[i] != ':') return std::nullopt;
+        if (i >= t.size() || t[i] != ':') return -1;
         i = ueberspringeLeeres(t, i + 1);
         g.wertAnfang = i;
         i = endeDesWerts(t, i);
-        if (i < 0) return std::nullopt;
+        if (i < 0) return -1;
         g.wertLaenge = i - g.wertAnfang;
-        glieder.append(g);
+        if (!weiter(g)) return 0;
         i = ueberspringeLeeres(t, i);
-        if (i >= t.size()) return std::nullopt;
+        if (i >= t.size()) return -1;
         if (t[i] == '}') break;
-        if (t[i] != ',') return std::nullopt;
+        if (t[i] != ',') return -1;
         i = ueberspringeLeeres(t, i + 1);
     }
     i = ueberspringeLeeres(t, i + 1);
-    if (i != t.size()) return std::nullopt;
+    return i == t.size() ? 1 : -1;
+}
+} // namespace
+
+std::optional<QList<Glied>> gliedere(QByteArrayView t) {
+    QList<Glied> glieder;
+    if (durchlaufe(t, [&](const Glied& g) {
+            glieder.append(g);
+            return true;
+        }) != 1)
+        return std::nullopt;
     return glieder;
+}
+
+std::optional<QByteArrayView> wertVon(QByteArrayView t, QByteArrayView name) {
+    std::optional<QByteArrayView> wert;
+    durchlaufe(t, [&](const Glied& g) {
+        if (t.sliced(g.schluesselAnfang, g.schluesselLaenge) != name) return true;
+        wert = t.sliced(g.wertAnfang, g.wertLaenge);
+        return false;
+    });
+    return wert;
 }
 
 std::optional<EinfacherWert> einfacherWert(QByteArrayView t) {

@@ -22,6 +22,11 @@ struct Glied {
 // nullopt when the text is not one object whose strings and brackets close.
 std::optional<QList<Glied>> gliedere(QByteArrayView text);
 
+// The value of the first member named `name` (a JSON key as written, with its quotes), as
+// written; the scan ends there, so the rest of the text is neither read nor checked.
+// nullopt when there is no such member or the text up to it is not such an object.
+std::optional<QByteArrayView> wertVon(QByteArrayView text, QByteArrayView name);
+
 // A stored value of the form {"<typ>":"<text>"}, checked completely: `typ` is 'y' (the text
 // only base64 characters) or 's' (a valid JSON string: escapes, no control characters,
 // UTF-8). `inhalt` is the text between the quotes, as written.

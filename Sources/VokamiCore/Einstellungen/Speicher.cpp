@@ -258,9 +258,14 @@ public:
     }
 
     QVariant lies(const QString& schluessel) {
-        std::lock_guard lock(sperre_);
-        if (const auto r = roh_.constFind(schluessel); r != roh_.cend())
-            return r->dekodiert().value_or(QVariant()); // kept as text: huge, rarely read
+        std::unique_lock lock(sperre_);
+        if (const auto r = roh_.constFind(schluessel); r != roh_.cend()) {
+            // Kept as text: huge, rarely read, and decoded outside the lock, so reads of
+            // other values on other threads go on meanwhile.
+            const RohWert roh = *r;
+            lock.unlock();
+            return roh.dekodiert().value_or(QVariant());
+        }
         return werte_.value(schluessel);
     }
 

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace {
 
 QByteArray kodiereEintrag(const VerlaufEintrag& e) {
@@ -29,7 +31,8 @@ VerlaufStore::VerlaufStore(std::shared_ptr<Speicher> speicher, QObject* parent)
     , uhr_([] { return QDateTime::currentDateTime(); }) {
     connect(&waechter_, &QFutureWatcher<void>::finished, this, [this] {
         laeuft_ = false;
-        if (ausstehend_) starteSicherung();
+        nimmBeiseiteAn();
+        if (ausstehend_) sichere();
     });
     lade();
 }
@@ -70,10 +73,10 @@ void VerlaufStore::lade() {
     const auto groesse = speicher_->datengroesse(schluessel());
     if (!groesse) return;
     if (*groesse > gesamtGrenze) {
-        const auto daten = speicher_->daten(schluessel());
-        if (!daten) return;
-        legeBeiseite(*daten, QStringLiteral("%1, höchstens %2")
-                                 .arg(mebibyte(daten->size()), mebibyte(gesamtGrenze)));
+        // Not even decoded here: that and the copy take seconds for a few hundred MiB.
+        legeBeiseite(
+            std::nullopt,
+            QStringLiteral("%1, höchstens %2").arg(mebibyte(*groesse), mebibyte(gesamtGrenze)));
         return;
     }
     const auto daten = speicher_->daten(schluessel());
@@ -96,29 +99,48 @@ void VerlaufStore::lade() {
 
 // The whole stored value goes to a new file beside the settings, and only once it is
 // there is it removed from them. When it cannot be written, nothing is removed and this
-// run saves no history over it.
-void VerlaufStore::legeBeiseite(const QByteArray& daten, const QString& grund) {
+// run saves no history over it. The work runs off the main thread as the first link of
+// the save chain: a save asked for meanwhile starts only once the value is out.
+void VerlaufStore::legeBeiseite(std::optional<QByteArray> daten, const QString& grund) {
     const QString datei = speicher_->dateipfad();
     const QString ordner =
         datei.isEmpty() ? Pfade::konfiguration() : QFileInfo(datei).absolutePath();
-    Pfade::erzeugePrivatenOrdner(ordner);
     const QString ziel =
         ordner + QStringLiteral("/verlauf-zu-gross-") +
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
         QStringLiteral(".json");
-    const QString fehler = SichereDatei::legeNeuAn(ziel, daten);
-    if (fehler.isEmpty()) {
-        speicher_->entferne(schluessel());
-        beiseite_ = Beiseite{grund, ziel, {}};
-        log().schreibe(QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + grund +
-                       QStringLiteral("), beiseitegelegt als ") + ziel);
-        return;
-    }
-    beiseite_ = Beiseite{grund, {}, fehler};
-    log().schreibe(QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + grund +
-                   QStringLiteral("), konnte nicht beiseitegelegt werden (") + fehler +
-                   QStringLiteral("): ") + ziel +
-                   QStringLiteral(" — neue Einträge werden nicht gespeichert"));
+    auto ergebnis = std::make_shared<std::optional<Beiseite>>();
+    beiseiteLaeuft_ = ergebnis;
+    beiseiteZiel_ = ziel;
+    laeuft_ = true;
+    laufend_ = QtConcurrent::run(
+        [speicher = speicher_, daten = std::move(daten), ordner, ziel, grund, ergebnis] {
+            const auto wert = daten ? daten : speicher->daten(schluessel());
+            // Undecodable: left to the load as any unreadable history is.
+            if (!wert) return;
+            Pfade::erzeugePrivatenOrdner(ordner);
+            const QString fehler = SichereDatei::legeNeuAn(ziel, *wert);
+            if (fehler.isEmpty()) speicher->entferne(schluessel());
+            *ergebnis = Beiseite{grund, fehler.isEmpty() ? ziel : QString(), fehler};
+        });
+    waechter_.setFuture(laufend_);
+}
+
+// The set-aside's outcome, once it has ended: kept, logged and told, in that order, so
+// whoever reads the log line finds it here too.
+void VerlaufStore::nimmBeiseiteAn() {
+    if (!beiseiteLaeuft_ || !laufend_.isFinished()) return;
+    const auto ergebnis = std::exchange(beiseiteLaeuft_, nullptr);
+    if (!*ergebnis) return;
+    beiseite_ = **ergebnis;
+    const QString anfang = QStringLiteral("FEHLER: Verlauf zu groß zum Laden (") + beiseite_->grund;
+    if (beiseite_->fehler.isEmpty())
+        log().schreibe(anfang + QStringLiteral("), beiseitegelegt als ") + beiseite_->ziel);
+    else
+        log().schreibe(anfang + QStringLiteral("), konnte nicht beiseitegelegt werden (") +
+                       beiseite_->fehler + QStringLiteral("): ") + beiseiteZiel_ +
+                       QStringLiteral(" — neue Einträge werden nicht gespeichert"));
+    emit beiseitegelegtFertig();
 }
 
 QByteArray VerlaufStore::kodiere(const QList<VerlaufEintrag>& eintraege) {
@@ -135,7 +157,10 @@ QByteArray VerlaufStore::kodiere(const QList<VerlaufEintrag>& eintraege) {
 }
 
 void VerlaufStore::sichere() {
-    if (beiseite_ && !beiseite_->fehler.isEmpty()) return;
+    if (sichertNicht()) {
+        ausstehend_ = false;
+        return;
+    }
     ausstehend_ = true;
     if (!laeuft_) starteSicherung();
 }
@@ -154,7 +179,8 @@ void VerlaufStore::starteSicherung() {
 void VerlaufStore::warteAufSicherung() {
     laufend_.waitForFinished();
     laeuft_ = false;
-    if (!ausstehend_) return;
+    nimmBeiseiteAn();
+    if (!ausstehend_ || sichertNicht()) return;
     ausstehend_ = false;
     speicher_->setzeDaten(schluessel(), kodiere(eintraege_));
 }

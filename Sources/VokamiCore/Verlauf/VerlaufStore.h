@@ -16,7 +16,9 @@ class Speicher;
 // The array is encoded off the main thread, one save after the other, so adding a result
 // never holds up typing. A stored history above the size bounds (one entry over 1 MiB, the
 // whole over 16 MiB) is not loaded: it is set aside whole into a file beside the settings,
-// logged, and reported by beiseitegelegt(), as a damaged settings file is.
+// logged, and reported by beiseitegelegt(), as a damaged settings file is. Setting it aside
+// runs off the main thread; saves wait for it, so the stored original is never replaced
+// before it is out.
 class VerlaufStore : public QObject {
     Q_OBJECT
 public:
@@ -47,9 +49,11 @@ public:
         QString ziel;   // the file it went to; empty when that failed
         QString fehler; // why it could not be set aside; changes then stay in memory
     };
+    // Known once the set-aside has ended (beiseitegelegtFertig), or after warteAufSicherung.
     const std::optional<Beiseite>& beiseitegelegt() const { return beiseite_; }
 
-    // Blocks until every change so far is handed to the settings store (quit, tests).
+    // Blocks until every change so far is handed to the settings store and a set-aside in
+    // flight has ended (quit, tests).
     void warteAufSicherung();
 
     // The stored form of the list: a compact JSON array, newest first; an entry over the
@@ -58,10 +62,13 @@ public:
 
 signals:
     void eintraegeGeaendert();
+    void beiseitegelegtFertig();
 
 private:
     void lade();
-    void legeBeiseite(const QByteArray& daten, const QString& grund);
+    void legeBeiseite(std::optional<QByteArray> daten, const QString& grund);
+    void nimmBeiseiteAn();
+    bool sichertNicht() const { return beiseite_ && !beiseite_->fehler.isEmpty(); }
     void sichere();
     void starteSicherung();
 
@@ -69,8 +76,11 @@ private:
     QList<VerlaufEintrag> eintraege_;
     std::function<QDateTime()> uhr_;
     std::optional<Beiseite> beiseite_;
+    // The outcome of the set-aside in flight, filled by its worker; taken on this thread.
+    std::shared_ptr<std::optional<Beiseite>> beiseiteLaeuft_;
+    QString beiseiteZiel_; // where it goes, for the log when it cannot
     QFuture<void> laufend_;
     QFutureWatcher<void> waechter_;
-    bool laeuft_ = false;     // a save is being encoded
+    bool laeuft_ = false;     // a save is being encoded, or the history set aside
     bool ausstehend_ = false; // a change came after that save took its copy
 };

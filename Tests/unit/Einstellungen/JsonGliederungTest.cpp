@@ -84,3 +84,41 @@ TEST(JsonGliederung, EinfacheWerte) {
         EXPECT_EQ(w->inhalt.toByteArray(), QByteArray(f.inhalt));
     }
 }
+
+// One member is found by its name as written, at the top level only; the scan ends there, so
+// what follows it may be anything, while a fault before it finds nothing.
+TEST(JsonGliederung, WertVonEinemGlied) {
+    struct Fall {
+        const char* text;
+        const char* erwartet; // nullptr: not found
+    };
+    const Fall faelle[] = {
+        {R"({"a":1,"ui":{"s":"en"},"z":2})", R"({"s":"en"})"},
+        {R"({ "ui" : "x" })", R"("x")"},
+        {R"({"ui":1,"ui":2})", "1"},
+        {R"({"ui":[1,2],"z":"offen)", "[1,2]"},
+        {R"({"a":{"ui":1},"b":"ui"})", nullptr},
+        {R"({"u\u0069":1})", nullptr},
+        {R"({"a":"offen,"ui":1})", nullptr},
+        {R"({"a":1 "ui":2})", nullptr},
+        {R"([{"ui":1}])", nullptr},
+        {R"({})", nullptr},
+        {"", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        const auto w = JsonGliederung::wertVon(QByteArrayView(f.text), "\"ui\"");
+        EXPECT_EQ(w ? w->toByteArray() : QByteArray("-"),
+                  QByteArray(f.erwartet ? f.erwartet : "-"));
+    }
+}
+
+// Behind a huge value, and before one that is never read: the text after the member may
+// even be cut off.
+TEST(JsonGliederung, WertVonNebenRiesigenWerten) {
+    const QByteArray riesig = '"' + QByteArray(16 << 20, 'Q') + '"';
+    const QByteArray davor = R"({"verlauf":{"y":)" + riesig + R"(},"ui":{"s":"de"}})";
+    EXPECT_EQ(JsonGliederung::wertVon(davor, "\"ui\"")->toByteArray(), R"({"s":"de"})");
+    const QByteArray danach = R"({"ui":{"s":"fr"},"verlauf":{"y":)" + riesig.first(1000);
+    EXPECT_EQ(JsonGliederung::wertVon(danach, "\"ui\"")->toByteArray(), R"({"s":"fr"})");
+}

@@ -1,6 +1,7 @@
 #include "VokamiCore/Verlauf/VerlaufStore.h"
 #include "VokamiCore/Einstellungen/Speicher.h"
 #include "VokamiCore/Grundlagen/JsonFelder.h"
+#include "VokamiCore/Grundlagen/Pfade.h"
 
 #include "Hilfen/GeschriebenesLog.h"
 #include "Hilfen/TestUmgebung.h"
@@ -230,6 +231,10 @@ TEST(VerlaufStore, UeberDenGrenzenBeiseitegelegt) {
             continue;
         }
         EXPECT_TRUE(store.eintraege().isEmpty());
+        // Set aside off the main thread: known once the event loop has the outcome.
+        EXPECT_FALSE(store.beiseitegelegt());
+        QSignalSpy fertig(&store, &VerlaufStore::beiseitegelegtFertig);
+        ASSERT_TRUE(fertig.wait(60000));
         ASSERT_TRUE(store.beiseitegelegt());
         const QString ziel = store.beiseitegelegt()->ziel;
         EXPECT_EQ(QFileInfo(ziel).absolutePath(), QFileInfo(s->dateipfad()).absolutePath());
@@ -265,14 +270,55 @@ TEST(VerlaufStore, NichtBeiseitezulegenBleibtUnberuehrt) {
     {
         VerlaufStore store(s);
         qputenv("XDG_CONFIG_HOME", eigenes);
+        // A result that comes while the set-aside runs is kept in memory only.
+        store.hinzufuegen("Diktat", "neu");
+        store.warteAufSicherung();
         ASSERT_TRUE(store.beiseitegelegt());
         EXPECT_TRUE(store.beiseitegelegt()->ziel.isEmpty());
         EXPECT_FALSE(store.beiseitegelegt()->fehler.isEmpty());
         store.hinzufuegen("Diktat", "neu");
-        EXPECT_EQ(store.eintraege().size(), 1);
+        EXPECT_EQ(store.eintraege().size(), 2);
     }
     EXPECT_EQ(s->daten("verlauf"), roh);
     EXPECT_TRUE(verlaufLogSeit(ab).contains("konnte nicht beiseitegelegt werden"));
+}
+
+// A huge history as a large settings file holds it (kept as text at opening) is set aside
+// off the main thread; results that come meanwhile are saved only once it is out, so
+// neither the old history nor the new results are lost, also across a reopening.
+TEST(VerlaufStore, GrosserVerlaufImHintergrundBeiseiteOhneVerlust) {
+    const QString suite = QStringLiteral("verlauf-hintergrund");
+    const QString pfad =
+        Pfade::konfiguration() + QStringLiteral("/") + suite + QStringLiteral(".json");
+    const QByteArray roh = grosserVerlauf(24, VerlaufStore::eintragGrenze - 200);
+    {
+        Pfade::erzeugePrivatenOrdner(Pfade::konfiguration());
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(R"({"uiSprache": {"s": "en"}, "verlauf": {"y": ")") + roh.toBase64() +
+                QByteArray("\"}}\n"));
+    }
+    QString ziel;
+    {
+        auto s = Speicher::oeffne(suite);
+        VerlaufStore store(s);
+        EXPECT_FALSE(store.beiseitegelegt());
+        QSignalSpy fertig(&store, &VerlaufStore::beiseitegelegtFertig);
+        for (int i = 0; i < 3; ++i)
+            store.hinzufuegen("Diktat", QStringLiteral("während %1").arg(i));
+        ASSERT_TRUE(fertig.wait(60000));
+        ASSERT_TRUE(store.beiseitegelegt());
+        ziel = store.beiseitegelegt()->ziel;
+        EXPECT_EQ(dateiInhalt(ziel), roh);
+        store.warteAufSicherung();
+        EXPECT_EQ(s->text("uiSprache"), "en");
+    }
+    ASSERT_TRUE(Speicher::warteAufSchreiber(60000));
+    VerlaufStore wieder(Speicher::oeffne(suite));
+    EXPECT_FALSE(wieder.beiseitegelegt());
+    ASSERT_EQ(wieder.eintraege().size(), 3);
+    EXPECT_EQ(wieder.eintraege().front().text, "während 2");
+    QFile::remove(ziel);
 }
 
 // What this program stores it loads again: an entry over the bound is shown but not
