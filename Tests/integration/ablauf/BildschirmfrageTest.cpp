@@ -158,6 +158,23 @@ protected:
         verlauf.geometrie = X11Test::geometrie(verlauf.id);
         return verlauf;
     }
+
+    // The field of another program filling the screen, and the first action's answer over
+    // it in the history window: where the field lies, and that window.
+    struct FeldMitVerlauf {
+        QRect ziel;
+        X11Test::Fenster verlauf;
+    };
+    FeldMitVerlauf feldMitVerlauf(QtSenkeProzess& senke) {
+        FeldMitVerlauf f;
+        f.ziel = fuelleBildschirm(senke);
+        if (HasFailure()) return f;
+        aktion(QStringLiteral("Welcher Tag ist heute"),
+               {sagt(QStringLiteral("Heute ist Dienstag, der vierte Tag der Woche."))});
+        if (HasFatalFailure()) return f;
+        f.verlauf = warteAufVerlauf(f.ziel);
+        return f;
+    }
 };
 
 class Bildschirmfrage : public BildschirmSitzung, public ::testing::WithParamInterface<bool> {};
@@ -174,15 +191,11 @@ TEST_P(Bildschirmfrage, ZeigtDasFensterDahinterOhneUnsereFenster) {
     if (HasFatalFailure()) return;
     QtSenkeProzess senke(QtSenkeProzess::Art::text, QString(), bus.umgebung());
     ASSERT_TRUE(senke.laeuft());
-    const QRect ziel = fuelleBildschirm(senke);
-    if (HasFailure()) return;
-
     // The first action's answer: the history window over the field.
-    aktion(QStringLiteral("Welcher Tag ist heute"),
-           {sagt(QStringLiteral("Heute ist Dienstag, der vierte Tag der Woche."))});
-    if (HasFatalFailure()) return;
-    const X11Test::Fenster verlauf = warteAufVerlauf(ziel);
+    const FeldMitVerlauf feld = feldMitVerlauf(senke);
     if (HasFailure()) return;
+    const QRect ziel = feld.ziel;
+    const X11Test::Fenster verlauf = feld.verlauf;
     const X11Test::Fenster hud = hudFenster();
     ASSERT_NE(hud.id, 0u);
     ASSERT_TRUE(senke.aktiviere());
@@ -245,12 +258,7 @@ TEST_F(Aktionsstart, WartetNichtAufEinGestopptesProgramm) {
     if (HasFatalFailure()) return;
     QtSenkeProzess senke(QtSenkeProzess::Art::text, QString(), bus.umgebung());
     ASSERT_TRUE(senke.laeuft());
-    const QRect ziel = fuelleBildschirm(senke);
-    if (HasFailure()) return;
-    aktion(QStringLiteral("Welcher Tag ist heute"),
-           {sagt(QStringLiteral("Heute ist Dienstag, der vierte Tag der Woche."))});
-    if (HasFatalFailure()) return;
-    warteAufVerlauf(ziel);
+    feldMitVerlauf(senke);
     if (HasFailure()) return;
     ASSERT_TRUE(senke.aktiviere());
     const X11Test::Fenster hud = hudFenster();
