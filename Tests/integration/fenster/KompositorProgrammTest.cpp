@@ -179,6 +179,18 @@ protected:
         ASSERT_TRUE(senke->aktiviere());
         X11Test::halte(XK_Control_L, true);
     }
+    // Speaks the dictation once `fenster`, shown as the recording began, stands opaque, and
+    // lets the key go; `zeuge` then watches its opacity. Whether it stood opaque.
+    bool sprichSobaldDeckend(const Fenster& fenster, std::optional<DeckkraftZeuge>& zeuge) {
+        if (fenster.id) zeuge.emplace(fenster.id);
+        const bool deckend = zeuge && zeuge->warteAufWert(1.0, frist);
+        if (deckend) {
+            pulse.spieleAb(wav);
+            pulse.warteAufWiedergabe(frist);
+        }
+        X11Test::halte(XK_Control_L, false);
+        return deckend;
+    }
     int gestartet() const { return logText().count(QStringLiteral("Aufnahme gestartet")); }
     static bool istLive(const Fenster& g) {
         return g.ohneFensterManager && g.titel == QStringLiteral("Vokami Live");
@@ -312,13 +324,7 @@ TEST_F(MitKompositor, PilleUndDiffBlendenSichtbarAus) {
     const bool aufnahme = warteBis([&] { return gestartet() == 1; }, frist);
     const Fenster pille = aufnahme ? warteAufFenster(&istLive) : Fenster{};
     std::optional<DeckkraftZeuge> pillenZeuge;
-    if (pille.id) pillenZeuge.emplace(pille.id);
-    const bool deckend = pillenZeuge && pillenZeuge->warteAufWert(1.0, frist);
-    if (deckend) {
-        pulse.spieleAb(wav);
-        pulse.warteAufWiedergabe(frist);
-    }
-    X11Test::halte(XK_Control_L, false);
+    const bool deckend = sprichSobaldDeckend(pille, pillenZeuge);
     ASSERT_TRUE(aufnahme) << logText().toStdString();
     ASSERT_TRUE(deckend) << logText().toStdString();
     ASSERT_TRUE(pillenZeuge->warteBisWeg(frist));
@@ -384,13 +390,7 @@ TEST_F(MitKompositor, ErfolgLaesstDenHUDStehen) {
     })
                                  : Fenster{};
     std::optional<DeckkraftZeuge> zeuge;
-    if (hud.id) zeuge.emplace(hud.id);
-    const bool deckend = zeuge && zeuge->warteAufWert(1.0, frist);
-    if (deckend) {
-        pulse.spieleAb(wav);
-        pulse.warteAufWiedergabe(frist);
-    }
-    X11Test::halte(XK_Control_L, false);
+    const bool deckend = sprichSobaldDeckend(hud, zeuge);
     ASSERT_TRUE(aufnahme) << logText().toStdString();
     ASSERT_TRUE(deckend) << logText().toStdString();
     ASSERT_TRUE(senke->warteAufText(backend.chatAntwort, frist)) << logText().toStdString();
