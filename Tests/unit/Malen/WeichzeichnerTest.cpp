@@ -156,3 +156,39 @@ TEST(Weichzeichner, LeeresBildBleibtLeer) {
     Weichzeichner::weichzeichne(b, 6);
     EXPECT_EQ(b, vorher);
 }
+
+// Each channel of a coloured layer is blurred as a white layer of that channel's values is:
+// the two ways through the blur agree at every width, odd ones and a single column included.
+TEST(Weichzeichner, FarbigWieJederKanalAlsWeiss) {
+    std::srand(11);
+    for (const int breite : {1, 3, 37, 130}) {
+        for (const double sigma : {0.9, 3.3, 12.0}) {
+            SCOPED_TRACE(std::to_string(breite) + " sigma " + std::to_string(sigma));
+            QImage farbig(QSize(breite, 29), QImage::Format_ARGB32_Premultiplied);
+            farbig.fill(Qt::transparent);
+            for (int i = 0; i < breite * 3; ++i) {
+                const int a = std::rand() % 256;
+                farbig.setPixel(
+                    std::rand() % breite, std::rand() % 29,
+                    qRgba(std::rand() % (a + 1), std::rand() % (a + 1), std::rand() % (a + 1), a));
+            }
+            QImage ergebnis = farbig;
+            Weichzeichner::weichzeichne(ergebnis, sigma);
+            for (int k = 0; k < 32; k += 8) {
+                QImage weiss = farbig;
+                for (int y = 0; y < weiss.height(); ++y) {
+                    auto* z = reinterpret_cast<QRgb*>(weiss.scanLine(y));
+                    for (int x = 0; x < breite; ++x)
+                        z[x] = ((z[x] >> k) & 0xFFu) * 0x01010101u;
+                }
+                Weichzeichner::weichzeichne(weiss, sigma);
+                int falsch = 0;
+                for (int y = 0; y < weiss.height(); ++y)
+                    for (int x = 0; x < breite; ++x)
+                        falsch +=
+                            (weiss.pixel(x, y) & 0xFFu) != ((ergebnis.pixel(x, y) >> k) & 0xFFu);
+                EXPECT_EQ(falsch, 0) << "Kanal " << k / 8;
+            }
+        }
+    }
+}

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Weichzeichner {
@@ -32,9 +34,7 @@ std::array<int, 3> boxRadien(double sigma) {
 // Working buffers kept per thread: the blur runs every frame with the same sizes, and
 // allocating them anew cost more than the blur of a small layer.
 struct Vorrat {
-    std::vector<std::uint16_t> ebene, zwischen;
-    std::vector<std::uint32_t> spalten;
-    std::vector<std::uint8_t> quotient;
+    std::vector<float> ebene, zwischen, spalten;
 };
 
 Vorrat& vorrat() {
@@ -42,62 +42,100 @@ Vorrat& vorrat() {
     return v;
 }
 
-// The quotient (summe·kehrwert + 2²³) >> 24 of every box sum by the box width, with a
-// fixed-point reciprocal, rounded: a table look-up in the pixel loops costs less than the
-// multiplication.
-void fuelleQuotienten(std::vector<std::uint8_t>& quotient, int radius) {
-    const std::uint64_t kehrwert = ((1u << 24) + std::uint64_t(radius)) / (2 * radius + 1);
-    quotient.resize(std::size_t(255 * (2 * radius + 1) + 1));
-    for (std::size_t summe = 0; summe < quotient.size(); ++summe)
-        quotient[summe] = std::uint8_t((summe * kehrwert + (1u << 23)) >> 24);
+// Four lanes of floats: the compiler's vector type, so the box passes run four channels or
+// four columns at a time on any target. A box sum of whole bytes stays far below 2²⁴ and
+// is exact in a float, and (summe · kehrwert + ½) truncated is the rounded mean: a mean is
+// a multiple of 1 / (2r + 1), an odd width, never nearer to a half than the float's error.
+using Vier = float __attribute__((vector_size(16)));
+using VierGanz = std::int32_t __attribute__((vector_size(16)));
+
+inline Vier lade(const float* p) {
+    Vier v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
-// One box pass along the rows, then one along the columns, over b × h pixels of K
-// interleaved channels each; every channel is summed on its own.
-template <int K>
-void boxPaar(std::uint16_t* ebene, std::uint16_t* zwischen, std::uint32_t* spalten,
-             const std::uint8_t* quotient, int b, int h, int radius) {
-    const std::ptrdiff_t n = std::ptrdiff_t(b) * K;
-    for (int y = 0; y < h; ++y) {
-        const std::uint16_t* von = ebene + y * n;
-        std::uint16_t* nach = zwischen + y * n;
-        std::uint32_t summe[K] = {};
-        for (int x = 0; x < std::min(radius, b); ++x)
+inline void lege(float* p, Vier v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+inline Vier gerundet(Vier summe, float kehrwert) {
+    return __builtin_convertvector(__builtin_convertvector(summe * kehrwert + 0.5f, VierGanz),
+                                   Vier);
+}
+
+inline float gerundet(float summe, float kehrwert) {
+    return float(std::int32_t(summe * kehrwert + 0.5f));
+}
+
+// One box pass along the rows (n floats apart): the running sum of every channel over the
+// box. A running sum waits on its own last addition, so R rows run side by side and the
+// processor overlaps their sums.
+template <int K, int R>
+void zeilenGruppe(const float* ebene, float* zwischen, std::ptrdiff_t n, int b, int radius,
+                  float kehrwert) {
+    // One pixel's K channels: one vector for four, a float for one.
+    using Wert = std::conditional_t<K == 4, Vier, float>;
+    const auto holen = [](const float* q) {
+        if constexpr (K == 4)
+            return lade(q);
+        else
+            return *q;
+    };
+    const auto ablegen = [](float* q, Wert w) {
+        if constexpr (K == 4)
+            lege(q, w);
+        else
+            *q = w;
+    };
+    Wert summe[R] = {};
+    for (int x = 0; x < std::min(radius, b); ++x)
 #pragma GCC unroll 4
-            for (int k = 0; k < K; ++k)
-                summe[k] += von[x * K + k];
-        for (int x = 0; x < b; ++x) {
-            if (x + radius < b)
+        for (int r = 0; r < R; ++r)
+            summe[r] += holen(ebene + r * n + x * K);
+    for (int x = 0; x < b; ++x) {
+        if (x + radius < b)
 #pragma GCC unroll 4
-                for (int k = 0; k < K; ++k)
-                    summe[k] += von[(x + radius) * K + k];
+            for (int r = 0; r < R; ++r)
+                summe[r] += holen(ebene + r * n + (x + radius) * K);
 #pragma GCC unroll 4
-            for (int k = 0; k < K; ++k)
-                nach[x * K + k] = quotient[summe[k]];
-            if (x - radius >= 0)
+        for (int r = 0; r < R; ++r)
+            ablegen(zwischen + r * n + x * K, gerundet(summe[r], kehrwert));
+        if (x - radius >= 0)
 #pragma GCC unroll 4
-                for (int k = 0; k < K; ++k)
-                    summe[k] -= von[(x - radius) * K + k];
-        }
+            for (int r = 0; r < R; ++r)
+                summe[r] -= holen(ebene + r * n + (x - radius) * K);
     }
-    // Down the columns: one running sum per column and channel, row by row.
-    std::fill(spalten, spalten + n, 0u);
+}
+
+template <int K>
+void zeilenPass(const float* ebene, float* zwischen, std::ptrdiff_t n, int b, int h, int radius,
+                float kehrwert) {
+    int y = 0;
+    for (; y + 4 <= h; y += 4)
+        zeilenGruppe<K, 4>(ebene + y * n, zwischen + y * n, n, b, radius, kehrwert);
+    for (; y < h; ++y)
+        zeilenGruppe<K, 1>(ebene + y * n, zwischen + y * n, n, b, radius, kehrwert);
+}
+
+// One box pass down the columns: a running sum per column and channel, four at a time.
+// Rows are padded to whole vectors.
+void spaltenPass(const float* zwischen, float* ebene, float* spalten, std::ptrdiff_t n, int h,
+                 int radius, float kehrwert) {
+    std::fill(spalten, spalten + n, 0.0f);
     for (int y = 0; y < std::min(radius, h); ++y)
-        for (std::ptrdiff_t i = 0; i < n; ++i)
-            spalten[i] += zwischen[y * n + i];
+        for (std::ptrdiff_t i = 0; i < n; i += 4)
+            lege(spalten + i, lade(spalten + i) + lade(zwischen + y * n + i));
     for (int y = 0; y < h; ++y) {
-        if (y + radius < h) {
-            const std::uint16_t* rein = zwischen + (y + radius) * n;
-            for (std::ptrdiff_t i = 0; i < n; ++i)
-                spalten[i] += rein[i];
-        }
-        std::uint16_t* ziel = ebene + y * n;
-        for (std::ptrdiff_t i = 0; i < n; ++i)
-            ziel[i] = quotient[spalten[i]];
-        if (y - radius >= 0) {
-            const std::uint16_t* raus = zwischen + (y - radius) * n;
-            for (std::ptrdiff_t i = 0; i < n; ++i)
-                spalten[i] -= raus[i];
+        const float* rein = y + radius < h ? zwischen + (y + radius) * n : nullptr;
+        const float* raus = y - radius >= 0 ? zwischen + (y - radius) * n : nullptr;
+        float* ziel = ebene + y * n;
+        for (std::ptrdiff_t i = 0; i < n; i += 4) {
+            Vier summe = lade(spalten + i);
+            if (rein) summe += lade(rein + i);
+            lege(ziel + i, gerundet(summe, kehrwert));
+            if (raus) summe -= lade(raus + i);
+            lege(spalten + i, summe);
         }
     }
 }
@@ -107,40 +145,52 @@ void boxPaar(std::uint16_t* ebene, std::uint16_t* zwischen, std::uint32_t* spalt
 template <int K>
 void weichzeichneBereich(QImage& bild, const QRect& bereich, const std::array<int, 3>& radien) {
     const int b = bereich.width(), h = bereich.height();
-    const std::size_t n = std::size_t(b) * std::size_t(h) * K;
+    // Rows of whole vectors; the padding holds zeros and is never written back.
+    const std::ptrdiff_t n = (std::ptrdiff_t(b) * K + 3) / 4 * 4;
+    const std::size_t alle = std::size_t(n) * std::size_t(h);
     Vorrat& v = vorrat();
-    if (v.ebene.size() < n) {
-        v.ebene.resize(n);
-        v.zwischen.resize(n);
+    if (v.ebene.size() < alle) {
+        v.ebene.resize(alle);
+        v.zwischen.resize(alle);
     }
-    if (v.spalten.size() < std::size_t(b) * K) v.spalten.resize(std::size_t(b) * K);
+    if (v.spalten.size() < std::size_t(n)) v.spalten.resize(std::size_t(n));
     for (int y = 0; y < h; ++y) {
         const auto* z =
             reinterpret_cast<const std::uint32_t*>(bild.constScanLine(bereich.top() + y)) +
             bereich.left();
-        std::uint16_t* e = v.ebene.data() + std::ptrdiff_t(y) * b * K;
-        for (int x = 0; x < b; ++x)
-            for (int k = 0; k < K; ++k)
-                e[x * K + k] = std::uint16_t((z[x] >> (8 * k)) & 0xFFu);
+        float* e = v.ebene.data() + std::ptrdiff_t(y) * n;
+        for (int x = 0; x < b; ++x) {
+            if constexpr (K == 1) {
+                e[x] = float(z[x] & 0xFFu);
+            } else {
+                const auto c = std::int32_t(z[x]);
+                const VierGanz kanaele = {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF,
+                                          (c >> 24) & 0xFF};
+                lege(e + x * 4, __builtin_convertvector(kanaele, Vier));
+            }
+        }
+        std::fill(e + std::ptrdiff_t(b) * K, e + n, 0.0f);
     }
+    // The row pass never writes the padding: zero from here on.
+    for (int y = 0; y < h; ++y)
+        std::fill(v.zwischen.data() + y * n + std::ptrdiff_t(b) * K,
+                  v.zwischen.data() + (y + 1) * n, 0.0f);
     for (int radius : radien) {
         if (radius <= 0) continue;
-        fuelleQuotienten(v.quotient, radius);
-        boxPaar<K>(v.ebene.data(), v.zwischen.data(), v.spalten.data(), v.quotient.data(), b, h,
-                   radius);
+        const float kehrwert = 1.0f / float(2 * radius + 1);
+        zeilenPass<K>(v.ebene.data(), v.zwischen.data(), n, b, h, radius, kehrwert);
+        spaltenPass(v.zwischen.data(), v.ebene.data(), v.spalten.data(), n, h, radius, kehrwert);
     }
     for (int y = 0; y < h; ++y) {
         auto* z =
             reinterpret_cast<std::uint32_t*>(bild.scanLine(bereich.top() + y)) + bereich.left();
-        const std::uint16_t* e = v.ebene.data() + std::ptrdiff_t(y) * b * K;
+        const float* e = v.ebene.data() + std::ptrdiff_t(y) * n;
         for (int x = 0; x < b; ++x) {
             if constexpr (K == 1) {
                 z[x] = std::uint32_t(e[x]) * 0x01010101u;
             } else {
-                std::uint32_t px = 0;
-                for (int k = 0; k < K; ++k)
-                    px |= std::uint32_t(e[x * K + k]) << (8 * k);
-                z[x] = px;
+                const VierGanz c = __builtin_convertvector(lade(e + x * 4), VierGanz);
+                z[x] = std::uint32_t(c[0] | c[1] << 8 | c[2] << 16) | std::uint32_t(c[3]) << 24;
             }
         }
     }
