@@ -136,8 +136,9 @@ TEST(HUDStilCanvas, LaneLinieWieVerlaufMitDeckkraft) {
             p.setPen(stift);
             p.drawPath(StilPfad::linie(linie));
         });
-        // Rounding of the scaled colours only, a unit or so per line where four cross.
-        EXPECT_LE(PixelAbweichung::vormultipliziert(ist, soll), 4);
+        // The line's edge is antialiased by distance, the painter's by area: edge pixels
+        // differ by a few percent. A wrong colour or opacity shows along the whole line.
+        EXPECT_LE(PixelAbweichung::vormultipliziert(ist, soll), 20);
     }
 }
 

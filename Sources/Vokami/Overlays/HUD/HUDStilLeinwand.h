@@ -4,9 +4,7 @@
 #include "VokamiCore/Einstellungen/HUDStil.h"
 
 #include <QBrush>
-#include <QImage>
 #include <QList>
-#include <QPen>
 #include <QSizeF>
 
 #include <cmath>
@@ -49,24 +47,10 @@ struct HUDStilLeinwand {
     static double huelle(double u);              // sin(π·u)^1.3
     QPointF morph(QPointF welle, QPointF ring) const;
     QGradientStops laneStopps(double hell, double o) const;
-    // The lane gradient from (0, 0) to (w, 0) at an opacity, as a one-row image on the
-    // painter's pixel grid reaching a canvas width beyond either end. The full-strength row
-    // is made once a frame for each grid and scaled for each line: a gradient with the
-    // opacity in its stops is a new colour table in Qt for every opacity, and lines that
-    // fade one by one would each build one. (The painter's opacity is no stand-in: in a
-    // glow layer's additive blend it mixes differently where the sum saturates.)
-    QBrush laneTextur(QSizeF g, const QPainter& p, double deckkraft) const;
-    struct Lanetextur {
-        double breite = 0, massstab = 0;
-        QImage zeile;
-    };
-    mutable std::vector<Lanetextur> lanetexturen; // kept by laneTextur() only
     // A round-capped, round-joined polyline of the given width in the lane gradient with
     // opacity o in a pass of factor hell.
     void laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell, double o,
                    double breite, bool geschlossen = false) const;
-    // Round-capped, round-joined stroke of the given width.
-    static QPen strich(const QBrush& pinsel, double breite);
     // The closed polygon through umriss filled with a linear gradient through evenly spaced
     // colours, from von to bis.
     void fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF von, QPointF bis,

@@ -15,16 +15,11 @@ namespace StilPfad {
 // Moves to the first point and adds a line to each further one; closed on request.
 QPainterPath linie(const QList<QPointF>& punkte, bool schliessen = false);
 QPainterPath strecke(QPointF von, QPointF bis);
-// The polyline without the inner points that lie within toleranz of the straight line
-// their kept neighbours span (between them): the same stroke, with fewer joins to build.
-QList<QPointF> ohneGeradePunkte(const QList<QPointF>& punkte, double toleranz);
 // The point at an angle (from +x towards +y) and a distance from the centre.
 QPointF aufKreis(QPointF mitte, double winkel, double radius);
 
 // A pen of the given width with round caps and joins.
 QPen stift(const QBrush& pinsel, double breite);
-// A stroke of the given width with round caps and joins.
-void ziehe(QPainter& p, const QPainterPath& pfad, const QBrush& pinsel, double breite);
 void fuelle(QPainter& p, const QPainterPath& pfad, const QBrush& pinsel);
 
 } // namespace StilPfad
