@@ -76,7 +76,7 @@ void BM_HUDVorschau(benchmark::State& state) {
         bild.fill(Qt::transparent);
         QPainter p(&bild);
         HUDVorschau::male(p, QSizeF(bild.size()), stil, QColor(0x4f, 0xb4, 0xff), 1.0,
-                          t += HUDVorschau::bildIntervallMs(stil) / 1000.0, zwischen,
+                          t += HUDVorschau::bildIntervallMs / 1000.0, zwischen,
                           GlasFlaeche::deckend(GlasFlaeche::Material::unterFenster, true));
     }
 }

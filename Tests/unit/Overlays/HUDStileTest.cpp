@@ -531,16 +531,14 @@ TEST(HUDVorschau, AnimiertNurSichtbarImFensterVorn) {
     EXPECT_FALSE(v->animiert());
 }
 
-// The preview runs at the rate of the style it shows (its frames cost more in the others
-// than in the default look) and follows a change of style.
+// Every style's preview moves at 15 frames a second or more, also after a change of style.
 TEST(HUDVorschau, BildrateJeStil) {
     HUDVorschau v(HUDStil::energie, QColor(Qt::green), 1.0);
-    EXPECT_EQ(v.bildIntervall(), 83);
-    v.setzeStil(HUDStil::ekg);
-    EXPECT_EQ(v.bildIntervall(), 200);
-    v.setzeStil(HUDStil::energie);
-    EXPECT_EQ(v.bildIntervall(), 83);
-    EXPECT_EQ(HUDVorschau(HUDStil::kaskade, QColor(Qt::green), 1.0).bildIntervall(), 200);
+    for (HUDStil stil : HUDStil::alle()) {
+        v.setzeStil(stil);
+        EXPECT_LE(v.bildIntervall(), 1000 / 15) << stil.rohwert().toStdString();
+        EXPECT_GT(v.bildIntervall(), 0) << stil.rohwert().toStdString();
+    }
 }
 
 // On a page taller than its window the preview rests while it is scrolled out of view and
@@ -655,10 +653,11 @@ TEST(HUDVorschau, DeckendAufGlas) {
     }
 }
 
-// On an opaque ground the default look is drawn straight onto the plate and the plate's
+// On an opaque ground every look is drawn straight onto the plate and the plate's
 // rounded corners are put back over it: the frame is the one the clipped layer gives over the
-// same ground, up to the rounding of the layer's blend. Only the anti-aliased edge of a
-// corner, where a drawing scaled up reaches it, shows the plate's edge without the drawing.
+// same ground, up to the rounding of the blends (a unit for each pass that meets). Only the
+// anti-aliased edge of a corner, where a drawing scaled up reaches it, shows the plate's edge
+// without the drawing.
 TEST(HUDVorschau, AufDeckendemGrundWieDurchDieEbene) {
     const QSize g(400, HUDVorschau::hoehe);
     const QColor farbe(QStringLiteral("#4da6ff"));
@@ -674,27 +673,30 @@ TEST(HUDVorschau, AufDeckendemGrundWieDurchDieEbene) {
             p.fillRect(e, Qt::magenta);
         return b;
     };
-    for (const double groesse : {1.0, 1.6}) {
-        for (const double t : {0.4, 3.1, 5.2, 7.9}) {
-            SCOPED_TRACE(testing::Message() << "groesse " << groesse << " t " << t);
-            QImage direkt(g, QImage::Format_ARGB32_Premultiplied);
-            direkt.fill(Qt::transparent);
-            {
-                QPainter p(&direkt);
-                HUDVorschau::Zwischenbilder zwischen;
-                HUDVorschau::male(p, QSizeF(g), HUDStil::energie, farbe, groesse, t, zwischen,
-                                  grund);
+    for (const HUDStil stil : HUDStil::alle()) {
+        for (const double groesse : {1.0, 1.6}) {
+            for (const double t : {0.4, 3.1, 5.2, 7.9}) {
+                SCOPED_TRACE(testing::Message() << stil.rohwert().toStdString() << " groesse "
+                                                << groesse << " t " << t);
+                QImage direkt(g, QImage::Format_ARGB32_Premultiplied);
+                direkt.fill(Qt::transparent);
+                {
+                    QPainter p(&direkt);
+                    HUDVorschau::Zwischenbilder zwischen;
+                    HUDVorschau::male(p, QSizeF(g), stil, farbe, groesse, t, zwischen, grund);
+                }
+                QImage ebene(g, QImage::Format_ARGB32_Premultiplied);
+                ebene.fill(grund);
+                {
+                    QPainter p(&ebene);
+                    HUDVorschau::male(p, QSizeF(g), stil, farbe, groesse, t);
+                }
+                EXPECT_LE(PixelAbweichung::vormultipliziert(ohneEcken(direkt), ohneEcken(ebene)),
+                          3);
+                // Outside the plate the ground, whatever the drawing did there.
+                for (const QPoint aussen : {QPoint(0, 0), QPoint(g.width() - 1, g.height() - 1)})
+                    EXPECT_EQ(direkt.pixel(aussen), grund.rgba());
             }
-            QImage ebene(g, QImage::Format_ARGB32_Premultiplied);
-            ebene.fill(grund);
-            {
-                QPainter p(&ebene);
-                HUDVorschau::male(p, QSizeF(g), HUDStil::energie, farbe, groesse, t);
-            }
-            EXPECT_LE(PixelAbweichung::vormultipliziert(ohneEcken(direkt), ohneEcken(ebene)), 2);
-            // Outside the plate the ground, whatever the drawing did there.
-            for (const QPoint aussen : {QPoint(0, 0), QPoint(g.width() - 1, g.height() - 1)})
-                EXPECT_EQ(direkt.pixel(aussen), grund.rgba());
         }
     }
 }

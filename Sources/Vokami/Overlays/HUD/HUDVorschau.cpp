@@ -27,7 +27,7 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     bool zahl = false;
     const double stehend = qEnvironmentVariable("VOKAMI_VORSCHAU_ZEIT").toDouble(&zahl);
     if (zahl && std::isfinite(stehend)) stehendeZeit_ = stehend;
-    takt_.setInterval(bildIntervallMs(stil_));
+    takt_.setInterval(bildIntervallMs);
     connect(&takt_, &QTimer::timeout, this, [this] {
         // Scrolled out of its page: no frames until a paint shows it again.
         if (visibleRegion().isEmpty())
@@ -44,16 +44,7 @@ void HUDVorschau::setzeGroesse(double groesse) {
 
 void HUDVorschau::setzeStil(HUDStil stil) {
     stil_ = stil;
-    takt_.setInterval(bildIntervallMs(stil));
     update();
-}
-
-int HUDVorschau::bildIntervallMs(HUDStil stil) {
-    // A preview shows the look, not the live level, and each frame of a window costs about
-    // half a millisecond in Qt and the X server before anything is drawn: a fifth of the
-    // HUD's 60 frames a second in the default look, a sixth of its 30 in the others, which
-    // keeps the settings window in front within 2 % of a core in every style.
-    return stil == HUDStil::energie ? 83 : 200;
 }
 
 void HUDVorschau::setzeFarbe(const QColor& farbe) {
@@ -145,13 +136,19 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
         m.translate(-mitte);
     };
     const HUDPalette palette(farbe);
-    if (stil == HUDStil::energie && grund.alpha() == 255) {
-        // The default look only lays its passes over what is there, so on an opaque ground
-        // it is drawn straight onto the plate, and the plate's rounded corners are put back
-        // over it: the preview's own edges clip the rest.
+    const auto maleViz = [&](QPainter& m) {
+        if (stil == HUDStil::energie)
+            EnergyViz{progress(t), level(t), t, palette}.male(m, bereich, &zwischen.glut);
+        else
+            HUDAltViz{stil, progress(t), level(t), t, palette}.male(m, bereich);
+    };
+    if (grund.alpha() == 255) {
+        // Every look only lays its passes over what is there, so on an opaque ground it is
+        // drawn straight onto the plate, and the plate's rounded corners are put back over
+        // it: the preview's own edges clip the rest.
         p.save();
         skaliere(p);
-        EnergyViz{progress(t), level(t), t, palette}.male(p, bereich, &zwischen.glut);
+        maleViz(p);
         p.restore();
         zwischen.ecken.male(p, rahmen, plattenSchluessel, [&](QPainter& m) {
             malePlatte(m);
@@ -163,10 +160,7 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
         Ebene ebene(p, rahmen);
         QPainter& m = ebene.maler();
         skaliere(m);
-        if (stil == HUDStil::energie)
-            EnergyViz{progress(t), level(t), t, palette}.male(m, bereich, &zwischen.glut);
-        else
-            HUDAltViz{stil, progress(t), level(t), t, palette}.male(m, bereich);
+        maleViz(m);
         ebene.beschneide(form(), zwischen.form, flaeche);
         ebene.setzeAuf(p);
     }

@@ -15,13 +15,12 @@
 // the chosen colour and scale, with a simulated level and a morph that swings between the
 // wave look and the ring look. It draws through the same painters as the HUD and keeps
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
-// the energy style's centre glow). It animates at 12 frames a second in the default look
-// and at 5 in the others, whose frames cost four to six times as much, only while it is
-// visible in the window in front; elsewhere it keeps its last frame and repaints only for
-// a changed value. Frames are drawn as the HUD draws its own: an optional style's passes
-// on a thread of Qt's pool (Malfaden) while the GUI thread waits for them. Standing on a
-// window's glass surface with nothing painted between, it paints that surface's colour
-// itself and is opaque: a frame then paints the preview's whole area, and only that.
+// the energy style's centre glow). It animates at 15 frames a second in every style, only
+// while it is visible in the window in front; elsewhere it keeps its last frame and
+// repaints only for a changed value. Frames are drawn as the HUD draws its own, on the GUI
+// thread. Standing on a window's glass surface with nothing painted between, it paints
+// that surface's colour itself and is opaque: a frame then paints the preview's whole
+// area, and only that.
 // Tests that compare the window with the painter's picture pin the preview's clock with
 // VOKAMI_VORSCHAU_ZEIT (seconds); the frames go on, each at that time.
 class HUDVorschau final : public QWidget {
@@ -49,8 +48,8 @@ public:
     static double level(double t);    // 0.32…0.66, period about 2.7 s
     static double progress(double t); // 0 wave … 1 ring, period about 10.5 s
 
-    // Milliseconds between frames for a style.
-    static int bildIntervallMs(HUDStil stil);
+    // Milliseconds between frames: 15 a second, smooth enough for a look that only swings.
+    static constexpr int bildIntervallMs = 66;
 
     // The colour it paints beneath itself: the glass surface's it stands on, or clear.
     QColor grund() const { return grund_.value_or(Qt::transparent); }
