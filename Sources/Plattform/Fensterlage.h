@@ -8,7 +8,8 @@
 #include <vector>
 
 // What game mode needs of the window system: whether the front application shows a
-// full-screen window, and a signal when the front window changes.
+// full-screen window, and a signal when that may have changed. Where the window system
+// reports every such change, the caller need not look again by itself.
 class Fensterlage : public QObject {
     Q_OBJECT
 public:
@@ -25,9 +26,13 @@ public:
     ~Fensterlage() override = default;
 
     virtual Vordergrund vordergrund() = 0;
+    // True while every change of what the last vordergrund() saw is signalled; false where
+    // a change can go unreported and the caller has to look again from time to time.
+    virtual bool meldetJedeAenderung() const { return false; }
 
 signals:
-    void aktivesFensterGeaendert();
+    // The front window, or something vordergrund() reads of it, may have changed.
+    void vordergrundGeaendert();
 };
 
 // The X11 window list over EWMH; one that knows nothing when there is no X server.

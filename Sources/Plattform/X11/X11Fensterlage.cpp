@@ -22,7 +22,8 @@ struct X11Fensterlage::Verbindung {
     xcb_connection_t* c = nullptr;
     xcb_window_t wurzel = 0;
     xcb_atom_t aktiv = 0, clientListe = 0, pid = 0, rahmen = 0, zustand = 0, versteckt = 0, typ = 0,
-               typDesktop = 0, typDock = 0, vollbild = 0, unterstuetzt = 0, wmPruefung = 0;
+               typDesktop = 0, typDock = 0, vollbild = 0, unterstuetzt = 0, wmPruefung = 0,
+               wmZustand = 0;
 
     ~Verbindung() {
         if (c) xcb_disconnect(c);
@@ -99,6 +100,23 @@ struct X11Fensterlage::Verbindung {
         return b;
     }
 
+    // Whether an event reports a change of what a look reads. Titles and user times change
+    // all the time; only the properties a look reads count.
+    bool zaehlt(const xcb_generic_event_t* e, xcb_window_t wmFenster) const {
+        const uint8_t art = e->response_type & 0x7f;
+        if (art == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+            if (p->window == wurzel)
+                return p->atom == aktiv || p->atom == clientListe || p->atom == wmPruefung ||
+                       p->atom == unterstuetzt;
+            return p->atom == zustand || p->atom == typ || p->atom == wmZustand || p->atom == pid;
+        }
+        if (art == XCB_DESTROY_NOTIFY)
+            return wmFenster != 0 &&
+                   reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window == wmFenster;
+        return false;
+    }
+
     // The top-level window (a child of the root) that holds the input focus; 0 if none.
     xcb_window_t fokusFenster() {
         XcbAntwort<xcb_get_input_focus_reply_t> f(
@@ -147,6 +165,7 @@ X11Fensterlage::X11Fensterlage(const QByteArray& display, QObject* parent)
     x_->vollbild = x_->atom("_NET_WM_STATE_FULLSCREEN");
     x_->unterstuetzt = x_->atom("_NET_SUPPORTED");
     x_->wmPruefung = x_->atom("_NET_SUPPORTING_WM_CHECK");
+    x_->wmZustand = x_->atom("WM_STATE");
 
     const uint32_t maske = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, x_->wurzel, XCB_CW_EVENT_MASK, &maske);
@@ -161,21 +180,73 @@ void X11Fensterlage::leseEreignisse() {
     if (!x_) return;
     bool geaendert = false;
     while (xcb_generic_event_t* e = xcb_poll_for_event(x_->c)) {
-        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-            if (p->window == x_->wurzel && p->atom == x_->aktiv) geaendert = true;
-        }
+        geaendert = x_->zaehlt(e, wmBeobachtet_) || geaendert;
         std::free(e);
     }
     if (xcb_connection_has_error(x_->c)) {
         melder_->setEnabled(false);
+        meldetAlles_ = false;
         return;
     }
-    if (geaendert) emit aktivesFensterGeaendert();
+    if (geaendert) emit vordergrundGeaendert();
+}
+
+void X11Fensterlage::leseVorgemerkte() {
+    bool geaendert = false;
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(x_->c)) {
+        geaendert = x_->zaehlt(e, wmBeobachtet_) || geaendert;
+        std::free(e);
+    }
+    if (geaendert)
+        QMetaObject::invokeMethod(
+            this, [this] { emit vordergrundGeaendert(); }, Qt::QueuedConnection);
+}
+
+void X11Fensterlage::beobachte(std::vector<quint32> fenster, quint32 wm) {
+    Verbindung& x = *x_;
+    // The root keeps the mask it got at the start.
+    std::erase(fenster, x.wurzel);
+    std::sort(fenster.begin(), fenster.end());
+    fenster.erase(std::unique(fenster.begin(), fenster.end()), fenster.end());
+    const uint32_t keine = XCB_EVENT_MASK_NO_EVENT;
+    const uint32_t eigenschaften = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const uint32_t ende = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    bool neu = false;
+    // A window that is gone answers with an error event, which leseEreignisse() drops.
+    for (quint32 f : beobachtet_)
+        if (!std::binary_search(fenster.begin(), fenster.end(), f))
+            xcb_change_window_attributes(x.c, f, XCB_CW_EVENT_MASK, &keine);
+    for (quint32 f : fenster)
+        if (!std::binary_search(beobachtet_.begin(), beobachtet_.end(), f)) {
+            xcb_change_window_attributes(x.c, f, XCB_CW_EVENT_MASK, &eigenschaften);
+            neu = true;
+        }
+    if (wm != wmBeobachtet_) {
+        if (wmBeobachtet_ != 0)
+            xcb_change_window_attributes(x.c, wmBeobachtet_, XCB_CW_EVENT_MASK, &keine);
+        if (wm != 0) {
+            xcb_change_window_attributes(x.c, wm, XCB_CW_EVENT_MASK, &ende);
+            neu = true;
+        }
+    }
+    beobachtet_ = std::move(fenster);
+    wmBeobachtet_ = wm;
+    xcb_flush(x.c);
+    // A change between the look and these requests came unreported: one more look, once
+    // the events are asked for, sees it.
+    if (neu)
+        QMetaObject::invokeMethod(
+            this, [this] { emit vordergrundGeaendert(); }, Qt::QueuedConnection);
 }
 
 Fensterlage::Vordergrund X11Fensterlage::vordergrund() {
     if (!x_) return {};
+    // Events that came in with the answers wait in xcb's queue, where the socket notifier
+    // does not see them; one may tell of a change after the step that read it.
+    struct Nachlese {
+        X11Fensterlage* lage;
+        ~Nachlese() { lage->leseVorgemerkte(); }
+    } nachlese{this};
     Verbindung& x = *x_;
     // Each step sends all its requests before it waits for the first answer: a look costs
     // three round trips (and three wake-ups), however many windows the application has.
@@ -211,14 +282,22 @@ Fensterlage::Vordergrund X11Fensterlage::vordergrund() {
         wm && !selbst.empty() && selbst[0] == wm &&
         std::find(unterstuetzt.begin(), unterstuetzt.end(), x.vollbild) != unterstuetzt.end();
     if (!ewmh) {
-        // No word from a window manager: the focused window, by its size.
+        // No word from a window manager: the focused window, by its size, which changes
+        // unreported.
+        meldetAlles_ = false;
+        beobachte({}, 0);
         const xcb_window_t fokus = x.fokusFenster();
         if (fokus == 0) return {};
         const auto b = x.antwort(x.frageFenster(fokus));
         if (!b.sichtbar || !b.aussen) return {};
         return {std::nullopt, {*b.aussen}};
     }
-    if (!vorne) return {false, {}};
+    meldetAlles_ = true;
+    if (!vorne) {
+        beobachte({}, wm);
+        return {false, {}};
+    }
+    beobachte({fenster.begin(), fenster.end()}, wm);
 
     // Without a PID the front application is known only by its active window.
     std::vector<Verbindung::FensterFragen> fragen;

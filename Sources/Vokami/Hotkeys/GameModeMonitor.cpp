@@ -21,22 +21,33 @@ GameModeMonitor::~GameModeMonitor() {
 
 void GameModeMonitor::starte() {
     if (timer_) return;
-    connect(fensterlage_.get(), &Fensterlage::aktivesFensterGeaendert, this,
-            &GameModeMonitor::pruefe);
+    connect(fensterlage_.get(), &Fensterlage::vordergrundGeaendert, this, &GameModeMonitor::pruefe);
     timer_ = new QTimer(this);
     timer_->setInterval(intervallMs);
     connect(timer_, &QTimer::timeout, this, &GameModeMonitor::pruefe);
-    timer_->start();
     pruefe();
 }
 
 void GameModeMonitor::pruefe() {
     const bool neu = istVollbildAktiv();
+    // Looking again by the clock only stands in for changes the window system leaves
+    // unreported: an idle program is not woken for nothing.
+    if (timer_) {
+        const bool regelmaessig = !fensterlage_->meldetJedeAenderung();
+        if (regelmaessig && !timer_->isActive())
+            timer_->start();
+        else if (!regelmaessig)
+            timer_->stop();
+    }
     if (neu == aktiv_) return;
     aktiv_ = neu;
     log().schreibe(neu ? QStringLiteral("Game Mode AN — Hotkeys deaktiviert")
                        : QStringLiteral("Game Mode AUS — Hotkeys aktiv"));
     if (onChange) onChange(neu);
+}
+
+bool GameModeMonitor::schautRegelmaessig() const {
+    return timer_ && timer_->isActive();
 }
 
 void GameModeMonitor::stoppe() {

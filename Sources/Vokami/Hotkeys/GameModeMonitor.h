@@ -14,7 +14,8 @@ class QTimer;
 // presentation) and reports the change, so the hotkeys stay out of its way. Full screen is
 // the window manager's full-screen state; only where the window manager gives no word on it
 // does a window as large as a screen count (a maximised window is not full screen). Checks
-// when the active window changes and every 3 s. Main thread only.
+// when the window system reports a change of the front window, and every 3 s only while it
+// cannot report every change. Main thread only.
 class GameModeMonitor : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
     void pruefe();
     void stoppe();
     bool aktiv() const { return aktiv_; }
+    // Whether the 3 s look runs.
+    bool schautRegelmaessig() const;
 
     // Called with the new state on every change.
     std::function<void(bool)> onChange;

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+// Xlib last: its macros break Qt and GoogleTest headers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 // Game mode under a real window manager (openbox), with Qt's screens of that X server, and
 // on a server without a window manager.
@@ -177,6 +182,8 @@ TEST_F(GameMode, MaximiertBleibtAnVollbildSchaltetAus) {
     XSenke fenster;
     ASSERT_TRUE(fenster.bereit());
     monitor.starte();
+    // The window manager reports every change, so no timer looks.
+    EXPECT_FALSE(monitor.schautRegelmaessig());
     ASSERT_TRUE(wmctrl(QStringLiteral("add,maximized_vert,maximized_horz")));
     X11Fensterlage lage;
     ASSERT_TRUE(warteBis([&] {
@@ -187,13 +194,48 @@ TEST_F(GameMode, MaximiertBleibtAnVollbildSchaltetAus) {
     EXPECT_EQ(lauscher.anzahlGriffe(), 1);
 
     ASSERT_TRUE(wmctrl(QStringLiteral("add,fullscreen")));
-    // The 3 s timer notices it.
-    ASSERT_TRUE(warteBis([&] { return monitor.aktiv(); }, GameModeMonitor::intervallMs + 2000));
+    // The window's new state is reported.
+    ASSERT_TRUE(warteBis([&] { return monitor.aktiv(); }, 10000));
     EXPECT_TRUE(warteBis([&] { return lauscher.anzahlGriffe() == 0; }));
 
     ASSERT_TRUE(wmctrl(QStringLiteral("remove,fullscreen")));
-    ASSERT_TRUE(warteBis([&] { return !monitor.aktiv(); }, GameModeMonitor::intervallMs + 2000));
+    ASSERT_TRUE(warteBis([&] { return !monitor.aktiv(); }, 10000));
     EXPECT_TRUE(warteBis([&] { return lauscher.anzahlGriffe() == 1; }));
+    EXPECT_FALSE(monitor.schautRegelmaessig());
+}
+
+// A window of the front application that is not the active one counts too: its state
+// changing is reported although nothing on the root changes (the test writes the state
+// itself, as a window manager would).
+TEST_F(GameMode, ZustandEinesZweitenFenstersWirdGemeldet) {
+    XSenke erstes({.groesse = {300, 200}});
+    ASSERT_TRUE(erstes.bereit());
+    XSenke zweites({.groesse = {400, 300}});
+    ASSERT_TRUE(zweites.bereit());
+    X11Fensterlage vorher;
+    ASSERT_TRUE(warteBis([&] { return vorher.vordergrund().fenster.size() == 2; }));
+    // Opened once openbox has placed both windows, so it hears nothing of that.
+    X11Fensterlage lage;
+    QSignalSpy gemeldet(&lage, &Fensterlage::vordergrundGeaendert);
+    const auto v = lage.vordergrund();
+    EXPECT_EQ(v.vollbild, false);
+    EXPECT_EQ(v.fenster.size(), 2u);
+    EXPECT_TRUE(lage.meldetJedeAenderung());
+    // The watch just began: one more look is asked for.
+    ASSERT_TRUE(warteBis([&] { return !gemeldet.isEmpty(); }));
+    EXPECT_EQ(lage.vordergrund().vollbild, false);
+    QCoreApplication::processEvents();
+    gemeldet.clear();
+
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    Atom vollbild = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(d, erstes.fenster(), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&vollbild), 1);
+    XFlush(d);
+    EXPECT_TRUE(warteBis([&] { return !gemeldet.isEmpty(); }, 10000));
+    EXPECT_EQ(lage.vordergrund().vollbild, true);
+    XCloseDisplay(d);
 }
 
 } // namespace
@@ -214,4 +256,38 @@ TEST(GameModeOhneFenstermanager, FokusfensterNachGroesse) {
     ASSERT_TRUE(gross.bereit());
     monitor.pruefe();
     EXPECT_TRUE(monitor.aktiv());
+}
+
+// A size changes unreported, so without a window manager the monitor looks every 3 s. A
+// window manager that comes is reported and the looking stops; one that goes is reported
+// too, though its words stay on the root, and the looking comes back. The test plays the
+// window manager.
+TEST(GameModeOhneFenstermanager, FenstermanagerKommtUndGeht) {
+    XvfbSitzung ohne({.fensterManager = false});
+    ASSERT_TRUE(ohne.laeuft());
+    GameModeMonitor monitor(std::make_unique<X11Fensterlage>(ohne.display().toLocal8Bit()), [] {
+        return std::vector<QSize>{{1280, 800}};
+    });
+    monitor.starte();
+    EXPECT_TRUE(monitor.schautRegelmaessig());
+
+    Display* d = XOpenDisplay(ohne.display().toLocal8Bit().constData());
+    ASSERT_NE(d, nullptr);
+    const Window wurzel = DefaultRootWindow(d);
+    Window pruefung = XCreateSimpleWindow(d, wurzel, 0, 0, 1, 1, 0, 0, 0);
+    const Atom pruefAtom = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom vollbild = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(d, pruefung, pruefAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pruefung), 1);
+    XChangeProperty(d, wurzel, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&vollbild), 1);
+    XChangeProperty(d, wurzel, pruefAtom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pruefung), 1);
+    XFlush(d);
+    EXPECT_TRUE(warteBis([&] { return !monitor.schautRegelmaessig(); }, 10000));
+
+    XDestroyWindow(d, pruefung);
+    XFlush(d);
+    EXPECT_TRUE(warteBis([&] { return monitor.schautRegelmaessig(); }, 10000));
+    XCloseDisplay(d);
 }

@@ -36,13 +36,19 @@ TEST(GameModeMonitor, Groessenregel) {
 
 class FakeFensterlage final : public Fensterlage {
 public:
-    Vordergrund vordergrund() override { return {vollbild, fenster}; }
+    Vordergrund vordergrund() override {
+        ++blicke;
+        return {vollbild, fenster};
+    }
+    bool meldetJedeAenderung() const override { return meldetAlles; }
     void aktiviere(std::vector<QSize> f) {
         fenster = std::move(f);
-        emit aktivesFensterGeaendert();
+        emit vordergrundGeaendert();
     }
     std::optional<bool> vollbild; // the window manager's word
     std::vector<QSize> fenster;
+    bool meldetAlles = false;
+    int blicke = 0;
 };
 
 int zeilen(const QString& text) {
@@ -77,6 +83,39 @@ TEST(GameModeMonitor, AktivierungMeldetJedenWechselEinmal) {
     monitor.stoppe();
     l->aktiviere({{1280, 800}});
     EXPECT_FALSE(monitor.aktiv());
+}
+
+// The 3 s look runs only while the window system may leave a change unreported, and it
+// starts or stops with the look that finds out: a window manager that reports everything
+// leaves an idle program alone, one that goes away brings the look back.
+TEST(GameModeMonitor, SchautNurOhneMeldungenRegelmaessig) {
+    auto lage = std::make_unique<FakeFensterlage>();
+    auto* l = lage.get();
+    l->meldetAlles = true;
+    GameModeMonitor monitor(std::move(lage), [] { return std::vector<QSize>{{1280, 800}}; });
+    monitor.starte();
+    EXPECT_EQ(l->blicke, 1);
+    EXPECT_FALSE(monitor.schautRegelmaessig());
+
+    // A reported change is looked at at once, and a full screen still turns game mode on.
+    l->vollbild = true;
+    l->aktiviere({{640, 480}});
+    EXPECT_EQ(l->blicke, 2);
+    EXPECT_TRUE(monitor.aktiv());
+    EXPECT_FALSE(monitor.schautRegelmaessig());
+
+    l->meldetAlles = false;
+    l->vollbild.reset();
+    l->aktiviere({{640, 480}});
+    EXPECT_FALSE(monitor.aktiv());
+    EXPECT_TRUE(monitor.schautRegelmaessig());
+
+    l->meldetAlles = true;
+    monitor.pruefe();
+    EXPECT_FALSE(monitor.schautRegelmaessig());
+
+    monitor.stoppe();
+    EXPECT_FALSE(monitor.schautRegelmaessig());
 }
 
 // The window manager's word wins over the sizes: a maximised window on a desktop without
