@@ -3,6 +3,7 @@
 #include "VokamiCore/Einstellungen/JsonGliederung.h"
 #include "VokamiCore/Einstellungen/SpeicherSchreiber.h"
 #include "VokamiCore/Grundlagen/DateiLog.h"
+#include "VokamiCore/Grundlagen/Lesepuffer.h"
 #include "VokamiCore/Grundlagen/Pfade.h"
 #include "VokamiCore/Grundlagen/SichereDatei.h"
 
@@ -169,16 +170,16 @@ std::optional<QVariant> dekodiere(const QJsonValue& json) {
 // content, which lives as long as some value or snapshot uses it. Decoded only when read,
 // written back as it stands.
 struct RohWert {
-    std::shared_ptr<const QByteArray> datei;
+    std::shared_ptr<const Lesepuffer> datei;
     qsizetype anfang = 0;
     qsizetype laenge = 0;
     char typ = 0;               // 'y' or 's'
     qsizetype inhaltAnfang = 0; // the text between the quotes
     qsizetype inhaltLaenge = 0;
 
-    QByteArrayView text() const { return QByteArrayView(*datei).sliced(anfang, laenge); }
+    QByteArrayView text() const { return datei->text().sliced(anfang, laenge); }
     QByteArray inhalt() const {
-        return QByteArray::fromRawData(datei->constData() + inhaltAnfang, inhaltLaenge);
+        return QByteArray::fromRawData(datei->daten() + inhaltAnfang, inhaltLaenge);
     }
     // Bytes straight from the base64, text through the JSON parser; nullopt when the
     // stored text does not decode.
@@ -190,12 +191,12 @@ struct RohWert {
             return QVariant(std::move(*bytes));
         }
         const QJsonDocument doc =
-            QJsonDocument::fromJson(QByteArray::fromRawData(datei->constData() + anfang, laenge));
+            QJsonDocument::fromJson(QByteArray::fromRawData(datei->daten() + anfang, laenge));
         return dekodiere(doc.object());
     }
     // What a Bytes value holds, counted from its base64 without decoding it.
     qsizetype bytegroesse() const {
-        const QByteArrayView b = QByteArrayView(*datei).sliced(inhaltAnfang, inhaltLaenge);
+        const QByteArrayView b = datei->text().sliced(inhaltAnfang, inhaltLaenge);
         qsizetype zeichen = b.size();
         while (zeichen > 0 && b.size() - zeichen < 2 && b[zeichen - 1] == '=')
             --zeichen;
@@ -348,7 +349,7 @@ private:
         const QFileInfo info(pfad_);
         if (!info.exists() && !info.isSymLink()) return;
         QFile datei(pfad_);
-        if (info.isDir() || !datei.open(QIODevice::ReadOnly)) {
+        if (info.isDir() || !datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             const QString grund =
                 info.isDir() ? QStringLiteral("ist ein Ordner") : datei.errorString();
             // What could not be read is not replaced by what this run writes.
@@ -358,21 +359,24 @@ private:
                            QStringLiteral(" — Änderungen werden nicht gespeichert"));
             return;
         }
-        QByteArray inhalt = datei.readAll();
-        if (datei.error() != QFileDevice::NoError) {
-            nurLesen_ = datei.errorString();
-            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar (") +
-                           datei.errorString() + QStringLiteral("): ") + pfad_ +
+        const std::shared_ptr<const Lesepuffer> inhalt = Lesepuffer::lies(datei);
+        if (!inhalt) {
+            const QString grund = datei.error() != QFileDevice::NoError
+                                      ? datei.errorString()
+                                      : QStringLiteral("zu wenig Speicher");
+            nurLesen_ = grund;
+            log().schreibe(QStringLiteral("FEHLER: Einstellungen nicht lesbar (") + grund +
+                           QStringLiteral("): ") + pfad_ +
                            QStringLiteral(" — Änderungen werden nicht gespeichert"));
             return;
         }
         datei.close();
-        if (inhalt.size() > grosseDatei && ladeGross(std::move(inhalt))) {
+        if (inhalt->groesse() > grosseDatei && ladeGross(inhalt)) {
             pruefeSchreibrecht(info);
             return;
         }
         QJsonParseError fehler{};
-        const QJsonDocument doc = QJsonDocument::fromJson(inhalt, &fehler);
+        const QJsonDocument doc = QJsonDocument::fromJson(inhalt->alsByteArray(), &fehler);
         if (fehler.error != QJsonParseError::NoError) {
             stelleBeiseite(fehler.errorString() + QStringLiteral(" bei Byte ") +
                            QString::number(fehler.offset));
@@ -390,19 +394,15 @@ private:
     // (a text, bytes) stays text, neither parsed nor copied; the rest is parsed as usual.
     // False, with nothing taken, when the file is not such an object, or the rest does not
     // parse: the whole file then goes the usual way, which says what is wrong with it.
-    bool ladeGross(QByteArray&& inhalt) {
-        const auto datei = std::make_shared<const QByteArray>(std::move(inhalt));
-        const auto glieder = JsonGliederung::gliedere(*datei);
-        if (!glieder) {
-            inhalt = *datei;
-            return false;
-        }
+    bool ladeGross(const std::shared_ptr<const Lesepuffer>& datei) {
+        const auto glieder = JsonGliederung::gliedere(datei->text());
+        if (!glieder) return false;
         QByteArray rest("{");
         QMap<QString, RohWert> roh;
         for (const auto& g : *glieder) {
             const QByteArrayView schluessel =
-                QByteArrayView(*datei).sliced(g.schluesselAnfang, g.schluesselLaenge);
-            const QByteArrayView wert = QByteArrayView(*datei).sliced(g.wertAnfang, g.wertLaenge);
+                datei->text().sliced(g.schluesselAnfang, g.schluesselLaenge);
+            const QByteArrayView wert = datei->text().sliced(g.wertAnfang, g.wertLaenge);
             if (wert.size() > grosserWert) {
                 const auto einfach = JsonGliederung::einfacherWert(wert);
                 const QJsonArray name =
@@ -410,7 +410,7 @@ private:
                 if (einfach && name.size() == 1 && name.first().isString()) {
                     roh.insert(name.first().toString(),
                                RohWert{datei, g.wertAnfang, g.wertLaenge, einfach->typ,
-                                       einfach->inhalt.data() - datei->constData(),
+                                       einfach->inhalt.data() - datei->daten(),
                                        einfach->inhalt.size()});
                     continue;
                 }
@@ -422,10 +422,7 @@ private:
         }
         rest += '}';
         const QJsonDocument doc = QJsonDocument::fromJson(rest);
-        if (!doc.isObject()) {
-            inhalt = *datei;
-            return false;
-        }
+        if (!doc.isObject()) return false;
         uebernimm(doc.object());
         // A name the file has twice keeps its huge value.
         for (auto it = roh.begin(); it != roh.end(); ++it) {
