@@ -1,5 +1,6 @@
 #include "VokamiCore/Einstellungen/JsonGliederung.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace JsonGliederung {
@@ -65,12 +66,58 @@ qsizetype endeDesWerts(QByteArrayView t, qsizetype i) {
     return i > anfang ? i : -1;
 }
 
+// Sixteen bytes at a time, in the compiler's portable vector types: a huge value is scanned
+// at memory speed rather than byte by byte. A lane of a comparison is all ones where it holds.
+using Block = unsigned char __attribute__((vector_size(16)));
+using Maske = signed char __attribute__((vector_size(16)));
+
+Block ladeBlock(const char* p) {
+    Block b;
+    std::memcpy(&b, p, sizeof b);
+    return b;
+}
+
+bool alleGesetzt(Maske m) {
+    std::uint64_t h[2];
+    std::memcpy(h, &m, sizeof h);
+    return (h[0] & h[1]) == ~std::uint64_t(0);
+}
+
+bool keinerGesetzt(Maske m) {
+    std::uint64_t h[2];
+    std::memcpy(h, &m, sizeof h);
+    return (h[0] | h[1]) == 0;
+}
+
+bool istBase64Zeichen(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/' || c == '=';
+}
+
+Maske base64Zeichen(Block b) {
+    return Maske(Block(b - 'A') < 26) | Maske(Block(b - 'a') < 26) | Maske(Block(b - '0') < 10) |
+           Maske(b == '+') | Maske(b == '/') | Maske(b == '=');
+}
+
 bool istBase64(QByteArrayView t) {
-    for (const char c : t)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '+' || c == '/' || c == '='))
-            return false;
+    const char* p = t.data();
+    qsizetype i = 0;
+    for (; i + 64 <= t.size(); i += 64) {
+        const Maske gut = base64Zeichen(ladeBlock(p + i)) & base64Zeichen(ladeBlock(p + i + 16)) &
+                          base64Zeichen(ladeBlock(p + i + 32)) &
+                          base64Zeichen(ladeBlock(p + i + 48));
+        if (!alleGesetzt(gut)) return false;
+    }
+    for (; i + 16 <= t.size(); i += 16)
+        if (!alleGesetzt(base64Zeichen(ladeBlock(p + i)))) return false;
+    for (; i < t.size(); ++i)
+        if (!istBase64Zeichen(p[i])) return false;
     return true;
+}
+
+// The bytes that need a closer look inside a JSON string: controls, quotes, backslashes.
+Maske besondereZeichen(Block b) {
+    return Maske(b < 0x20) | Maske(b == '"') | Maske(b == '\\');
 }
 
 bool istHex(char c) {
@@ -79,6 +126,10 @@ bool istHex(char c) {
 
 bool istJsonText(QByteArrayView t) {
     for (qsizetype i = 0; i < t.size(); ++i) {
+        // Plain stretches are passed over whole; whatever else is read byte by byte.
+        while (i + 16 <= t.size() && keinerGesetzt(besondereZeichen(ladeBlock(t.data() + i))))
+            i += 16;
+        if (i >= t.size()) break;
         const auto c = static_cast<unsigned char>(t[i]);
         if (c < 0x20 || c == '"') return false;
         if (c != '\\') continue;

@@ -122,3 +122,59 @@ TEST(JsonGliederung, WertVonNebenRiesigenWerten) {
     const QByteArray danach = R"({"ui":{"s":"fr"},"verlauf":{"y":)" + riesig.first(1000);
     EXPECT_EQ(JsonGliederung::wertVon(danach, "\"ui\"")->toByteArray(), R"({"s":"fr"})");
 }
+
+// Long strings are checked many bytes at a time: a byte that breaks the rules is found at
+// every place relative to those blocks, and an escape that straddles two of them is read
+// whole, just as a short string is judged.
+TEST(JsonGliederung, EinfacheWerteMitFehlerAnJederStelle) {
+    const QByteArray base64 = QByteArray(
+        "AZaz09+/ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/AZaz09+/=");
+    struct Ersatz {
+        char zeichen;
+        bool gut;
+    };
+    const Ersatz ersetzt[] = {{'A', true},   {'Z', true},     {'a', true},     {'z', true},
+                              {'0', true},   {'9', true},     {'+', true},     {'/', true},
+                              {'=', true},   {'@', false},    {'[', false},    {'`', false},
+                              {'{', false},  {':', false},    {'*', false},    {',', false},
+                              {'.', false},  {' ', false},    {'-', false},    {'_', false},
+                              {'\0', false}, {'\x7f', false}, {'\x80', false}, {'\xff', false}};
+    for (qsizetype stelle = 0; stelle < base64.size(); ++stelle) {
+        for (const Ersatz& e : ersetzt) {
+            SCOPED_TRACE(testing::Message()
+                         << "y, Stelle " << stelle << ", Byte " << int(e.zeichen));
+            QByteArray inhalt = base64;
+            inhalt[stelle] = e.zeichen;
+            const QByteArray wert = "{\"y\":\"" + inhalt + "\"}";
+            const auto w = JsonGliederung::einfacherWert(wert);
+            ASSERT_EQ(w.has_value(), e.gut);
+            if (!w) continue;
+            EXPECT_EQ(w->inhalt.toByteArray(), inhalt);
+        }
+    }
+
+    const QByteArray klar =
+        "Ein ganz gewoehnlicher Satz, lang genug fuer mehrere Bloecke: 0123456789 abcdefghij.";
+    struct Einschub {
+        const char* text;
+        bool gut;
+    };
+    const Einschub einschuebe[] = {
+        {R"(\")", true},     {R"(\\)", true},    {R"(\/)", true},        {R"(\n)", true},
+        {R"(\u00FC)", true}, {"\xc3\xbc", true}, {"\xe2\x9c\x93", true}, {"\x7f", true},
+        {R"(\\\")", true},   {R"(\x)", false},   {R"(\u00g1)", false},   {R"(\u00fx)", false},
+        {"\x01", false},     {"\x1f", false},    {"\t", false},          {"\xc3", false},
+        {"\xff", false},     {"\"", false},
+    };
+    for (qsizetype stelle = 0; stelle <= klar.size(); ++stelle) {
+        for (const Einschub& e : einschuebe) {
+            SCOPED_TRACE(testing::Message() << "s, Stelle " << stelle << ", " << e.text);
+            const QByteArray inhalt = klar.left(stelle) + e.text + klar.mid(stelle);
+            const QByteArray wert = "{\"s\":\"" + inhalt + "\"}";
+            const auto w = JsonGliederung::einfacherWert(wert);
+            ASSERT_EQ(w.has_value(), e.gut);
+            if (!w) continue;
+            EXPECT_EQ(w->inhalt.toByteArray(), inhalt);
+        }
+    }
+}
