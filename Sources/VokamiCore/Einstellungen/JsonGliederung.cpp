@@ -228,12 +228,18 @@ std::optional<EinfacherWert> einfacherWert(QByteArrayView t) {
     i = ueberspringeLeeres(t, i + 1);
     if (i >= t.size() || t[i] != '"') return std::nullopt;
     const qsizetype anfang = i + 1;
-    i = endeDerZeichenkette(t, i);
-    if (i < 0) return std::nullopt;
-    const QByteArrayView inhalt = t.sliced(anfang, i - 1 - anfang);
-    i = ueberspringeLeeres(t, i);
-    if (i >= t.size() || t[i] != '}' || ueberspringeLeeres(t, i + 1) != t.size())
-        return std::nullopt;
+    // The string is taken to end at the last quote, found from the back: had it ended at an
+    // earlier one, that quote stands bare inside, which the check of the content refuses. So
+    // a huge value is read once, not searched for its end first.
+    qsizetype ende = t.size();
+    while (ende > anfang && istLeer(t[ende - 1]))
+        --ende;
+    if (ende <= anfang || t[ende - 1] != '}') return std::nullopt;
+    --ende;
+    while (ende > anfang && istLeer(t[ende - 1]))
+        --ende;
+    if (ende <= anfang || t[ende - 1] != '"') return std::nullopt;
+    const QByteArrayView inhalt = t.sliced(anfang, ende - 1 - anfang);
     if (typ == 'y' ? !istBase64(inhalt) : !istJsonText(inhalt)) return std::nullopt;
     return EinfacherWert{typ, inhalt};
 }
