@@ -114,6 +114,16 @@ bool passt(const QList<Fleck>& f, const QList<Referenz>& ref, qsizetype zahl, in
     return true;
 }
 
+// The newest word fades in: while it is faint, a thin stroke of it may fall below the ink
+// threshold and part it in two patches. Joined, they are that one word; two words glued or
+// drawn over each other stay too wide for any.
+QList<Fleck> neuestesZusammen(QList<Fleck> f) {
+    if (f.size() < 2) return f;
+    f[f.size() - 2].rechts = f.back().rechts;
+    f.removeLast();
+    return f;
+}
+
 class LiveWoerter : public EchtesProgramm {
 protected:
     // Dictates the words one after the other (a new one about every 0.3 s, while the last
@@ -190,7 +200,8 @@ protected:
             ++mitWorten;
             bool gut = false;
             for (qsizetype zahl = 1; zahl <= diktat.size() && !gut; ++zahl)
-                gut = passt(fl, ref, zahl, ausgeblendet);
+                gut = passt(fl, ref, zahl, ausgeblendet) ||
+                      passt(neuestesZusammen(fl), ref, zahl, ausgeblendet);
             if (gut) continue;
             QStringList breiten;
             for (const Fleck& x : fl)
