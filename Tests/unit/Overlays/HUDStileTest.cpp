@@ -2,6 +2,8 @@
 // built from, checked at the points where they show (wave ends, ring radii, directions).
 #include "Hilfen/PixelAbweichung.h"
 #include "Hilfen/Warten.h"
+#include "Vokami/Malen/Farben.h"
+#include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
 #include "Vokami/Overlays/HUD/HUDVorschau.h"
@@ -142,9 +144,84 @@ TEST(HUDStilCanvas, LaneLinieWieVerlaufMitDeckkraft) {
     }
 }
 
+// Glow dots and radial glows look as Qt's antialiased fills of the same discs would,
+// drawn one after another: crisp and in a glow layer's additive blend, faded by the
+// painter's opacity, at the canvas's scale and a glow layer's; straight into an image and,
+// where the painter clips (as on a window), through a layer of their own. (Glow layers
+// add; they never clip.)
+TEST(HUDStilCanvas, GlowPunktUndKreisVerlaufWieQtsFuellungen) {
+    struct Fall {
+        QPainter::CompositionMode modus;
+        double deckkraft;
+        double massstab;
+        bool beschnitten;
+    };
+    const Fall faelle[] = {
+        {QPainter::CompositionMode_SourceOver, 1.0, 1.0, false},
+        {QPainter::CompositionMode_SourceOver, 1.0, 1.0, true},
+        {QPainter::CompositionMode_SourceOver, 0.5, 1.5, false},
+        {QPainter::CompositionMode_SourceOver, 0.5, 1.5, true},
+        {QPainter::CompositionMode_Plus, 1.0, 0.5, false},
+        {QPainter::CompositionMode_Plus, 0.7, 1.0, false},
+    };
+    const HUDAltViz v = viz(HUDStil::nebel, 0);
+    const QList<QColor> glut = {Farben::mitDeckkraft(v.palette.glow1, 0.5),
+                                Farben::mitDeckkraft(v.palette.glow2, 0.2), Farben::klar()};
+    // Overlapping dots and glows over a line, so every blend meets what is already there.
+    const auto szene = [&](QPainter& p, const std::function<void(QPointF, double)>& punkt,
+                           const std::function<void(QPointF, double)>& glow) {
+        p.fillRect(QRectF(0, 60, 320, 30), QColor(200, 90, 40, 180));
+        glow({100.3, 70.6}, 38);
+        glow({130.5, 80.2}, 26);
+        for (int i = 0; i < 12; ++i)
+            punkt({40.7 + 21.3 * i, 75 + 30 * std::sin(i * 0.9)}, 1.1 + 0.6 * i);
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(std::to_string(int(f.modus)) + " o " + std::to_string(f.deckkraft) +
+                     " massstab " + std::to_string(f.massstab) +
+                     (f.beschnitten ? " beschnitten" : ""));
+        const auto bild = [&](const std::function<void(QPointF, double, QPainter&)>& punkt,
+                              const std::function<void(QPointF, double, QPainter&)>& glow) {
+            QImage b((canvas * f.massstab).toSize(), QImage::Format_ARGB32_Premultiplied);
+            b.fill(Qt::transparent);
+            QPainter p(&b);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(f.massstab, f.massstab);
+            if (f.beschnitten) p.setClipRect(QRectF(QPointF(-5, -5), canvas + QSizeF(10, 10)));
+            p.setCompositionMode(f.modus);
+            p.setOpacity(f.deckkraft);
+            szene(
+                p, [&](QPointF c, double r) { punkt(c, r, p); },
+                [&](QPointF c, double r) { glow(c, r, p); });
+            return b;
+        };
+        const QImage ist =
+            bild([&](QPointF c, double r, QPainter& p) { v.glowPunkt(p, c, r, 0.8, 0.9); },
+                 [&](QPointF c, double r, QPainter& p) { v.kreisVerlauf(p, c, r, glut); });
+        const QImage soll = bild(
+            [&](QPointF c, double r, QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Farben::mitDeckkraft(v.palette.mitte, 0.9 * 0.8 * 0.28));
+                p.drawEllipse(c, 2.2 * r, 2.2 * r);
+                p.setBrush(Farben::mitDeckkraft(v.palette.hell, 0.9 * 0.8));
+                p.drawEllipse(c, r, r);
+            },
+            [&](QPointF c, double r, QPainter& p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(Verlauf::radial(c, r, glut));
+                p.drawEllipse(c, r, r);
+            });
+        // The rims are antialiased by distance, Qt's by area: a few percent at the edge
+        // pixels. A wrong colour, blend or opacity shows over a dot's whole area.
+        EXPECT_LE(PixelAbweichung::vormultipliziert(ist, soll), 20);
+        EXPECT_LE(PixelAbweichung::zwischen(ist, soll).pixel, ist.width() * ist.height() / 100);
+    }
+}
+
 // A canvas drawn again at a later time shows that time's picture: nothing it keeps from the
 // frame before may stay. The same picture under a clip that cuts nothing, as the window
-// draws without a compositor.
+// draws without a compositor (its dots then go through a layer of their own: where two
+// overlap, a unit or two of rounding apart).
 TEST(HUDStilCanvas, FolgebildOhneReste) {
     const auto male = [](const HUDAltViz& v, bool beschnitten) {
         QImage bild(canvas.toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -164,7 +241,7 @@ TEST(HUDStilCanvas, FolgebildOhneReste) {
             const QImage folge = male(v, false);
             EXPECT_NE(folge, erstes);
             EXPECT_EQ(folge, male(viz(stil, progress, 812.4 + 1.0 / 30), false));
-            EXPECT_EQ(folge, male(v, true));
+            EXPECT_LE(PixelAbweichung::vormultipliziert(folge, male(v, true)), 2);
         }
     }
 }
@@ -655,9 +732,9 @@ TEST(HUDVorschau, DeckendAufGlas) {
 
 // On an opaque ground every look is drawn straight onto the plate and the plate's
 // rounded corners are put back over it: the frame is the one the clipped layer gives over the
-// same ground, up to the rounding of the blends (a unit for each pass that meets). Only the
-// anti-aliased edge of a corner, where a drawing scaled up reaches it, shows the plate's edge
-// without the drawing.
+// same ground, up to the rounding of the blends (a unit for each pass or disc that meets).
+// Only the anti-aliased edge of a corner, where a drawing scaled up reaches it, shows the
+// plate's edge without the drawing.
 TEST(HUDVorschau, AufDeckendemGrundWieDurchDieEbene) {
     const QSize g(400, HUDVorschau::hoehe);
     const QColor farbe(QStringLiteral("#4da6ff"));
@@ -692,7 +769,7 @@ TEST(HUDVorschau, AufDeckendemGrundWieDurchDieEbene) {
                     HUDVorschau::male(p, QSizeF(g), stil, farbe, groesse, t);
                 }
                 EXPECT_LE(PixelAbweichung::vormultipliziert(ohneEcken(direkt), ohneEcken(ebene)),
-                          3);
+                          4);
                 // Outside the plate the ground, whatever the drawing did there.
                 for (const QPoint aussen : {QPoint(0, 0), QPoint(g.width() - 1, g.height() - 1)})
                     EXPECT_EQ(direkt.pixel(aussen), grund.rgba());

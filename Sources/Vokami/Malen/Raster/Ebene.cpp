@@ -307,6 +307,18 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     if (rechts >= links) belegt_ |= QRect(QPoint(links, oben), QPoint(rechts, unten));
 }
 
+void Ebene::scheibe(QPointF mitte, double r, const Scheibe::Farben& farben, bool plus,
+                    double deckkraft) {
+    beende();
+    nurLinien_ = false;
+    const QPointF m = (mitte - bereich_.topLeft()) * massstab_;
+    const double rp = r * massstab_;
+    Scheibe::ellipse(bild_, m, rp, rp, farben, plus, deckkraft);
+    const QRect erreicht(QPoint(int(std::floor(m.x() - rp - 1)), int(std::floor(m.y() - rp - 1))),
+                         QPoint(int(std::ceil(m.x() + rp + 1)), int(std::ceil(m.y() + rp + 1))));
+    belegt_ |= erreicht.intersected(bild_.rect());
+}
+
 void Ebene::faerbe(const QColor& farbe) {
     faerbe(0, 1, {{0, farbe}, {1, farbe}});
 }

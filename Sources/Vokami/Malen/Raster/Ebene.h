@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Vokami/Malen/Raster/Scheibe.h"
+
 #include <QGradient>
 #include <QImage>
 #include <QPainter>
@@ -41,6 +43,11 @@ public:
     // with round caps and joins), over what the layer holds. For dense polylines this is
     // far cheaper than stroking a path; colour it afterwards with faerbe().
     void linie(const QPolygonF& punkte, double breite, bool geschlossen = false);
+
+    // A disc of radius r (canvas points) around mitte over what the layer holds (source
+    // over), or added to it (plus), at an opacity.
+    void scheibe(QPointF mitte, double r, const Scheibe::Farben& farben, bool plus = false,
+                 double deckkraft = 1.0);
 
     // Colours a layer drawn in white with one colour (its opacity included).
     void faerbe(const QColor& farbe);

@@ -2,6 +2,7 @@
 
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Raster/Ebene.h"
+#include "Vokami/Malen/Raster/Scheibe.h"
 #include "Vokami/Malen/Verlauf.h"
 #include "Vokami/Overlays/HUD/StilPfad.h"
 
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <utility>
 
 using Farben::mitDeckkraft;
 
@@ -68,15 +71,39 @@ void HUDStilLeinwand::fuelle(QPainter& p, const QList<QPointF>& umriss, QPointF 
     StilPfad::fuelle(p, StilPfad::linie(umriss, true), QBrush(Verlauf::linear(von, bis, farben)));
 }
 
+namespace {
+
+// Discs onto a painter, as its fills would lay them over each other: straight into the image
+// it paints on where that can be done, else through a small layer of their own.
+void scheiben(QPainter& p, QPointF c,
+              std::initializer_list<std::pair<double, Scheibe::Farben>> liste) {
+    if (Scheibe::kannDirekt(p)) {
+        for (const auto& [r, farben] : liste)
+            Scheibe::direkt(p, c, r, farben);
+        return;
+    }
+    const double o = p.opacity();
+    if (!(o > 0)) return;
+    double aussen = 0;
+    for (const auto& eintrag : liste)
+        aussen = std::max(aussen, eintrag.first + 1);
+    Ebene ebene(p, QRectF(c.x() - aussen, c.y() - aussen, 2 * aussen, 2 * aussen));
+    const bool plus = p.compositionMode() == QPainter::CompositionMode_Plus;
+    // The painter's opacity goes into each disc, and the layer goes on whole: source over
+    // that gives what the fills one after the other would; plus adds the discs' sum at
+    // once, the same unless a channel runs full.
+    for (const auto& [r, farben] : liste)
+        ebene.scheibe(c, r, farben, plus, o);
+    ebene.setzeAuf(p, p.compositionMode(), 1 / o);
+}
+
+} // namespace
+
 void HUDStilLeinwand::glowPunkt(QPainter& p, QPointF c, double r, double a, double hell) const {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(mitDeckkraft(palette.mitte, hell * a * 0.28));
-    p.drawEllipse(c, 2.2 * r, 2.2 * r);
-    p.setBrush(mitDeckkraft(palette.hell, hell * a));
-    p.drawEllipse(c, r, r);
-    p.restore();
+    if (!(r > 0)) return;
+    scheiben(p, c,
+             {{2.2 * r, Scheibe::flach(mitDeckkraft(palette.mitte, hell * a * 0.28))},
+              {r, Scheibe::flach(mitDeckkraft(palette.hell, hell * a))}});
 }
 
 void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) const {
@@ -88,10 +115,6 @@ void HUDStilLeinwand::zentrumGlow(QPainter& p, QPointF c, double g, double k) co
 
 void HUDStilLeinwand::kreisVerlauf(QPainter& p, QPointF c, double g,
                                    const QList<QColor>& farben) const {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Verlauf::radial(c, g, farben));
-    p.drawEllipse(c, g, g);
-    p.restore();
+    if (!(g > 0)) return;
+    scheiben(p, c, {{g, Scheibe::radial(farben)}});
 }

@@ -2,9 +2,8 @@
 
 #include "Vokami/Malen/Farben.h"
 #include "Vokami/Malen/Raster/Ebene.h"
-#include "Vokami/Malen/Raster/Pixelmathe.h"
+#include "Vokami/Malen/Raster/Scheibe.h"
 #include "Vokami/Malen/Raster/Streifenbild.h"
-#include "Vokami/Malen/Raster/Vektoreinheit.h"
 #include "Vokami/Malen/Raster/Weichzeichner.h"
 #include "Vokami/Overlays/Live/AIFarben.h"
 
@@ -13,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace {
 
@@ -46,41 +44,6 @@ void setzeAuf(QPainter& p, const QRectF& bereich, const QImage& bild) {
 
 } // namespace
 
-// The coverage comes from a pixel's distance to the outline (the outline's curvature is
-// gentle at these sizes); the blur that follows evens out what differs from an exact area
-// coverage.
-void AuroraFuellung::ellipse(QImage& bild, QPointF mitte, double rx, double ry, QRgb farbe) {
-    const int x0 = std::max(0, int(std::floor(mitte.x() - rx - 1)));
-    const int x1 = std::min(bild.width() - 1, int(std::ceil(mitte.x() + rx + 1)));
-    const int y0 = std::max(0, int(std::floor(mitte.y() - ry - 1)));
-    const int y1 = std::min(bild.height() - 1, int(std::ceil(mitte.y() + ry + 1)));
-    const double kx = 1 / rx, ky = 1 / ry;
-    const qsizetype schritt = bild.bytesPerLine();
-    std::uint8_t* bits = bild.bits();
-    // Pixels a pixel and a half inside the outline are covered whole, as far outside
-    // not at all: only the ring between needs its distance.
-    const double innen = std::max(0.0, 1 - 1.5 / std::min(rx, ry));
-    const double aussen = 1 + 1.5 / std::min(rx, ry);
-    for (int y = y0; y <= y1; ++y) {
-        auto* z = reinterpret_cast<std::uint32_t*>(bits + schritt * y);
-        const double v = (y + 0.5 - mitte.y()) * ky;
-        for (int x = x0; x <= x1; ++x) {
-            const double u = (x + 0.5 - mitte.x()) * kx;
-            const double r2 = u * u + v * v;
-            if (r2 >= aussen * aussen) continue;
-            std::uint32_t c = 255;
-            if (r2 > innen * innen) {
-                const double g = 2 * std::sqrt(u * u * kx * kx + v * v * ky * ky);
-                const double deckung = std::clamp(0.5 - (r2 - 1) / g, 0.0, 1.0);
-                c = std::uint32_t(deckung * 255 + 0.5);
-                if (!c) continue;
-            }
-            const std::uint32_t quelle = c == 255 ? farbe : Pixelmathe::byteMal(farbe, c);
-            z[x] = quelle + Pixelmathe::byteMal(z[x], 255 - (quelle >> 24));
-        }
-    }
-}
-
 void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
     if (!animiert) t = 0;
     const double w = b.width(), h = b.height();
@@ -101,11 +64,10 @@ void AuroraFuellung::male(QPainter& p, const QRectF& b, double t) const {
                 std::max(1, int(std::lround(bereich.height() * s))),
                 QImage::Format_ARGB32_Premultiplied);
     bild.fill(Qt::transparent);
-    Vektoreinheit::raeume();
     for (const Fleck& f : flecken) {
         const QPointF mitte = (QPointF(b.left() + f.x, b.top() + f.y) - bereich.topLeft()) * s;
         const QColor farbe = Farben::mitDeckkraft(aiFarben()[f.farbe], f.deckkraft);
-        ellipse(bild, mitte, 75 * s, 35 * s, qPremultiply(farbe.rgba()));
+        Scheibe::ellipse(bild, mitte, 75 * s, 35 * s, Scheibe::flach(farbe));
     }
     Weichzeichner::weichzeichne(bild, unschaerfe * s);
     setzeAuf(p, bereich, bild);
