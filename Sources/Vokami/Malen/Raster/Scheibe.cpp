@@ -35,21 +35,33 @@ public:
             segmente_[std::size_t(k)] = float(segment(k / teilung - rho));
     }
 
-    float operator()(double r, double d) const {
-        if (r >= kleinBis) {
-            const double sk = std::clamp((d - r + rho) * teilung, 0.0, sStufen - 1.001);
-            const int k = int(sk);
-            const float* z = &segmente_[std::size_t(k)];
-            return z[0] + (z[1] - z[0]) * float(sk - k);
-        }
+    // The coverage by the distance (pixels) of a pixel's centre from the centre of a disc
+    // of one radius: two rows of a table and the share between them.
+    struct Profil {
+        const float* oben;
+        const float* unten;
+        float zwischen; // share of unten
+        float versatz;  // added to the distance in table steps
+        float grenze;   // the last step that has a next one
+    };
+
+    Profil fuer(double r) const {
+        if (r >= kleinBis)
+            return {segmente_.data(), segmente_.data(), 0, float((rho - r) * teilung),
+                    float(sStufen - 1.001)};
         const double ri = std::clamp(r * teilung, 0.0, rStufen - 1.001);
-        const double dj = std::clamp(d * teilung, 0.0, dStufen - 1.001);
-        const int i = int(ri), j = int(dj);
-        const float fi = float(ri - i), fj = float(dj - j);
-        const float* z = &linsen_[std::size_t(i * dStufen + j)];
-        const float oben = z[0] + (z[1] - z[0]) * fj;
-        const float unten = z[dStufen] + (z[dStufen + 1] - z[dStufen]) * fj;
-        return oben + (unten - oben) * fi;
+        const int i = int(ri);
+        const float* zeile = &linsen_[std::size_t(i * dStufen)];
+        return {zeile, zeile + dStufen, float(ri - i), 0, float(dStufen - 1.001)};
+    }
+
+    static float bei(const Profil& p, float d) {
+        const float dj = std::clamp(d * float(teilung) + p.versatz, 0.0f, p.grenze);
+        const int j = int(dj);
+        const float fj = dj - float(j);
+        const float oben = p.oben[j] + (p.oben[j + 1] - p.oben[j]) * fj;
+        const float unten = p.unten[j] + (p.unten[j + 1] - p.unten[j]) * fj;
+        return oben + (unten - oben) * p.zwischen;
     }
 
 private:
@@ -174,21 +186,24 @@ void Scheibe::ellipse(QImage& bild, QPointF mitte, double rx, double ry, const F
     const double innen = std::max(0.0, 1 - 1.5 / std::min(rx, ry));
     const double aussen = 1 + 1.5 / std::min(rx, ry);
     const Kreisdeckung* kreis = rx == ry ? &kreisdeckung() : nullptr;
-    const auto rand = [&](std::uint32_t& ziel, double u, double v) {
-        const double r2 = u * u + v * v;
-        if (r2 >= aussen * aussen) return;
+    const Kreisdeckung::Profil profil = kreis ? kreis->fuer(rx) : Kreisdeckung::Profil{};
+    const auto innen2 = float(innen * innen), aussen2 = float(aussen * aussen);
+    const auto fx = float(kx), fy = float(ky), frx = float(rx);
+    const auto rand = [&](std::uint32_t& ziel, float u, float v) {
+        const float r2 = u * u + v * v;
+        if (r2 >= aussen2) return;
         float deckung = 1;
         if (kreis) {
-            if (r2 > innen * innen) deckung = (*kreis)(rx, std::sqrt(r2) * rx);
-        } else if (r2 > innen * innen) {
-            const double g = 2 * std::sqrt(u * u * kx * kx + v * v * ky * ky);
-            deckung = float(std::clamp(0.5 - (r2 - 1) / g, 0.0, 1.0));
+            if (r2 > innen2) deckung = Kreisdeckung::bei(profil, std::sqrt(r2) * frx);
+        } else if (r2 > innen2) {
+            const float g = 2 * std::sqrt(u * u * fx * fx + v * v * fy * fy);
+            deckung = std::clamp(0.5f - (r2 - 1) / g, 0.0f, 1.0f);
         }
         const auto c = std::uint32_t(deckung * 255 + 0.5f);
         if (c == 255)
-            voll(ziel, farbeBei(float(r2)));
+            voll(ziel, farbeBei(r2));
         else if (c)
-            Pixelmathe::mische(ziel, farbeBei(float(r2)), c, plus);
+            Pixelmathe::mische(ziel, farbeBei(r2), c, plus);
     };
     Vektoreinheit::raeume();
     for (int y = y0; y <= y1; ++y) {
@@ -208,21 +223,21 @@ void Scheibe::ellipse(QImage& bild, QPointF mitte, double rx, double ry, const F
             ib = std::min(xb, int(std::floor(mitte.x() + drin - 0.5)));
             if (ia > ib) ia = xb + 1, ib = xb;
         }
+        const auto fv = float(v), m = float(mitte.x() - 0.5);
         for (int x = xa; x < ia; ++x)
-            rand(z[x], (x + 0.5 - mitte.x()) * kx, v);
+            rand(z[x], (float(x) - m) * fx, fv);
         if (einfarbig) {
             for (int x = ia; x <= ib; ++x)
                 voll(z[x], farben.front());
         } else {
-            const auto v2 = float(v * v);
-            const auto fx = float(kx), m = float(mitte.x() - 0.5);
+            const float v2 = fv * fv;
             for (int x = ia; x <= ib; ++x) {
                 const float u = (float(x) - m) * fx;
                 voll(z[x], farbeBei(u * u + v2));
             }
         }
         for (int x = ib + 1; x <= xb; ++x)
-            rand(z[x], (x + 0.5 - mitte.x()) * kx, v);
+            rand(z[x], (float(x) - m) * fx, fv);
     }
 }
 
