@@ -141,13 +141,18 @@ protected:
         return ziel;
     }
 
-    // After an action, its answer in the history window over the field; the window then.
+    // After an action, its answer in the history window over the field, once the action's
+    // HUD and live display have gone (on a busy machine they fade out slowly); the window
+    // then.
     X11Test::Fenster warteAufVerlauf(const QRect& ziel) {
         X11Test::Fenster verlauf;
         EXPECT_TRUE(warteBis(
             [&] {
                 const auto ueber = eigeneUeber(ziel);
-                if (ueber.isEmpty()) return false;
+                if (ueber.size() != 1) return false;
+                const QString titel = ueber.first().titel;
+                if (titel == QStringLiteral("Vokami HUD") || titel == QStringLiteral("Vokami Live"))
+                    return false;
                 verlauf = ueber.first();
                 // Drawn: the screen shows it, not the white field.
                 return weissAnteil(X11Test::bildschirm(verlauf.geometrie),
@@ -195,9 +200,24 @@ TEST_P(Bildschirmfrage, ZeigtDasFensterDahinterOhneUnsereFenster) {
     const FeldMitVerlauf feld = feldMitVerlauf(senke);
     if (HasFailure()) return;
     const QRect ziel = feld.ziel;
-    const X11Test::Fenster verlauf = feld.verlauf;
+    X11Test::Fenster verlauf = feld.verlauf;
     const X11Test::Fenster hud = hudFenster();
     ASSERT_NE(hud.id, 0u);
+    // The first action's HUD has gone, and the history window stands clear of where the HUD
+    // and the live display will show: what lies beneath a window of ours that stays on
+    // screen cannot be in the picture without a compositor.
+    ASSERT_TRUE(warteBis([&] { return !X11Test::sichtbar(hud.id); }, 20000));
+    const QString verlaufId = QString::number(verlauf.id);
+    ASSERT_TRUE(Xdotool::fuehreAus({"windowsize", "--sync", verlaufId,
+                                    QString::number(verlauf.geometrie.width()), "360"}));
+    ASSERT_TRUE(warteBis(
+        [&] {
+            verlauf.geometrie = X11Test::geometrie(verlauf.id);
+            return verlauf.geometrie.height() == 360 &&
+                   weissAnteil(X11Test::bildschirm(verlauf.geometrie),
+                               QRect(QPoint(), verlauf.geometrie.size())) < 0.5;
+        },
+        10000));
     ASSERT_TRUE(senke.aktiviere());
 
     // The question about the window behind it.
