@@ -183,8 +183,27 @@ double HUDVorschau::zeit() const {
 }
 
 void HUDVorschau::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    male(p, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, grund());
+    if (grund_) {
+        // Over an opaque ground the frame covers the whole preview: drawn into an image of its
+        // own and copied, its passes run as the HUD's own frames do on their images, and its
+        // dots go straight into pixels, not each through a layer onto the window.
+        const double dpr = devicePixelRatioF();
+        const QSize pixel = (QSizeF(size()) * dpr).toSize();
+        if (bild_.size() != pixel || bild_.devicePixelRatio() != dpr) {
+            bild_ = QImage(pixel, QImage::Format_ARGB32_Premultiplied);
+            bild_.setDevicePixelRatio(dpr);
+        }
+        {
+            QPainter b(&bild_);
+            male(b, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, *grund_);
+        }
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPointF(0, 0), bild_);
+    } else {
+        QPainter p(this);
+        male(p, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, grund());
+    }
     if (!takt_.isActive()) pruefeTakt();
 }
 

@@ -6,6 +6,7 @@
 #include "VokamiCore/Einstellungen/HUDStil.h"
 
 #include <QColor>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,10 +18,11 @@
 // only the images of what stays still between frames (plate, outline, the clip's coverage,
 // the energy style's centre glow). It animates at 15 frames a second in every style, only
 // while it is visible in the window in front; elsewhere it keeps its last frame and
-// repaints only for a changed value. Frames are drawn as the HUD draws its own, on the GUI
-// thread. Standing on a window's glass surface with nothing painted between, it paints
-// that surface's colour itself and is opaque: a frame then paints the preview's whole
-// area, and only that.
+// repaints only for a changed value. Standing on a window's glass surface with nothing
+// painted between, it paints that surface's colour itself and is opaque: a frame then
+// covers the preview's whole area, and only that, and is drawn into an image of its own as
+// the HUD's frames are (its passes on a pool thread, its dots straight into pixels), then
+// copied onto the window.
 // Tests that compare the window with the painter's picture pin the preview's clock with
 // VOKAMI_VORSCHAU_ZEIT (seconds); the frames go on, each at that time.
 class HUDVorschau final : public QWidget {
@@ -87,6 +89,7 @@ private:
     double groesse_;
     QTimer takt_;
     Zwischenbilder zwischen_;
+    QImage bild_; // the frame over an opaque ground
     std::optional<QColor> grund_;
     // The preview's clock starts here: seconds since 2001 are so large that every sine of
     // them took the slow path of argument reduction, frame after frame.
