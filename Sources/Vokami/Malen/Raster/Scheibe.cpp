@@ -65,7 +65,9 @@ public:
     }
 
 private:
-    static constexpr double teilung = 64;             // steps per pixel
+    // Steps per pixel: the table is made on the first disc drawn, in a frame; between steps
+    // the overlap is near enough straight.
+    static constexpr double teilung = 16;
     static constexpr double rho = 0.5641895835477563; // 1/sqrt(pi): one pixel's area
     static constexpr int rStufen = int(kleinBis * teilung) + 2;
     static constexpr int dStufen = int((kleinBis + rho) * teilung) + 2;
@@ -142,8 +144,9 @@ Scheibe::Farben Scheibe::radial(const QList<QColor>& farben) {
     return tabelle;
 }
 
-// The curvature of these outlines is gentle at the sizes drawn, so the distance to the
-// outline stands in for the covered area (within a tenth of a pixel's share).
+// A round disc takes its coverage from the tabulated overlap; an ellipse's outline has a
+// gentle curvature at the sizes drawn, so its distance stands in for the covered area
+// (within a tenth of a pixel's share).
 void Scheibe::ellipse(QImage& bild, QPointF mitte, double rx, double ry, const Farben& farben,
                       bool plus, double deckkraft) {
     if (!(rx > 0) || !(ry > 0) || farben.empty() || bild.isNull() || !(deckkraft > 0)) return;
