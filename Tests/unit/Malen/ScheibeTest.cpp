@@ -201,3 +201,57 @@ TEST(Scheibe, RadialWieQtsVerlauf) {
         EXPECT_NEAR(summe(ist), summe(soll), 0.02 * summe(soll));
     }
 }
+
+// A row's pixels go four at a time where there are four, else one by one; which way a pixel
+// goes depends on where the row ends. Cut at every column on the right, the disc must leave
+// each pixel it reaches exactly as the uncut one does, over a background that differs from
+// pixel to pixel and in every channel.
+TEST(Scheibe, JedesPixelGleichWoDieZeileAuchEndet) {
+    struct Fall {
+        const char* name;
+        QPointF mitte;
+        double rx, ry;
+        Scheibe::Farben farben;
+        bool plus;
+    };
+    const Fall faelle[] = {
+        {"Glutpunkt, plus", {9.3, 8.6}, 1.1, 1.1, {qPremultiply(qRgba(120, 200, 255, 150))}, true},
+        {"Hof, source over", {10.8, 9.2}, 5.4, 5.4, {qPremultiply(qRgba(90, 60, 240, 70))}, false},
+        {"deckend", {12.1, 10.4}, 8.7, 8.7, {qRgba(250, 120, 10, 255)}, false},
+        {"radial",
+         {14.6, 11.5},
+         10.2,
+         10.2,
+         Scheibe::radial({QColor(77, 166, 255, 200), QColor(140, 90, 255, 60), QColor(0, 0, 0, 0)}),
+         false},
+        {"radial, plus",
+         {13.2, 10.9},
+         9.4,
+         9.4,
+         Scheibe::radial({QColor(255, 230, 200, 230), QColor(40, 90, 255, 120)}),
+         true},
+        {"Ellipse", {16.4, 10.1}, 14.3, 6.2, {qPremultiply(qRgba(30, 255, 140, 180))}, false},
+    };
+    QImage grund(32, 24, QImage::Format_ARGB32_Premultiplied);
+    std::uint32_t zufall = 12345;
+    for (int y = 0; y < grund.height(); ++y)
+        for (int x = 0; x < grund.width(); ++x) {
+            zufall = zufall * 1103515245u + 12345u;
+            const int a = int(zufall >> 24);
+            grund.setPixel(x, y,
+                           qPremultiply(qRgba(int(zufall >> 8) & 0xFF, int(zufall >> 16) & 0xFF,
+                                              int(zufall) & 0xFF, a)));
+        }
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        QImage ganz = grund.copy();
+        Scheibe::ellipse(ganz, f.mitte, f.rx, f.ry, f.farben, f.plus);
+        ASSERT_NE(ganz, grund);
+        for (int breite = 1; breite < grund.width(); ++breite) {
+            SCOPED_TRACE("bis Spalte " + std::to_string(breite));
+            QImage geschnitten = grund.copy(0, 0, breite, grund.height());
+            Scheibe::ellipse(geschnitten, f.mitte, f.rx, f.ry, f.farben, f.plus);
+            EXPECT_EQ(geschnitten, ganz.copy(0, 0, breite, grund.height()));
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "Vokami/Malen/Raster/Widgetfaden.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -398,18 +399,18 @@ void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
     if (belegt_.isEmpty()) return;
     const Stopps stopps(q);
     const int w = bild_.width();
-    struct Spalte {
-        std::uint32_t r, g, b, a; // premultiplied colour, 0…256
-    };
+    // Per column the premultiplied colour as factors 0…256, in the pixel's byte order (blue
+    // first): four pixels take two vector multiplies.
+    using Spalte = std::array<std::uint16_t, 4>;
     std::vector<Spalte> spalten(static_cast<std::size_t>(w));
     for (int x = belegt_.left(); x <= belegt_.right(); ++x) {
         const double c = bereich_.left() + (x + 0.5) / massstab_;
         const Rgba f = stopps.bei(bis != von ? (c - von) / (bis - von) : 0.0);
         const double a = std::clamp(f.a, 0.0, 1.0);
         const auto k = [&](double v) {
-            return std::uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * a * 256));
+            return std::uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * a * 256));
         };
-        spalten[std::size_t(x)] = {k(f.r), k(f.g), k(f.b), std::uint32_t(std::lround(a * 256))};
+        spalten[std::size_t(x)] = {k(f.b), k(f.g), k(f.r), std::uint16_t(std::lround(a * 256))};
     }
     std::uint8_t* bits = bild_.bits();
     const qsizetype schritt = bild_.bytesPerLine();
@@ -417,15 +418,30 @@ void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
         const std::uint32_t deckung = z[x] >> 24;
         if (!deckung) return;
         const Spalte& s = spalten[std::size_t(x)];
-        z[x] = ((deckung * s.a >> 8) << 24) | ((deckung * s.r >> 8) << 16) |
-               ((deckung * s.g >> 8) << 8) | (deckung * s.b >> 8);
+        z[x] = ((deckung * s[3] >> 8) << 24) | ((deckung * s[2] >> 8) << 16) |
+               ((deckung * s[1] >> 8) << 8) | (deckung * s[0] >> 8);
     };
     const auto strecke = [&](std::uint32_t* z, int anfang, int ende) {
         int x = anfang;
         for (; x + 3 <= ende; x += 4) {
             if (vierKlar(z + x)) continue;
+#if defined(__SSE2__)
+            // Each pixel's coverage (its alpha) in all four of its lanes, times the factors.
+            auto* p = reinterpret_cast<__m128i*>(z + x);
+            const __m128i px = _mm_loadu_si128(p);
+            const __m128i null = _mm_setzero_si128();
+            const __m128i lo = Pixelmathe::Vier::alphas(_mm_unpacklo_epi8(px, null));
+            const __m128i hi = Pixelmathe::Vier::alphas(_mm_unpackhi_epi8(px, null));
+            const __m128i fLo =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&spalten[std::size_t(x)]));
+            const __m128i fHi =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(&spalten[std::size_t(x) + 2]));
+            _mm_storeu_si128(p, _mm_packus_epi16(_mm_srli_epi16(_mm_mullo_epi16(lo, fLo), 8),
+                                                 _mm_srli_epi16(_mm_mullo_epi16(hi, fHi), 8)));
+#else
             for (int k = x; k < x + 4; ++k)
                 pixel(z, k);
+#endif
         }
         for (; x <= ende; ++x)
             pixel(z, x);
