@@ -10,6 +10,7 @@
 #include "LeerlaufUmgebung.h"
 
 #include "Fakes/FakeGeheimnisSpeicher.h"
+#include "Hilfen/BildZeuge.h"
 #include "Hilfen/ProgrammFenster.h"
 #include "Hilfen/TestUmgebung.h"
 #include "Hilfen/Warten.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -176,7 +178,14 @@ void HUDSeiteVorn(benchmark::State& state) {
         return;
     }
     warteBis([] { return false; }, beruhigtMs);
+    // The frames the window shows meanwhile: the preview's, and nothing else moves there.
+    const BildZeuge bilder(fenster->id);
+    const qint64 vorher = bilder.bilder();
+    QElapsedTimer uhr;
+    uhr.start();
     u.miss(state);
+    state.counters["Bilder_pro_s"] =
+        double(bilder.bilder() - vorher) * 1000.0 / double(uhr.elapsed());
     u.schliesse(einstellungsGroesse);
     warteBis([] { return false; }, 1000);
 }

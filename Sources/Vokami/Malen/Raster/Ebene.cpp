@@ -196,7 +196,7 @@ void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradi
         const double c = anfang + (i + 0.5) / massstab_;
         const double t = bis != von ? (c - von) / (bis - von) : 0.0;
         const double a = std::clamp(stopps.bei(t).a, 0.0, 1.0);
-        faktor[std::size_t(i)] = std::uint32_t(std::lround(a * 256));
+        faktor[std::size_t(i)] = std::uint32_t(a * 256 + 0.5);
     }
     // Only the runs of columns (or the rows) the mask changes are touched.
     std::vector<std::pair<int, int>> laeufe;
@@ -403,14 +403,16 @@ void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
     // first): four pixels take two vector multiplies.
     using Spalte = std::array<std::uint16_t, 4>;
     std::vector<Spalte> spalten(static_cast<std::size_t>(w));
+    // Every column of every layer coloured, each frame: rounding of values that are never
+    // negative by adding a half, not by the library's general rounding.
     for (int x = belegt_.left(); x <= belegt_.right(); ++x) {
         const double c = bereich_.left() + (x + 0.5) / massstab_;
         const Rgba f = stopps.bei(bis != von ? (c - von) / (bis - von) : 0.0);
         const double a = std::clamp(f.a, 0.0, 1.0);
         const auto k = [&](double v) {
-            return std::uint16_t(std::lround(std::clamp(v, 0.0, 1.0) * a * 256));
+            return std::uint16_t(std::clamp(v, 0.0, 1.0) * a * 256 + 0.5);
         };
-        spalten[std::size_t(x)] = {k(f.b), k(f.g), k(f.r), std::uint16_t(std::lround(a * 256))};
+        spalten[std::size_t(x)] = {k(f.b), k(f.g), k(f.r), std::uint16_t(a * 256 + 0.5)};
     }
     std::uint8_t* bits = bild_.bits();
     const qsizetype schritt = bild_.bytesPerLine();
