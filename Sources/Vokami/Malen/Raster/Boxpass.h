@@ -20,7 +20,8 @@ struct Feld {
 };
 
 // A radius of 0 skips that pass. kanaele: 4, or 1 when every pixel is white at some
-// coverage (its low byte tells all). breit: the wider vectors may be used.
+// coverage (its low byte tells all). breit: the wider vectors may be used (tests compare
+// both ways).
 void blure(const Feld& feld, const std::array<int, 3>& radien, int kanaele, bool breit);
 
 } // namespace Boxpass

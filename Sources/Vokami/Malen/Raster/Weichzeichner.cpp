@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -30,13 +29,7 @@ std::array<int, 3> boxRadien(double sigma) {
     return r;
 }
 
-std::atomic<bool> grundpfadErzwungen{false};
-
 } // namespace
-
-void nurGrundpfad(bool ja) {
-    grundpfadErzwungen.store(ja, std::memory_order_relaxed);
-}
 
 int reichweite(double sigmaPixel) {
     if (!(sigmaPixel > 0.2)) return 0;
@@ -82,8 +75,7 @@ QRect weichzeichne(QImage& bild, double sigmaPixel) {
     const Boxpass::Feld feld{reinterpret_cast<std::uint32_t*>(bild.scanLine(bereich.top())) +
                                  bereich.left(),
                              bild.bytesPerLine() / 4, bereich.width(), bereich.height()};
-    Boxpass::blure(feld, boxRadien(sigmaPixel), weiss ? 1 : 4,
-                   !grundpfadErzwungen.load(std::memory_order_relaxed));
+    Boxpass::blure(feld, boxRadien(sigmaPixel), weiss ? 1 : 4, true);
     return bereich;
 }
 

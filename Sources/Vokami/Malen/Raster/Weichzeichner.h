@@ -17,7 +17,4 @@ QRect weichzeichne(QImage& bild, double sigmaPixel);
 // How many pixels beyond what is drawn a blur of this deviation reaches.
 int reichweite(double sigmaPixel);
 
-// For tests: the baseline vectors even where the processor has wider ones (same result).
-void nurGrundpfad(bool ja);
-
 } // namespace Weichzeichner
