@@ -148,7 +148,7 @@ template <class Vektor, class Bytes, class Pixel> struct Bahn {
 // Working buffers kept per thread: the blur runs every frame with the same sizes, and
 // allocating them anew cost more than the blur of a small layer.
 struct Vorrat {
-    std::vector<Wort> ebene, zwischen, summen, spalten, null;
+    std::vector<Wort> ebene, zwischen, summen, null;
 };
 
 Vorrat& vorrat() {
@@ -230,30 +230,45 @@ template <class B, int K>
     }
 }
 
-// One box pass down the columns: a running sum per lane. Rows beyond the field are a row
-// of zeros, so the loop has no branches.
-template <class B>
-[[gnu::always_inline]] inline void spaltenPass(const Wort* ein, Wort* aus, Wort* spalten,
-                                               const Wort* null, std::ptrdiff_t n, int h,
-                                               int radius) {
+// One box pass down the columns, in strips of Z vectors whose running sums stay in
+// registers from the top row to the bottom. Rows beyond the field are a row of zeros, so
+// the loop has no branches.
+template <class B, int Z>
+[[gnu::always_inline]] inline void spaltenStreifen(const Wort* ein, Wort* aus, const Wort* null,
+                                                   std::ptrdiff_t n, int h, int radius,
+                                                   const Teiler& t) {
     using V = typename B::V;
     constexpr int L = B::L;
-    const Teiler t = teilerTafel[std::size_t(radius)];
-    const V faktor = V{} + t.faktor;
-    std::fill(spalten, spalten + n, t.zuschlag);
+    const V faktor = V{} + t.faktor, zuschlag = V{} + t.zuschlag;
+    std::array<V, Z> summe;
+    summe.fill(zuschlag);
     for (int y = 0; y < std::min(radius, h); ++y)
-        for (std::ptrdiff_t i = 0; i < n; i += L)
-            B::lege(spalten + i, B::lade(spalten + i) + B::lade(ein + y * n + i));
+#pragma GCC unroll 4
+        for (int z = 0; z < Z; ++z)
+            summe[z] += B::lade(ein + y * n + z * L);
     for (int y = 0; y < h; ++y) {
         const Wort* rein = y + radius < h ? ein + (y + radius) * n : null;
         const Wort* raus = y - radius >= 0 ? ein + (y - radius) * n : null;
         Wort* ziel = aus + y * n;
-        for (std::ptrdiff_t i = 0; i < n; i += L) {
-            const V summe = B::lade(spalten + i) + B::lade(rein + i);
-            B::lege(ziel + i, B::teile(summe, faktor, t.schiebe));
-            B::lege(spalten + i, summe - B::lade(raus + i));
+#pragma GCC unroll 4
+        for (int z = 0; z < Z; ++z) {
+            summe[z] += B::lade(rein + z * L);
+            B::lege(ziel + z * L, B::teile(summe[z], faktor, t.schiebe));
+            summe[z] -= B::lade(raus + z * L);
         }
     }
+}
+
+template <class B>
+[[gnu::always_inline]] inline void spaltenPass(const Wort* ein, Wort* aus, const Wort* null,
+                                               std::ptrdiff_t n, int h, int radius) {
+    constexpr int L = B::L;
+    const Teiler t = teilerTafel[std::size_t(radius)];
+    std::ptrdiff_t i = 0;
+    for (; i + 4 * L <= n; i += 4 * L)
+        spaltenStreifen<B, 4>(ein + i, aus + i, null, n, h, radius, t);
+    for (; i < n; i += L)
+        spaltenStreifen<B, 1>(ein + i, aus + i, null, n, h, radius, t);
 }
 
 template <class B, int K>
@@ -267,18 +282,14 @@ template <class B, int K>
         v.ebene.resize(alle);
         v.zwischen.resize(alle);
     }
-    if (v.null.size() < std::size_t(n)) {
-        v.spalten.resize(std::size_t(n));
-        v.null.resize(std::size_t(n));
-    }
+    if (v.null.size() < std::size_t(n)) v.null.resize(std::size_t(n));
     const std::size_t summen = std::size_t(n) + std::size_t(2 * hoechsterRadius + 2) * K + 16;
     if (v.summen.size() < summen) v.summen.resize(summen);
     lies<B, K>(feld, v.ebene.data(), n);
     for (int radius : radien) {
         if (radius <= 0) continue;
         zeilenPass<B, K>(v.ebene.data(), v.zwischen.data(), v.summen.data(), n, b, h, radius);
-        spaltenPass<B>(v.zwischen.data(), v.ebene.data(), v.spalten.data(), v.null.data(), n, h,
-                       radius);
+        spaltenPass<B>(v.zwischen.data(), v.ebene.data(), v.null.data(), n, h, radius);
     }
     schreibe<B, K>(feld, v.ebene.data(), n);
 }
