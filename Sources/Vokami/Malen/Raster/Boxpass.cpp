@@ -11,7 +11,8 @@
 
 // The passes below are templates on the vector width; the wide ones are all inlined into
 // an entry compiled for AVX2 (flatten). GCC still warns that a 32-byte vector would cross
-// a call differently without AVX: no such call remains.
+// a call differently without AVX, though no such call remains, and reports it where the
+// file ends: so the warning stays off to the end (the file is compiled on its own).
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Boxpass {
@@ -164,8 +165,12 @@ template <class B, int K>
         const std::uint32_t* z = feld.pixel + y * feld.zeilenAbstand;
         Wort* e = ebene + y * n;
         int x = 0;
-        for (; x + proVektor <= feld.breite; x += proVektor)
-            B::lege(e + x * K, K == 1 ? B::ladeNiedrige(z + x) : B::ladeKanaele(z + x));
+        for (; x + proVektor <= feld.breite; x += proVektor) {
+            if constexpr (K == 1)
+                B::lege(e + x, B::ladeNiedrige(z + x));
+            else
+                B::lege(e + x * 4, B::ladeKanaele(z + x));
+        }
         for (; x < feld.breite; ++x)
             for (int k = 0; k < K; ++k)
                 e[x * K + k] = Wort((z[x] >> (8 * k)) & 0xFFu);
@@ -294,7 +299,7 @@ template <class B, int K>
     schreibe<B, K>(feld, v.ebene.data(), n);
 }
 
-void blureSchmal(const Feld& feld, const std::array<int, 3>& radien, int kanaele) {
+[[gnu::flatten]] void blureSchmal(const Feld& feld, const std::array<int, 3>& radien, int kanaele) {
     if (kanaele == 1)
         blureMit<Bahn<Schmal, SchmalBytes, SchmalPixel>, 1>(feld, radien);
     else
