@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Weichzeichner {
 namespace {
@@ -27,6 +28,18 @@ std::array<int, 3> boxRadien(double sigma) {
     for (int i = 0; i < 3; ++i)
         r[std::size_t(i)] = std::min(((i < m ? wl : wu) - 1) / 2, Boxpass::hoechsterRadius);
     return r;
+}
+
+// Two pixels at once: the scan for what is drawn runs over whole layers, mostly clear.
+std::uint64_t paar(const std::uint32_t* p) {
+    std::uint64_t a;
+    std::memcpy(&a, p, sizeof a);
+    return a;
+}
+
+// Whether both pixels have their four bytes equal.
+bool beideWeiss(std::uint64_t a) {
+    return ((a ^ (a >> 8)) & 0x00FFFFFF00FFFFFFu) == 0;
 }
 
 } // namespace
@@ -54,14 +67,20 @@ QRect weichzeichne(QImage& bild, double sigmaPixel) {
     for (int y = 0; y < h; ++y) {
         const auto* z = reinterpret_cast<const std::uint32_t*>(bild.constScanLine(y));
         int erstes = 0;
+        while (erstes + 4 <= w && !(paar(z + erstes) | paar(z + erstes + 2)))
+            erstes += 4;
         while (erstes < w && !z[erstes])
             ++erstes;
         if (erstes == w) continue;
         int letztes = w - 1;
+        while (letztes - 3 > erstes && !(paar(z + letztes - 3) | paar(z + letztes - 1)))
+            letztes -= 4;
         while (!z[letztes])
             --letztes;
-        for (int x = erstes; x <= letztes && weiss; ++x)
-            weiss = z[x] == (z[x] & 0xFFu) * 0x01010101u;
+        int x = erstes;
+        for (; x + 1 <= letztes && weiss; x += 2)
+            weiss = beideWeiss(paar(z + x));
+        if (x == letztes && weiss) weiss = z[x] == (z[x] & 0xFFu) * 0x01010101u;
         links = std::min(links, erstes);
         rechts = std::max(rechts, letztes);
         oben = std::min(oben, y);
