@@ -2,6 +2,7 @@
 // raster, 1 device pixel per point). The default look and the pill run at 60 frames a
 // second, where 2.5 % of a core is 417 µs; the other HUD styles at 30, where 5 % is 1,667 µs.
 #include "Hilfen/StehendeWoerter.h"
+#include "Vokami/Malen/Raster/Weichzeichner.h"
 #include "Vokami/Overlays/Glas/GlasFlaeche.h"
 #include "Vokami/Overlays/HUD/HUDMaler.h"
 #include "Vokami/Overlays/HUD/HUDVorschau.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 
 #include <benchmark/benchmark.h>
 
@@ -145,8 +147,47 @@ void BM_PilleRiesigesWort(benchmark::State& state) {
     malePille(state, b);
 }
 
+// The blur alone, on layers as the settings preview blurs them each frame: the wide glow
+// layer in colour, the small one, and the wide one in white. Restoring the layer is part
+// of each iteration.
+void BM_Weichzeichner(benchmark::State& state) {
+    struct Fall {
+        QSize groesse;
+        double sigma;
+        bool weiss;
+    };
+    const Fall faelle[] = {
+        {{380, 80}, 2.5, false}, {{166, 46}, 3.2, false}, {{380, 80}, 2.5, true}};
+    const Fall& f = faelle[state.range(0)];
+    QImage vorlage(f.groesse, QImage::Format_ARGB32_Premultiplied);
+    vorlage.fill(Qt::transparent);
+    {
+        QPainter p(&vorlage);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 40; ++i) {
+            const QColor c = f.weiss ? QColor(255, 255, 255, 40 + i * 5)
+                                     : QColor::fromHsv(i * 37 % 360, 200, 255, 60 + i * 4);
+            p.setBrush(c);
+            p.drawEllipse(QPointF(20 + (i * 53) % (f.groesse.width() - 40),
+                                  12 + (i * 29) % (f.groesse.height() - 24)),
+                          4.0 + i % 7, 3.0 + i % 5);
+        }
+    }
+    QImage bild = vorlage.copy();
+    for (auto _ : state) {
+        std::memcpy(bild.bits(), vorlage.constBits(), std::size_t(vorlage.sizeInBytes()));
+        Weichzeichner::weichzeichne(bild, f.sigma);
+        benchmark::DoNotOptimize(bild.constBits());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_Weichzeichner)
+    ->DenseRange(0, 2, 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_HUDAufnahme)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_HUDVerarbeitung)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_HUDGesperrt)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();

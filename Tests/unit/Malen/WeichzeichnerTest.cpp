@@ -1,13 +1,18 @@
 // The blur's weights on inputs whose result is known by hand, and that working only around
 // what is drawn gives the blur of the whole image.
 #include "Vokami/Malen/Raster/Weichzeichner.h"
+#include "Vokami/Malen/Raster/Boxpass.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -24,7 +29,96 @@ QImage mitFleck(QSize groesse, QPointF mitte) {
     return b;
 }
 
+// Three box passes per axis the plain way, on one channel: each value becomes the rounded
+// mean of its box (an odd width, so never a half), outside the field counting as 0.
+std::vector<int> einfachGeblurt(std::vector<int> k, int b, int h, std::array<int, 3> radien) {
+    for (int r : radien) {
+        if (r <= 0) continue;
+        for (bool zeilen : {true, false}) {
+            std::vector<int> neu(k.size());
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < b; ++x) {
+                    int summe = 0;
+                    for (int d = -r; d <= r; ++d) {
+                        const int xx = zeilen ? x + d : x, yy = zeilen ? y : y + d;
+                        if (xx >= 0 && xx < b && yy >= 0 && yy < h) summe += k[yy * b + xx];
+                    }
+                    neu[y * b + x] = (summe + r) / (2 * r + 1);
+                }
+            k = std::move(neu);
+        }
+    }
+    return k;
+}
+
 } // namespace
+
+// The passes on vectors, both widths, give what the plain sums give: odd widths that leave
+// a vector part-filled, one column or row, radii beyond the field, single passes with the
+// radii whose division takes either constant, and a field lit almost all over and long
+// enough for the largest boxes (the sums at their greatest). Pixels around the field stay
+// as they were.
+TEST(WeichzeichnerBoxpass, WieDieEinfacheRechnung) {
+    struct Feld {
+        QSize groesse;
+        int lichtInProzent; // fully lit pixels, the rest anything premultiplied
+    };
+    const Feld felder[] = {{{1, 1}, 30},   {{1, 29}, 30},   {{15, 3}, 30},  {{17, 40}, 30},
+                           {{33, 17}, 30}, {{130, 29}, 30}, {{260, 3}, 97}, {{3, 260}, 97}};
+    const std::array<int, 3> radienSaetze[] = {{1, 1, 1},   {2, 3, 3},   {0, 5, 4},  {9, 10, 10},
+                                               {101, 0, 0}, {0, 104, 0}, {0, 0, 127}};
+    std::mt19937 zufall(7);
+    for (const Feld& f : felder) {
+        const QSize g = f.groesse;
+        for (const int kanaele : {1, 4}) {
+            QImage bild(g + QSize(5, 4), QImage::Format_ARGB32_Premultiplied);
+            bild.fill(qRgba(1, 2, 3, 4));
+            for (int y = 0; y < g.height(); ++y)
+                for (int x = 0; x < g.width(); ++x) {
+                    const bool voll = int(zufall() % 100) < f.lichtInProzent;
+                    const int a = voll ? 255 : int(zufall() % 256);
+                    const auto kanal = [&] { return voll ? 255 : int(zufall() % unsigned(a + 1)); };
+                    bild.setPixel(2 + x, 1 + y,
+                                  kanaele == 1 ? qRgba(a, a, a, a)
+                                               : qRgba(kanal(), kanal(), kanal(), a));
+                }
+            for (const auto& radien : radienSaetze) {
+                std::array<std::vector<int>, 4> erwartet;
+                for (int k = 0; k < 4; ++k) {
+                    std::vector<int> kanal;
+                    for (int y = 0; y < g.height(); ++y)
+                        for (int x = 0; x < g.width(); ++x)
+                            kanal.push_back(int((bild.pixel(2 + x, 1 + y) >> (8 * k)) & 0xFFu));
+                    erwartet[std::size_t(k)] = einfachGeblurt(kanal, g.width(), g.height(), radien);
+                }
+                for (const bool breit : {false, true}) {
+                    SCOPED_TRACE(std::to_string(g.width()) + "x" + std::to_string(g.height()) +
+                                 " Kanäle " + std::to_string(kanaele) + " Radien " +
+                                 std::to_string(radien[0]) + "," + std::to_string(radien[1]) + "," +
+                                 std::to_string(radien[2]) + (breit ? " breit" : " schmal"));
+                    QImage b = bild.copy();
+                    const Boxpass::Feld feld{reinterpret_cast<std::uint32_t*>(b.scanLine(1)) + 2,
+                                             b.bytesPerLine() / 4, g.width(), g.height()};
+                    Boxpass::blure(feld, radien, kanaele, breit);
+                    int falsch = 0;
+                    for (int y = 0; y < b.height(); ++y)
+                        for (int x = 0; x < b.width(); ++x) {
+                            const int fx = x - 2, fy = y - 1;
+                            if (fx < 0 || fy < 0 || fx >= g.width() || fy >= g.height()) {
+                                falsch += b.pixel(x, y) != qRgba(1, 2, 3, 4);
+                                continue;
+                            }
+                            for (int k = 0; k < 4; ++k)
+                                falsch +=
+                                    int((b.pixel(x, y) >> (8 * k)) & 0xFFu) !=
+                                    erwartet[std::size_t(k)][std::size_t(fy * g.width() + fx)];
+                        }
+                    EXPECT_EQ(falsch, 0);
+                }
+            }
+        }
+    }
+}
 
 // At a deviation of 1.5 pixels the blur is three box passes of radius 1 per axis, each
 // pixel becoming the rounded mean of itself and its two neighbours. Across a lit line that
