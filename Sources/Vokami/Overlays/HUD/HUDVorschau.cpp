@@ -125,8 +125,31 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
     };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    // The plate over the ground in one image: over an opaque ground a copy, not a blend.
-    zwischen.platte.male(p, rahmen, plattenSchluessel, malePlatte);
+    if (grund.alpha() == 255) {
+        // Over an opaque ground the plate is one colour up to its rounded corners, which
+        // are put back last: a fill, where a copy of the plate's image read it all again.
+        if (zwischen.plattenGrund != grund) {
+            QImage punkt(1, 1, QImage::Format_ARGB32_Premultiplied);
+            {
+                // A pixel well inside the plate's shape, filled the same way.
+                QPainter m(&punkt);
+                m.setRenderHint(QPainter::Antialiasing);
+                QPainterPath innen;
+                innen.addRect(QRectF(-2, -2, 5, 5));
+                m.fillRect(QRectF(-2, -2, 5, 5), grund);
+                m.fillPath(innen, Farben::srgb(0, 0, 0, 0.28));
+            }
+            zwischen.plattenGrund = grund;
+            zwischen.plattenFarbe = QColor::fromRgba(punkt.pixel(0, 0));
+        }
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(rahmen, zwischen.plattenFarbe);
+        p.restore();
+    } else {
+        // The plate over the ground in one image.
+        zwischen.platte.male(p, rahmen, plattenSchluessel, malePlatte);
+    }
 
     // The drawing fills the whole preview, scaled about its centre; no edge masks here.
     const QPointF mitte = rahmen.center();

@@ -64,6 +64,9 @@ public:
         Zwischenbild rand;
         Zwischenbild glut;
         Zwischenbild ecken; // the plate's rounded corners over an opaque ground
+        // The plate's colour inside over an opaque ground, and that ground.
+        QColor plattenGrund;
+        QColor plattenFarbe;
         Ebene::Maske form;
     };
 
