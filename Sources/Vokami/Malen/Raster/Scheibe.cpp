@@ -145,9 +145,8 @@ Scheibe::Farben Scheibe::radial(const QList<QColor>& farben) {
         stopps.push_back({c.redF() * a, c.greenF() * a, c.blueF() * a, a});
     }
     Farben tabelle(verlaufStufen);
-    // Made afresh for a glow whose strength moves, every frame: no divisions and no clamps
-    // per entry (a mix of values within 0…1 stays within, up to a rounding that the half
-    // added before truncating absorbs).
+    // Made afresh for a glow whose strength moves, every frame: no division per entry. A mix
+    // of values within 0…1 stays within, up to a rounding the bounds below take off.
     const double abschnitte = double(stopps.size() - 1);
     const double schritt = abschnitte / (verlaufStufen - 1);
     for (int i = 0; i < verlaufStufen; ++i) {
@@ -190,15 +189,6 @@ std::uint32_t farbeBei(const Zeichnung& z, float wurzel) {
     return z.farben[std::size_t(std::min(i, int(z.stufen)))];
 }
 
-void voll(const Zeichnung& z, std::uint32_t& ziel, std::uint32_t farbe) {
-    if (z.plus)
-        ziel = Pixelmathe::summeGesaettigt(ziel, farbe);
-    else if (farbe >> 24 == 255)
-        ziel = farbe;
-    else if (farbe)
-        ziel = farbe + Pixelmathe::byteMal(ziel, 255 - (farbe >> 24));
-}
-
 // A pixel near the outline: its coverage from the table or the distance.
 void randPixel(const Zeichnung& z, const Zeile& zeile, std::uint32_t& ziel, int x) {
     const float u = (float(x) - zeile.m) * z.fx;
@@ -214,17 +204,12 @@ void randPixel(const Zeichnung& z, const Zeile& zeile, std::uint32_t& ziel, int 
             deckung = std::clamp(0.5f - (r2 - 1) / g, 0.0f, 1.0f);
         }
     }
-    const auto c = std::uint32_t(deckung * 255 + 0.5f);
-    if (c == 255)
-        voll(z, ziel, farbeBei(z, wurzel));
-    else if (c)
-        Pixelmathe::mische(ziel, farbeBei(z, wurzel), c, z.plus);
+    Pixelmathe::mische(ziel, farbeBei(z, wurzel), std::uint32_t(deckung * 255 + 0.5f), z.plus);
 }
 
 void innenPixel(const Zeichnung& z, const Zeile& zeile, std::uint32_t& ziel, int x) {
-    if (z.farben.size() == 1) return voll(z, ziel, z.farben.front());
     const float u = (float(x) - zeile.m) * z.fx;
-    voll(z, ziel, farbeBei(z, std::sqrt(u * u + zeile.v2)));
+    Pixelmathe::mische(ziel, farbeBei(z, std::sqrt(u * u + zeile.v2)), 255, z.plus);
 }
 
 #if defined(__SSE2__)

@@ -129,15 +129,13 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
         // Over an opaque ground the plate is one colour up to its rounded corners, which
         // are put back last: a fill, where a copy of the plate's image read it all again.
         if (zwischen.plattenGrund != grund) {
+            // The plate's own pixel at its centre.
             QImage punkt(1, 1, QImage::Format_ARGB32_Premultiplied);
             {
-                // A pixel well inside the plate's shape, filled the same way.
                 QPainter m(&punkt);
                 m.setRenderHint(QPainter::Antialiasing);
-                QPainterPath innen;
-                innen.addRect(QRectF(-2, -2, 5, 5));
-                m.fillRect(QRectF(-2, -2, 5, 5), grund);
-                m.fillPath(innen, Farben::srgb(0, 0, 0, 0.28));
+                m.translate(-rahmen.center());
+                malePlatte(m);
             }
             zwischen.plattenGrund = grund;
             zwischen.plattenFarbe = QColor::fromRgba(punkt.pixel(0, 0));
