@@ -13,6 +13,7 @@
 #include "Vokami/Overlays/HUD/OrganischeStile.h"
 #include "Vokami/Overlays/HUD/StilPfad.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
@@ -727,6 +728,71 @@ TEST(HUDVorschau, DeckendAufGlas) {
         }
         // Inside the plate the drawing shows, not the surface.
         EXPECT_NE(bild.pixel(200, 65), bild.pixel(0, 0));
+    }
+}
+
+// While the preview animates on glass, each tick shows a frame drawn ahead: every frame the
+// window shows after a change of style, colour or size is the painter's picture for the new
+// values, also when the tick comes before the update the change asked for.
+TEST(HUDVorschau, JederTaktZeigtDieWerteDesAugenblicks) {
+    constexpr double zeit = 2.5;
+    qputenv("VOKAMI_VORSCHAU_ZEIT", QByteArray::number(zeit));
+    GlasFlaeche fenster(GlasFlaeche::Material::unterFenster, true);
+    auto* v = new HUDVorschau(HUDStil::perlen, QColor(QStringLiteral("#4da6ff")), 1.0, &fenster);
+    qunsetenv("VOKAMI_VORSCHAU_ZEIT");
+    v->setGeometry(6, 6, 400, HUDVorschau::hoehe);
+    fenster.resize(412, HUDVorschau::hoehe + 12);
+    fenster.show();
+    fenster.activateWindow();
+    ASSERT_TRUE(warteBis([&] { return v->animiert(); }));
+
+    struct Zaehler : QObject {
+        int bilder = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++bilder;
+            return false;
+        }
+    } zaehler;
+    v->installEventFilter(&zaehler);
+    const auto gezeigt = [&] {
+        const QPaintDevice* geraet = fenster.backingStore()->paintDevice();
+        EXPECT_EQ(geraet->devType(), QInternal::Image);
+        return static_cast<const QImage*>(geraet)
+            ->copy(QRect(v->pos(), v->size()))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const auto soll = [&] {
+        QImage b(v->size(), QImage::Format_ARGB32_Premultiplied);
+        b.fill(Qt::transparent);
+        QPainter p(&b);
+        HUDVorschau::Zwischenbilder zwischen;
+        HUDVorschau::male(p, QSizeF(v->size()), v->stil(), v->farbe(), v->groesse(), zeit, zwischen,
+                          v->grund());
+        return b;
+    };
+    const std::pair<const char*, std::function<void()>> aenderungen[] = {
+        {"Stil", [&] { v->setzeStil(HUDStil::galaxie); }},
+        {"Farbe", [&] { v->setzeFarbe(QColor(QStringLiteral("#ff5a36"))); }},
+        {"Größe", [&] { v->setzeGroesse(1.4); }},
+    };
+    for (const auto& [name, aendere] : aenderungen) {
+        SCOPED_TRACE(name);
+        const QImage vorher = gezeigt();
+        aendere();
+        // The tick first: the change's own update is not there yet.
+        QCoreApplication::removePostedEvents(&fenster, QEvent::UpdateRequest);
+        const QImage erwartet = soll();
+        ASSERT_NE(erwartet, vorher);
+        const int ab = zaehler.bilder;
+        int gesehen = 0;
+        ASSERT_TRUE(warteBis(
+            [&] {
+                if (zaehler.bilder == ab) return false;
+                // Each frame painted since the change, as the window holds it.
+                EXPECT_EQ(gezeigt(), erwartet) << "Bild " << zaehler.bilder - ab;
+                return ++gesehen >= 4 && zaehler.bilder - ab >= 4;
+            },
+            3000));
     }
 }
 

@@ -1,10 +1,9 @@
 #include "Vokami/Malen/Raster/Malfaden.h"
 
-#include <QSemaphore>
+#include "Vokami/Malen/Raster/Vorausmaler.h"
+
 #include <QThread>
 #include <QThreadPool>
-
-#include <exception>
 
 namespace Malfaden {
 
@@ -14,20 +13,9 @@ void male(const std::function<void()>& malen) {
         malen();
         return;
     }
-    QSemaphore fertig;
-    std::exception_ptr fehler;
-    // A reserved thread runs at once even when long jobs fill the pool.
-    pool->reserveThread();
-    pool->startOnReservedThread([&] {
-        try {
-            malen();
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-        fertig.release();
-    });
-    fertig.acquire();
-    if (fehler) std::rethrow_exception(fehler);
+    Vorausmaler faden;
+    faden.beginne([&] { malen(); });
+    faden.warte();
 }
 
 } // namespace Malfaden

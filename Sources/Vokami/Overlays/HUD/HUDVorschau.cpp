@@ -29,11 +29,15 @@ HUDVorschau::HUDVorschau(HUDStil stil, QColor farbe, double groesse, QWidget* pa
     if (zahl && std::isfinite(stehend)) stehendeZeit_ = stehend;
     takt_.setInterval(bildIntervallMs);
     connect(&takt_, &QTimer::timeout, this, [this] {
-        // Scrolled out of its page: no frames until a paint shows it again.
-        if (visibleRegion().isEmpty())
+        if (visibleRegion().isEmpty()) {
+            // Scrolled out of its page: no frames until a paint shows it again.
             takt_.stop();
-        else
-            update();
+        } else {
+            // Painted at once: a posted update would wake the event loop once more per frame.
+            imTakt_ = true;
+            repaint();
+            imTakt_ = false;
+        }
     });
 }
 
@@ -199,29 +203,53 @@ void HUDVorschau::male(QPainter& p, QSizeF bereich, HUDStil stil, const QColor& 
     p.restore();
 }
 
-double HUDVorschau::zeit() const {
-    return stehendeZeit_.value_or(Zeit::jetzt() - nullpunkt_);
+double HUDVorschau::zeit(double spaeter) const {
+    return stehendeZeit_.value_or(Zeit::jetzt() - nullpunkt_ + spaeter);
+}
+
+HUDVorschau::Bildwerte HUDVorschau::bildwerte() const {
+    return {stil_, farbe_, groesse_, size(), devicePixelRatioF(), grund()};
+}
+
+void HUDVorschau::maleBild(QImage& bild, const Bildwerte& werte, double t) {
+    const QSize pixel = (QSizeF(werte.flaeche) * werte.dpr).toSize();
+    if (bild.size() != pixel || bild.devicePixelRatio() != werte.dpr) {
+        bild = QImage(pixel, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(werte.dpr);
+    }
+    QPainter b(&bild);
+    male(b, QSizeF(werte.flaeche), werte.stil, werte.farbe, werte.groesse, t, zwischen_,
+         werte.grund);
 }
 
 void HUDVorschau::paintEvent(QPaintEvent*) {
+    // The frame drawn ahead is done before anything here touches what it draws with.
+    const bool vorausGemalt = voraus_.warte();
     if (grund_) {
         // Over an opaque ground the frame covers the whole preview: drawn into an image of its
         // own and copied, its passes run as the HUD's own frames do on their images, and its
         // dots go straight into pixels, not each through a layer onto the window.
-        const double dpr = devicePixelRatioF();
-        const QSize pixel = (QSizeF(size()) * dpr).toSize();
-        if (bild_.size() != pixel || bild_.devicePixelRatio() != dpr) {
-            bild_ = QImage(pixel, QImage::Format_ARGB32_Premultiplied);
-            bild_.setDevicePixelRatio(dpr);
-        }
+        const Bildwerte werte = bildwerte();
+        if (vorausGemalt && imTakt_ && naechsteWerte_ == werte)
+            std::swap(bild_, naechstes_);
+        else
+            maleBild(bild_, werte, zeit());
+        naechsteWerte_.reset();
         {
-            QPainter b(&bild_);
-            male(b, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, *grund_);
+            QPainter p(this);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QPointF(0, 0), bild_);
         }
-        QPainter p(this);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(QPointF(0, 0), bild_);
-    } else {
+        if (!takt_.isActive()) pruefeTakt();
+        if (takt_.isActive()) {
+            // The next tick's frame, for the time it will show.
+            naechsteWerte_ = werte;
+            const double t = zeit(bildIntervallMs / 1000.0);
+            voraus_.beginne([this, werte, t] { maleBild(naechstes_, werte, t); });
+        }
+        return;
+    }
+    {
         QPainter p(this);
         male(p, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, grund());
     }

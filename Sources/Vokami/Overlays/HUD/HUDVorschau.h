@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Vokami/Malen/Raster/Ebene.h"
+#include "Vokami/Malen/Raster/Vorausmaler.h"
 #include "Vokami/Malen/Zwischenbild.h"
 #include "Vokami/Overlays/HUD/HUDAltViz.h"
 #include "VokamiCore/Einstellungen/HUDStil.h"
@@ -22,7 +23,8 @@
 // painted between, it paints that surface's colour itself and is opaque: a frame then
 // covers the preview's whole area, and only that, and is drawn into an image of its own as
 // the HUD's frames are (its passes on a pool thread, its dots straight into pixels), then
-// copied onto the window.
+// copied onto the window. While it animates, each frame is drawn on a pool thread during
+// the frame before, for the time it will be shown: a tick only copies it.
 // Tests that compare the window with the painter's picture pin the preview's clock with
 // VOKAMI_VORSCHAU_ZEIT (seconds); the frames go on, each at that time.
 class HUDVorschau final : public QWidget {
@@ -55,8 +57,8 @@ public:
 
     // The colour it paints beneath itself: the glass surface's it stands on, or clear.
     QColor grund() const { return grund_.value_or(Qt::transparent); }
-    // The time of the frame it paints now.
-    double zeit() const;
+    // The time of the frame it paints now, or that many seconds later.
+    double zeit(double spaeter = 0) const;
 
     // The images kept from frame to frame by whoever paints the frames.
     struct Zwischenbilder {
@@ -84,8 +86,22 @@ protected:
     bool event(QEvent* ereignis) override;
 
 private:
+    // What a frame over an opaque ground is drawn from, besides its time.
+    struct Bildwerte {
+        HUDStil stil;
+        QColor farbe;
+        double groesse;
+        QSize flaeche;
+        double dpr;
+        QColor grund;
+        bool operator==(const Bildwerte&) const = default;
+    };
+
     void pruefeTakt();
     void pruefeGrund();
+    Bildwerte bildwerte() const;
+    // Draws a frame into bild over the opaque ground.
+    void maleBild(QImage& bild, const Bildwerte& werte, double t);
 
     HUDStil stil_;
     QColor farbe_;
@@ -93,9 +109,15 @@ private:
     QTimer takt_;
     Zwischenbilder zwischen_;
     QImage bild_; // the frame over an opaque ground
+    // The next frame, drawn ahead while the preview animates, and what it was drawn from.
+    QImage naechstes_;
+    std::optional<Bildwerte> naechsteWerte_;
+    bool imTakt_ = false; // a paint that a tick asked for
     std::optional<QColor> grund_;
     // The preview's clock starts here: seconds since 2001 are so large that every sine of
     // them took the slow path of argument reduction, frame after frame.
     double nullpunkt_;
     std::optional<double> stehendeZeit_;
+    // Last: gone first, so a frame still being drawn ends before what it draws into.
+    Vorausmaler voraus_;
 };
