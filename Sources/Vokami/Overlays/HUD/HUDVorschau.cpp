@@ -224,13 +224,14 @@ void HUDVorschau::maleBild(QImage& bild, const Bildwerte& werte, double t) {
 
 void HUDVorschau::paintEvent(QPaintEvent*) {
     // The frame drawn ahead is done before anything here touches what it draws with.
-    const bool vorausGemalt = voraus_.warte();
+    voraus_.warte();
     if (grund_) {
         // Over an opaque ground the frame covers the whole preview: drawn into an image of its
         // own and copied, its passes run as the HUD's own frames do on their images, and its
         // dots go straight into pixels, not each through a layer onto the window.
         const Bildwerte werte = bildwerte();
-        if (vorausGemalt && imTakt_ && naechsteWerte_ == werte)
+        // A frame was drawn ahead exactly when its values are kept.
+        if (imTakt_ && naechsteWerte_ == werte)
             std::swap(bild_, naechstes_);
         else
             maleBild(bild_, werte, zeit());
