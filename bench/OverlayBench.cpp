@@ -19,14 +19,16 @@
 
 namespace {
 
-void maleHUD(benchmark::State& state, HUDBild b, int bilderProSekunde = 60) {
+// Frames of the HUD from time t on, schritt seconds apart; stelle sets what moves besides.
+void maleHUD(benchmark::State& state, HUDBild b, double schritt = 1.0 / 60, double t = 1000,
+             void (*stelle)(HUDBild&) = nullptr) {
     QImage bild(QSize(360, 180), QImage::Format_ARGB32_Premultiplied);
-    double t = 1000;
     HUDMaler::Zwischenbilder zwischen; // kept by the window from frame to frame
     for (auto _ : state) {
         bild.fill(Qt::transparent);
         QPainter p(&bild);
-        b.t = (t += 1.0 / bilderProSekunde);
+        b.t = (t += schritt);
+        if (stelle) stelle(b);
         HUDMaler::male(p, QSizeF(bild.size()), b, zwischen);
     }
 }
@@ -62,12 +64,27 @@ void BM_HUDStil(benchmark::State& state) {
     b.stil = HUDStil::alle()[qsizetype(state.range(0))];
     b.progress = double(state.range(1));
     state.SetLabel(b.stil.rohwert().toStdString());
-    maleHUD(state, b, 30);
+    maleHUD(state, b, 1.0 / 30);
+}
+
+// The HUD's own frame of a style (argument: its index) through the preview's states: its
+// colour, its simulated level and its morph swinging at its 15 frames a second. The
+// yardstick for BM_HUDVorschau, which draws the same states on the preview's wider canvas.
+void BM_HUDImVorschauLauf(benchmark::State& state) {
+    HUDBild b = aufnahme();
+    b.stil = HUDStil::alle()[qsizetype(state.range(0))];
+    b.palette = HUDPalette(QColor(0x4f, 0xb4, 0xff));
+    state.SetLabel(b.stil.rohwert().toStdString());
+    maleHUD(state, b, HUDVorschau::bildIntervallMs / 1000.0, 0, [](HUDBild& jetzt) {
+        jetzt.level = HUDVorschau::level(jetzt.t);
+        jetzt.progress = HUDVorschau::progress(jetzt.t);
+    });
 }
 
 // The settings page's preview of a style (argument: its index) at the width the settings
 // window gives it, on the window's surface, one frame per iteration at its own rate, its
-// morph swinging.
+// morph swinging. Over that opaque ground a frame covers all of its image, which the
+// window keeps from frame to frame: nothing clears it first.
 void BM_HUDVorschau(benchmark::State& state) {
     const HUDStil stil = HUDStil::alle()[qsizetype(state.range(0))];
     state.SetLabel(stil.rohwert().toStdString());
@@ -75,7 +92,6 @@ void BM_HUDVorschau(benchmark::State& state) {
     double t = 0;
     HUDVorschau::Zwischenbilder zwischen;
     for (auto _ : state) {
-        bild.fill(Qt::transparent);
         QPainter p(&bild);
         HUDVorschau::male(p, QSizeF(bild.size()), stil, QColor(0x4f, 0xb4, 0xff), 1.0,
                           t += HUDVorschau::bildIntervallMs / 1000.0, zwischen,
@@ -196,6 +212,10 @@ BENCHMARK(BM_HUDStil)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(BM_HUDVorschau)
+    ->DenseRange(0, 10, 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_HUDImVorschauLauf)
     ->DenseRange(0, 10, 1)
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();

@@ -406,8 +406,11 @@ TEST_F(MitKompositor, ErfolgLaesstDenHUDStehen) {
     const auto deckendAb =
         std::find_if(werte.begin(), werte.end(), [](double w) { return w >= 0.999; });
     ASSERT_NE(deckendAb, werte.end()) << gesehen.join(u' ').toStdString();
-    EXPECT_TRUE(std::is_sorted(std::make_reverse_iterator(werte.end()),
-                               std::make_reverse_iterator(deckendAb)))
+    // The fade-in may still take its last thousandth (0.9995, then 1) after it counts as
+    // opaque; a blink falls and rises by far more.
+    EXPECT_EQ(std::adjacent_find(deckendAb, werte.end(),
+                                 [](double vorher, double w) { return w > vorher + 0.001; }),
+              werte.end())
         << "Deckkraft gesehen: " << gesehen.join(u' ').toStdString();
     beendeSauber();
 }

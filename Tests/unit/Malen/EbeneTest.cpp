@@ -279,3 +279,104 @@ TEST(EbeneGlow, NurWoEtwasIstWieEinGanzesBild) {
         }
     }
 }
+
+namespace {
+
+struct DirektFall {
+    const char* name;
+    QTransform lage;
+    QPainter::CompositionMode modus;
+    bool deckenderGrund;
+    bool geschlossen;
+};
+
+// A wave from beyond the left edge to beyond the right one, or a ring cut by the top edge,
+// over a ground, drawn by the painter's transform and mode: straight into the pixels, or
+// through a layer of its own as a style's line was drawn.
+QImage direkteLinie(const DirektFall& f, bool direkt, bool* gezeichnet = nullptr) {
+    QImage bild(QSize(220, 70), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(f.deckenderGrund ? QColor(20, 24, 30) : QColor(0, 0, 0, 0));
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Something already there, which plus adds to and source over covers.
+    p.fillRect(QRectF(60, 10, 40, 50), QColor(200, 60, 255, 120));
+    p.setTransform(f.lage);
+    p.setCompositionMode(f.modus);
+    QPolygonF linie;
+    for (int i = 0; i <= 120; ++i) {
+        const double u = i / 120.0;
+        if (f.geschlossen)
+            linie << QPointF(120 + 40 * std::cos(6.283 * u), 12 + 30 * std::sin(6.283 * u));
+        else
+            linie << QPointF(-15 + u * 260, 35 + 22 * std::sin(9 * u));
+    }
+    const QGradientStops stopps{
+        {0, QColor(255, 80, 40, 200)}, {0.5, QColor(40, 220, 255)}, {1, QColor(255, 255, 255, 90)}};
+    if (direkt) {
+        const bool ja = Ebene::linieDirekt(p, linie, 2.6, f.geschlossen, 0, 220, stopps);
+        if (gezeichnet) *gezeichnet = ja;
+    } else {
+        Ebene ebene(p, linie.boundingRect().adjusted(-2.3, -2.3, 2.3, 2.3));
+        ebene.linie(linie, 2.6, f.geschlossen);
+        ebene.faerbe(0, 220, stopps);
+        ebene.setzeAuf(p, f.modus);
+    }
+    p.end();
+    return bild;
+}
+
+} // namespace
+
+// A line drawn straight into an image's pixels gives the bytes of the line drawn into a
+// layer of its own, coloured there and put on: in source over and plus, on an opaque or a
+// clear ground, moved by parts of a pixel, scaled as a glow layer's painter or a doubled
+// pixel ratio is, and reaching past the image's edges.
+TEST(EbeneLinien, DirektGibtDiePixelDerEigenenEbene) {
+    const DirektFall faelle[] = {
+        {"über deckend", {}, QPainter::CompositionMode_SourceOver, true, false},
+        {"über klar, verschoben", QTransform::fromTranslate(0.37, -0.6),
+         QPainter::CompositionMode_SourceOver, false, false},
+        {"plus, halbe Auflösung", QTransform(0.5, 0, 0, 0.5, 10.25, 4.5),
+         QPainter::CompositionMode_Plus, false, false},
+        {"doppelt, Ring", QTransform::fromScale(2, 2), QPainter::CompositionMode_SourceOver, true,
+         true},
+        {"plus, Ring über den Rand", QTransform::fromTranslate(-0.2, 0.3),
+         QPainter::CompositionMode_Plus, true, true},
+    };
+    for (const DirektFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        bool gezeichnet = false;
+        const QImage direkt = direkteLinie(f, true, &gezeichnet);
+        ASSERT_TRUE(gezeichnet);
+        EXPECT_EQ(direkt, direkteLinie(f, false));
+        // The coverage buffer is left clear: the same line again gives the same pixels.
+        EXPECT_EQ(direkteLinie(f, true), direkt);
+    }
+}
+
+// Where a layer would not line up with the target's pixels or the painter changes what
+// its pixels get, nothing is drawn and the caller draws through a layer.
+TEST(EbeneLinien, DirektNurWoDiePixelStimmen) {
+    QImage bild(QSize(40, 30), QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::transparent);
+    const QPolygonF linie{QPointF(2, 2), QPointF(38, 28)};
+    const QGradientStops stopps{{0, Qt::white}, {1, Qt::white}};
+    const std::function<void(QPainter&)> faelle[] = {
+        [](QPainter& p) { p.setOpacity(0.5); },
+        [](QPainter& p) { p.setClipRect(QRect(0, 0, 20, 20)); },
+        [](QPainter& p) { p.scale(2, 1); },
+        [](QPainter& p) { p.rotate(10); },
+        [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Source); },
+    };
+    for (std::size_t i = 0; i < std::size(faelle); ++i) {
+        SCOPED_TRACE(i);
+        QPainter p(&bild);
+        faelle[i](p);
+        EXPECT_FALSE(Ebene::linieDirekt(p, linie, 2, false, 0, 40, stopps));
+    }
+    EXPECT_EQ(bild, [] {
+        QImage leer(QSize(40, 30), QImage::Format_ARGB32_Premultiplied);
+        leer.fill(Qt::transparent);
+        return leer;
+    }());
+}

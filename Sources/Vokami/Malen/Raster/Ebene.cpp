@@ -49,19 +49,25 @@ Vorrat& vorrat() {
 
 } // namespace
 
-Ebene::Ebene(const QPainter& ziel, const QRectF& bereich, double aufloesung)
-    : bereich_(bereich)
-    , massstab_(pixelProPunkt(ziel) * aufloesung) {
+Ebene::Lage Ebene::lage(const QPainter& ziel, const QRectF& bereich, double aufloesung) {
+    Lage l{bereich, pixelProPunkt(ziel) * aufloesung, {}};
     // Widen the area to whole device pixels of the target (for scaling and moving
     // transforms), so a full-resolution layer is composited without resampling.
     const QTransform t = ziel.deviceTransform();
     if (t.type() <= QTransform::TxScale && aufloesung == 1.0) {
         const QRectF geraet = t.mapRect(bereich).toAlignedRect();
-        bereich_ = t.inverted().mapRect(geraet);
+        l.bereich = t.inverted().mapRect(geraet);
     }
-    const QSize groesse(std::max(1, int(std::ceil(bereich_.width() * massstab_ - 1e-6))),
-                        std::max(1, int(std::ceil(bereich_.height() * massstab_ - 1e-6))));
-    bild_ = vorrat().nimm(groesse);
+    l.groesse = QSize(std::max(1, int(std::ceil(l.bereich.width() * l.massstab - 1e-6))),
+                      std::max(1, int(std::ceil(l.bereich.height() * l.massstab - 1e-6))));
+    return l;
+}
+
+Ebene::Ebene(const QPainter& ziel, const QRectF& bereich, double aufloesung) {
+    const Lage l = lage(ziel, bereich, aufloesung);
+    bereich_ = l.bereich;
+    massstab_ = l.massstab;
+    bild_ = vorrat().nimm(l.groesse);
     bild_.fill(Qt::transparent);
 }
 
@@ -236,14 +242,17 @@ void Ebene::maskiere(Qt::Orientation achse, double von, double bis, const QGradi
     }
 }
 
-void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
-    beende();
-    const int w = bild_.width(), h = bild_.height();
-    if (punkte.size() < 2 || !(breite > 0)) return;
+namespace {
+
+// The polyline's coverage in the thread's buffer, for an area of w × h pixels whose top left
+// is canvas point ursprung, massstab pixels a point. The blocks it touched are marked; whoever
+// reads them clears them and their bytes.
+LinienDeckung::Flaeche deckeLinie(const QPolygonF& punkte, double breite, bool geschlossen,
+                                  QPointF ursprung, double massstab, int w, int h) {
     Vorrat& v = vorrat();
     // Points closer than a pixel add nothing visible at this resolution: skip them.
-    const double naehe = 1.0 / (massstab_ * massstab_);
-    const auto inPixeln = [&](QPointF a) { return (a - bereich_.topLeft()) * massstab_; };
+    const double naehe = 1.0 / (massstab * massstab);
+    const auto inPixeln = [&](QPointF a) { return (a - ursprung) * massstab; };
     v.strecken.clear();
     const auto strecke = [&](QPointF a, QPointF b) {
         a = inPixeln(a);
@@ -267,7 +276,20 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     const std::size_t wortZahl = std::size_t(woerter) * std::size_t(h);
     if (v.bloecke.size() < wortZahl) v.bloecke.assign(wortZahl, 0);
     LinienDeckung::Flaeche flaeche{v.deckung.data(), schritt, w, h, v.bloecke.data(), woerter};
-    LinienDeckung::decke(v.strecken, breite * massstab_ / 2, flaeche);
+    LinienDeckung::decke(v.strecken, breite * massstab / 2, flaeche);
+    return flaeche;
+}
+
+} // namespace
+
+void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
+    beende();
+    const int w = bild_.width(), h = bild_.height();
+    if (punkte.size() < 2 || !(breite > 0)) return;
+    const LinienDeckung::Flaeche flaeche =
+        deckeLinie(punkte, breite, geschlossen, bereich_.topLeft(), massstab_, w, h);
+    const int schritt = flaeche.schritt, woerter = flaeche.woerter;
+    const std::size_t wortZahl = std::size_t(woerter) * std::size_t(h);
     if (nurLinien_ && linienBloecke_.empty()) linienBloecke_.assign(wortZahl, 0);
 
     // White over what is there: a + c·(1 − a) in every premultiplied channel.
@@ -276,8 +298,8 @@ void Ebene::linie(const QPolygonF& punkte, double breite, bool geschlossen) {
     const qsizetype bildSchritt = bild_.bytesPerLine();
     for (int y = 0; y < h; ++y) {
         std::uint32_t* z = zeileVon(bits, bildSchritt, y);
-        std::uint8_t* d = &v.deckung[std::size_t(y) * std::size_t(schritt)];
-        std::uint64_t* zeilenBloecke = &v.bloecke[std::size_t(y) * std::size_t(woerter)];
+        std::uint8_t* d = flaeche.deckung + std::size_t(y) * std::size_t(schritt);
+        std::uint64_t* zeilenBloecke = flaeche.bloecke + std::size_t(y) * std::size_t(woerter);
         int erstes = w, letztes = -1;
         for (int j = 0; j < woerter; ++j) {
             std::uint64_t offen = zeilenBloecke[j];
@@ -394,19 +416,22 @@ void Ebene::beschneide(const QPainterPath& form, Maske& maske, const QVariantLis
     }
 }
 
-void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
-    beende();
-    if (belegt_.isEmpty()) return;
+namespace {
+
+// A column's premultiplied colour as factors 0…256, in the pixel's byte order (blue first):
+// four pixels take two vector multiplies.
+using Spalte = std::array<std::uint16_t, 4>;
+
+// The colours of columns x0…x1 of an area whose left edge is canvas x links, massstab pixels
+// a point, from a horizontal gradient running from x = von to x = bis; indexed by column.
+std::vector<Spalte> spaltenFarben(const QGradientStops& q, double von, double bis, double links,
+                                  double massstab, int x0, int x1, int breite) {
     const Stopps stopps(q);
-    const int w = bild_.width();
-    // Per column the premultiplied colour as factors 0…256, in the pixel's byte order (blue
-    // first): four pixels take two vector multiplies.
-    using Spalte = std::array<std::uint16_t, 4>;
-    std::vector<Spalte> spalten(static_cast<std::size_t>(w));
+    std::vector<Spalte> spalten(static_cast<std::size_t>(breite));
     // Every column of every layer coloured, each frame: rounding of values that are never
     // negative by adding a half, not by the library's general rounding.
-    for (int x = belegt_.left(); x <= belegt_.right(); ++x) {
-        const double c = bereich_.left() + (x + 0.5) / massstab_;
+    for (int x = x0; x <= x1; ++x) {
+        const double c = links + (x + 0.5) / massstab;
         const Rgba f = stopps.bei(bis != von ? (c - von) / (bis - von) : 0.0);
         const double a = std::clamp(f.a, 0.0, 1.0);
         const auto k = [&](double v) {
@@ -414,14 +439,28 @@ void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
         };
         spalten[std::size_t(x)] = {k(f.b), k(f.g), k(f.r), std::uint16_t(a * 256 + 0.5)};
     }
+    return spalten;
+}
+
+// White at coverage deckung (0…255) in a column's colour.
+inline std::uint32_t gefaerbt(std::uint32_t deckung, const Spalte& s) {
+    return ((deckung * s[3] >> 8) << 24) | ((deckung * s[2] >> 8) << 16) |
+           ((deckung * s[1] >> 8) << 8) | (deckung * s[0] >> 8);
+}
+
+} // namespace
+
+void Ebene::faerbe(double von, double bis, const QGradientStops& q) {
+    beende();
+    if (belegt_.isEmpty()) return;
+    const int w = bild_.width();
+    const std::vector<Spalte> spalten =
+        spaltenFarben(q, von, bis, bereich_.left(), massstab_, belegt_.left(), belegt_.right(), w);
     std::uint8_t* bits = bild_.bits();
     const qsizetype schritt = bild_.bytesPerLine();
     const auto pixel = [&](std::uint32_t* z, int x) {
         const std::uint32_t deckung = z[x] >> 24;
-        if (!deckung) return;
-        const Spalte& s = spalten[std::size_t(x)];
-        z[x] = ((deckung * s[3] >> 8) << 24) | ((deckung * s[2] >> 8) << 16) |
-               ((deckung * s[1] >> 8) << 8) | (deckung * s[0] >> 8);
+        if (deckung) z[x] = gefaerbt(deckung, spalten[std::size_t(x)]);
     };
     const auto strecke = [&](std::uint32_t* z, int anfang, int ende) {
         int x = anfang;
@@ -521,6 +560,56 @@ void Ebene::setzeAuf(QPainter& ziel, QPainter::CompositionMode modus, double dec
         Streifenbild::zeichne(ziel, bereich_, bild_, geraet, spannen);
     }
     ziel.restore();
+}
+
+bool Ebene::linieDirekt(QPainter& ziel, const QPolygonF& punkte, double breite, bool geschlossen,
+                        double von, double bis, const QGradientStops& stopps) {
+    // At full opacity and the same scale both ways a fresh full-resolution layer lines up
+    // with the target's pixels and goes on 1:1: each pixel here is what that gives.
+    const QTransform t = ziel.deviceTransform();
+    if (!Scheibe::kannDirekt(ziel) || ziel.opacity() != 1.0 || t.m11() != t.m22() || !(t.m11() > 0))
+        return false;
+    if (punkte.size() < 2 || !(breite > 0)) return true;
+    // The painter may have painted just now; the loops below are our own.
+    Vektoreinheit::raeume();
+    const double rand = breite / 2 + 1;
+    const Lage l = lage(ziel, punkte.boundingRect().adjusted(-rand, -rand, rand, rand), 1.0);
+    const int w = l.groesse.width(), h = l.groesse.height();
+    const LinienDeckung::Flaeche flaeche =
+        deckeLinie(punkte, breite, geschlossen, l.bereich.topLeft(), l.massstab, w, h);
+    // The area's top left pixel on the target; the area may reach past the image's edges.
+    auto& bild = *static_cast<QImage*>(ziel.device());
+    const QPoint ecke = t.map(l.bereich.topLeft()).toPoint();
+    const int x0 = std::max(0, -ecke.x()), x1 = std::min(w - 1, bild.width() - 1 - ecke.x());
+    const std::vector<Spalte> spalten =
+        spaltenFarben(stopps, von, bis, l.bereich.left(), l.massstab, x0, x1, w);
+    const bool plus = ziel.compositionMode() == QPainter::CompositionMode_Plus;
+    std::uint8_t* bits = bild.bits();
+    const qsizetype bildSchritt = bild.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const int zielY = ecke.y() + y;
+        const bool drin = zielY >= 0 && zielY < bild.height();
+        std::uint32_t* z = drin ? zeileVon(bits, bildSchritt, zielY) : nullptr;
+        std::uint8_t* d = flaeche.deckung + std::size_t(y) * std::size_t(flaeche.schritt);
+        std::uint64_t* zeilenBloecke =
+            flaeche.bloecke + std::size_t(y) * std::size_t(flaeche.woerter);
+        for (int j = 0; j < flaeche.woerter; ++j) {
+            const std::uint64_t offen = zeilenBloecke[j];
+            if (!offen) continue;
+            zeilenBloecke[j] = 0;
+            LinienDeckung::jederBlock(offen, j, [&](int anfang) {
+                if (drin && !sechzehnKlar(d + anfang)) {
+                    const int ende = std::min({anfang + LinienDeckung::blockBytes, w, x1 + 1});
+                    for (int x = std::max(anfang, x0); x < ende; ++x)
+                        if (d[x])
+                            Pixelmathe::mische(z[ecke.x() + x],
+                                               gefaerbt(d[x], spalten[std::size_t(x)]), 255, plus);
+                }
+                std::memset(d + anfang, 0, LinienDeckung::blockBytes);
+            });
+        }
+    }
+    return true;
 }
 
 const QImage& Ebene::bild() {

@@ -49,6 +49,14 @@ public:
     void scheibe(QPointF mitte, double r, const Scheibe::Farben& farben, bool plus = false,
                  double deckkraft = 1.0);
 
+    // Draws the polyline as linie() in a fresh layer over the line's own box, coloured by
+    // faerbe(von, bis, stopps) and put on with setzeAuf() in the target's composition mode
+    // would, straight into the target's pixels: where the target is an image that
+    // Scheibe::direkt draws on, at full opacity and scaled alike both ways. Says whether it
+    // drew; elsewhere it draws nothing. Spares the layer's clearing, colouring and copying.
+    static bool linieDirekt(QPainter& ziel, const QPolygonF& punkte, double breite,
+                            bool geschlossen, double von, double bis, const QGradientStops& stopps);
+
     // Colours a layer drawn in white with one colour (its opacity included).
     void faerbe(const QColor& farbe);
 
@@ -91,6 +99,14 @@ public:
     static double aufloesungFuerUnschaerfe(const QPainter& ziel, double radius);
 
 private:
+    // Where a layer over bereich of the target lies, and its size in pixels.
+    struct Lage {
+        QRectF bereich;
+        double massstab;
+        QSize groesse;
+    };
+    static Lage lage(const QPainter& ziel, const QRectF& bereich, double aufloesung);
+
     void beende();
     // Grows the occupied pixels by a blur's reach.
     void wachse(int pixel);

@@ -58,11 +58,15 @@ QGradientStops HUDStilLeinwand::laneStopps(double hell, double o) const {
 void HUDStilLeinwand::laneLinie(QPainter& p, const QList<QPointF>& punkte, QSizeF g, double hell,
                                 double o, double breite, bool geschlossen) const {
     if (punkte.size() < 2 || !(breite > 0)) return;
+    const QGradientStops stopps = laneStopps(hell, o);
+    // Straight into the image the frame is drawn on, where it can be: a layer per line cost
+    // clearing, colouring and copying its whole box, most of it clear.
     const QPolygonF linie(punkte);
+    if (Ebene::linieDirekt(p, linie, breite, geschlossen, 0, g.width(), stopps)) return;
     const double rand = breite / 2 + 1;
     Ebene ebene(p, linie.boundingRect().adjusted(-rand, -rand, rand, rand));
     ebene.linie(linie, breite, geschlossen);
-    ebene.faerbe(0, g.width(), laneStopps(hell, o));
+    ebene.faerbe(0, g.width(), stopps);
     ebene.setzeAuf(p, p.compositionMode());
 }
 
