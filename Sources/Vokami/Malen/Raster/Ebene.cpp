@@ -50,13 +50,14 @@ Vorrat& vorrat() {
 } // namespace
 
 Ebene::Lage Ebene::lage(const QPainter& ziel, const QRectF& bereich, double aufloesung) {
-    Lage l{bereich, pixelProPunkt(ziel) * aufloesung, {}};
+    Lage l{bereich, pixelProPunkt(ziel) * aufloesung, {}, std::nullopt};
     // Widen the area to whole device pixels of the target (for scaling and moving
     // transforms), so a full-resolution layer is composited without resampling.
     const QTransform t = ziel.deviceTransform();
     if (t.type() <= QTransform::TxScale && aufloesung == 1.0) {
-        const QRectF geraet = t.mapRect(bereich).toAlignedRect();
-        l.bereich = t.inverted().mapRect(geraet);
+        const QRect geraet = t.mapRect(bereich).toAlignedRect();
+        l.bereich = t.inverted().mapRect(QRectF(geraet));
+        l.ecke = geraet.topLeft();
     }
     l.groesse = QSize(std::max(1, int(std::ceil(l.bereich.width() * l.massstab - 1e-6))),
                       std::max(1, int(std::ceil(l.bereich.height() * l.massstab - 1e-6))));
@@ -577,9 +578,10 @@ bool Ebene::linieDirekt(QPainter& ziel, const QPolygonF& punkte, double breite, 
     const int w = l.groesse.width(), h = l.groesse.height();
     const LinienDeckung::Flaeche flaeche =
         deckeLinie(punkte, breite, geschlossen, l.bereich.topLeft(), l.massstab, w, h);
-    // The area's top left pixel on the target; the area may reach past the image's edges.
+    // The area's top left pixel on the target (a scale is lined up with its pixels); the area
+    // may reach past the image's edges.
     auto& bild = *static_cast<QImage*>(ziel.device());
-    const QPoint ecke = t.map(l.bereich.topLeft()).toPoint();
+    const QPoint ecke = *l.ecke;
     const int x0 = std::max(0, -ecke.x()), x1 = std::min(w - 1, bild.width() - 1 - ecke.x());
     const std::vector<Spalte> spalten =
         spaltenFarben(stopps, von, bis, l.bereich.left(), l.massstab, x0, x1, w);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,7 @@ private:
         QRectF bereich;
         double massstab;
         QSize groesse;
+        std::optional<QPoint> ecke; // its top left device pixel, where it lines up with them
     };
     static Lage lage(const QPainter& ziel, const QRectF& bereich, double aufloesung);
 

@@ -14,7 +14,7 @@ void male(const std::function<void()>& malen) {
         return;
     }
     Vorausmaler faden;
-    faden.beginne([&] { malen(); });
+    faden.beginne(malen);
     faden.warte();
 }
 

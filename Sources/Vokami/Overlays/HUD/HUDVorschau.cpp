@@ -207,10 +207,6 @@ double HUDVorschau::zeit(double spaeter) const {
     return stehendeZeit_.value_or(Zeit::jetzt() - nullpunkt_ + spaeter);
 }
 
-HUDVorschau::Bildwerte HUDVorschau::bildwerte() const {
-    return {stil_, farbe_, groesse_, size(), devicePixelRatioF(), grund()};
-}
-
 void HUDVorschau::maleBild(QImage& bild, const Bildwerte& werte, double t) {
     const QSize pixel = (QSizeF(werte.flaeche) * werte.dpr).toSize();
     if (bild.size() != pixel || bild.devicePixelRatio() != werte.dpr) {
@@ -225,11 +221,12 @@ void HUDVorschau::maleBild(QImage& bild, const Bildwerte& werte, double t) {
 void HUDVorschau::paintEvent(QPaintEvent*) {
     // The frame drawn ahead is done before anything here touches what it draws with.
     voraus_.warte();
-    if (grund_) {
+    const std::optional<QColor> deckend = deckenderGrund();
+    if (deckend) {
         // Over an opaque ground the frame covers the whole preview: drawn into an image of its
         // own and copied, its passes run as the HUD's own frames do on their images, and its
         // dots go straight into pixels, not each through a layer onto the window.
-        const Bildwerte werte = bildwerte();
+        const Bildwerte werte{stil_, farbe_, groesse_, size(), devicePixelRatioF(), *deckend};
         // A frame was drawn ahead exactly when its values are kept.
         if (imTakt_ && naechsteWerte_ == werte)
             std::swap(bild_, naechstes_);
@@ -252,7 +249,7 @@ void HUDVorschau::paintEvent(QPaintEvent*) {
     }
     {
         QPainter p(this);
-        male(p, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, grund());
+        male(p, QSizeF(size()), stil_, farbe_, groesse_, zeit(), zwischen_, Qt::transparent);
     }
     if (!takt_.isActive()) pruefeTakt();
 }
@@ -262,12 +259,16 @@ void HUDVorschau::pruefeTakt() {
     Takt::schalte(takt_, isVisible() && isActiveWindow() && !visibleRegion().isEmpty());
 }
 
-void HUDVorschau::pruefeGrund() {
-    grund_.reset();
-    for (const QWidget* w = parentWidget(); w && !grund_; w = w->parentWidget())
+std::optional<QColor> HUDVorschau::deckenderGrund() const {
+    // Asked of the surface each time, not kept: what stands beneath may change.
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
         if (const auto* flaeche = qobject_cast<const GlasFlaeche*>(w))
-            grund_ = GlasFlaeche::deckend(flaeche->material(), flaeche->aktiv());
-    setAttribute(Qt::WA_OpaquePaintEvent, grund_.has_value());
+            return GlasFlaeche::deckend(flaeche->material(), flaeche->aktiv());
+    return std::nullopt;
+}
+
+void HUDVorschau::pruefeGrund() {
+    setAttribute(Qt::WA_OpaquePaintEvent, deckenderGrund().has_value());
 }
 
 void HUDVorschau::showEvent(QShowEvent* ereignis) {

@@ -55,8 +55,9 @@ public:
     // Milliseconds between frames: 15 a second, smooth enough for a look that only swings.
     static constexpr int bildIntervallMs = 66;
 
-    // The colour it paints beneath itself: the glass surface's it stands on, or clear.
-    QColor grund() const { return grund_.value_or(Qt::transparent); }
+    // The colour it paints beneath itself: the glass surface's it stands on, as that surface
+    // is now, or clear.
+    QColor grund() const { return deckenderGrund().value_or(Qt::transparent); }
     // The time of the frame it paints now, or that many seconds later.
     double zeit(double spaeter = 0) const;
 
@@ -98,8 +99,9 @@ private:
     };
 
     void pruefeTakt();
+    // The opaque colour of the glass surface it stands on, if it stands on one.
+    std::optional<QColor> deckenderGrund() const;
     void pruefeGrund();
-    Bildwerte bildwerte() const;
     // Draws a frame into bild over the opaque ground.
     void maleBild(QImage& bild, const Bildwerte& werte, double t);
 
@@ -113,7 +115,6 @@ private:
     QImage naechstes_;
     std::optional<Bildwerte> naechsteWerte_;
     bool imTakt_ = false; // a paint that a tick asked for
-    std::optional<QColor> grund_;
     // The preview's clock starts here: seconds since 2001 are so large that every sine of
     // them took the slow path of argument reduction, frame after frame.
     double nullpunkt_;
