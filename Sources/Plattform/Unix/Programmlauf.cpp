@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -121,6 +122,31 @@ void gibAbflussAb(int lesen) {
     posix_spawnattr_destroy(&attribute);
 }
 
+// A write into a pipe whose reader is gone ends this process with SIGPIPE unless the
+// process ignores it; the program does, but a caller's process need not. The signal is
+// blocked for this thread while writing and a SIGPIPE the write raised is taken back, so
+// the write only fails with EPIPE.
+ssize_t schreibeOhneSigpipe(int fd, const char* daten, size_t n) {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigset_t vorher;
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &vorher);
+    sigset_t wartend;
+    sigpending(&wartend);
+    const bool warSchonDa = sigismember(&wartend, SIGPIPE) == 1;
+    const ssize_t w = ::write(fd, daten, n);
+    const int fehler = errno;
+    if (w < 0 && fehler == EPIPE && !warSchonDa) {
+        const timespec sofort{};
+        while (::sigtimedwait(&pipe, nullptr, &sofort) < 0 && errno == EINTR) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &vorher, nullptr);
+    errno = fehler;
+    return w;
+}
+
 void lies(int fd, QByteArray& ausgabe, bool& zu) {
     char puffer[65536];
     const ssize_t n = ::read(fd, puffer, sizeof puffer);
@@ -214,10 +240,11 @@ Programmergebnis fuehreAus(const QString& programm, const QStringList& argumente
         if (n <= 0) continue;
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) lies(aus.lesen, e.ausgabe, zu);
         if (fds[1].revents) {
-            const ssize_t w = (fds[1].revents & POLLOUT)
-                                  ? ::write(ein.schreiben, eingabe.constData() + geschrieben,
-                                            static_cast<size_t>(eingabe.size() - geschrieben))
-                                  : -1;
+            const ssize_t w =
+                (fds[1].revents & POLLOUT)
+                    ? schreibeOhneSigpipe(ein.schreiben, eingabe.constData() + geschrieben,
+                                          static_cast<size_t>(eingabe.size() - geschrieben))
+                    : -1;
             if (w > 0) geschrieben += w;
             if ((w < 0 && errno != EAGAIN && errno != EINTR) || geschrieben >= eingabe.size() ||
                 (fds[1].revents & (POLLERR | POLLHUP)))
