@@ -221,15 +221,19 @@ TEST_F(Kurzbefehle, ListeUndAusfuehrung) {
 
 // A program that does not read its input: the write into its closed pipe fails and the
 // run goes on; it does not end the caller, whose process need not ignore SIGPIPE. The
-// program holds the caller still while it drains the pipe and closes it, so the next
-// write meets a pipe with room and no reader.
+// program stops the caller, waits until the kernel shows it stopped, drains the pipe and
+// closes it before letting the caller go on, so the next write meets a pipe with room and
+// no reader.
 TEST(Programmlauf, EingabeOhneLeserBeendetNichtDenAufrufer) {
     ASSERT_NE(std::signal(SIGPIPE, SIG_DFL), SIG_ERR);
     const QByteArray gross(1 << 20, 'e');
     const Programmergebnis e = Programmlauf::fuehreAus(
         "/bin/sh",
-        {"-c", "kill -STOP $PPID; timeout 0.3 cat >/dev/null; exec 0<&-; "
-               "(sleep 0.2; kill -CONT $PPID) >/dev/null 2>&1 & echo fertig"},
+        {"-c", "kill -STOP $PPID; "
+               "until [ \"$(sed 's/.*) //' /proc/$PPID/stat | cut -d' ' -f1)\" = T ]; do "
+               "sleep 0.01; done; "
+               "dd iflag=nonblock bs=65536 of=/dev/null 2>/dev/null; exec 0<&-; "
+               "kill -CONT $PPID; echo fertig"},
         10000, gross);
     EXPECT_TRUE(e.erfolgreich());
     EXPECT_EQ(e.ausgabe, "fertig\n");

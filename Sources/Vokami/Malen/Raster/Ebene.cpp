@@ -575,11 +575,11 @@ bool Ebene::linieDirekt(QPainter& ziel, const QPolygonF& punkte, double breite, 
     Vektoreinheit::raeume();
     const double rand = breite / 2 + 1;
     const Lage l = lage(ziel, punkte.boundingRect().adjusted(-rand, -rand, rand, rand), 1.0);
+    if (!l.ecke) return false;
     const int w = l.groesse.width(), h = l.groesse.height();
     const LinienDeckung::Flaeche flaeche =
         deckeLinie(punkte, breite, geschlossen, l.bereich.topLeft(), l.massstab, w, h);
-    // The area's top left pixel on the target (a scale is lined up with its pixels); the area
-    // may reach past the image's edges.
+    // The area may reach past the image's edges.
     auto& bild = *static_cast<QImage*>(ziel.device());
     const QPoint ecke = *l.ecke;
     const int x0 = std::max(0, -ecke.x()), x1 = std::min(w - 1, bild.width() - 1 - ecke.x());
