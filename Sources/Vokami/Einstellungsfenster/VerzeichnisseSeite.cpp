@@ -2,6 +2,7 @@
 
 #include "Vokami/Einstellungsfenster/Karte.h"
 #include "Vokami/Einstellungsfenster/ListenFeld.h"
+#include "Vokami/Einstellungsfenster/OrdnerDialog.h"
 #include "Vokami/Einstellungsfenster/SeitenKontext.h"
 #include "Vokami/Einstellungsfenster/SeitenText.h"
 #include "Vokami/Einstellungsfenster/SettingsModel.h"
@@ -12,7 +13,6 @@
 #include "VokamiCore/Texte/Texte.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ QPushButton* symbolKnopf(const QString& symbol, const QString& text, const QStri
 VerzeichnisseSeite::VerzeichnisseSeite(SeitenKontext& kontext, QWidget* parent)
     : QWidget(parent)
     , kontext_(kontext) {
-    waehleOrdner = [](QWidget* eltern) { return QFileDialog::getExistingDirectory(eltern); };
+    waehleOrdner = &OrdnerDialog::frage;
     auto* spalte = new QVBoxLayout(this);
     spalte->setContentsMargins(0, 0, 0, 0);
     auto* karte = new Karte(t("verz.titel"), t("verz.fuss"), this);
